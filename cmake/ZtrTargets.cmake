@@ -1,0 +1,50 @@
+# ztr_add_test(NAME SOURCES ... [LIBS ...] [SANITIZE address thread] [DEPENDS ...] [LABELS ...])
+#
+# Registers a GoogleTest executable with CTest. In a sanitizer configuration only the tests that
+# name that sanitizer are built; the custom target `sanitizer-tests` collects them so that such a
+# build compiles nothing else.
+if(NOT TARGET sanitizer-tests)
+  add_custom_target(sanitizer-tests)
+endif()
+
+function(ztr_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;SANITIZE;DEPENDS;LABELS" ${ARGN})
+  if(NOT ZTR_SANITIZE STREQUAL "" AND NOT ZTR_SANITIZE IN_LIST T_SANITIZE)
+    return()
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(T_DEPENDS)
+    add_dependencies(${name} ${T_DEPENDS})
+  endif()
+  add_test(NAME ${name} COMMAND ${name})
+  # Each test gets a registry folder of its own so that tests never see each other's keys.
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "ZONTARA_REGISTRY=${CMAKE_BINARY_DIR}/test-registry/${name};QT_QPA_PLATFORM=offscreen"
+    LABELS "${T_LABELS}"
+    TIMEOUT 300)
+  add_dependencies(sanitizer-tests ${name})
+endfunction()
+
+# ztr_add_fuzzer(NAME SOURCES ... LIBS ... [SECONDS n]): a libFuzzer target, run for a short
+# fixed time as a test.
+function(ztr_add_fuzzer name)
+  cmake_parse_arguments(F "" "SECONDS" "SOURCES;LIBS" ${ARGN})
+  if(NOT F_SECONDS)
+    set(F_SECONDS 20)
+  endif()
+  add_executable(${name} ${F_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  set(corpus ${CMAKE_BINARY_DIR}/fuzz/${name}-corpus)
+  file(MAKE_DIRECTORY ${corpus})
+  add_test(NAME ${name}
+    COMMAND ${name} -max_total_time=${F_SECONDS} -rss_limit_mb=2048 -timeout=10 ${corpus}
+            ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
+  set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600
+    ENVIRONMENT "ZONTARA_REGISTRY=${CMAKE_BINARY_DIR}/test-registry/${name}")
+  add_dependencies(sanitizer-tests ${name})
+endfunction()

@@ -1,0 +1,12 @@
+// Clocks on CLOCK_MONOTONIC with Win32's names.
+#pragma once
+
+#include "platform/types.h"
+
+// Milliseconds since an arbitrary start; wraps at 2^32 like Windows' counters.
+DWORD GetTickCount();
+ULONGLONG GetTickCount64();
+DWORD timeGetTime();
+BOOL QueryPerformanceCounter(LARGE_INTEGER* count);
+// Counts per second of QueryPerformanceCounter (1e9 here: nanoseconds).
+BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);

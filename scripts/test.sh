@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds Zontara and runs every test: the normal build, then the sanitizer builds (ASan+UBSan
+# with the fuzz targets under clang, ThreadSanitizer under gcc). Installs what it needs first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+jobs=$(nproc)
+
+bash scripts/install-deps.sh
+
+configure() { # dir, extra cmake arguments...
+  local dir=$1; shift
+  cmake -S "$root" -B "$dir" -G Ninja "$@" >"$dir.configure.log" 2>&1 || {
+    cat "$dir.configure.log"; return 1; }
+}
+
+echo "== build (release with debug info)"
+mkdir -p build
+configure build
+cmake --build build -j"$jobs"
+echo "== tests"
+(cd build && ctest --output-on-failure -j"$jobs" --timeout 600)
+
+echo "== build (address and undefined-behaviour sanitizers, fuzz targets)"
+mkdir -p build-asan
+configure build-asan -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=Debug -DZTR_SANITIZE=address -DZTR_FUZZ=ON
+cmake --build build-asan -j"$jobs" --target sanitizer-tests
+echo "== tests under ASan+UBSan"
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --output-on-failure -j"$jobs" --timeout 900)
+
+echo "== build (thread sanitizer)"
+mkdir -p build-tsan
+configure build-tsan -DCMAKE_BUILD_TYPE=Debug -DZTR_SANITIZE=thread
+cmake --build build-tsan -j"$jobs" --target sanitizer-tests
+echo "== tests under TSan"
+(cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+  ctest --output-on-failure -j"$jobs" --timeout 900)
