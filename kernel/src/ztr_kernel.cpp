@@ -1,0 +1,44 @@
+#include "zontara/kernel/ztr_kernel.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "thread_record.h"
+
+using ztr::kernel::CurrentRecord;
+using ztr::kernel::EnsureRecord;
+
+void ZtrKernel_SetErrorCode(HRESULT hr) {
+    if (auto* record = EnsureRecord()) {
+        record->code = hr;
+    }
+}
+
+HRESULT ZtrKernel_GetErrorCode() {
+    // A thread that never stored anything reads the code a fresh record starts with, without
+    // paying for a record it does not need.
+    const auto* record = CurrentRecord();
+    return record != nullptr ? record->code : E_FAIL;
+}
+
+void ZtrKernel_SetString(const char* text) {
+    auto* record = text != nullptr ? EnsureRecord() : CurrentRecord();
+    if (record == nullptr) {
+        return;
+    }
+    std::free(record->text);
+    record->text = nullptr;
+    if (text == nullptr) {
+        return;
+    }
+    const std::size_t size = std::strlen(text) + 1;
+    if (auto* copy = static_cast<char*>(std::malloc(size))) {
+        std::memcpy(copy, text, size);
+        record->text = copy;
+    }
+}
+
+char* ZtrKernel_GetString() {
+    const auto* record = CurrentRecord();
+    return record != nullptr ? record->text : nullptr;
+}
