@@ -1,9 +1,20 @@
 // The Win32 registry API and its semantics, stored in SQLite (one database per hive).
 //
-// The hives live in the folder named by ZONTARA_REGISTRY, or by default in
-// $XDG_CONFIG_HOME/zontara (~/.config/zontara). HKEY_CLASSES_ROOT is the merged view of
-// HKEY_CURRENT_USER\Software\Classes over HKEY_LOCAL_MACHINE\Software\Classes. Key names are
-// case-insensitive and case-preserving; paths use backslashes.
+// The hives are machine.db (HKEY_LOCAL_MACHINE) and user.db (HKEY_CURRENT_USER) in the folder named
+// by ZONTARA_REGISTRY, or by default $XDG_CONFIG_HOME/zontara/registry
+// (~/.config/zontara/registry). Several processes may read and write them at once; every write is
+// one transaction.
+//
+// HKEY_CLASSES_ROOT is the merged view of HKEY_CURRENT_USER\Software\Classes over
+// HKEY_LOCAL_MACHINE\Software\Classes: reads look in the user's part first; writes to an existing
+// key go to the hive that holds it (the user's when both do); new keys go machine-wide, as for an
+// administrator on Windows; enumeration lists each name once. Deleting a key or value through
+// HKEY_CLASSES_ROOT removes it from both hives, so that it is gone from the view.
+//
+// HKEY_USERS is not supported (ERROR_INVALID_HANDLE). Key and value names are case-insensitive
+// (ASCII folding) and case-preserving; paths use backslashes. Enumeration is in the order of the
+// folded names. A handle opened below HKEY_CLASSES_ROOT keeps the parts of its key that the two
+// hives had when it was opened. A damaged hive file gives ERROR_BADDB and is never rewritten.
 #pragma once
 
 #include <string>
@@ -29,6 +40,7 @@ inline constexpr DWORD REG_MULTI_SZ = 7;
 inline constexpr DWORD REG_QWORD = 11;
 
 inline constexpr DWORD REG_OPTION_NON_VOLATILE = 0;
+inline constexpr DWORD REG_OPTION_BACKUP_RESTORE = 4;
 inline constexpr DWORD REG_CREATED_NEW_KEY = 1;
 inline constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
 
@@ -52,6 +64,10 @@ LONG RegSetValueEx(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, const
                    DWORD dataSize);
 // Sets the default value of subKey (created when missing) to a REG_SZ.
 LONG RegSetValue(HKEY key, LPCSTR subKey, DWORD type, LPCSTR data, DWORD dataSize);
+// A null or empty valueName is the key's default value. With a null data, *dataSize receives the
+// size; a buffer too small gives ERROR_MORE_DATA and the size needed. REG_SZ and REG_EXPAND_SZ are
+// always given out with their terminating zero (REG_MULTI_SZ with both), counted in the size, even
+// when the writer stored them without.
 LONG RegQueryValueEx(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data,
                      LPDWORD dataSize);
 // Reads the default value of subKey as text; *dataSize in bytes including the terminator.
@@ -65,12 +81,23 @@ LONG RegQueryInfoKey(HKEY key, LPSTR className, LPDWORD classSize, LPDWORD reser
                      LPDWORD subKeys, LPDWORD maxSubKeyLen, LPDWORD maxClassLen, LPDWORD values,
                      LPDWORD maxValueNameLen, LPDWORD maxValueLen, LPDWORD securityDescriptor,
                      FILETIME* lastWriteTime);
-// Refused with ERROR_ACCESS_DENIED while the key has subkeys, as on Windows.
+// Refused with ERROR_ACCESS_DENIED while the key has subkeys, as on Windows. An empty subKey
+// deletes the key of the handle itself (never a predefined root).
 LONG RegDeleteKey(HKEY key, LPCSTR subKey);
 LONG RegDeleteValue(HKEY key, LPCSTR valueName);
-// Deletes a key and everything below it (SHDeleteKey / RegDeleteTree).
+// Deletes a key and everything below it (SHDeleteKey / RegDeleteTree). A null or empty subKey
+// deletes the values and subkeys of the key and keeps the key.
 LONG RegDeleteTree(HKEY key, LPCSTR subKey);
+// Asks the hives to write their journal into the database files; every write is already durable
+// against a crash of the process when its call returns.
 LONG RegFlushKey(HKEY key);
+
+// Saves the key with all its values and subkeys to a new hive file (a database of the same format
+// as the hives). Refused with ERROR_ALREADY_EXISTS when the file exists, as on Windows.
+LONG RegSaveKey(HKEY key, LPCSTR file, void* securityAttributes);
+// Replaces the values and subkeys of the key by those saved in the file (flags 0). A file that is
+// not a saved key gives ERROR_BADDB and changes nothing.
+LONG RegRestoreKey(HKEY key, LPCSTR file, DWORD flags);
 
 namespace ztr {
 

@@ -1,0 +1,103 @@
+#include "registry_hive.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "platform/registry.h"
+#include "registry_error.h"
+
+namespace ztr {
+
+namespace {
+
+std::string HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir)
+        return entry->pw_dir;
+    return "/tmp";
+}
+
+std::string FindRegistryFolder() {
+    if (const char* folder = std::getenv("ZONTARA_REGISTRY"); folder && *folder)
+        return folder;
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    // A relative XDG_CONFIG_HOME is to be ignored.
+    std::string base = (config && config[0] == '/') ? config : HomeFolder() + "/.config";
+    return base + "/zontara/registry";
+}
+
+struct HiveFiles {
+    std::string folder;
+    std::string files[2];
+};
+
+const HiveFiles& Files() {
+    // Chosen once per process: every thread must see the same hives.
+    static const HiveFiles* files = [] {
+        auto* f = new HiveFiles;
+        f->folder = FindRegistryFolder();
+        f->files[reg::kUserHive] = f->folder + "/user.db";
+        f->files[reg::kMachineHive] = f->folder + "/machine.db";
+        return f;
+    }();
+    return *files;
+}
+
+}  // namespace
+
+std::string RegistryFolder() {
+    return Files().folder;
+}
+
+namespace reg {
+
+namespace {
+
+// Plain pointers, so that a registry call made while the thread ends (from a destructor) finds
+// them still valid, merely empty.
+thread_local Connection* t_connections[2];
+thread_local bool t_ending = false;
+
+struct CloseAtThreadEnd {
+    ~CloseAtThreadEnd() {
+        t_ending = true;
+        for (Connection*& connection : t_connections) {
+            delete connection;
+            connection = nullptr;
+        }
+    }
+};
+thread_local CloseAtThreadEnd t_closer;
+
+}  // namespace
+
+LONG HiveConnection(HiveIndex hive, Connection*& out) {
+    Connection*& slot = t_connections[hive];
+    if (!slot) {
+        if (!t_ending)
+            static_cast<void>(&t_closer);  // registers the closing for this thread
+        const HiveFiles& files = Files();
+        std::error_code error;
+        std::filesystem::create_directories(files.folder, error);
+        if (error) {
+            return FailDamagedHive(files.files[hive],
+                                   "its folder cannot be created: " + error.message());
+        }
+        std::unique_ptr<Connection> opened;
+        if (LONG result =
+                Connection::Open(files.files[hive], Connection::Mode::Hive, false, opened)) {
+            return result;
+        }
+        slot = opened.release();
+    }
+    out = slot;
+    return ERROR_SUCCESS;
+}
+
+}  // namespace reg
+}  // namespace ztr
