@@ -1,0 +1,68 @@
+// Scoped holders for the engine's pin locks: each pairs the block's LockInput (LockOutput) with
+// the matching unlock when the holder leaves its scope, on every way out.
+//
+//     CZtrInputLock in(this);
+//     auto* pIn = static_cast<IDTScalar*>(in.Lock(0));
+//     CZtrOutputLock out(this);               // unlocked first: publishes the output
+//     auto* pOut = static_cast<IDTScalar*>(out.Lock(0));
+//
+// Header-inline, so they cost nothing beyond the two calls.
+#pragma once
+
+#include "zontara/sdk/assertion.h"
+#include "zontara/sdk/block.h"
+
+class CZtrInputLock {
+public:
+    explicit CZtrInputLock(CZtrBlock* pBlock) : m_pBlock(pBlock) {}
+    CZtrInputLock(const CZtrInputLock&) = delete;
+    CZtrInputLock& operator=(const CZtrInputLock&) = delete;
+
+    // A holder destroyed without a Lock is a block fault: reported, and nothing is unlocked. A
+    // Lock that failed is still unlocked (the engine answers an unlock of a pin it did not lock).
+    virtual ~CZtrInputLock() {
+        if (ZTR_BLOCK_CHECK(m_ID != -1, "CZtrInputLock destroyed without a locked input.")) {
+            m_pBlock->UnlockInput(m_ID);
+        }
+    }
+
+    // The input's datatype object, or NULL. A holder takes one pin at a time: locking again gives
+    // back the pin it holds first, so no lock is left behind.
+    void* Lock(int ID) {
+        if (m_ID != -1) {
+            m_pBlock->UnlockInput(m_ID);
+        }
+        m_ID = ID;
+        return m_pBlock->LockInput(ID);
+    }
+
+private:
+    CZtrBlock* m_pBlock;
+    int m_ID = -1;
+};
+
+class CZtrOutputLock {
+public:
+    explicit CZtrOutputLock(CZtrBlock* pBlock) : m_pBlock(pBlock) {}
+    CZtrOutputLock(const CZtrOutputLock&) = delete;
+    CZtrOutputLock& operator=(const CZtrOutputLock&) = delete;
+
+    // As CZtrInputLock; the unlock publishes the output.
+    virtual ~CZtrOutputLock() {
+        if (ZTR_BLOCK_CHECK(m_ID != -1, "CZtrOutputLock destroyed without a locked output.")) {
+            m_pBlock->UnlockOutput(m_ID);
+        }
+    }
+
+    void* Lock(int ID) {
+        if (m_ID != -1) {
+            m_pBlock->UnlockOutput(m_ID);
+        }
+        m_ID = ID;
+        return m_pBlock->LockOutput(ID);
+    }
+
+private:
+    CZtrBlock* m_pBlock;
+    int m_ID = -1;
+};

@@ -1,0 +1,319 @@
+#include "zontara/sdk/scheduler_client.h"
+
+#include "platform/thread.h"
+#include "zontara/sdk/assertion.h"
+#include "zontara/sdk/gui_thread.h"
+#include "zontara/sdk/sdk_startup.h"
+
+// The guard texts of the pin and parameter wrappers, built from the wrapper's name.
+#define ZTR_PIN_GUARD_TEXT(name) "CZtrSchedulerClient::" name " - invalid ID. Out of range!"
+#define ZTR_PARAM_GUARD_TEXT(name) \
+    "CZtrSchedulerClient::" name " - invalid dwParamID. Out of range!"
+
+namespace {
+
+constexpr char kNotConnected[] =
+    "Block has not yet been connected to scheduler!\n"
+    "CSchedulerClient methods cannot be called when the scheduler has not yet been connected,\n"
+    "unless differently stated in the reference manual!\n";
+constexpr char kSampledNotSupported[] =
+    "SetSampledParamInfocalled without checking that it is supported by current version of "
+    "Zontara\n use IsSampledParamSupportedto know whether the invoked method is supported.";
+
+}  // namespace
+
+CZtrSchedulerClient::CZtrSchedulerClient() : m_dwGuiThreadId(GetCurrentThreadId()) {}
+
+CZtrSchedulerClient::~CZtrSchedulerClient() {
+    m_pSchedulerInfo = nullptr;
+}
+
+bool CZtrSchedulerClient::CheckConnected() {
+    if (ZTR_BLOCK_CHECK(m_pScheduler != nullptr, kNotConnected)) {
+        return true;
+    }
+    ZtrSetErrorCode(E_FAIL);
+    return false;
+}
+
+bool CZtrSchedulerClient::CheckInput(int ID, LPCSTR text) {
+    const bool valid = m_pSchedulerInfo != nullptr && 0 <= ID && ID < m_pSchedulerInfo->iNumInputs;
+    if (ZTR_BLOCK_CHECK(valid, text)) {
+        return true;
+    }
+    ZtrSetErrorCode(E_FAIL);
+    return false;
+}
+
+bool CZtrSchedulerClient::CheckOutput(int ID, LPCSTR text) {
+    const bool valid = m_pSchedulerInfo != nullptr && 0 <= ID && ID < m_pSchedulerInfo->iNumOutputs;
+    if (ZTR_BLOCK_CHECK(valid, text)) {
+        return true;
+    }
+    ZtrSetErrorCode(E_FAIL);
+    return false;
+}
+
+bool CZtrSchedulerClient::CheckParam(DWORD dwParamID, LPCSTR text) {
+    // Unsigned: a parameter count is never negative, and a huge ID must not pass as a small one.
+    const bool valid = m_pSchedulerInfo != nullptr && m_pSchedulerInfo->iNumParams > 0 &&
+                       dwParamID < static_cast<DWORD>(m_pSchedulerInfo->iNumParams);
+    if (ZTR_BLOCK_CHECK(valid, text)) {
+        return true;
+    }
+    ZtrSetErrorCode(E_FAIL);
+    return false;
+}
+
+void* CZtrSchedulerClient::LockInput(int ID) {
+    ZtrSdkEntryCheck();
+    void* p = nullptr;
+    if (CheckConnected() && CheckInput(ID, ZTR_PIN_GUARD_TEXT("LockInput"))) {
+        ZtrSetErrorCode(m_pScheduler->LockInput(m_dwSchedulerCookie, ID, &p));
+    }
+    return p;
+}
+
+void* CZtrSchedulerClient::LockOutput(int ID) {
+    ZtrSdkEntryCheck();
+    void* p = nullptr;
+    if (CheckConnected() && CheckOutput(ID, ZTR_PIN_GUARD_TEXT("LockOutput"))) {
+        ZtrSetErrorCode(m_pScheduler->LockOutput(m_dwSchedulerCookie, ID, &p));
+    }
+    return p;
+}
+
+void CZtrSchedulerClient::UnlockInput(int ID) {
+    ZtrSdkEntryCheck();
+    if (CheckConnected() && CheckInput(ID, ZTR_PIN_GUARD_TEXT("UnlockInput"))) {
+        ZtrSetErrorCode(m_pScheduler->UnlockInput(m_dwSchedulerCookie, ID));
+    }
+}
+
+void CZtrSchedulerClient::UnlockOutput(int ID) {
+    ZtrSdkEntryCheck();
+    if (CheckConnected() && CheckOutput(ID, ZTR_PIN_GUARD_TEXT("UnlockOutput"))) {
+        ZtrSetErrorCode(m_pScheduler->UnlockOutput(m_dwSchedulerCookie, ID));
+    }
+}
+
+void CZtrSchedulerClient::SetOutputTimeStamp(int ID, DWORD dwTimeStamp) {
+    ZtrSdkEntryCheck();
+    if (CheckConnected() && CheckOutput(ID, ZTR_PIN_GUARD_TEXT("SetOutputTimeStamp"))) {
+        ZtrSetErrorCode(m_pScheduler->SetOutputTimeStamp(m_dwSchedulerCookie, ID, dwTimeStamp));
+    }
+}
+
+void CZtrSchedulerClient::SetOutputCounter(int ID, DWORD dwCounter) {
+    ZtrSdkEntryCheck();
+    if (CheckConnected() && CheckOutput(ID, ZTR_PIN_GUARD_TEXT("SetOutputCounter"))) {
+        ZtrSetErrorCode(m_pScheduler->SetOutputCounter(m_dwSchedulerCookie, ID, dwCounter));
+    }
+}
+
+DWORD CZtrSchedulerClient::GetInputTimeStamp(int ID) {
+    ZtrSdkEntryCheck();
+    DWORD value = 0;
+    if (CheckConnected() && CheckInput(ID, ZTR_PIN_GUARD_TEXT("GetInputTimeStamp"))) {
+        ZtrSetErrorCode(m_pScheduler->GetInputTimeStamp(m_dwSchedulerCookie, ID, &value));
+    }
+    return value;
+}
+
+DWORD CZtrSchedulerClient::GetInputCounter(int ID) {
+    ZtrSdkEntryCheck();
+    DWORD value = 0;
+    if (CheckConnected() && CheckInput(ID, ZTR_PIN_GUARD_TEXT("GetInputCounter"))) {
+        ZtrSetErrorCode(m_pScheduler->GetInputCounter(m_dwSchedulerCookie, ID, &value));
+    }
+    return value;
+}
+
+DWORD CZtrSchedulerClient::GetSystemTimeStamp() {
+    ZtrSdkEntryCheck();
+    DWORD value = 0;
+    if (CheckConnected()) {
+        ZtrSetErrorCode(m_pScheduler->GetSystemTimeStamp(m_dwSchedulerCookie, &value));
+    }
+    return value;
+}
+
+void CZtrSchedulerClient::SetWakeEvent(HANDLE hEvent) {
+    ZtrSdkEntryCheck();
+    if (CheckConnected()) {
+        ZtrSetErrorCode(m_pScheduler->SetWakeEvent(m_dwSchedulerCookie, hEvent));
+    }
+}
+
+void CZtrSchedulerClient::SetPollingTime(DWORD dwMsecs) {
+    ZtrSdkEntryCheck();
+    if (CheckConnected()) {
+        ZtrSetErrorCode(m_pScheduler->SetPollingTime(m_dwSchedulerCookie, dwMsecs));
+    }
+}
+
+void CZtrSchedulerClient::SetInputCallback(int ID, ZTR_InputCallback pfn, DWORD_PTR dwUserData) {
+    ZtrSdkEntryCheck();
+    if (CheckConnected() && CheckInput(ID, ZTR_PIN_GUARD_TEXT("SetInputCallback"))) {
+        ZtrSetErrorCode(m_pScheduler->SetInputCallback(m_dwSchedulerCookie, ID, pfn, dwUserData));
+    }
+}
+
+void* CZtrSchedulerClient::GetInputInitData(int ID) {
+    ZtrSdkEntryCheck();
+    void* p = nullptr;
+    if (CheckConnected() && CheckInput(ID, ZTR_PIN_GUARD_TEXT("GetInputInitData"))) {
+        ZtrSetErrorCode(m_pScheduler->GetInputInitData(m_dwSchedulerCookie, ID, &p));
+    }
+    return p;
+}
+
+DWORD CZtrSchedulerClient::GetInputInitDataSize(int ID) {
+    ZtrSdkEntryCheck();
+    DWORD size = 0;
+    if (CheckConnected() && CheckInput(ID, ZTR_PIN_GUARD_TEXT("GetInputInitDataSize"))) {
+        ZtrSetErrorCode(m_pScheduler->GetInputInitDataSize(m_dwSchedulerCookie, ID, &size));
+    }
+    return size;
+}
+
+CLSID CZtrSchedulerClient::GetInputCLSID(int ID) {
+    ZtrSdkEntryCheck();
+    CLSID clsid = CLSID_NULL;
+    if (CheckConnected() && CheckInput(ID, ZTR_PIN_GUARD_TEXT("GetInputCLSID"))) {
+        ZtrSetErrorCode(m_pScheduler->GetInputCLSID(m_dwSchedulerCookie, ID, &clsid));
+    }
+    return clsid;
+}
+
+void CZtrSchedulerClient::SetOutputCLSID(int ID, CLSID clsid) {
+    ZtrSdkEntryCheck();
+    if (CheckConnected() && CheckOutput(ID, ZTR_PIN_GUARD_TEXT("SetOutputCLSID"))) {
+        ZtrSetErrorCode(m_pScheduler->SetOutputCLSID(m_dwSchedulerCookie, ID, clsid));
+    }
+}
+
+void CZtrSchedulerClient::SetOutputIID(int ID, IID iid) {
+    ZtrSdkEntryCheck();
+    if (CheckConnected() && CheckOutput(ID, ZTR_PIN_GUARD_TEXT("SetOutputIID"))) {
+        ZtrSetErrorCode(m_pScheduler->SetOutputIID(m_dwSchedulerCookie, ID, iid));
+    }
+}
+
+void CZtrSchedulerClient::SetOutputInitData(int ID, void* pInitData) {
+    ZtrSdkEntryCheck();
+    if (CheckConnected() && CheckOutput(ID, ZTR_PIN_GUARD_TEXT("SetOutputInitData"))) {
+        ZtrSetErrorCode(m_pScheduler->SetOutputInitData(m_dwSchedulerCookie, ID, pInitData));
+    }
+}
+
+void CZtrSchedulerClient::StopScheduler() {
+    ZtrSdkEntryCheck();
+    if (CheckConnected()) {
+        ZtrSetErrorCode(m_pScheduler->Stop(m_dwSchedulerCookie));
+    }
+}
+
+UINT CZtrSchedulerClient::SetMultimediaTimer(UINT uDelay, UINT uResolution, ZTR_TimerCallback pfn,
+                                             DWORD_PTR dwUser, UINT fuEvent, UINT uInitialDelay) {
+    ZtrSdkEntryCheck();
+    UINT id = 0;
+    if (CheckConnected()) {
+        ZtrSetErrorCode(m_pScheduler->SetMultimediaTimer(m_dwSchedulerCookie, uDelay, uResolution,
+                                                         pfn, dwUser, fuEvent, uInitialDelay, &id));
+    }
+    return id;
+}
+
+void CZtrSchedulerClient::ChangeMultimediaTimer(UINT uTimerId, UINT uDelay, UINT uInitialDelay) {
+    ZtrSdkEntryCheck();
+    if (CheckConnected()) {
+        ZtrSetErrorCode(m_pScheduler->ChangeMultimediaTimer(m_dwSchedulerCookie, uTimerId, uDelay,
+                                                            uInitialDelay));
+    }
+}
+
+void CZtrSchedulerClient::KillMultimediaTimer(UINT uTimerId) {
+    ZtrSdkEntryCheck();
+    if (CheckConnected()) {
+        ZtrSetErrorCode(m_pScheduler->KillMultimediaTimer(m_dwSchedulerCookie, uTimerId));
+    }
+}
+
+void CZtrSchedulerClient::InvokeGUICallback(ZTR_GUICallback pfn, DWORD_PTR dwUserData,
+                                            DWORD dwFlags) {
+    ZtrSdkEntryCheck();
+    const bool connected = ZTR_BLOCK_CHECK(m_pScheduler != nullptr, kNotConnected);
+    const DWORD hostGuiThread = ZtrGetGuiThreadId();
+    const DWORD guiThread = hostGuiThread != 0 ? hostGuiThread : m_dwGuiThreadId;
+    if (GetCurrentThreadId() == guiThread) {
+        // Through the scheduler the call-back would wait on this very thread.
+        ZtrSetErrorCode(S_OK);
+        pfn(dwUserData);
+        return;
+    }
+    ZtrSetErrorCode(
+        connected ? m_pScheduler->InvokeGUICallback(m_dwSchedulerCookie, pfn, dwUserData, dwFlags)
+                  : E_FAIL);
+}
+
+void CZtrSchedulerClient::InvokeSchedulerCallback(ZTR_SchedulerCallback /*pfn*/,
+                                                  DWORD_PTR /*dwUserData*/, DWORD /*dwFlags*/) {
+    ZtrSdkEntryCheck();
+}
+
+bool CZtrSchedulerClient::IsConnectedToScheduler() {
+    ZtrSdkEntryCheck();
+    ZtrSetErrorCode(S_OK);
+    return m_pScheduler != nullptr;
+}
+
+bool CZtrSchedulerClient::IsBlockStartedSupported() {
+    ZtrSdkEntryCheck();
+    ZtrSetErrorCode(S_OK);
+    return m_pSchedulerEx != nullptr;
+}
+
+bool CZtrSchedulerClient::IsSampledParamSupported() {
+    ZtrSdkEntryCheck();
+    ZtrSetErrorCode(S_OK);
+    return m_pSchedulerEx != nullptr;
+}
+
+bool CZtrSchedulerClient::IsBlockStarted() {
+    ZtrSdkEntryCheck();
+    BOOL b = 0;
+    ZtrSetErrorCode(
+        m_pSchedulerEx != nullptr ? m_pSchedulerEx->IsBlockStarted(m_dwSchedulerCookie, &b) : S_OK);
+    return b != 0;
+}
+
+void CZtrSchedulerClient::SetSampledParamInfo(DWORD dwParamID, DWORD dw1, DWORD dw2, DWORD dw3,
+                                              DWORD dw4, DWORD dw5) {
+    ZtrSdkEntryCheck();
+    if (!CheckParam(dwParamID, ZTR_PARAM_GUARD_TEXT("SetSampledParamInfo"))) {
+        return;
+    }
+    if (!ZTR_BLOCK_CHECK(m_pSchedulerEx != nullptr, kSampledNotSupported)) {
+        ZtrSetErrorCode(E_FAIL);
+        return;
+    }
+    ZtrSetErrorCode(m_pSchedulerEx->SetSampledParamInfo(m_dwSchedulerCookie, dwParamID, dw1, dw2,
+                                                        dw3, dw4, dw5));
+}
+
+DWORD_PTR CZtrSchedulerClient::GetSampledParamValue(DWORD dwParamID) {
+    ZtrSdkEntryCheck();
+    if (!CheckParam(dwParamID, ZTR_PARAM_GUARD_TEXT("GetSampledParamValue"))) {
+        return 0;
+    }
+    if (m_pSchedulerEx == nullptr) {
+        // No samples to point at: a block that reads the address must see the failure.
+        ZtrSetErrorCode(E_FAIL);
+        return 0;
+    }
+    DWORD_PTR value = 0;
+    const HRESULT hr = m_pSchedulerEx->GetSampledParamValue(m_dwSchedulerCookie, dwParamID, &value);
+    ZtrSetErrorCode(hr);
+    return SUCCEEDED(hr) ? value : 0;
+}

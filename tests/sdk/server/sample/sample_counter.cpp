@@ -1,0 +1,72 @@
+// An active block that adds its step to a count on every pass and reports the count when stopped.
+#include <new>
+
+#include "sample_blocks.h"
+#include "sample_ids.h"
+#include "zontara/sdk/block.h"
+
+namespace {
+
+class CSampleCounter : public CZtrBlock {
+public:
+    explicit CSampleCounter(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
+        SetBlockDescription("Counts its passes");
+        SetActivePolling();
+        SetParamInfo(
+            kCounterStep, "Step", nullptr, ZTRP_INTEGER_PARAM,
+            ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG | ZTRP_HASMIN_FLAG | ZTRP_HASMAX_FLAG);
+        SetIntegerMin(kCounterStep, 1);
+        SetIntegerMax(kCounterStep, 100);
+        SetParamInfo(kCounterCount, "Count", "passes", ZTRP_INTEGER_PARAM, 0);
+    }
+
+    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
+        if (ID != kCounterStep)
+            return E_FAIL;
+        m_step = pValue->value.i;
+        return S_OK;
+    }
+
+    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
+        switch (ID) {
+            case kCounterStep:
+                pValue->value.i = m_step;
+                break;
+            case kCounterCount:
+                pValue->value.i = m_count;
+                break;
+            default:
+                return E_FAIL;
+        }
+        pValue->castType = ZTRP_INTEGER_CAST;
+        return S_OK;
+    }
+
+    STDMETHOD(Init)() override {
+        m_count = 0;
+        SetPollingTime(20);
+        return S_OK;
+    }
+
+    STDMETHOD(Execute)(DWORD, DWORD) override {
+        m_count += m_step;
+        return S_OK;
+    }
+
+    STDMETHOD(Stop)() override {
+        Printf(ZTRM_MESSAGE_LEVEL, "Counted %d", m_count);
+        return S_OK;
+    }
+
+private:
+    int m_step = 1;
+    int m_count = 0;
+};
+
+}  // namespace
+
+HRESULT CreateSampleCounter(IUnknown** ppNewComponent, const CLSID* pCLSID) {
+    auto* block = new (std::nothrow) CSampleCounter(pCLSID);
+    *ppNewComponent = static_cast<IZontaraBlockEx*>(block);
+    return block != nullptr ? S_OK : E_FAIL;
+}
