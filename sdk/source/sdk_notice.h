@@ -1,6 +1,6 @@
 // How the SDK shows its notices: a message box with an OK button, and the block assertion box of
-// debug builds. Until the SDK has its dialogs both write to standard error; ShowMessage and
-// AssertFailedLine are the only places that change when the dialogs arrive.
+// debug builds. Both go through the handlers the library's user-interface side installs
+// (zontara/sdk/notice.h, zontara/sdk/assertion.h) and fall back to standard error.
 #pragma once
 
 #include "platform/types.h"

@@ -8,5 +8,7 @@ DWORD GetTickCount();
 ULONGLONG GetTickCount64();
 DWORD timeGetTime();
 BOOL QueryPerformanceCounter(LARGE_INTEGER* count);
-// Counts per second of QueryPerformanceCounter (1e9 here: nanoseconds).
+// Counts per second of QueryPerformanceCounter: 10 MHz (100 ns), as on current Windows, so that
+// Win32-style 64-bit arithmetic on counts (count * 1000 / frequency, squared durations) does not
+// overflow.
 BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);

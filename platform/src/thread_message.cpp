@@ -1,0 +1,66 @@
+// Thread message queues: posting, retrieval and the quit request.
+#include "platform/clock.h"
+#include "platform/sync.h"
+#include "platform/thread.h"
+#include "thread_object.h"
+#include "wait.h"
+#include "waiter.h"
+
+using namespace ztr::kernel;
+
+BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
+    const MSG msg{nullptr, message, wParam, lParam, GetTickCount(), POINT{0, 0}};
+    Wakes wakes;  // woken after the lock is released
+    DispatcherLock lock(DispatcherMutex());
+    ThreadObject* thread = FindRunningThread(threadId);
+    if (thread == nullptr || thread->queue == nullptr) {
+        lock.unlock();
+        SetLastError(ERROR_INVALID_THREAD_ID);
+        return FALSE;
+    }
+    thread->queue->Post(msg, wakes);
+    return TRUE;
+}
+
+void PostQuitMessage(int exitCode) {
+    ThreadObject& self = CurrentThread();
+    DispatcherLock lock(DispatcherMutex());
+    EnsureQueue(self).PostQuit(exitCode);
+}
+
+BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg) {
+    if (msg == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const QueueFilter filter{QS_ALLINPUT, hwnd, filterMin, filterMax};
+    ThreadObject& self = CurrentThread();
+    DispatcherLock lock(DispatcherMutex());
+    return EnsureQueue(self).Take(filter, (removeMsg & PM_REMOVE) != 0, msg) ? TRUE : FALSE;
+}
+
+BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+    if (msg == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return -1;
+    }
+    const QueueFilter filter{QS_ALLINPUT, hwnd, filterMin, filterMax};
+    ThreadObject& self = CurrentThread();
+    for (;;) {
+        {
+            DispatcherLock lock(DispatcherMutex());
+            if (EnsureQueue(self).Take(filter, true, msg)) {
+                return msg->message != WM_QUIT ? TRUE : FALSE;
+            }
+        }
+        if (WaitFor(0, nullptr, false, INFINITE, &filter) == WAIT_FAILED) {
+            return -1;
+        }
+    }
+}
+
+void EnsureThreadMessageQueue() {
+    ThreadObject& self = CurrentThread();
+    DispatcherLock lock(DispatcherMutex());
+    EnsureQueue(self);
+}

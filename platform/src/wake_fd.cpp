@@ -1,0 +1,55 @@
+#include "wake_fd.h"
+
+#include <sys/eventfd.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+
+namespace ztr::kernel {
+namespace {
+
+// Every thread that waits holds a descriptor, so a large patch can pass the usual soft limit of
+// 1024 while the hard limit is far higher. The layer never uses select(), so the soft limit may be
+// lifted; it is done the first time the limit is met.
+bool LiftDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) {
+        return false;
+    }
+    limit.rlim_cur = limit.rlim_max;
+    return setrlimit(RLIMIT_NOFILE, &limit) == 0;
+}
+
+}  // namespace
+
+bool WakeFd::Open() {
+    fd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (fd_ < 0 && errno == EMFILE && LiftDescriptorLimit()) {
+        fd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    }
+    return fd_ >= 0;
+}
+
+void WakeFd::Close() {
+    if (fd_ >= 0) {
+        close(fd_);
+    }
+    fd_ = -1;
+}
+
+void WakeFd::Signal() const {
+    const std::uint64_t one = 1;
+    // Cannot block or fail short of 2^64 - 1 pending signals.
+    while (write(fd_, &one, sizeof one) < 0 && errno == EINTR) {
+    }
+}
+
+void WakeFd::Drain() const {
+    std::uint64_t count = 0;
+    while (read(fd_, &count, sizeof count) < 0 && errno == EINTR) {
+    }
+}
+
+}  // namespace ztr::kernel
