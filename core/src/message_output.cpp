@@ -1,0 +1,235 @@
+#include "zontara/core/message_output.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "zontara/core/log_trim.h"
+
+namespace {
+
+constexpr const char* kTemporaryLogPrefix = "~ZT";
+
+// "%d/%m/%y %H:%M:%S" of the current local time, for the start and stop lines of the log.
+std::string LogStampNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    const size_t length = std::strftime(text, sizeof(text), "%d/%m/%y %H:%M:%S", &local);
+    return std::string(text, length);
+}
+
+}  // namespace
+
+CMessageOutput::~CMessageOutput() {
+    std::lock_guard lock(m_mutex);
+    if (m_bLogging) {
+        StopLoggingLocked();
+    }
+}
+
+HRESULT CMessageOutput::Message(DWORD_PTR dwCookie, const char* pszText, int nLevel) {
+    std::lock_guard lock(m_mutex);
+    return MessageLocked(dwCookie, pszText != nullptr ? pszText : "", nLevel);
+}
+
+HRESULT CMessageOutput::MessageLocked(DWORD_PTR dwCookie, const char* pszText, int nLevel) {
+    bool continuation = false;
+    if (nLevel >= MESSAGE_CONTINUATION) {
+        nLevel -= MESSAGE_CONTINUATION;
+        continuation = true;
+    }
+    if (nLevel > m_nFilterLevel) {
+        const char* tag = "";
+        if (!continuation) {
+            tag = MessageLevelTag(nLevel);
+            // The host's own level names no block.
+            if (tag == nullptr || (nLevel == MESSAGE_LEVEL_SYSTEM && dwCookie != 0)) {
+                return E_FAIL;
+            }
+        }
+        if (m_pSink != nullptr) {
+            if (nLevel >= MESSAGE_LEVEL_SELECTS_BLOCK && dwCookie != 0 &&
+                dwCookie != m_dwLastCookie) {
+                m_pSink->SelectBlock(dwCookie);
+            }
+            if (nLevel >= MESSAGE_LEVEL_FLASHES) {
+                m_pSink->Flash();
+            }
+        }
+        OutputLocked(tag, pszText);
+    }
+    m_dwLastCookie = dwCookie;
+    return S_OK;
+}
+
+void CMessageOutput::OutputLocked(const char* pszTag, const char* pszText) {
+    if (pszText[0] == '\0') {
+        return;
+    }
+    const std::string_view tag(pszTag);
+    const bool toLog = m_bLogging && m_logFile.IsOpen();
+    const bool timed = toLog && m_bLogTimes;
+    m_barText.clear();
+    m_logText.clear();
+    std::string_view rest(pszText);
+    while (!rest.empty()) {
+        const size_t lf = rest.find('\n');
+        const size_t lineEnd = lf == std::string_view::npos ? rest.size() : lf + 1;
+        const std::string_view line = rest.substr(0, lineEnd);
+        m_barText.append(tag).append(line);
+        if (toLog) {
+            if (timed) {
+                m_logText.append(1, '<').append(CurrentTimeText()).append("> ", 2);
+            }
+            m_logText.append(tag);
+            CLogFile::AppendWithCrLf(m_logText, line);
+        }
+        rest.remove_prefix(lineEnd);
+    }
+    if (m_pSink != nullptr) {
+        m_pSink->WriteLines(m_barText);
+    } else if (m_bRunHidden) {
+        std::fwrite(m_barText.data(), 1, m_barText.size(), stderr);
+    }
+    if (toLog) {
+        // Already in the file's CR LF form.
+        m_logFile.WriteRaw(m_logText);
+    }
+}
+
+const std::string& CMessageOutput::CurrentTimeText() {
+    const std::time_t now = std::time(nullptr);
+    if (now != m_timeTextSecond) {
+        std::tm local{};
+        localtime_r(&now, &local);
+        char text[16];
+        const size_t length = std::strftime(text, sizeof(text), "%H:%M:%S", &local);
+        m_timeText.assign(text, length);
+        m_timeTextSecond = now;
+    }
+    return m_timeText;
+}
+
+void CMessageOutput::SetLogFileName(const std::string& strName) {
+    std::lock_guard lock(m_mutex);
+    if (m_bLogging && !m_strLogFileName.empty()) {
+        ::unlink(m_strLogFileName.c_str());
+    }
+    m_strLogFileName = strName;
+}
+
+std::string CMessageOutput::GetLogFileName() const {
+    std::lock_guard lock(m_mutex);
+    return m_strLogFileName;
+}
+
+void CMessageOutput::SetLogging(BOOL bLogging) {
+    std::lock_guard lock(m_mutex);
+    if ((bLogging != FALSE) == (m_bLogging != FALSE)) {
+        return;
+    }
+    if (bLogging) {
+        if (!StartLoggingLocked()) {
+            MessageLocked(0, "Can't open/create log file!\n", MESSAGE_LEVEL_SEVERE);
+        }
+    } else {
+        StopLoggingLocked();
+    }
+}
+
+BOOL CMessageOutput::StartLoggingLocked() {
+    m_strTempLogFileName = CreateTemporaryFile(kTemporaryLogPrefix);
+    if (m_strTempLogFileName.empty()) {
+        return FALSE;
+    }
+    if (!TrimLogFileLocked(m_strLogFileName, m_strTempLogFileName) ||
+        !m_logFile.Open(m_strTempLogFileName)) {
+        ::unlink(m_strTempLogFileName.c_str());
+        m_strTempLogFileName.clear();
+        return FALSE;
+    }
+    m_logFile.Write("\n**** " + LogStampNow() + ": Started Logging.\n");
+    m_bLogging = TRUE;
+    return TRUE;
+}
+
+void CMessageOutput::StopLoggingLocked() {
+    m_logFile.Write("**** " + LogStampNow() + ": Stopped Logging.\n");
+    m_logFile.Close();
+    // A failed copy back is not reported: there is nowhere left to report it to.
+    TrimLogFileLocked(m_strTempLogFileName, m_strLogFileName);
+    ::unlink(m_strTempLogFileName.c_str());
+    m_strTempLogFileName.clear();
+    m_bLogging = FALSE;
+}
+
+BOOL CMessageOutput::GetLogging() const {
+    std::lock_guard lock(m_mutex);
+    return m_bLogging;
+}
+
+BOOL CMessageOutput::TrimLogFile(const std::string& strSource,
+                                 const std::string& strDestination) const {
+    std::lock_guard lock(m_mutex);
+    return TrimLogFileLocked(strSource, strDestination);
+}
+
+BOOL CMessageOutput::TrimLogFileLocked(const std::string& strSource,
+                                       const std::string& strDestination) const {
+    return ::TrimLogFile(strSource, strDestination,
+                         static_cast<LONGLONG>(m_nMaxLogFileSize) * 1024);
+}
+
+void CMessageOutput::SetFilterLevel(int nLevel) {
+    std::lock_guard lock(m_mutex);
+    m_nFilterLevel = nLevel;
+}
+
+int CMessageOutput::GetFilterLevel() const {
+    std::lock_guard lock(m_mutex);
+    return m_nFilterLevel;
+}
+
+void CMessageOutput::SetLogTimes(BOOL bLogTimes) {
+    std::lock_guard lock(m_mutex);
+    m_bLogTimes = bLogTimes;
+}
+
+BOOL CMessageOutput::GetLogTimes() const {
+    std::lock_guard lock(m_mutex);
+    return m_bLogTimes;
+}
+
+void CMessageOutput::SetMaxLogFileSize(int nKilobytes) {
+    std::lock_guard lock(m_mutex);
+    m_nMaxLogFileSize = nKilobytes;
+}
+
+int CMessageOutput::GetMaxLogFileSize() const {
+    std::lock_guard lock(m_mutex);
+    return m_nMaxLogFileSize;
+}
+
+void CMessageOutput::SetSink(IMessageSink* pSink) {
+    std::lock_guard lock(m_mutex);
+    m_pSink = pSink;
+}
+
+void CMessageOutput::SetRunHidden(BOOL bHidden) {
+    std::lock_guard lock(m_mutex);
+    m_bRunHidden = bHidden;
+}
+
+DWORD_PTR CMessageOutput::GetLastCookie() const {
+    std::lock_guard lock(m_mutex);
+    return m_dwLastCookie;
+}
+
+std::string CMessageOutput::GetTemporaryLogFileName() const {
+    std::lock_guard lock(m_mutex);
+    return m_strTempLogFileName;
+}

@@ -1,0 +1,154 @@
+// What registering the library writes (one class key per datatype with its link colour and typed
+// interface, no common tasks) and the order of its components in the plug-in exports.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "math_test_support.h"
+#include "platform/registry.h"
+#include "zontara/contract_ids.h"
+#include "zontara/sdk/plugin_exports.h"
+
+namespace {
+
+using namespace mathtest;
+
+bool ReadValue(const std::string& path, const char* name, DWORD* type, std::string* data) {
+    HKEY key = nullptr;
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    char buffer[1024] = {};
+    DWORD size = sizeof buffer;
+    const LONG result =
+        RegQueryValueEx(key, name, nullptr, type, reinterpret_cast<BYTE*>(buffer), &size);
+    RegCloseKey(key);
+    if (result != ERROR_SUCCESS)
+        return false;
+    data->assign(buffer, size);
+    return true;
+}
+
+std::string Text(const std::string& path, const char* name = nullptr) {
+    DWORD type = 0;
+    std::string data;
+    if (!ReadValue(path, name, &type, &data))
+        return "<missing>";
+    if (type != REG_SZ || data.empty() || data.back() != '\0')
+        return "<not a string>";
+    data.pop_back();
+    return data;
+}
+
+DWORD Dword(const std::string& path) {
+    DWORD type = 0;
+    std::string data;
+    if (!ReadValue(path, nullptr, &type, &data) || type != REG_DWORD || data.size() != 4)
+        return 0xDEADBEEF;
+    return static_cast<DWORD>(static_cast<BYTE>(data[0]) | static_cast<BYTE>(data[1]) << 8 |
+                              static_cast<BYTE>(data[2]) << 16 | static_cast<BYTE>(data[3]) << 24);
+}
+
+bool KeyExists(const std::string& path) {
+    HKEY key = nullptr;
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
+DWORD ValueCount(const std::string& path) {
+    HKEY key = nullptr;
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return 0;
+    DWORD count = 0;
+    for (;; ++count) {
+        char name[256];
+        DWORD nameSize = sizeof name;
+        if (RegEnumValue(key, count, name, &nameSize, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS) {
+            break;
+        }
+    }
+    RegCloseKey(key);
+    return count;
+}
+
+struct Component {
+    CLSID clsid;
+    const char* name;
+    DWORD linkColour;
+    IID typedInterface;
+    const char* interfaceName;
+};
+
+// In the library's order.
+const Component kComponents[] = {
+    {CLSID_DTMatrix, "Matrix", 0xE10AE1, IID_IDTMatrix, "IDTMatrix"},
+    {CLSID_DTMatrixEntry, "MatrixEntry", 0, IID_IDTMatrixEntry, "IDTMatrixEntry"},
+    {CLSID_DTScalar, "Scalar", 0xB90AB9, IID_IDTScalar, "IDTScalar"},
+};
+
+TEST(Registration, EachDatatypeHasItsClassKeyColourAndTypedInterface) {
+    for (const Component& c : kComponents) {
+        SCOPED_TRACE(c.name);
+        const std::string key = "CLSID\\" + ztr::GuidToString(c.clsid);
+        const std::string progId = std::string("QARN_KELVORA.MathDatatype.") + c.name + ".1";
+        EXPECT_EQ(Text(key), std::string("ZontaraDatatype ") + c.name);
+        EXPECT_EQ(Text(key + "\\ProgID"), progId);
+        EXPECT_EQ(Text(key + "\\VersionIndependentProgID"), progId);
+        EXPECT_EQ(Text(progId + "\\CLSID"), ztr::GuidToString(c.clsid));
+        EXPECT_EQ(Text(key + "\\Version"), "2.2");
+        EXPECT_EQ(Text(key + "\\ZtrLibraries"), "MathDatatype");
+        EXPECT_EQ(Text(key + "\\InprocServer32", "ThreadingModel"), "Free");
+        EXPECT_EQ(Dword(key + "\\linkColorRef"), c.linkColour);
+        EXPECT_TRUE(KeyExists(key + "\\Implemented Categories\\" +
+                              ztr::GuidToString(CATID_ZontaraDatatypes)));
+        EXPECT_EQ(Text(key + "\\Interface", ztr::GuidToString(c.typedInterface).c_str()),
+                  c.interfaceName);
+        // The default value, IZontaraDatatype and the typed interface.
+        EXPECT_EQ(ValueCount(key + "\\Interface"), 3u);
+        EXPECT_FALSE(KeyExists(key + "\\CommonTasks"));
+    }
+    EXPECT_FALSE(KeyExists("CLSID\\{9445EC02-A4F8-41FD-AEAB-BF541C6C5CD2}"));
+}
+
+TEST(Registration, ExportsListTheComponentsInTheLibrarysOrder) {
+    void* library = dlopen(ZTR_MATH_DATATYPE_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    const auto count =
+        reinterpret_cast<ZTR_PFN_GetNumOfComponents>(dlsym(library, "GetNumOfComponents"));
+    const auto clsidAt = reinterpret_cast<ZTR_PFN_GetCLSID>(dlsym(library, "GetCLSID"));
+    const auto isDatatype = reinterpret_cast<ZTR_PFN_IsDatatype>(dlsym(library, "IsDatatype"));
+    ASSERT_TRUE(count != nullptr && clsidAt != nullptr && isDatatype != nullptr);
+    ASSERT_EQ(count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(IsEqualGUID(*clsidAt(i), kComponents[i].clsid)) << i;
+        EXPECT_TRUE(isDatatype(i)) << i;
+    }
+    dlclose(library);
+}
+
+// The full base answers IDispatch with its typed dispatch twin; the matrix entry, on the light
+// base, has no dispatch part at all.
+TEST(Registration, OnlyScalarAndMatrixHaveADispatchTwin) {
+    struct Case {
+        CLSID clsid;
+        IID twin;
+    };
+    for (const Case& c :
+         {Case{CLSID_DTScalar, IID_IDTScalarDisp}, Case{CLSID_DTMatrix, IID_IDTMatrixDisp}}) {
+        Ptr<IZontaraDatatype> object = Create<IZontaraDatatype>(c.clsid, IID_IZontaraDatatype);
+        Ptr<IDispatch> dispatch = Query<IDispatch>(object.get(), IID_IDispatch);
+        Ptr<IDispatch> twin = Query<IDispatch>(object.get(), c.twin);
+        EXPECT_EQ(dispatch.get(), twin.get());
+    }
+    Ptr<IZontaraDatatype> entry =
+        Create<IZontaraDatatype>(CLSID_DTMatrixEntry, IID_IZontaraDatatype);
+    void* dispatch = reinterpret_cast<void*>(1);
+    EXPECT_EQ(entry->QueryInterface(IID_IDispatch, &dispatch), E_NOINTERFACE);
+    EXPECT_EQ(dispatch, nullptr);
+    EXPECT_EQ(entry->QueryInterface(IID_IZontaraDatatypeDisp, &dispatch), E_NOINTERFACE);
+}
+
+}  // namespace
