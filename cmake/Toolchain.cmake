@@ -7,6 +7,11 @@ if(CCACHE_PROGRAM)
 endif()
 
 add_compile_options(-Wall -Wextra -Wpedantic -Werror -Wno-unused-parameter)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # Unique symbols (from templates and inline statics anywhere a plug-in links, the static SDK
+  # included) would pin a plug-in in memory, and DllCanUnloadNow could never let it go.
+  add_compile_options(-fno-gnu-unique)
+endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # GNU extensions used deliberately by the layer (zero-length arrays in protocol records).
   add_compile_options(-Wno-gnu-zero-variadic-macro-arguments)

@@ -19,10 +19,6 @@ function(ztr_add_plugin name)
     # Sanitizer builds leave the runtime's symbols to the program, so they cannot check this.
     target_link_options(${name} PRIVATE "LINKER:--no-undefined")
   endif()
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # Unique symbols would pin the library in memory, and DllCanUnloadNow could never let it go.
-    target_compile_options(${name} PRIVATE -fno-gnu-unique)
-  endif()
   set_target_properties(${name} PROPERTIES
     PREFIX ""
     LIBRARY_OUTPUT_DIRECTORY ${P_OUTPUT_DIRECTORY}
