@@ -149,12 +149,12 @@ HRESULT Call(T& self, const DISPPARAMS& params, VARIANT* result, EXCEPINFO* exce
     constexpr UINT n = sizeof...(I);
     if (params.cArgs != n)
         return DISP_E_BADPARAMCOUNT;
-    std::array<ArgSlot, n> slots;
+    std::array<ArgSlot, n> args;
     [[maybe_unused]] constexpr VARTYPE kTypes[n + 1] = {
         DispValue<std::tuple_element_t<I, Args>>::vt..., VT_EMPTY};
     for (UINT i = 0; i < n; ++i) {
         const UINT position = n - 1 - i;  // the first argument comes last
-        const HRESULT hr = CoerceArg(params.rgvarg[position], kTypes[i], &slots[i]);
+        const HRESULT hr = CoerceArg(params.rgvarg[position], kTypes[i], &args[i]);
         if (FAILED(hr)) {
             if (argErr)
                 *argErr = position;
@@ -165,7 +165,7 @@ HRESULT Call(T& self, const DISPPARAMS& params, VARIANT* result, EXCEPINFO* exce
         using R = std::remove_pointer_t<std::tuple_element_t<n, Args>>;
         R out{};
         const HRESULT hr =
-            (self.*Fn)(DispValue<std::tuple_element_t<I, Args>>::From(slots[I].value)..., &out);
+            (self.*Fn)(DispValue<std::tuple_element_t<I, Args>>::From(args[I].value)..., &out);
         if (FAILED(hr))
             return MemberFailed(hr, excepInfo);
         VARIANT discard;
@@ -174,7 +174,7 @@ HRESULT Call(T& self, const DISPPARAMS& params, VARIANT* result, EXCEPINFO* exce
             VariantClear(&discard);
     } else {
         const HRESULT hr =
-            (self.*Fn)(DispValue<std::tuple_element_t<I, Args>>::From(slots[I].value)...);
+            (self.*Fn)(DispValue<std::tuple_element_t<I, Args>>::From(args[I].value)...);
         if (FAILED(hr))
             return MemberFailed(hr, excepInfo);
         if (result)
