@@ -14,44 +14,6 @@ namespace {
 
 using namespace clockffttest;
 
-// The default value (or the named value) of HKEY_CLASSES_ROOT\path; "<missing>" when absent.
-std::string Text(const std::string& path, const char* name = nullptr) {
-    HKEY key = nullptr;
-    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return "<missing>";
-    char data[512] = {};
-    DWORD size = sizeof data - 1;
-    DWORD type = 0;
-    const LONG result =
-        RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
-    RegCloseKey(key);
-    return result == ERROR_SUCCESS && type == REG_SZ ? std::string(data) : "<missing>";
-}
-
-DWORD Dword(const std::string& path) {
-    HKEY key = nullptr;
-    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return 0xDEAD;
-    DWORD value = 0xDEAD;
-    DWORD size = sizeof value;
-    DWORD type = 0;
-    if (RegQueryValueEx(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
-            ERROR_SUCCESS ||
-        type != REG_DWORD) {
-        value = 0xDEAD;
-    }
-    RegCloseKey(key);
-    return value;
-}
-
-bool KeyExists(const std::string& path) {
-    HKEY key = nullptr;
-    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
-}
-
 struct Registered {
     CLSID clsid;
     IID iid;

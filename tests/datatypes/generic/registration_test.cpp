@@ -12,69 +12,6 @@ namespace {
 
 using namespace generictest;
 
-bool ReadValue(const std::string& path, const char* name, DWORD* type, std::string* data) {
-    HKEY key = nullptr;
-    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    char buffer[1024] = {};
-    DWORD size = sizeof buffer;
-    const LONG result =
-        RegQueryValueEx(key, name, nullptr, type, reinterpret_cast<BYTE*>(buffer), &size);
-    RegCloseKey(key);
-    if (result != ERROR_SUCCESS)
-        return false;
-    data->assign(buffer, size);
-    return true;
-}
-
-std::string Text(const std::string& path, const char* name = nullptr) {
-    DWORD type = 0;
-    std::string data;
-    if (!ReadValue(path, name, &type, &data))
-        return "<missing>";
-    if (type != REG_SZ || data.empty() || data.back() != '\0')
-        return "<not a string>";
-    data.pop_back();
-    return data;
-}
-
-DWORD Dword(const std::string& path, const char* name = nullptr) {
-    DWORD type = 0;
-    std::string data;
-    if (!ReadValue(path, name, &type, &data) || type != REG_DWORD || data.size() != 4)
-        return 0xDEADBEEF;
-    return static_cast<DWORD>(static_cast<BYTE>(data[0]) | static_cast<BYTE>(data[1]) << 8 |
-                              static_cast<BYTE>(data[2]) << 16 | static_cast<BYTE>(data[3]) << 24);
-}
-
-bool KeyExists(const std::string& path) {
-    HKEY key = nullptr;
-    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
-}
-
-DWORD ValueCount(const std::string& path) {
-    DWORD count = 0;
-    for (;; ++count) {
-        HKEY key = nullptr;
-        if (RegOpenKeyEx(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-            return 0;
-        char name[256];
-        DWORD nameSize = sizeof name;
-        const LONG result =
-            RegEnumValue(key, count, name, &nameSize, nullptr, nullptr, nullptr, nullptr);
-        RegCloseKey(key);
-        if (result != ERROR_SUCCESS)
-            return count;
-    }
-}
-
-std::string ClassKey(REFCLSID clsid) {
-    return "CLSID\\" + ztr::GuidToString(clsid);
-}
-
 TEST(Registration, EachDatatypeHasItsClassKeyAndLinkColour) {
     struct Component {
         CLSID clsid;

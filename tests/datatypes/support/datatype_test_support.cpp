@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "platform/registry.h"
 #include "zontara/datatypes/le_codec.h"
 
 namespace dttest {
@@ -12,6 +13,21 @@ namespace {
 
 std::string Quoted(const std::string& text) {
     return "'" + text + "'";
+}
+
+bool ReadValue(const std::string& path, const char* name, DWORD* type, std::string* data) {
+    HKEY key = nullptr;
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    char buffer[1024] = {};
+    DWORD size = sizeof buffer;
+    const LONG result =
+        RegQueryValueEx(key, name, nullptr, type, reinterpret_cast<BYTE*>(buffer), &size);
+    RegCloseKey(key);
+    if (result != ERROR_SUCCESS)
+        return false;
+    data->assign(buffer, size);
+    return true;
 }
 
 template <std::size_t N, class Store, class T>
@@ -131,6 +147,54 @@ HRESULT InvokeByName(IUnknown* object, const char* name, WORD flags,
     DISPPARAMS params{args.data(), nullptr, static_cast<UINT>(args.size()), 0};
     VariantInit(result);
     return dispatch->Invoke(id, IID_NULL, 0, flags, &params, result, nullptr, nullptr);
+}
+
+std::string Text(const std::string& path, const char* name) {
+    DWORD type = 0;
+    std::string data;
+    if (!ReadValue(path, name, &type, &data))
+        return "<missing>";
+    if (type != REG_SZ || data.empty() || data.back() != '\0')
+        return "<not a string>";
+    data.pop_back();
+    return data;
+}
+
+DWORD Dword(const std::string& path, const char* name) {
+    DWORD type = 0;
+    std::string data;
+    if (!ReadValue(path, name, &type, &data) || type != REG_DWORD || data.size() != 4)
+        return 0xDEADBEEF;
+    return static_cast<DWORD>(static_cast<BYTE>(data[0]) | static_cast<BYTE>(data[1]) << 8 |
+                              static_cast<BYTE>(data[2]) << 16 | static_cast<BYTE>(data[3]) << 24);
+}
+
+bool KeyExists(const std::string& path) {
+    HKEY key = nullptr;
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
+DWORD ValueCount(const std::string& path) {
+    DWORD count = 0;
+    for (;; ++count) {
+        HKEY key = nullptr;
+        if (RegOpenKeyEx(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+            return 0;
+        char name[256];
+        DWORD nameSize = sizeof name;
+        const LONG result =
+            RegEnumValue(key, count, name, &nameSize, nullptr, nullptr, nullptr, nullptr);
+        RegCloseKey(key);
+        if (result != ERROR_SUCCESS)
+            return count;
+    }
+}
+
+std::string ClassKey(REFCLSID clsid) {
+    return "CLSID\\" + ztr::GuidToString(clsid);
 }
 
 }  // namespace dttest

@@ -115,4 +115,15 @@ inline HRESULT GetProperty(IUnknown* object, const char* name, const std::vector
     return InvokeByName(object, name, DISPATCH_PROPERTYGET, arguments, result);
 }
 
+// Reading what a registration wrote under HKEY_CLASSES_ROOT\path. Text: the default (or named)
+// REG_SZ value, "<missing>" when absent, "<not a string>" when of another type. Dword: the
+// REG_DWORD value, 0xDEADBEEF when absent. ValueCount: the number of values of the key (0 when
+// absent).
+std::string Text(const std::string& path, const char* name = nullptr);
+DWORD Dword(const std::string& path, const char* name = nullptr);
+bool KeyExists(const std::string& path);
+DWORD ValueCount(const std::string& path);
+// "CLSID\{...}", the class key of a class id.
+std::string ClassKey(REFCLSID clsid);
+
 }  // namespace dttest
