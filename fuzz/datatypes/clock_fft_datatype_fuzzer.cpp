@@ -21,6 +21,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "datatype_fuzz_support.h"
 #include "dt_1d_fft_buffer.h"
 #include "dt_periodic_clock.h"
 #include "platform/module.h"
@@ -32,15 +33,10 @@ const char* g_szLibName = "ClockFftDatatypeFuzzer";
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
+using namespace dtfuzz;
 
 constexpr std::size_t kFftRecordSize = 20;
 constexpr std::uint64_t kMaxFedBinBytes = std::uint64_t{64} << 10;
-
-void Check(bool condition) {
-    if (!condition)
-        std::abort();
-}
 
 // Releases the object at the end of the scope.
 template <class I>
@@ -70,34 +66,6 @@ IUnknown* Make(REFCLSID clsid) {
     IUnknown* unknown = nullptr;
     Check(T::CreateInstance(&unknown, &clsid) == S_OK);
     return unknown;
-}
-
-HRESULT InitSized(IZontaraDatatype* datatype, const BYTE* data, std::size_t size) {
-    IZtrDatatypeSizedInit* sized = nullptr;
-    Check(datatype->QueryInterface(IID_IZtrDatatypeSizedInit, reinterpret_cast<void**>(&sized)) ==
-          S_OK);
-    // An exact copy on the heap, so that a read past the given size is caught.
-    Bytes copy(data, data + size);
-    const HRESULT hr =
-        sized->InitSized(static_cast<DWORD>(copy.size()), copy.empty() ? nullptr : copy.data());
-    sized->Release();
-    return hr;
-}
-
-Bytes Form(IZontaraDatatype* datatype) {
-    DWORD size = 0;
-    Check(datatype->GetSerializedSize(&size) == S_OK);
-    Bytes form(size);
-    Check(datatype->Serialize(form.data()) == S_OK);
-    return form;
-}
-
-Bytes InitData(IZontaraDatatype* datatype) {
-    void* data = nullptr;
-    DWORD size = 0;
-    Check(datatype->GetInitData(&data) == S_OK && datatype->GetInitDataSize(&size) == S_OK);
-    const BYTE* bytes = static_cast<const BYTE*>(data);
-    return Bytes(bytes, bytes + size);
 }
 
 void FuzzClock(const BYTE* data, std::size_t size) {

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <vector>
 
+#include "datatype_fuzz_support.h"
 #include "dt_bang.h"
 #include "dt_list.h"
 #include "dt_string.h"
@@ -29,12 +30,7 @@ const char* g_szLibName = "GenericDatatypeFuzzer";
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
-
-void Check(bool condition) {
-    if (!condition)
-        std::abort();
-}
+using namespace dtfuzz;
 
 void RegisterClass(REFCLSID clsid, ZtrCreatorFn creator, const CLSID* pclsid) {
     auto* factory = new CZtrClassFactory(creator, pclsid);
@@ -52,31 +48,6 @@ IZontaraDatatype* Make(const CLSID* clsid) {
     Check(unknown->QueryInterface(IID_IZontaraDatatype, reinterpret_cast<void**>(&datatype)) ==
           S_OK);
     return datatype;
-}
-
-HRESULT InitSized(IZontaraDatatype* datatype, const BYTE* data, std::size_t size) {
-    IZtrDatatypeSizedInit* sized = nullptr;
-    Check(datatype->QueryInterface(IID_IZtrDatatypeSizedInit, reinterpret_cast<void**>(&sized)) ==
-          S_OK);
-    const HRESULT hr = sized->InitSized(static_cast<DWORD>(size), const_cast<BYTE*>(data));
-    sized->Release();
-    return hr;
-}
-
-Bytes Form(IZontaraDatatype* datatype) {
-    DWORD size = 0;
-    Check(datatype->GetSerializedSize(&size) == S_OK);
-    Bytes form(size);
-    Check(datatype->Serialize(form.data()) == S_OK);
-    return form;
-}
-
-Bytes InitData(IZontaraDatatype* datatype) {
-    void* data = nullptr;
-    DWORD size = 0;
-    Check(datatype->GetInitData(&data) == S_OK && datatype->GetInitDataSize(&size) == S_OK);
-    const BYTE* bytes = static_cast<const BYTE*>(data);
-    return bytes != nullptr ? Bytes(bytes, bytes + size) : Bytes();
 }
 
 // Feeds a serialised form: accepted, it must come back unchanged; refused, nothing may change.

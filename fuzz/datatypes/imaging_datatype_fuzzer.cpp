@@ -15,6 +15,7 @@
 #include <cstring>
 #include <vector>
 
+#include "datatype_fuzz_support.h"
 #include "dt_image.h"
 #include "platform/com.h"
 #include "platform/ipl.h"
@@ -28,14 +29,9 @@ const char* g_szLibName = "ImagingDatatypeFuzzer";
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
+using namespace dtfuzz;
 
 constexpr std::int64_t kLargestImage = 4 << 20;
-
-void Check(bool condition) {
-    if (!condition)
-        std::abort();
-}
 
 IDTImage* MakeImage() {
     IUnknown* unknown = nullptr;
@@ -51,24 +47,6 @@ bool TooLarge(const BYTE* record) {
         return false;  // refused before anything is allocated
     const std::int64_t pixels = std::int64_t{d.iWidth} * d.iHeight;
     return pixels > kLargestImage || pixels * d.iNumberOfChannels * 4 > kLargestImage;
-}
-
-HRESULT InitSized(IDTImage* image, const BYTE* data, std::size_t size) {
-    IZtrDatatypeSizedInit* sized = nullptr;
-    Check(image->QueryInterface(IID_IZtrDatatypeSizedInit, reinterpret_cast<void**>(&sized)) ==
-          S_OK);
-    Bytes copy(data, data + size);  // exactly the given size, so that a read past it is caught
-    const HRESULT hr = sized->InitSized(static_cast<DWORD>(size), copy.data());
-    sized->Release();
-    return hr;
-}
-
-Bytes Form(IDTImage* image) {
-    DWORD size = 0;
-    Check(image->GetSerializedSize(&size) == S_OK);
-    Bytes form(size);
-    Check(image->Serialize(form.data()) == S_OK);
-    return form;
 }
 
 Bytes InitData(IDTImage* image) {

@@ -14,6 +14,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "datatype_fuzz_support.h"
 #include "dt_matrix.h"
 #include "dt_matrix_entry.h"
 #include "dt_scalar.h"
@@ -25,16 +26,11 @@ const char* g_szLibName = "MathDatatypeFuzzer";
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
+using namespace dtfuzz;
 
 // Shapes with more elements than this are accepted by the matrix (up to the 4 GiB a serialised
 // size can count) but would only spend the fuzzer's memory: such init data is not fed.
 constexpr unsigned long long kMaxFedMatrixBytes = 1 << 20;
-
-void Check(bool condition) {
-    if (!condition)
-        std::abort();
-}
 
 template <class T>
 IZontaraDatatype* Make(const CLSID* clsid) {
@@ -51,22 +47,6 @@ I* As(IZontaraDatatype* datatype, REFIID iid) {
     I* typed = nullptr;
     Check(datatype->QueryInterface(iid, reinterpret_cast<void**>(&typed)) == S_OK);
     return typed;
-}
-
-Bytes Form(IZontaraDatatype* datatype) {
-    DWORD size = 0;
-    Check(datatype->GetSerializedSize(&size) == S_OK);
-    Bytes form(size);
-    Check(datatype->Serialize(form.data()) == S_OK);
-    return form;
-}
-
-Bytes InitData(IZontaraDatatype* datatype) {
-    void* data = nullptr;
-    DWORD size = 0;
-    Check(datatype->GetInitData(&data) == S_OK && datatype->GetInitDataSize(&size) == S_OK);
-    const BYTE* bytes = static_cast<const BYTE*>(data);
-    return bytes != nullptr ? Bytes(bytes, bytes + size) : Bytes();
 }
 
 std::string Info(IZontaraDatatype* datatype) {

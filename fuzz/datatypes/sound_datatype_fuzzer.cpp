@@ -16,6 +16,7 @@
 #include <cstring>
 #include <vector>
 
+#include "datatype_fuzz_support.h"
 #include "dt_midi_buffer.h"
 #include "dt_midi_message.h"
 #include "dt_sound_buffer.h"
@@ -26,15 +27,10 @@ const char* g_szLibName = "SoundDatatypeFuzzer";
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
+using namespace dtfuzz;
 
 constexpr QWORD kMaxSamples = QWORD{1} << 20;
 constexpr std::size_t kInitDataSize = 12;
-
-void Check(bool condition) {
-    if (!condition)
-        std::abort();
-}
 
 // A datatype object made by its creator, released at the end of the scope.
 template <class T, class I>
@@ -54,23 +50,6 @@ public:
 private:
     IZontaraDatatype* p_ = nullptr;
 };
-
-HRESULT InitSized(IZontaraDatatype* datatype, const BYTE* data, std::size_t size) {
-    IZtrDatatypeSizedInit* sized = nullptr;
-    Check(datatype->QueryInterface(IID_IZtrDatatypeSizedInit, reinterpret_cast<void**>(&sized)) ==
-          S_OK);
-    const HRESULT hr = sized->InitSized(static_cast<DWORD>(size), const_cast<BYTE*>(data));
-    sized->Release();
-    return hr;
-}
-
-Bytes Form(IZontaraDatatype* datatype) {
-    DWORD size = 0;
-    Check(datatype->GetSerializedSize(&size) == S_OK);
-    Bytes form(size);
-    Check(datatype->Serialize(form.data()) == S_OK);
-    return form;
-}
 
 // Feeds a serialised form; accepted, the object must give back `expected` (the form with its
 // carrier bytes as the datatype writes them), refused it must be unchanged.
