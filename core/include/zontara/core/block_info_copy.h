@@ -1,0 +1,53 @@
+// The host's own copy of a block's information record: the record's fields with arrays of input,
+// output and parameter records and every text duplicated, so that it stays valid whatever the
+// block does to its own. The icon resource array is the block's (not copied).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "zontara/block_info.h"
+
+class CBlockInfoCopy {
+public:
+    // An empty record (no pins, no parameters).
+    CBlockInfoCopy();
+    explicit CBlockInfoCopy(const ZTR_BLOCK_INFO& source);
+    CBlockInfoCopy(const CBlockInfoCopy&) = delete;
+    CBlockInfoCopy& operator=(const CBlockInfoCopy&) = delete;
+    ~CBlockInfoCopy();
+
+    const ZTR_BLOCK_INFO& Get() const { return m_info; }
+
+    // The record of a declared parameter, or NULL outside 0 .. iNumParams - 1.
+    const ZTR_PARAM_INFO* GetParam(int ID) const;
+    // The record of an output, or NULL; writable so that the output's class and interface can be
+    // set at run time.
+    ZTR_OUTPUT_INFO* GetOutput(int nIndex);
+    const ZTR_INPUT_INFO* GetInput(int nIndex) const;
+
+    // The declared parameter's record takes the source's fields and copies of its texts (options
+    // only for a combo parameter); the old texts are freed. Nothing outside 0 .. iNumParams - 1.
+    void UpdateParam(int ID, const ZTR_PARAM_INFO& source);
+
+private:
+    using Text = std::unique_ptr<char[]>;
+    struct ParamTexts {
+        Text name;
+        Text unit;
+        std::vector<Text> options;
+        std::vector<char*> optionPointers;
+    };
+
+    static Text Duplicate(const char* psz);
+    void CopyParam(int ID, const ZTR_PARAM_INFO& source);
+
+    ZTR_BLOCK_INFO m_info;
+    std::vector<ZTR_INPUT_INFO> m_inputs;
+    std::vector<ZTR_OUTPUT_INFO> m_outputs;
+    std::vector<ZTR_PARAM_INFO> m_params;
+    std::vector<Text> m_inputNames;
+    std::vector<Text> m_outputNames;
+    std::vector<ParamTexts> m_paramTexts;
+    Text m_description;
+};

@@ -1,0 +1,164 @@
+// The link channel of one output of a block instance. It owns the datatype object the output
+// publishes, knows every link leaving the output (into inputs and into parameters), decides at
+// initialisation which inputs share the output's object and which need one of their own, and at
+// every publication serves each consumer: shared inputs see the object at once, own copies are
+// refreshed with CopyFrom, parameters receive the value converted to a parameter value.
+//
+// Threads: the patch's run control creates, initialises and releases a channel (one block at a
+// time); Refresh runs on the producer's scheduler thread with the channel locked; consumers on
+// other schedulers read under the same (recursive) lock. Whatever several threads read and write
+// while the patch runs (time stamp, counter, the connections' flags and input call-backs) is
+// atomic.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/guid.h"
+#include "platform/object.h"
+#include "platform/types.h"
+#include "zontara/core/channel_consumer.h"
+#include "zontara/synchronizer.h"
+
+class IChannelBlock;
+class CDatatypeObject;
+class CDatatypeType;
+struct IDispatch;
+struct IRemoteOutputEvents;
+
+// Kinds of CChannel::AddConsumer.
+inline constexpr int CHANNEL_INPUT_LINK = 0;
+inline constexpr int CHANNEL_PARAM_LINK = 1;
+
+class CChannel : public CObject {
+public:
+    CChannel(IChannelBlock* pProducer, int nOutput);
+    // Deletes every connection (input connections after their consumer forgot them) and releases
+    // the watch pair. The patch must have been released first.
+    ~CChannel() override;
+    CChannel(const CChannel&) = delete;
+    CChannel& operator=(const CChannel&) = delete;
+
+    // Kind CHANNEL_INPUT_LINK: a connection into input nIndex of the consumer, refused (NULL) when
+    // that input is already linked; it enters the consumer's input table and is in-place when an
+    // output of the consumer names the input as its iInPlaceNdx. Kind CHANNEL_PARAM_LINK: a
+    // connection into parameter nIndex. Any other kind: nIndex is an existing record, entered
+    // again. The record is appended to the list.
+    CChannelConsumer* AddConsumer(IChannelBlock* pConsumer, int nKind, INT_PTR nIndex);
+    // The record leaves the list (an input connection also the consumer's input table) and is
+    // deleted.
+    void RemoveConsumer(CChannelConsumer* pConsumer);
+    // In the order the links were made.
+    const std::vector<CChannelConsumer*>& GetConsumers() const { return m_consumers; }
+
+    IChannelBlock* GetProducer() const { return m_pProducer; }
+    int GetOutputIndex() const { return m_nOutput; }
+
+    // The output's effective datatype class: that of the channel feeding input iAnyNdx
+    // (recursively, the null class when that input is not linked); else the declared class of input
+    // iInPlaceNdx; else the output's own class.
+    CLSID GetDatatypeCLSID() const;
+    // The block declares the output's class or interface at initialisation; Release resets them.
+    void SetOutputCLSID(REFCLSID clsid);
+    void SetOutputIID(REFIID iid);
+
+    // Makes the objects (once): the output's, the own copies and the locks. FALSE with a report
+    // at Error level for the producer when a datatype cannot serve.
+    BOOL Create();
+    // Create, then initialises every object not yet initialised with the init data.
+    BOOL Init(void* pInitData);
+    // Releases every object, the locks and what the block declared; ready for the next Create.
+    BOOL Release();
+    BOOL IsCreated() const { return m_bCreated != 0; }
+
+    // The channel lock, when some consumer runs on another scheduler.
+    void Lock() {
+        if (m_pLock)
+            m_pLock->Lock();
+    }
+    void Unlock() {
+        if (m_pLock)
+            m_pLock->Unlock();
+    }
+    BOOL HasLock() const { return m_pLock != nullptr; }
+
+    // The scheduler interface's output side. LockOutput takes the lock, forgets what the block
+    // set since the last lock and hands out the output's interface. UnlockOutput stamps the
+    // publication (time and counter unless the block set them), refreshes the consumers and gives
+    // the lock back; E_FAIL when the refresh failed.
+    void* LockOutput();
+    HRESULT UnlockOutput(DWORD dwCurrentTime);
+    void SetOutputTimeStamp(DWORD dwTimeStamp);
+    void SetOutputCounter(DWORD dwCounter);
+    DWORD GetTimeStamp() const { return m_dwTimeStamp.load(std::memory_order_acquire); }
+    DWORD GetCounter() const { return m_dwCounter.load(std::memory_order_acquire); }
+    // When the scheduler starts its blocks (on the producer's thread): time stamp, counter and
+    // what the block set of them.
+    void ResetCounter() {
+        m_dwTimeStamp.store(0, std::memory_order_release);
+        m_dwCounter.store(0, std::memory_order_release);
+        m_bCounterSet = 0;
+        m_bTimeStampSet = 0;
+    }
+
+    // Serves every consumer after a publication (producer's thread, channel locked). FALSE when a
+    // value could not be converted for a parameter; the consumers after it are not served.
+    BOOL Refresh();
+    // Clears the new-data flag of every connection.
+    void ClearNewData();
+
+    CDatatypeObject* GetDatatypeObject() const { return m_pObject; }
+    CDatatypeType* GetDatatypeType() const { return m_pType; }
+    // The output's iidDataType on the output's object.
+    void* GetOutputInterface() const { return m_pOutputInterface; }
+
+    // The remote-control watch: both given, each gets a reference and is kept; otherwise neither.
+    // Every refresh then hands the object's IDispatch to the sink.
+    void SetRemoteInterfaces(IDispatch* pOutput, IRemoteOutputEvents* pSink);
+
+private:
+    BOOL MakeObjects();
+    void ReleaseObjects();
+    BOOL MakeOwnCopy(CChannelConsumer* pConsumer);
+    BOOL FindInterfaces();
+    void RefreshParam(CChannelConsumer* pConsumer, BOOL& bResult);
+    void RefreshInput(CChannelConsumer* pConsumer);
+    void NotifyWatch();
+    void Report(int nLevel, const char* pchText) const;
+    void ReportNotImplemented(REFIID iid) const;
+    void ReportCannotInstantiate() const;
+    CChannelConsumer* InPlaceConnection() const;
+
+    std::vector<CChannelConsumer*> m_consumers;
+    IChannelBlock* m_pProducer;
+    int m_nOutput;
+    CDatatypeType* m_pType = nullptr;
+    CDatatypeObject* m_pObject = nullptr;
+    void* m_pOutputInterface = nullptr;
+    std::atomic<DWORD> m_dwTimeStamp{0};
+    std::atomic<DWORD> m_dwCounter{0};
+    std::unique_ptr<CCritSecSynchronizer> m_pLock;
+    // An in-place output's: the lock of the connection whose object it publishes (none when that
+    // input runs on its producer's scheduler).
+    CSynchronizer* m_pSourceLock = nullptr;
+    BYTE m_bClassSet = 0;
+    BYTE m_bInterfaceSet = 0;
+    BYTE m_bCreated = 0;
+    // Only the producer's thread touches these, between its lock and unlock of the output.
+    BYTE m_bCounterSet = 0;
+    BYTE m_bTimeStampSet = 0;
+    // The watch pair comes from the remote-control thread while the producer publishes.
+    std::atomic<bool> m_bWatched{false};
+    std::mutex m_watchLock;
+    IDispatch* m_pWatchOutput = nullptr;
+    IRemoteOutputEvents* m_pWatchSink = nullptr;
+};
+
+// The instance's in-place check at patch initialisation: every other input that reads the same
+// datatype object as an in-place input, without a copy of its own, gets one (of its declared
+// class, or the class of the channel feeding it), initialised like the object it shared and
+// refreshed by its channel from then on. FALSE with a report at Error level for the instance when
+// a datatype cannot serve.
+BOOL SeparateInPlaceInputs(IChannelBlock* pInstance);

@@ -1,0 +1,114 @@
+// One link leaving an output: into an input of another block (CInputConnection) or into one of its
+// parameters (CParamConnection). An input connection carries what the consumer reads: the
+// datatype object (the channel's own, or a copy of its own), the interface the input asked for,
+// the lock that guards the object against the producer, the input call-back and the flags.
+#pragma once
+
+#include <atomic>
+
+#include "platform/object.h"
+#include "platform/types.h"
+#include "zontara/callbacks.h"
+#include "zontara/synchronizer.h"
+
+class IChannelBlock;
+class CChannel;
+class CDatatypeObject;
+
+class CChannelConsumer : public CObject {
+public:
+    CChannelConsumer(CChannel* pChannel, IChannelBlock* pProducer, IChannelBlock* pConsumer,
+                     int nOutput, int nIndex)
+        : m_pProducer(pProducer),
+          m_pConsumer(pConsumer),
+          m_nOutput(nOutput),
+          m_nIndex(nIndex),
+          m_pChannel(pChannel) {}
+    ~CChannelConsumer() override = default;
+    CChannelConsumer(const CChannelConsumer&) = delete;
+    CChannelConsumer& operator=(const CChannelConsumer&) = delete;
+
+    // 1 for a link into a parameter, 0 for a link into an input.
+    virtual BOOL IsParamLink() const = 0;
+
+    IChannelBlock* GetProducer() const { return m_pProducer; }
+    IChannelBlock* GetConsumer() const { return m_pConsumer; }
+    int GetOutputIndex() const { return m_nOutput; }
+    // The input's index, or the parameter's ID.
+    int GetIndex() const { return m_nIndex; }
+    CChannel* GetChannel() const { return m_pChannel; }
+
+    // What the input reads, from the channel's Create to its Release.
+    CDatatypeObject* GetDatatypeObject() const { return m_pObject; }
+    void* GetInputInterface() const { return m_pInputInterface; }
+
+    // Set on the consumer's thread, called on the producer's.
+    void SetInputCallback(ZTR_InputCallback pfnCallback, DWORD_PTR dwUserData) {
+        m_dwCallbackData.store(dwUserData, std::memory_order_relaxed);
+        m_pfnCallback.store(pfnCallback, std::memory_order_release);
+    }
+    ZTR_InputCallback GetInputCallback() const {
+        return m_pfnCallback.load(std::memory_order_acquire);
+    }
+    DWORD_PTR GetInputCallbackData() const {
+        return m_dwCallbackData.load(std::memory_order_relaxed);
+    }
+
+    // Set by every publication, cleared after each pass of the consumer's scheduler.
+    BOOL HasNewData() const { return m_bNewData.load(std::memory_order_acquire) ? TRUE : FALSE; }
+    void SetNewData(BOOL bNewData) { m_bNewData.store(bNewData != 0, std::memory_order_release); }
+    // Set while the input is locked and while a copy is made into its object.
+    BOOL IsBusy() const { return m_bBusy.load(std::memory_order_acquire) ? TRUE : FALSE; }
+    // The input is the in-place input of some output of the consumer.
+    BOOL IsInPlace() const { return m_bInPlace; }
+    void SetInPlace(BOOL bInPlace) { m_bInPlace = bInPlace ? 1 : 0; }
+    BOOL HasOwnCopy() const { return m_bOwnCopy; }
+    BOOL HasOwnCopyForOtherScheduler() const { return m_bOwnCopyOther; }
+    BOOL HasAnyCopy() const { return m_bOwnCopy != 0 || m_bOwnCopyOther != 0; }
+
+    // The consumer's LockInput and UnlockInput: the connection lock (when the consumer runs on
+    // another scheduler than the producer) and the busy flag.
+    void Lock() {
+        if (m_pLock != nullptr)
+            m_pLock->Lock();
+        m_bBusy.store(true, std::memory_order_release);
+    }
+    void Unlock() {
+        m_bBusy.store(false, std::memory_order_release);
+        if (m_pLock != nullptr)
+            m_pLock->Unlock();
+    }
+    BOOL HasLock() const { return m_pLock != nullptr; }
+
+private:
+    friend class CChannel;
+    friend BOOL SeparateInPlaceInputs(IChannelBlock* pInstance);
+
+    IChannelBlock* m_pProducer;
+    IChannelBlock* m_pConsumer;
+    int m_nOutput;
+    int m_nIndex;
+    CChannel* m_pChannel;
+    CDatatypeObject* m_pObject = nullptr;
+    void* m_pInputInterface = nullptr;
+    std::atomic<ZTR_InputCallback> m_pfnCallback{nullptr};
+    std::atomic<DWORD_PTR> m_dwCallbackData{0};
+    std::atomic<bool> m_bNewData{false};
+    std::atomic<bool> m_bBusy{false};
+    BYTE m_bInPlace = 0;
+    BYTE m_bOwnCopy = 0;
+    BYTE m_bOwnCopyOther = 0;
+    CSynchronizer* m_pLock = nullptr;
+};
+
+class CInputConnection : public CChannelConsumer {
+public:
+    using CChannelConsumer::CChannelConsumer;
+    BOOL IsParamLink() const override { return FALSE; }
+};
+
+class CParamConnection : public CChannelConsumer {
+public:
+    using CChannelConsumer::CChannelConsumer;
+    BOOL IsParamLink() const override { return TRUE; }
+};

@@ -1,0 +1,27 @@
+// What the timer service reads and drives, replaceable so that tests can set the time and tick the
+// service by hand (calling mmTimerExMasterProc themselves) instead of sleeping.
+#pragma once
+
+#include "platform/mmtimer.h"
+#include "platform/types.h"
+
+class CPatchData;
+
+struct MMTimerServiceHooks {
+    DWORD (*pfnTimeStamp)();              // milliseconds, wrapping at 2^32
+    LONGLONG (*pfnPerformanceCounter)();  // counts of GetPerformanceFrequency()
+    MMRESULT (*pfnGetDevCaps)(LPTIMECAPS ptc, UINT cbtc);
+    MMRESULT (*pfnSetSystemTimer)
+    (UINT uDelay, UINT uResolution, LPTIMECALLBACK lpTimeProc, DWORD_PTR dwUser, UINT fuEvent);
+    MMRESULT (*pfnKillSystemTimer)(UINT uTimerID);
+};
+
+// The engine's time stamp, the performance counter and the platform's system timer.
+MMTimerServiceHooks GetDefaultMMTimerServiceHooks();
+
+// Refused (FALSE) while the service holds any timer, live or fired, or runs a system timer. Every
+// pointer must be set.
+BOOL SetMMTimerServiceHooks(const MMTimerServiceHooks& hooks);
+
+// The live timers of the patch (NULL: those of no patch).
+UINT GetMMTimerCount(CPatchData* pPatch);

@@ -1,0 +1,187 @@
+// CScheduler: runs the blocks driven by one active block on a thread of their own.
+//
+// The patch run-control thread drives it by actions (Create ... Destroy), each carried out by the
+// scheduler thread while the sender waits. Any thread may queue parameter changes and scheduler
+// call-backs. The blocks reach it through the scheduler interface (scheduler_itf.h), which it hands
+// out from its QueryInterface.
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/object.h"
+#include "platform/types.h"
+#include "platform/unknown.h"
+#include "zontara/core/scheduler_records.h"
+#include "zontara/synchronizer.h"
+
+class CEngineBlockView;
+class CSchedulerItf;
+class CSchedulerServices;
+class CSchedulerThread;
+class CThreadProfileStats;
+class ISchedulerBlock;
+
+// How a running scheduler is woken for its passes.
+inline constexpr int SCHEDULER_WAKE_POLLING = 0;
+inline constexpr int SCHEDULER_WAKE_EVENT = 1;  // the active block's own event
+inline constexpr int SCHEDULER_WAKE_NOT_CHOSEN = 2;
+
+// The polling period of an active block that chose no wake source.
+inline constexpr DWORD SCHEDULER_DEFAULT_POLLING_MS = 100;
+
+// How far the run control has brought the scheduler.
+inline constexpr int SCHEDULER_PHASE_MADE = 0;
+inline constexpr int SCHEDULER_PHASE_CREATED = 1;
+inline constexpr int SCHEDULER_PHASE_INITIALISING = 2;
+inline constexpr int SCHEDULER_PHASE_CHECKING = 3;
+inline constexpr int SCHEDULER_PHASE_PREPARED = 4;
+inline constexpr int SCHEDULER_PHASE_RELEASING = 5;
+inline constexpr int SCHEDULER_PHASE_FINISHED = 6;
+
+class CScheduler : public CObject, public IUnknown {
+    DECLARE_DYNAMIC(CScheduler)
+
+public:
+    // pServices: reports and timers (not owned); NULL takes GetDefaultSchedulerServices().
+    explicit CScheduler(CSchedulerServices* pServices = nullptr);
+    // Destroys a thread that is still there.
+    ~CScheduler() override;
+    CScheduler(const CScheduler&) = delete;
+    CScheduler& operator=(const CScheduler&) = delete;
+
+    // ---- IUnknown. IZontaraScheduler and IZontaraSchedulerEx are answered by the tear-off.
+    STDMETHOD(QueryInterface)(REFIID riid, void** ppv) override;
+    // Both do nothing and return 0 until a block has asked for the scheduler interface.
+    STDMETHOD_(ULONG, AddRef)() override;
+    STDMETHOD_(ULONG, Release)() override;
+
+    // ---- The block list, in execution order; the active block first. Filled before Create.
+    void AddBlock(ISchedulerBlock* pInstance);
+    const std::vector<ISchedulerBlock*>& GetBlocks() const { return m_blocks; }
+    // The head of the list, or NULL.
+    ISchedulerBlock* GetActiveInstance() const;
+    // The block whose Execute failed in the last pass.
+    ISchedulerBlock* GetFailedBlock() const { return m_pFailedBlock; }
+
+    // ---- Actions, sent from the patch run-control thread; TRUE when the thread's result is not
+    // negative. Create renews the blocks' profiling records (made when bProfiling), makes the
+    // events and the thread and connects the blocks on it.
+    BOOL Create(BOOL bProfiling);
+    BOOL Init();
+    BOOL InitBlock(ISchedulerBlock* pInstance);
+    BOOL Check();
+    BOOL CheckBlock(ISchedulerBlock* pInstance);
+    BOOL AbortInitialization();
+    BOOL Prepare();
+    BOOL Start();
+    BOOL Stop();
+    BOOL Done();
+    BOOL DoneBlock(ISchedulerBlock* pInstance);
+    BOOL Finish();
+    // Ends the thread and waits for it; the events go, the block's own wake event stays.
+    BOOL Destroy();
+    int GetPhase() const { return m_nPhase; }
+
+    // ---- Queues. Any thread. A newer value for a parameter replaces one still queued for it;
+    // commands are all kept.
+    void QueueParamChange(std::unique_ptr<CParamChangeRecord> pRecord);
+    void QueueParamChange(ISchedulerBlock* pInstance, int nParamID, const CParamValue& value);
+    void QueueCallback(ZTR_SchedulerCallback pCB, DWORD_PTR dwUserData);
+    // Scheduler thread only.
+    void ApplyQueuedParamChanges();
+    void DiscardQueuedParamChanges();
+    void RunQueuedCallbacks();
+
+    // ---- Requests of the activation command and of a block's Stop; looked at by the thread
+    // after parameter changes and after passes.
+    void SetStartRequest();
+    void SetStopRequest();
+    // Written by the GUI thread from the started and stopped notices, so it lags the thread.
+    BOOL IsRunning() const { return m_bRunning.load(std::memory_order_acquire); }
+    void SetRunningFlag(BOOL bRunning) { m_bRunning.store(bRunning != FALSE); }
+    // Whether the thread waits in its running state now.
+    BOOL IsInRunLoop() const;
+
+    // ---- Wake source, as the scheduler interface sets it.
+    int GetWakeMode() const { return m_nWakeMode.load(std::memory_order_acquire); }
+    DWORD GetPollingPeriod() const { return m_dwPollingPeriod.load(std::memory_order_acquire); }
+    HANDLE GetWakeEvent() const { return m_hWakeEvent.load(std::memory_order_acquire); }
+    HRESULT SetWakeEvent(HANDLE hEvent);
+    HRESULT SetPollingTime(DWORD dwMsecs);
+
+    // The pass time, or the time stamp on the main input of the passive block executing now.
+    DWORD GetCurrentTime() const { return m_dwCurrentTime.load(std::memory_order_relaxed); }
+    CSchedulerServices* GetServices() const { return m_pServices; }
+
+    // ---- Scheduler thread only.
+    // TRUE: sets the thread's priority from the active block's "Priority"; FALSE: sets that
+    // parameter from the thread's real priority when they differ.
+    void ApplyThreadPriority(BOOL bApply);
+    // One pass; FALSE after a failed Execute, with the failed block recorded.
+    BOOL ExecutePass();
+    BOOL StartWake();
+    void StopWake();
+    // Start sequence: the wake source, then every block's Start; on a failure the started blocks
+    // are stopped and the result is E_FAIL.
+    HRESULT StartBlocks();
+    // Stop sequence: every block's Stop, then WM_SCHEDULER_STOPPED.
+    void StopBlocks();
+    // Through the services, with the block's view as cookie (0 without a block).
+    void Report(ISchedulerBlock* pInstance, const char* pszText, int nLevel) const;
+    // The window of the patch's view, through the head block's view; NULL when there is none.
+    static HWND GetViewWindow(ISchedulerBlock* pInstance);
+
+private:
+    friend class CSchedulerItf;
+
+    BOOL SendAction(int nPhase, DWORD dwAction, ISchedulerBlock* pInstance);
+    BOOL SendAction(DWORD dwAction, ISchedulerBlock* pInstance);
+    void CloseEvents();
+    void CloseOwnWakeEvent();
+    void PostToView(UINT uMsg, WPARAM wParam, LPARAM lParam) const;
+    BOOL ExecuteBlock(ISchedulerBlock* pInstance, DWORD dwPassTime);
+
+    std::atomic<LONG> m_lNotConnected{-1};
+    std::atomic<LONG> m_lRefCount{0};
+    CSchedulerItf* m_pItf = nullptr;
+    std::mutex m_itfLock;  // the tear-off's creation and deletion
+
+    std::vector<ISchedulerBlock*> m_blocks;
+    std::vector<DWORD> m_lastExecution;  // per block of the list, ms
+    ISchedulerBlock* m_pFailedBlock = nullptr;
+
+    HANDLE m_hActionEvent = nullptr;
+    // Signalled from any thread, so read and cleared atomically.
+    std::atomic<HANDLE> m_hParamEvent{nullptr};
+    std::atomic<HANDLE> m_hCallbackEvent{nullptr};
+    std::atomic<HANDLE> m_hWakeEvent{nullptr};
+    HANDLE m_hDoneEvent = nullptr;
+    // The wake event the scheduler made itself (polling); it closes only this one.
+    std::atomic<HANDLE> m_hOwnWakeEvent{nullptr};
+
+    std::atomic<int> m_nWakeMode{SCHEDULER_WAKE_NOT_CHOSEN};
+    int m_nPhase = SCHEDULER_PHASE_MADE;
+    std::atomic<DWORD> m_dwPollingPeriod{0};
+    std::atomic<UINT> m_uWakeTimer{0};
+
+    std::deque<std::unique_ptr<CParamChangeRecord>> m_paramQueue;
+    std::deque<CSchedulerCallbackRecord> m_callbackQueue;
+    CCritSecSynchronizer m_paramLock;
+    CCritSecSynchronizer m_callbackLock;
+
+    std::atomic<bool> m_bStartRequest{false};
+    std::atomic<bool> m_bStopRequest{false};
+    std::atomic<bool> m_bRunning{false};
+
+    CSchedulerThread* m_pThread = nullptr;
+    std::atomic<DWORD> m_dwCurrentTime{0};
+
+    CSchedulerServices* m_pServices;
+    CThreadProfileStats* m_pThreadStats = nullptr;  // the active block's, while profiling
+
+    friend class CSchedulerThread;
+};

@@ -1,0 +1,100 @@
+// What a scheduler asks of the block instances in its list. The block instance implements it; the
+// scheduler never sees the instance's other state. The block's scheduler cookie (the dwCookie of
+// every scheduler-interface call) is the address of this interface: an instance hands
+// reinterpret_cast<DWORD_PTR>(static_cast<ISchedulerBlock*>(this)) to its block when it connects.
+//
+// Every operation runs on the scheduler thread unless it says otherwise. The pin operations are
+// those of the scheduler interface, called on whatever thread the block calls from.
+#pragma once
+
+#include "platform/guid.h"
+#include "platform/types.h"
+#include "platform/unknown.h"
+#include "zontara/callbacks.h"
+
+class CEngineBlockView;
+class CParamValue;
+class CProfileStats;
+class CThreadProfileStats;
+
+class ISchedulerBlock {
+public:
+    virtual ~ISchedulerBlock() = default;
+
+    // ---- The block's life, each carried out through the block's contract.
+    // Connects the block with the scheduler's IUnknown and this instance's cookie.
+    virtual HRESULT ConnectToScheduler(IUnknown* pScheduler) = 0;
+    // E_FAIL for a block that was never connected.
+    virtual HRESULT DisconnectFromScheduler() = 0;
+    virtual HRESULT Init() = 0;
+    virtual HRESULT Check() = 0;
+    // Marks the block started on success.
+    virtual HRESULT Start() = 0;
+    // Calls the block's Stop only when it was started; clears the mark and returns its result.
+    virtual HRESULT Stop() = 0;
+    virtual HRESULT Done() = 0;
+    virtual HRESULT Execute(DWORD dwFlags, DWORD dwParams) = 0;
+    // Brings the sampled parameters to the pass time before an Execute.
+    virtual void SampleParams(DWORD dwPassTime) = 0;
+    // Any thread.
+    virtual BOOL IsStarted() const = 0;
+
+    // ---- What the pass needs. Read on the scheduler thread.
+    // dwExecutionFlags of the block information (ZTREF_*).
+    virtual DWORD GetExecutionFlags() const = 0;
+    // The activation system parameter.
+    virtual BOOL IsActivated() const = 0;
+    // "MaxDataRate": the least time between two executions, in ms (0 = none).
+    virtual DWORD GetMinInterval() const = 0;
+    // Input 0 is connected and received new data since the flags were last cleared.
+    virtual BOOL HasNewMainInputData() const = 0;
+    // The "Priority" system parameter of an active block, as an index 0..6; and its follow-up
+    // setting when the thread runs at another priority.
+    virtual int GetPriorityIndex() const = 0;
+    virtual void SetPriorityIndex(int nIndex) = 0;
+    virtual HRESULT SetParam(int nParamID, const CParamValue& value) = 0;
+    // NULL while the instance has no block view.
+    virtual CEngineBlockView* GetBlockView() const = 0;
+
+    // ---- Profiling records, owned by the instance. Deletes the old records; when bProfiling,
+    // makes a block record adding to pThreadStats, and, for the active block (pThreadStats NULL),
+    // first a thread record of its own. Returns the instance's thread record (NULL for others).
+    virtual CThreadProfileStats* RenewProfileStats(BOOL bProfiling,
+                                                   CThreadProfileStats* pThreadStats) = 0;
+    virtual CProfileStats* GetProfileStats() const = 0;
+    virtual CThreadProfileStats* GetThreadProfileStats() const = 0;
+
+    // ---- The output channels of the instance.
+    // Time stamp, counter and both set-by-the-block marks to 0.
+    virtual void ResetOutputStamps() = 0;
+    virtual void SetOutputTimeStamps(DWORD dwTimeStamp) = 0;
+    // Clears the new-data flag of every consumer of every output, on any scheduler.
+    virtual void ClearConsumersNewData() = 0;
+
+    // ---- Pins, as the scheduler interface offers them. "Not connected" inputs give E_FAIL where
+    // the interface says so.
+    virtual HRESULT SetInputCallback(int ID, ZTR_InputCallback pNotifyFn, DWORD_PTR dwUserData) = 0;
+    virtual HRESULT GetInputInitData(int ID, void** ppInitData) = 0;
+    virtual HRESULT GetInputInitDataSize(int ID, DWORD* pdwSize) = 0;
+    virtual HRESULT GetInputCLSID(int ID, CLSID* pclsid) = 0;
+    virtual HRESULT SetOutputCLSID(int ID, REFCLSID clsid) = 0;
+    virtual HRESULT SetOutputIID(int ID, REFIID iid) = 0;
+    virtual HRESULT SetOutputInitData(int ID, void* pInitData) = 0;
+    // Takes the connection's lock and returns the object the input reads; NULL (and no lock)
+    // when the input is not connected.
+    virtual void* LockInput(int ID) = 0;
+    virtual void UnlockInput(int ID) = 0;
+    // Takes the channel's lock, clears both set-by-the-block marks, returns the object.
+    virtual void* LockOutput(int ID) = 0;
+    // Stamps what the block did not set (time stamp := dwCurrentTime, counter + 1), refreshes the
+    // consumers and releases the lock; E_FAIL when the refresh failed.
+    virtual HRESULT UnlockOutput(int ID, DWORD dwCurrentTime) = 0;
+    virtual void SetOutputTimeStamp(int ID, DWORD dwTimeStamp) = 0;
+    virtual void SetOutputCounter(int ID, DWORD dwCounter) = 0;
+    // The producing channel's values; 0 when the input is not connected.
+    virtual DWORD GetInputTimeStamp(int ID) const = 0;
+    virtual DWORD GetInputCounter(int ID) const = 0;
+    virtual HRESULT SetSampledParamInfo(DWORD dwParamID, DWORD dw1, DWORD dw2, DWORD dw3, DWORD dw4,
+                                        DWORD dw5) = 0;
+    virtual HRESULT GetSampledParamValue(DWORD dwParamID, DWORD_PTR* pValue) = 0;
+};

@@ -1,0 +1,103 @@
+// CSchedulerThread: the worker thread of one scheduler. It carries out the run control's actions
+// one at a time, and between them waits on its scheduler's events and its own message queue.
+#pragma once
+
+#include <atomic>
+
+#include "platform/object.h"
+#include "platform/thread.h"
+#include "platform/types.h"
+
+class CScheduler;
+class ISchedulerBlock;
+
+// Action codes.
+inline constexpr DWORD SCHEDULER_ACTION_CREATE = 0;
+inline constexpr DWORD SCHEDULER_ACTION_ABORT_CREATION = 1;
+inline constexpr DWORD SCHEDULER_ACTION_INIT = 2;
+inline constexpr DWORD SCHEDULER_ACTION_INIT_BLOCK = 3;
+inline constexpr DWORD SCHEDULER_ACTION_CHECK = 4;
+inline constexpr DWORD SCHEDULER_ACTION_CHECK_BLOCK = 5;
+inline constexpr DWORD SCHEDULER_ACTION_ABORT_INITIALIZATION = 6;
+inline constexpr DWORD SCHEDULER_ACTION_PREPARE = 7;
+inline constexpr DWORD SCHEDULER_ACTION_START = 8;
+inline constexpr DWORD SCHEDULER_ACTION_STOP = 9;
+inline constexpr DWORD SCHEDULER_ACTION_RUN = 10;
+inline constexpr DWORD SCHEDULER_ACTION_DONE = 11;
+inline constexpr DWORD SCHEDULER_ACTION_DONE_BLOCK = 12;
+inline constexpr DWORD SCHEDULER_ACTION_FINISH = 13;
+inline constexpr DWORD SCHEDULER_ACTION_DESTROY = 14;
+
+// What woke WaitForEvents.
+inline constexpr int SCHEDULER_EVENT_ACTION = 0;
+inline constexpr int SCHEDULER_EVENT_PARAMS = 1;
+inline constexpr int SCHEDULER_EVENT_CALLBACKS = 2;
+inline constexpr int SCHEDULER_EVENT_WAKE = 3;
+
+// Asks a message pump to run its idle handler; never dispatched.
+inline constexpr UINT WM_KICKIDLE = 0x036A;
+
+class CSchedulerThread : public CObject {
+    DECLARE_DYNAMIC(CSchedulerThread)
+
+public:
+    explicit CSchedulerThread(CScheduler* pScheduler);
+    // The thread must have ended (see WaitForEnd).
+    ~CSchedulerThread() override;
+    CSchedulerThread(const CSchedulerThread&) = delete;
+    CSchedulerThread& operator=(const CSchedulerThread&) = delete;
+
+    // Starts the thread (made suspended, then resumed) at normal priority.
+    BOOL CreateThread();
+    void WaitForEnd();
+    DWORD GetThreadId() const { return m_dwThreadId; }
+
+    // The handshake: stores the action, signals the thread and waits until it has carried it out.
+    // TRUE when its result is not negative.
+    BOOL WaitAction(DWORD dwAction, ISchedulerBlock* pArgument);
+
+    BOOL InitInstance() { return TRUE; }
+    // The whole life of the thread.
+    void Run();
+    // Waits on the first n events (1 action, 3 with the queues, 4 with the wake event) and the
+    // message queue; the index of the event that woke it.
+    int WaitForEvents(int n);
+
+    BOOL IsInRunLoop() const { return m_bInRunLoop.load(std::memory_order_acquire); }
+
+protected:
+    // The pump's hooks. No idle work, no pre-translation, every message leaves idle on.
+    virtual BOOL OnIdle(LONG lCount);
+    virtual BOOL PreTranslateMessage(MSG* pMsg);
+    virtual BOOL IsIdleMessage(MSG* pMsg);
+
+private:
+    static DWORD ThreadProc(LPVOID pParameter);
+
+    DWORD WaitForAction();
+    // Stores the result and signals the sender: exactly once per action.
+    void Acknowledge(HRESULT hr);
+    // COM, the thread's priority and the blocks' connections.
+    void Connect();
+    // The states. Each returns the action that ends it: acknowledged already, except DESTROY
+    // (acknowledged when the thread ends) and the release actions a stopped scheduler hands on
+    // to Release.
+    DWORD InitLoop();
+    DWORD CheckLoop();
+    // Idle, running and stopped.
+    DWORD RunLoop();
+    void Release(DWORD dwCarried);
+    // Disconnects the blocks, runs the last call-backs and acknowledges the last action.
+    void End();
+
+    CScheduler* m_pScheduler;
+    HANDLE m_hThread = nullptr;
+    DWORD m_dwThreadId = 0;
+    BOOL m_bComInitialized = FALSE;
+    std::atomic<bool> m_bInRunLoop{false};
+    BOOL m_bIdle = TRUE;
+    LONG m_lIdleCount = 0;
+    std::atomic<DWORD> m_dwAction{0};
+    std::atomic<ISchedulerBlock*> m_pArgument{nullptr};
+    std::atomic<HRESULT> m_hrResult{S_OK};
+};

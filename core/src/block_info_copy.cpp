@@ -1,0 +1,98 @@
+#include "zontara/core/block_info_copy.h"
+
+#include <cstring>
+
+namespace {
+
+// A count that a malformed record gives as negative, or without its array, is taken as none.
+int CountOf(int nCount, const void* pArray) {
+    return nCount > 0 && pArray != nullptr ? nCount : 0;
+}
+
+}  // namespace
+
+CBlockInfoCopy::CBlockInfoCopy() : m_info{} {}
+
+CBlockInfoCopy::CBlockInfoCopy(const ZTR_BLOCK_INFO& source) : m_info(source) {
+    m_info.iNumInputs = CountOf(source.iNumInputs, source.pInput);
+    m_info.iNumOutputs = CountOf(source.iNumOutputs, source.pOutput);
+    m_info.iNumParams = CountOf(source.iNumParams, source.pParam);
+
+    m_inputs.assign(source.pInput, source.pInput + m_info.iNumInputs);
+    m_inputNames.resize(m_inputs.size());
+    for (std::size_t i = 0; i < m_inputs.size(); ++i) {
+        m_inputNames[i] = Duplicate(m_inputs[i].pchName);
+        m_inputs[i].pchName = m_inputNames[i].get();
+    }
+    m_outputs.assign(source.pOutput, source.pOutput + m_info.iNumOutputs);
+    m_outputNames.resize(m_outputs.size());
+    for (std::size_t i = 0; i < m_outputs.size(); ++i) {
+        m_outputNames[i] = Duplicate(m_outputs[i].pchName);
+        m_outputs[i].pchName = m_outputNames[i].get();
+    }
+    m_params.resize(m_info.iNumParams);
+    m_paramTexts.resize(m_info.iNumParams);
+    for (int ID = 0; ID < m_info.iNumParams; ++ID)
+        CopyParam(ID, source.pParam[ID]);
+    m_description = Duplicate(source.pchInfo);
+
+    m_info.pInput = m_inputs.empty() ? nullptr : m_inputs.data();
+    m_info.pOutput = m_outputs.empty() ? nullptr : m_outputs.data();
+    m_info.pParam = m_params.empty() ? nullptr : m_params.data();
+    m_info.pchInfo = m_description.get();
+}
+
+CBlockInfoCopy::~CBlockInfoCopy() = default;
+
+const ZTR_PARAM_INFO* CBlockInfoCopy::GetParam(int ID) const {
+    return ID >= 0 && ID < m_info.iNumParams ? &m_params[ID] : nullptr;
+}
+
+ZTR_OUTPUT_INFO* CBlockInfoCopy::GetOutput(int nIndex) {
+    return nIndex >= 0 && nIndex < m_info.iNumOutputs ? &m_outputs[nIndex] : nullptr;
+}
+
+const ZTR_INPUT_INFO* CBlockInfoCopy::GetInput(int nIndex) const {
+    return nIndex >= 0 && nIndex < m_info.iNumInputs ? &m_inputs[nIndex] : nullptr;
+}
+
+void CBlockInfoCopy::UpdateParam(int ID, const ZTR_PARAM_INFO& source) {
+    if (ID >= 0 && ID < m_info.iNumParams)
+        CopyParam(ID, source);
+}
+
+CBlockInfoCopy::Text CBlockInfoCopy::Duplicate(const char* psz) {
+    if (psz == nullptr)
+        return nullptr;
+    const std::size_t nLength = std::strlen(psz);
+    Text copy(new char[nLength + 1]);
+    std::memcpy(copy.get(), psz, nLength + 1);
+    return copy;
+}
+
+void CBlockInfoCopy::CopyParam(int ID, const ZTR_PARAM_INFO& source) {
+    // The new texts are made before the old ones go, so a source that is this very record still
+    // reads live texts.
+    ParamTexts texts;
+    texts.name = Duplicate(source.pchName);
+    texts.unit = Duplicate(source.pchUnit);
+    ZTR_PARAM_INFO record = source;
+    record.pchName = texts.name.get();
+    record.pchUnit = texts.unit.get();
+    if (source.type == ZTRP_COMBO_PARAM) {
+        const int nOptions = CountOf(source.iNumOptions, source.pOptions);
+        texts.options.reserve(nOptions);
+        texts.optionPointers.reserve(nOptions);
+        for (int i = 0; i < nOptions; ++i) {
+            texts.options.push_back(Duplicate(source.pOptions[i]));
+            texts.optionPointers.push_back(texts.options.back().get());
+        }
+        record.iNumOptions = nOptions;
+        record.pOptions = nOptions > 0 ? texts.optionPointers.data() : nullptr;
+    } else {
+        record.iNumOptions = 0;
+        record.pOptions = nullptr;
+    }
+    m_params[ID] = record;
+    m_paramTexts[ID] = std::move(texts);
+}

@@ -1,0 +1,164 @@
+// The block instance's link channels and input connections, and the pin operations of the
+// scheduler interface that work on them. The host does not trust a block's pin IDs: one outside
+// the tables reaches nothing.
+#include "platform/guid.h"
+#include "zontara/core/block_instance.h"
+#include "zontara/core/channel.h"
+#include "zontara/core/channel_consumer.h"
+#include "zontara/core/datatype_object.h"
+
+CChannel* CBlockInstance::GetOutputChannel(int nOutput) const {
+    return nOutput >= 0 && static_cast<std::size_t>(nOutput) < m_outputChannels.size()
+               ? m_outputChannels[nOutput]
+               : nullptr;
+}
+
+CChannelConsumer* CBlockInstance::GetInputConnection(int nInput) const {
+    return nInput >= 0 && static_cast<std::size_t>(nInput) < m_inputConnections.size()
+               ? m_inputConnections[nInput]
+               : nullptr;
+}
+
+void CBlockInstance::SetInputConnection(int nInput, CChannelConsumer* pConnection) {
+    if (nInput >= 0 && static_cast<std::size_t>(nInput) < m_inputConnections.size())
+        m_inputConnections[nInput] = pConnection;
+}
+
+CChannelConsumer* CBlockInstance::ConnectOutput(int nOutput, CBlockInstance* pConsumer, int nKind,
+                                                INT_PTR nIndex) {
+    CChannel* pChannel = GetOutputChannel(nOutput);
+    return pChannel != nullptr && pConsumer != nullptr
+               ? pChannel->AddConsumer(pConsumer, nKind, nIndex)
+               : nullptr;
+}
+
+void CBlockInstance::DisconnectOutput(CChannelConsumer* pConnection) {
+    if (pConnection != nullptr)
+        pConnection->GetChannel()->RemoveConsumer(pConnection);
+}
+
+void CBlockInstance::ClearNewData() {
+    for (CChannel* pChannel : m_outputChannels)
+        pChannel->ClearNewData();
+}
+
+void CBlockInstance::ResetOutputStamps() {
+    for (CChannel* pChannel : m_outputChannels)
+        pChannel->ResetCounter();
+}
+
+void CBlockInstance::SetOutputTimeStamps(DWORD dwTimeStamp) {
+    for (CChannel* pChannel : m_outputChannels)
+        pChannel->SetOutputTimeStamp(dwTimeStamp);
+}
+
+BOOL CBlockInstance::HasNewMainInputData() const {
+    const CChannelConsumer* pMain = GetInputConnection(0);
+    return pMain != nullptr && pMain->HasNewData();
+}
+
+HRESULT CBlockInstance::SetInputCallback(int ID, ZTR_InputCallback pNotifyFn,
+                                         DWORD_PTR dwUserData) {
+    CChannelConsumer* pConnection = GetInputConnection(ID);
+    if (pConnection == nullptr)
+        return E_FAIL;
+    pConnection->SetInputCallback(pNotifyFn, dwUserData);
+    return S_OK;
+}
+
+HRESULT CBlockInstance::GetInputInitData(int ID, void** ppInitData) {
+    const CChannelConsumer* pConnection = GetInputConnection(ID);
+    const CDatatypeObject* pObject =
+        pConnection != nullptr ? pConnection->GetDatatypeObject() : nullptr;
+    if (pObject == nullptr || pObject->GetDatatype() == nullptr)
+        return E_FAIL;
+    return pObject->GetDatatype()->GetInitData(ppInitData);
+}
+
+HRESULT CBlockInstance::GetInputInitDataSize(int ID, DWORD* pdwSize) {
+    const CChannelConsumer* pConnection = GetInputConnection(ID);
+    const CDatatypeObject* pObject =
+        pConnection != nullptr ? pConnection->GetDatatypeObject() : nullptr;
+    if (pObject == nullptr || pObject->GetDatatype() == nullptr)
+        return E_FAIL;
+    return pObject->GetDatatype()->GetInitDataSize(pdwSize);
+}
+
+HRESULT CBlockInstance::GetInputCLSID(int ID, CLSID* pclsid) {
+    const ZTR_INPUT_INFO* pInput = GetInputInfo(ID);
+    if (pInput == nullptr || pclsid == nullptr)
+        return E_FAIL;
+    if (!IsEqualGUID(pInput->clsidDataType, CLSID_NULL)) {
+        *pclsid = pInput->clsidDataType;
+        return S_OK;
+    }
+    const CChannelConsumer* pConnection = GetInputConnection(ID);
+    if (pConnection == nullptr)
+        return E_FAIL;
+    *pclsid = pConnection->GetChannel()->GetDatatypeCLSID();
+    return S_OK;
+}
+
+HRESULT CBlockInstance::SetOutputCLSID(int ID, REFCLSID clsid) {
+    CChannel* pChannel = GetOutputChannel(ID);
+    if (pChannel == nullptr)
+        return E_FAIL;
+    pChannel->SetOutputCLSID(clsid);
+    return S_OK;
+}
+
+HRESULT CBlockInstance::SetOutputIID(int ID, REFIID iid) {
+    CChannel* pChannel = GetOutputChannel(ID);
+    if (pChannel == nullptr)
+        return E_FAIL;
+    pChannel->SetOutputIID(iid);
+    return S_OK;
+}
+
+HRESULT CBlockInstance::SetOutputInitData(int ID, void* pInitData) {
+    CChannel* pChannel = GetOutputChannel(ID);
+    return pChannel != nullptr && pChannel->Init(pInitData) ? S_OK : E_FAIL;
+}
+
+void* CBlockInstance::LockInput(int ID) {
+    CChannelConsumer* pConnection = GetInputConnection(ID);
+    if (pConnection == nullptr)
+        return nullptr;
+    pConnection->Lock();
+    return pConnection->GetInputInterface();
+}
+
+void CBlockInstance::UnlockInput(int ID) {
+    if (CChannelConsumer* pConnection = GetInputConnection(ID))
+        pConnection->Unlock();
+}
+
+void* CBlockInstance::LockOutput(int ID) {
+    CChannel* pChannel = GetOutputChannel(ID);
+    return pChannel != nullptr ? pChannel->LockOutput() : nullptr;
+}
+
+HRESULT CBlockInstance::UnlockOutput(int ID, DWORD dwCurrentTime) {
+    CChannel* pChannel = GetOutputChannel(ID);
+    return pChannel != nullptr ? pChannel->UnlockOutput(dwCurrentTime) : E_FAIL;
+}
+
+void CBlockInstance::SetOutputTimeStamp(int ID, DWORD dwTimeStamp) {
+    if (CChannel* pChannel = GetOutputChannel(ID))
+        pChannel->SetOutputTimeStamp(dwTimeStamp);
+}
+
+void CBlockInstance::SetOutputCounter(int ID, DWORD dwCounter) {
+    if (CChannel* pChannel = GetOutputChannel(ID))
+        pChannel->SetOutputCounter(dwCounter);
+}
+
+DWORD CBlockInstance::GetInputTimeStamp(int ID) const {
+    const CChannelConsumer* pConnection = GetInputConnection(ID);
+    return pConnection != nullptr ? pConnection->GetChannel()->GetTimeStamp() : 0;
+}
+
+DWORD CBlockInstance::GetInputCounter(int ID) const {
+    const CChannelConsumer* pConnection = GetInputConnection(ID);
+    return pConnection != nullptr ? pConnection->GetChannel()->GetCounter() : 0;
+}

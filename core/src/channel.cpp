@@ -1,0 +1,549 @@
+#include "zontara/core/channel.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "platform/dispatch.h"
+#include "zontara/contract_ids.h"
+#include "zontara/core/channel_block.h"
+#include "zontara/core/channel_watch.h"
+#include "zontara/core/datatype_object.h"
+#include "zontara/core/datatype_type.h"
+#include "zontara/core/message_levels.h"
+#include "zontara/core/param_value.h"
+
+namespace {
+
+// Outputs that take their class from an input can chain; a chain that closes on itself has no
+// class, and must not recurse for ever.
+constexpr int kMaxAnyChain = 1024;
+
+bool IsNullClass(REFCLSID clsid) {
+    return IsEqualCLSID(clsid, CLSID_NULL);
+}
+
+}  // namespace
+
+CChannel::CChannel(IChannelBlock* pProducer, int nOutput)
+    : m_pProducer(pProducer), m_nOutput(nOutput) {}
+
+CChannel::~CChannel() {
+    for (CChannelConsumer* pConsumer : m_consumers) {
+        if (!pConsumer->IsParamLink() &&
+            pConsumer->GetConsumer()->GetInputConnection(pConsumer->GetIndex()) == pConsumer)
+            pConsumer->GetConsumer()->SetInputConnection(pConsumer->GetIndex(), nullptr);
+        delete pConsumer;
+    }
+    m_consumers.clear();
+    SetRemoteInterfaces(nullptr, nullptr);
+}
+
+CChannelConsumer* CChannel::AddConsumer(IChannelBlock* pConsumer, int nKind, INT_PTR nIndex) {
+    CChannelConsumer* pRecord = nullptr;
+    if (nKind == CHANNEL_INPUT_LINK) {
+        const int nInput = static_cast<int>(nIndex);
+        if (pConsumer->GetInputConnection(nInput) != nullptr)
+            return nullptr;
+        pRecord = new CInputConnection(this, m_pProducer, pConsumer, m_nOutput, nInput);
+        for (int nOutput = 0; nOutput < pConsumer->GetNumOutputs(); ++nOutput) {
+            if (pConsumer->GetOutputInfo(nOutput)->iInPlaceNdx == nInput)
+                pRecord->SetInPlace(TRUE);
+        }
+        pConsumer->SetInputConnection(nInput, pRecord);
+    } else if (nKind == CHANNEL_PARAM_LINK) {
+        pRecord =
+            new CParamConnection(this, m_pProducer, pConsumer, m_nOutput, static_cast<int>(nIndex));
+    } else {
+        pRecord = reinterpret_cast<CChannelConsumer*>(nIndex);
+        if (!pRecord->IsParamLink()) {
+            IChannelBlock* pTarget = pRecord->GetConsumer();
+            CChannelConsumer* pHeld = pTarget->GetInputConnection(pRecord->GetIndex());
+            if (pHeld != nullptr && pHeld != pRecord)
+                return nullptr;
+            pTarget->SetInputConnection(pRecord->GetIndex(), pRecord);
+        }
+    }
+    m_consumers.push_back(pRecord);
+    return pRecord;
+}
+
+void CChannel::RemoveConsumer(CChannelConsumer* pConsumer) {
+    const auto found = std::find(m_consumers.begin(), m_consumers.end(), pConsumer);
+    if (found == m_consumers.end())
+        return;
+    m_consumers.erase(found);
+    if (!pConsumer->IsParamLink() &&
+        pConsumer->GetConsumer()->GetInputConnection(pConsumer->GetIndex()) == pConsumer)
+        pConsumer->GetConsumer()->SetInputConnection(pConsumer->GetIndex(), nullptr);
+    delete pConsumer;
+}
+
+CLSID CChannel::GetDatatypeCLSID() const {
+    const CChannel* pChannel = this;
+    for (int nHop = 0; nHop < kMaxAnyChain; ++nHop) {
+        IChannelBlock* pProducer = pChannel->m_pProducer;
+        const ZTR_OUTPUT_INFO* pOutput = pProducer->GetOutputInfo(pChannel->m_nOutput);
+        if (pOutput->iAnyNdx == -1) {
+            if (pOutput->iInPlaceNdx != -1)
+                return pProducer->GetInputInfo(pOutput->iInPlaceNdx)->clsidDataType;
+            return pOutput->clsidDataType;
+        }
+        const CChannelConsumer* pFeed = pProducer->GetInputConnection(pOutput->iAnyNdx);
+        if (pFeed == nullptr)
+            return CLSID_NULL;
+        pChannel = pFeed->GetChannel();
+    }
+    return CLSID_NULL;
+}
+
+void CChannel::SetOutputCLSID(REFCLSID clsid) {
+    m_pProducer->GetOutputInfo(m_nOutput)->clsidDataType = clsid;
+    m_bClassSet = 1;
+}
+
+void CChannel::SetOutputIID(REFIID iid) {
+    m_pProducer->GetOutputInfo(m_nOutput)->iidDataType = iid;
+    m_bInterfaceSet = 1;
+}
+
+void CChannel::Report(int nLevel, const char* pchText) const {
+    m_pProducer->Message(pchText, nLevel);
+}
+
+void CChannel::ReportNotImplemented(REFIID iid) const {
+    const std::string strText = "Datatype \"" + m_pType->GetName() + "\": interface IID\\" +
+                                ztr::GuidToString(iid) + " not implemented.\n";
+    Report(MESSAGE_LEVEL_ERROR, strText.c_str());
+}
+
+void CChannel::ReportCannotInstantiate() const {
+    const std::string strText = "Can't instantiate the datatype \"" + m_pType->GetName() + "\".\n";
+    Report(MESSAGE_LEVEL_ERROR, strText.c_str());
+}
+
+CChannelConsumer* CChannel::InPlaceConnection() const {
+    const int nInPlace = m_pProducer->GetOutputInfo(m_nOutput)->iInPlaceNdx;
+    return nInPlace == -1 ? nullptr : m_pProducer->GetInputConnection(nInPlace);
+}
+
+BOOL CChannel::MakeOwnCopy(CChannelConsumer* pConsumer) {
+    pConsumer->m_pObject = m_pType->CreateDatatypeObject();
+    if (pConsumer->m_pObject == nullptr) {
+        ReportCannotInstantiate();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CChannel::Create() {
+    if (m_bCreated)
+        return TRUE;
+    // A failed attempt leaves nothing behind, so that a later one starts afresh.
+    if (!MakeObjects()) {
+        ReleaseObjects();
+        return FALSE;
+    }
+    m_bCreated = 1;
+    return TRUE;
+}
+
+BOOL CChannel::MakeObjects() {
+    ZTR_OUTPUT_INFO* pOutput = m_pProducer->GetOutputInfo(m_nOutput);
+    const CLSID clsid = GetDatatypeCLSID();
+    const IID iid = pOutput->iidDataType;
+    CDatatypeType* pType = m_pProducer->FindDatatype(clsid);
+
+    // A typeless output learns its class only now; its links were checked against nothing.
+    if (pOutput->iAnyNdx != -1) {
+        for (CChannelConsumer* pConsumer : m_consumers) {
+            IChannelBlock* pTarget = pConsumer->GetConsumer();
+            bool bFits = false;
+            if (pConsumer->IsParamLink()) {
+                const ZTR_PARAM_INFO* pParam = pTarget->GetParamInfo(pConsumer->GetIndex());
+                bFits = pParam != nullptr && pType != nullptr &&
+                        pType->CanConvertTo(ParamTypeToCast(pParam->type));
+            } else {
+                const CLSID& inputClass =
+                    pTarget->GetInputInfo(pConsumer->GetIndex())->clsidDataType;
+                bFits = IsNullClass(inputClass) || IsEqualCLSID(inputClass, clsid);
+            }
+            if (!bFits) {
+                Report(MESSAGE_LEVEL_ERROR, "Datatypes cannot be linked\n");
+                return FALSE;
+            }
+        }
+    }
+
+    if (pOutput->iInPlaceNdx == -1) {
+        if (pType == nullptr) {
+            const std::string strText =
+                "Datatype CLSID\\" + ztr::GuidToString(clsid) + " not correctly installed.\n";
+            Report(MESSAGE_LEVEL_ERROR, strText.c_str());
+            return FALSE;
+        }
+        m_pType = pType;
+        m_pObject = pType->CreateDatatypeObject();
+        if (m_pObject == nullptr) {
+            ReportCannotInstantiate();
+            return FALSE;
+        }
+    } else {
+        // The output publishes the object its in-place input reads. That input's channel may not
+        // have made it yet (its block is initialised later); making it now is what it would do.
+        CChannelConsumer* pInPlace = InPlaceConnection();
+        if (pInPlace == nullptr) {
+            Report(MESSAGE_LEVEL_ERROR, "Datatypes cannot be linked\n");
+            return FALSE;
+        }
+        if (pInPlace->m_pObject == nullptr && !pInPlace->GetChannel()->Create())
+            return FALSE;
+        m_pObject = pInPlace->m_pObject;
+        m_pType = m_pObject->GetType();
+    }
+
+    m_pOutputInterface = m_pObject->GetInterface(iid);
+    if (m_pOutputInterface == nullptr) {
+        ReportNotImplemented(iid);
+        return FALSE;
+    }
+
+    CScheduler* pHome = m_pProducer->GetScheduler();
+    const auto onOtherScheduler = [pHome](const CChannelConsumer* pConsumer) {
+        return pConsumer->GetConsumer()->GetScheduler() != pHome;
+    };
+
+    // An in-place input never shares the output's object with another input: it would change
+    // what they read. Whichever of the two comes later in the list gets its own copy.
+    if (m_consumers.size() > 1) {
+        int nShared = 0;
+        int nInPlace = 0;
+        for (CChannelConsumer* pConsumer : m_consumers) {
+            if (pConsumer->IsParamLink())
+                continue;
+            ++nShared;
+            if (pConsumer->IsInPlace())
+                ++nInPlace;
+            if (nInPlace > 0 && nShared > 1) {
+                if (!MakeOwnCopy(pConsumer))
+                    return FALSE;
+                pConsumer->m_bOwnCopy = 1;
+                --nShared;
+                if (pConsumer->IsInPlace())
+                    --nInPlace;
+            }
+        }
+    }
+    // The output's object is an input's, which the producer's scheduler may change while another
+    // scheduler reads it: those consumers read a copy.
+    if (pOutput->iInPlaceNdx != -1) {
+        for (CChannelConsumer* pConsumer : m_consumers) {
+            if (pConsumer->IsParamLink() || pConsumer->m_bOwnCopy || !onOtherScheduler(pConsumer))
+                continue;
+            if (!MakeOwnCopy(pConsumer))
+                return FALSE;
+            pConsumer->m_bOwnCopy = 1;
+        }
+    }
+    for (CChannelConsumer* pConsumer : m_consumers) {
+        if (pConsumer->IsParamLink() || !pConsumer->IsInPlace() || !onOtherScheduler(pConsumer))
+            continue;
+        pConsumer->m_bOwnCopyOther = 1;
+        if (pConsumer->m_bOwnCopy)
+            pConsumer->m_bOwnCopy = 0;
+        else if (!MakeOwnCopy(pConsumer))
+            return FALSE;
+    }
+
+    for (CChannelConsumer* pConsumer : m_consumers) {
+        if (!pConsumer->IsParamLink() && onOtherScheduler(pConsumer) && !m_pLock)
+            m_pLock = std::make_unique<CCritSecSynchronizer>();
+    }
+
+    // An in-place output publishes its input's object, which the channel feeding that input may
+    // refresh from another scheduler under its own lock. This channel's refreshes and the inputs
+    // that share the object on this scheduler take that lock too, as the block does.
+    if (CChannelConsumer* pInPlace = InPlaceConnection())
+        m_pSourceLock = pInPlace->m_pLock;
+    for (CChannelConsumer* pConsumer : m_consumers) {
+        if (pConsumer->IsParamLink())
+            continue;
+        if (onOtherScheduler(pConsumer))
+            pConsumer->m_pLock = m_pLock.get();
+        else
+            pConsumer->m_pLock = pConsumer->HasAnyCopy() ? nullptr : m_pSourceLock;
+        if (!pConsumer->HasAnyCopy())
+            pConsumer->m_pObject = m_pObject;
+        const IID& inputIID =
+            pConsumer->GetConsumer()->GetInputInfo(pConsumer->GetIndex())->iidDataType;
+        pConsumer->m_pInputInterface = pConsumer->m_pObject->GetInterface(inputIID);
+        if (pConsumer->m_pInputInterface == nullptr) {
+            ReportNotImplemented(inputIID);
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+namespace {
+
+BOOL InitObject(CDatatypeObject* pObject, void* pInitData) {
+    if (pObject->IsInitialized())
+        return TRUE;
+    pObject->SetInitialized(TRUE);
+    return SUCCEEDED(pObject->GetDatatype()->Init(pInitData)) ? TRUE : FALSE;
+}
+
+}  // namespace
+
+BOOL CChannel::Init(void* pInitData) {
+    if (!Create())
+        return FALSE;
+    BOOL bResult = InitObject(m_pObject, pInitData);
+    for (CChannelConsumer* pConsumer : m_consumers) {
+        if (!pConsumer->IsParamLink() && pConsumer->HasAnyCopy() &&
+            !InitObject(pConsumer->m_pObject, pInitData))
+            bResult = FALSE;
+    }
+    return bResult;
+}
+
+void CChannel::ReleaseObjects() {
+    for (CChannelConsumer* pConsumer : m_consumers) {
+        if (pConsumer->HasAnyCopy() && pConsumer->m_pObject != nullptr)
+            pConsumer->m_pObject->GetType()->ReleaseDatatypeObject(pConsumer->m_pObject);
+        pConsumer->m_bOwnCopy = 0;
+        pConsumer->m_bOwnCopyOther = 0;
+        pConsumer->m_pObject = nullptr;
+        pConsumer->m_pInputInterface = nullptr;
+        pConsumer->m_pLock = nullptr;
+        pConsumer->SetNewData(FALSE);
+    }
+    // An in-place output's object belongs to its input's connection, whose channel releases it.
+    if (m_pObject != nullptr && m_pProducer->GetOutputInfo(m_nOutput)->iInPlaceNdx == -1)
+        m_pObject->GetType()->ReleaseDatatypeObject(m_pObject);
+    m_pObject = nullptr;
+    m_pType = nullptr;
+    m_pOutputInterface = nullptr;
+    m_pSourceLock = nullptr;
+    m_pLock.reset();
+}
+
+BOOL CChannel::Release() {
+    ReleaseObjects();
+    ZTR_OUTPUT_INFO* pOutput = m_pProducer->GetOutputInfo(m_nOutput);
+    if (m_bClassSet) {
+        pOutput->clsidDataType = CLSID_NULL;
+        m_bClassSet = 0;
+    }
+    if (m_bInterfaceSet) {
+        pOutput->iidDataType = IID_NULL;
+        m_bInterfaceSet = 0;
+    }
+    m_bCreated = 0;
+    return TRUE;
+}
+
+void* CChannel::LockOutput() {
+    Lock();
+    m_bCounterSet = 0;
+    m_bTimeStampSet = 0;
+    return m_pOutputInterface;
+}
+
+HRESULT CChannel::UnlockOutput(DWORD dwCurrentTime) {
+    if (!m_bTimeStampSet)
+        m_dwTimeStamp.store(dwCurrentTime, std::memory_order_release);
+    if (!m_bCounterSet)
+        m_dwCounter.fetch_add(1, std::memory_order_acq_rel);
+    const BOOL bRefreshed = Refresh();
+    Unlock();
+    return bRefreshed ? S_OK : E_FAIL;
+}
+
+void CChannel::SetOutputTimeStamp(DWORD dwTimeStamp) {
+    m_dwTimeStamp.store(dwTimeStamp, std::memory_order_release);
+    m_bTimeStampSet = 1;
+}
+
+void CChannel::SetOutputCounter(DWORD dwCounter) {
+    m_dwCounter.store(dwCounter, std::memory_order_release);
+    m_bCounterSet = 1;
+}
+
+void CChannel::RefreshParam(CChannelConsumer* pConsumer, BOOL& bResult) {
+    IChannelBlock* pTarget = pConsumer->GetConsumer();
+    const int nParamID = pConsumer->GetIndex();
+    const ZTR_PARAM_INFO* pParam = pTarget->GetParamInfo(nParamID);
+    if (pParam == nullptr)
+        return;
+    CParamValue value;  // a command gets no value
+    if (pParam->type != ZTRP_COMMAND_PARAM) {
+        ZTR_PARAM_VALUE converted{};
+        converted.castType = ZTRP_NO_CAST;
+        if (FAILED(
+                m_pObject->GetDatatype()->ConvertTo(ParamTypeToCast(pParam->type), &converted))) {
+            bResult = FALSE;
+            return;
+        }
+        value.AssignFrom(converted);
+    }
+    if (nParamID < pTarget->GetNumParams())
+        pTarget->PushParamSample(nParamID, value);
+    if (pTarget->GetScheduler() == m_pProducer->GetScheduler()) {
+        pTarget->SetParam(nParamID, value);
+        pTarget->PostParamChanged(nParamID);
+    } else {
+        pTarget->QueueParamChange(nParamID, value);
+    }
+}
+
+void CChannel::RefreshInput(CChannelConsumer* pConsumer) {
+    // Every copy is refreshed, also an in-place input's on another scheduler: without it that
+    // input would never see a publication.
+    if (pConsumer->HasAnyCopy()) {
+        CSynchronizer* pLock = pConsumer->m_pLock;
+        if (pLock != nullptr)
+            pLock->Lock();
+        pConsumer->m_bBusy.store(true, std::memory_order_release);
+        if (FAILED(pConsumer->m_pObject->GetDatatype()->CopyFrom(m_pObject->GetDatatype()))) {
+            char szText[512];
+            std::snprintf(szText, sizeof szText,
+                          "CChannel::Refresh(): CopyFrom() failed for channel #%i, block %s, "
+                          "datatype %s.\n",
+                          m_nOutput, m_pProducer->GetName().c_str(), m_pType->GetName().c_str());
+            Report(MESSAGE_LEVEL_WARNING, szText);
+        }
+        pConsumer->m_bBusy.store(false, std::memory_order_release);
+        if (pLock != nullptr)
+            pLock->Unlock();
+    }
+    pConsumer->SetNewData(TRUE);
+    const ZTR_InputCallback pfnCallback = pConsumer->GetInputCallback();
+    if (pfnCallback != nullptr && m_pProducer->GetScheduler() != nullptr)
+        pfnCallback(pConsumer->GetIndex(), pConsumer->GetInputCallbackData());
+}
+
+BOOL CChannel::Refresh() {
+    if (m_pSourceLock != nullptr)
+        m_pSourceLock->Lock();
+    BOOL bResult = TRUE;
+    for (CChannelConsumer* pConsumer : m_consumers) {
+        if (pConsumer->IsParamLink()) {
+            if (pConsumer->GetConsumer()->GetScheduler() == nullptr)
+                continue;
+            RefreshParam(pConsumer, bResult);
+            if (!bResult)
+                break;
+        } else {
+            RefreshInput(pConsumer);
+        }
+    }
+    if (bResult)
+        NotifyWatch();
+    if (m_pSourceLock != nullptr)
+        m_pSourceLock->Unlock();
+    return bResult;
+}
+
+void CChannel::ClearNewData() {
+    for (CChannelConsumer* pConsumer : m_consumers)
+        pConsumer->SetNewData(FALSE);
+}
+
+void CChannel::SetRemoteInterfaces(IDispatch* pOutput, IRemoteOutputEvents* pSink) {
+    IDispatch* pOldOutput = nullptr;
+    IRemoteOutputEvents* pOldSink = nullptr;
+    {
+        std::lock_guard lock(m_watchLock);
+        pOldOutput = m_pWatchOutput;
+        pOldSink = m_pWatchSink;
+        m_pWatchOutput = nullptr;
+        m_pWatchSink = nullptr;
+        if (pOutput != nullptr && pSink != nullptr) {
+            pOutput->AddRef();
+            pSink->AddRef();
+            m_pWatchOutput = pOutput;
+            m_pWatchSink = pSink;
+        }
+        m_bWatched.store(m_pWatchSink != nullptr, std::memory_order_release);
+    }
+    if (pOldOutput != nullptr)
+        pOldOutput->Release();
+    if (pOldSink != nullptr)
+        pOldSink->Release();
+}
+
+void CChannel::NotifyWatch() {
+    if (!m_bWatched.load(std::memory_order_acquire))
+        return;
+    IDispatch* pOutput = nullptr;
+    IRemoteOutputEvents* pSink = nullptr;
+    {
+        // Held only to take the pair: the sink may unwatch from inside its call.
+        std::lock_guard lock(m_watchLock);
+        if (m_pWatchSink == nullptr)
+            return;
+        pOutput = m_pWatchOutput;
+        pSink = m_pWatchSink;
+        pOutput->AddRef();
+        pSink->AddRef();
+    }
+    auto* pData = static_cast<IDispatch*>(m_pObject->GetInterface(IID_IDispatch));
+    if (pData != nullptr)
+        pSink->OnOutput(pOutput, pData);
+    pSink->Release();
+    pOutput->Release();
+}
+
+BOOL SeparateInPlaceInputs(IChannelBlock* pInstance) {
+    const int nInputs = pInstance->GetNumInputs();
+    for (int i = 0; i < nInputs; ++i) {
+        CChannelConsumer* pInPlace = pInstance->GetInputConnection(i);
+        if (pInPlace == nullptr || !pInPlace->IsInPlace() || pInPlace->m_pObject == nullptr)
+            continue;
+        for (int j = 0; j < nInputs; ++j) {
+            CChannelConsumer* pOther = pInstance->GetInputConnection(j);
+            if (j == i || pOther == nullptr || pOther->HasAnyCopy() ||
+                pOther->m_pObject != pInPlace->m_pObject)
+                continue;
+            const ZTR_INPUT_INFO* pInput = pInstance->GetInputInfo(j);
+            CLSID clsid = pInput->clsidDataType;
+            if (IsNullClass(clsid))
+                clsid = pOther->GetChannel()->GetDatatypeCLSID();
+            CDatatypeType* pType = pInstance->FindDatatype(clsid);
+            if (pType == nullptr) {
+                const std::string strText =
+                    "Datatype CLSID\\" + ztr::GuidToString(clsid) + " not correctly installed.\n";
+                pInstance->Message(strText.c_str(), MESSAGE_LEVEL_ERROR);
+                return FALSE;
+            }
+            CDatatypeObject* pCopy = pType->CreateDatatypeObject();
+            if (pCopy == nullptr) {
+                const std::string strText =
+                    "Can't instantiate the datatype \"" + pType->GetName() + "\".\n";
+                pInstance->Message(strText.c_str(), MESSAGE_LEVEL_ERROR);
+                return FALSE;
+            }
+            void* pInterface = pCopy->GetInterface(pInput->iidDataType);
+            if (pInterface == nullptr) {
+                const std::string strText =
+                    "Datatype \"" + pType->GetName() + "\": interface IID\\" +
+                    ztr::GuidToString(pInput->iidDataType) + " not implemented.\n";
+                pInstance->Message(strText.c_str(), MESSAGE_LEVEL_ERROR);
+                pType->ReleaseDatatypeObject(pCopy);
+                return FALSE;
+            }
+            void* pInitData = nullptr;
+            pOther->m_pObject->GetDatatype()->GetInitData(&pInitData);
+            pCopy->SetInitialized(TRUE);
+            pCopy->GetDatatype()->Init(pInitData);
+            // A copy of its own, so that its channel refreshes it at every publication and
+            // releases it with the patch.
+            pOther->m_pObject = pCopy;
+            pOther->m_pInputInterface = pInterface;
+            pOther->m_bOwnCopy = 1;
+        }
+    }
+    return TRUE;
+}

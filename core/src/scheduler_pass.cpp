@@ -1,0 +1,276 @@
+// The running scheduler: wake source, start and stop sequences, passes and the thread's priority.
+#include <iterator>
+
+#include "platform/mmtimer.h"
+#include "platform/sync.h"
+#include "platform/thread.h"
+#include "platform/window_message.h"
+#include "zontara/block_info.h"
+#include "zontara/core/message_levels.h"
+#include "zontara/core/profile_stats.h"
+#include "zontara/core/scheduler.h"
+#include "zontara/core/scheduler_block.h"
+#include "zontara/core/scheduler_services.h"
+#include "zontara/core/scheduler_thread.h"
+#include "zontara/core/view_notices.h"
+
+namespace {
+
+// The "Priority" system parameter's indexes, in order.
+constexpr int kPriorities[] = {
+    THREAD_PRIORITY_IDLE,          THREAD_PRIORITY_LOWEST,       THREAD_PRIORITY_BELOW_NORMAL,
+    THREAD_PRIORITY_NORMAL,        THREAD_PRIORITY_ABOVE_NORMAL, THREAD_PRIORITY_HIGHEST,
+    THREAD_PRIORITY_TIME_CRITICAL,
+};
+
+int PriorityFromIndex(int nIndex) {
+    if (nIndex < 0 || nIndex >= static_cast<int>(std::size(kPriorities))) {
+        return THREAD_PRIORITY_BELOW_NORMAL;
+    }
+    return kPriorities[nIndex];
+}
+
+int IndexFromPriority(int nPriority) {
+    for (int i = 0; i < static_cast<int>(std::size(kPriorities)); ++i) {
+        if (kPriorities[i] == nPriority) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// Sets the wake event from the system timer's thread.
+void SetWakeEventProc(UINT /*uTimerID*/, UINT /*uMsg*/, DWORD_PTR dwUser, DWORD_PTR /*dw1*/,
+                      DWORD_PTR /*dw2*/) {
+    SetEvent(reinterpret_cast<HANDLE>(dwUser));
+}
+
+// Closes the block's sample also when Execute throws.
+class CProfileScope {
+public:
+    explicit CProfileScope(CProfileStats* pStats) : m_pStats(pStats) {
+        if (m_pStats != nullptr) {
+            m_pStats->Start();
+        }
+    }
+    ~CProfileScope() {
+        if (m_pStats != nullptr) {
+            m_pStats->Stop();
+        }
+    }
+    CProfileScope(const CProfileScope&) = delete;
+    CProfileScope& operator=(const CProfileScope&) = delete;
+
+private:
+    CProfileStats* m_pStats;
+};
+
+}  // namespace
+
+// ---- Wake source -------------------------------------------------------------------------------
+
+HRESULT CScheduler::SetWakeEvent(HANDLE hEvent) {
+    // A polling source made earlier would keep signalling an event nobody waits on.
+    UINT uTimer = m_uWakeTimer.exchange(0);
+    if (uTimer != 0) {
+        m_pServices->KillTimer(uTimer);
+    }
+    m_hWakeEvent.store(hEvent);
+    m_nWakeMode.store(SCHEDULER_WAKE_EVENT);
+    HANDLE hOwn = m_hOwnWakeEvent.exchange(nullptr);
+    if (hOwn == hEvent) {
+        m_hOwnWakeEvent.store(hOwn);
+    } else if (hOwn != nullptr) {
+        CloseHandle(hOwn);
+    }
+    // A thread waiting on the old event takes up the new one once its wait returns; an empty
+    // message returns it without a pass.
+    CSchedulerThread* pThread = m_pThread;
+    if (pThread != nullptr && pThread->GetThreadId() != GetCurrentThreadId()) {
+        PostThreadMessage(pThread->GetThreadId(), WM_NULL, 0, 0);
+    }
+    return S_OK;
+}
+
+HRESULT CScheduler::SetPollingTime(DWORD dwMsecs) {
+    if (IsRunning() && GetWakeMode() == SCHEDULER_WAKE_EVENT) {
+        return E_FAIL;
+    }
+    m_dwPollingPeriod.store(dwMsecs);
+    UINT uTimer = m_uWakeTimer.load();
+    if (uTimer != 0) {
+        // The next firing one new period after the last one.
+        return m_pServices->ChangeTimer(uTimer, dwMsecs, dwMsecs) == TIMERR_NOERROR ? S_OK : E_FAIL;
+    }
+    if (!IsRunning()) {
+        m_nWakeMode.store(SCHEDULER_WAKE_POLLING);
+    }
+    return S_OK;
+}
+
+BOOL CScheduler::StartWake() {
+    if (GetWakeMode() == SCHEDULER_WAKE_NOT_CHOSEN) {
+        m_nWakeMode.store(SCHEDULER_WAKE_POLLING);
+        m_dwPollingPeriod.store(SCHEDULER_DEFAULT_POLLING_MS);
+    }
+    if (GetWakeMode() == SCHEDULER_WAKE_POLLING) {
+        if (GetWakeEvent() == nullptr) {
+            // Signalled, so that the first pass runs at once.
+            HANDLE hEvent = CreateEvent(nullptr, FALSE, TRUE, nullptr);
+            if (hEvent == nullptr) {
+                Report(GetActiveInstance(), "Can't create wake event.\n", MESSAGE_LEVEL_ERROR);
+                return FALSE;
+            }
+            m_hOwnWakeEvent.store(hEvent);
+            m_hWakeEvent.store(hEvent);
+        }
+        if (m_uWakeTimer.load() == 0) {
+            UINT uTimer = m_pServices->SetTimer(GetPollingPeriod(), 1, SetWakeEventProc,
+                                                reinterpret_cast<DWORD_PTR>(GetWakeEvent()),
+                                                TIME_PERIODIC | TIME_CALLBACK_FUNCTION, 0, 0);
+            if (uTimer == 0) {
+                Report(GetActiveInstance(), "Can't create timer. timeSetEventEx() failed.\n",
+                       MESSAGE_LEVEL_ERROR);
+                CloseOwnWakeEvent();
+                return FALSE;
+            }
+            m_uWakeTimer.store(uTimer);
+        }
+    } else if (GetWakeEvent() == nullptr) {
+        // Event mode without an event: nothing could ever wake a pass.
+        Report(GetActiveInstance(), "Can't create wake event.\n", MESSAGE_LEVEL_ERROR);
+        return FALSE;
+    }
+    DWORD dwNow = m_pServices->GetTimeStamp();
+    for (ISchedulerBlock* pInstance : m_blocks) {
+        pInstance->SetOutputTimeStamps(dwNow);
+    }
+    return TRUE;
+}
+
+void CScheduler::StopWake() {
+    UINT uTimer = m_uWakeTimer.exchange(0);
+    if (uTimer != 0) {
+        m_pServices->KillTimer(uTimer);
+    }
+    CloseOwnWakeEvent();
+}
+
+void CScheduler::CloseOwnWakeEvent() {
+    // Only the event made here is closed; a block's own event stays the block's.
+    HANDLE hOwn = m_hOwnWakeEvent.exchange(nullptr);
+    if (hOwn != nullptr) {
+        HANDLE hExpected = hOwn;
+        m_hWakeEvent.compare_exchange_strong(hExpected, nullptr);
+        CloseHandle(hOwn);
+    }
+}
+
+// ---- Start and stop sequences ------------------------------------------------------------------
+
+HRESULT CScheduler::StartBlocks() {
+    // Without a wake source the thread would wait for a pass for ever: the start fails.
+    if (!StartWake()) {
+        return E_FAIL;
+    }
+    for (ISchedulerBlock* pInstance : m_blocks) {
+        if (FAILED(pInstance->Start())) {
+            StopWake();
+            for (ISchedulerBlock* pStarted : m_blocks) {
+                if (FAILED(pStarted->Stop())) {
+                    Report(pStarted, "BlockInstance::Stop() failed.\n", MESSAGE_LEVEL_WARNING);
+                }
+            }
+            return E_FAIL;
+        }
+    }
+    for (ISchedulerBlock* pInstance : m_blocks) {
+        pInstance->ResetOutputStamps();
+    }
+    PostToView(WM_SCHEDULER_STARTED, reinterpret_cast<WPARAM>(this), 0);
+    return S_OK;
+}
+
+void CScheduler::StopBlocks() {
+    StopWake();
+    for (ISchedulerBlock* pInstance : m_blocks) {
+        if (FAILED(pInstance->Stop())) {
+            Report(pInstance, "BlockInstance::Stop() failed.\n", MESSAGE_LEVEL_WARNING);
+        }
+    }
+    PostToView(WM_SCHEDULER_STOPPED, reinterpret_cast<WPARAM>(this), 0);
+}
+
+// ---- Passes ------------------------------------------------------------------------------------
+
+BOOL CScheduler::ExecuteBlock(ISchedulerBlock* pInstance, DWORD dwPassTime) {
+    pInstance->SampleParams(dwPassTime);
+    HRESULT hr;
+    {
+        CProfileScope profile(pInstance->GetProfileStats());
+        hr = pInstance->Execute(pInstance->GetExecutionFlags(), 0);
+    }
+    if (FAILED(hr)) {
+        m_pFailedBlock = pInstance;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CScheduler::ExecutePass() {
+    ApplyQueuedParamChanges();
+    const DWORD dwPassTime = m_pServices->GetTimeStamp();
+    m_dwCurrentTime.store(dwPassTime, std::memory_order_relaxed);
+
+    BOOL bResult = TRUE;
+    const size_t nBlocks = m_blocks.size();
+    if (nBlocks != 0 && !ExecuteBlock(m_blocks[0], dwPassTime)) {
+        bResult = FALSE;
+    }
+    for (size_t i = 1; bResult && i < nBlocks; ++i) {
+        ISchedulerBlock* pInstance = m_blocks[i];
+        if (!pInstance->HasNewMainInputData() || !pInstance->IsActivated()) {
+            continue;
+        }
+        DWORD dwMinInterval = pInstance->GetMinInterval();
+        if (dwMinInterval != 0 && dwPassTime - m_lastExecution[i] <= dwMinInterval) {
+            continue;
+        }
+        m_lastExecution[i] = dwPassTime;
+        m_dwCurrentTime.store(pInstance->GetInputTimeStamp(0), std::memory_order_relaxed);
+        if (!ExecuteBlock(pInstance, dwPassTime)) {
+            bResult = FALSE;
+        }
+    }
+    if (m_pThreadStats != nullptr) {
+        m_pThreadStats->EndPass();
+    }
+    if (!bResult) {
+        return FALSE;
+    }
+    for (ISchedulerBlock* pInstance : m_blocks) {
+        pInstance->ClearConsumersNewData();
+    }
+    ApplyThreadPriority(FALSE);
+    return TRUE;
+}
+
+// ---- Thread priority ---------------------------------------------------------------------------
+
+void CScheduler::ApplyThreadPriority(BOOL bApply) {
+    ISchedulerBlock* pActive = GetActiveInstance();
+    if (pActive == nullptr) {
+        return;
+    }
+    int nWanted = PriorityFromIndex(pActive->GetPriorityIndex());
+    if (bApply) {
+        if (!SetThreadPriority(GetCurrentThread(), nWanted)) {
+            Report(pActive, "Can't set the priority of the thread.\n", MESSAGE_LEVEL_MESSAGE);
+        }
+        return;
+    }
+    int nActual = GetThreadPriority(GetCurrentThread());
+    if (nActual != nWanted) {
+        pActive->SetPriorityIndex(IndexFromPriority(nActual));
+    }
+}

@@ -1,0 +1,375 @@
+#include "zontara/core/scheduler_thread.h"
+
+#include "platform/com.h"
+#include "platform/sync.h"
+#include "zontara/core/message_levels.h"
+#include "zontara/core/scheduler.h"
+#include "zontara/core/scheduler_block.h"
+
+IMPLEMENT_DYNAMIC(CSchedulerThread, CObject)
+
+CSchedulerThread::CSchedulerThread(CScheduler* pScheduler) : m_pScheduler(pScheduler) {}
+
+CSchedulerThread::~CSchedulerThread() {
+    if (m_hThread != nullptr) {
+        CloseHandle(m_hThread);
+    }
+}
+
+BOOL CSchedulerThread::CreateThread() {
+    m_hThread = ::CreateThread(nullptr, 0, ThreadProc, this, CREATE_SUSPENDED, &m_dwThreadId);
+    if (m_hThread == nullptr) {
+        return FALSE;
+    }
+    SetThreadPriority(m_hThread, THREAD_PRIORITY_NORMAL);
+    ResumeThread(m_hThread);
+    return TRUE;
+}
+
+void CSchedulerThread::WaitForEnd() {
+    if (m_hThread != nullptr) {
+        WaitForSingleObject(m_hThread, INFINITE);
+    }
+}
+
+DWORD CSchedulerThread::ThreadProc(LPVOID pParameter) {
+    auto* pThread = static_cast<CSchedulerThread*>(pParameter);
+    // The queue exists before the first wait, so that blocks may be posted to at once.
+    EnsureThreadMessageQueue();
+    if (pThread->InitInstance()) {
+        pThread->Run();
+    }
+    return 0;
+}
+
+// ---- Handshake ---------------------------------------------------------------------------------
+
+BOOL CSchedulerThread::WaitAction(DWORD dwAction, ISchedulerBlock* pArgument) {
+    m_dwAction.store(dwAction);
+    m_pArgument.store(pArgument);
+    SetEvent(m_pScheduler->m_hActionEvent);
+    WaitForSingleObject(m_pScheduler->m_hDoneEvent, INFINITE);
+    return m_hrResult.load() >= 0;
+}
+
+DWORD CSchedulerThread::WaitForAction() {
+    WaitForEvents(1);
+    return m_dwAction.load();
+}
+
+void CSchedulerThread::Acknowledge(HRESULT hr) {
+    m_hrResult.store(hr);
+    SetEvent(m_pScheduler->m_hDoneEvent);
+}
+
+// ---- Waiting -----------------------------------------------------------------------------------
+
+BOOL CSchedulerThread::OnIdle(LONG /*lCount*/) {
+    return FALSE;
+}
+
+BOOL CSchedulerThread::PreTranslateMessage(MSG* /*pMsg*/) {
+    return FALSE;
+}
+
+BOOL CSchedulerThread::IsIdleMessage(MSG* /*pMsg*/) {
+    return TRUE;
+}
+
+int CSchedulerThread::WaitForEvents(int n) {
+    CScheduler& scheduler = *m_pScheduler;
+    for (;;) {
+        MSG msg;
+        while (m_bIdle && !PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            if (!OnIdle(m_lIdleCount++)) {
+                m_bIdle = FALSE;
+            }
+        }
+        HANDLE handles[4] = {scheduler.m_hActionEvent, scheduler.m_hParamEvent.load(),
+                             scheduler.m_hCallbackEvent.load(), scheduler.GetWakeEvent()};
+        DWORD dwCount = static_cast<DWORD>(n);
+        DWORD dwResult = MsgWaitForMultipleObjects(dwCount, handles, FALSE, INFINITE, QS_ALLINPUT);
+        if (dwResult == WAIT_FAILED && dwCount == 4) {
+            // The block's wake event is no longer a live handle: serve the actions and queues
+            // rather than spin on a wait that cannot succeed.
+            dwCount = 3;
+            dwResult = MsgWaitForMultipleObjects(dwCount, handles, FALSE, INFINITE, QS_ALLINPUT);
+        }
+
+        bool bSeen = false;
+        MSG last{};
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                continue;
+            }
+            bSeen = true;
+            last = msg;
+            // Thread messages have no window to go to: pre-translation is all they get.
+            if (msg.message != WM_KICKIDLE) {
+                PreTranslateMessage(&msg);
+            }
+        }
+        if (bSeen && IsIdleMessage(&last)) {
+            m_bIdle = TRUE;
+            m_lIdleCount = 0;
+        }
+        if (dwResult < WAIT_OBJECT_0 + dwCount) {
+            return static_cast<int>(dwResult - WAIT_OBJECT_0);
+        }
+    }
+}
+
+// ---- Life of the thread ------------------------------------------------------------------------
+
+void CSchedulerThread::Run() {
+    WaitForAction();  // "CREATE"
+    Connect();
+    Acknowledge(m_hrResult.load());
+
+    DWORD dwAction = WaitForAction();
+    if (dwAction == SCHEDULER_ACTION_DESTROY) {
+        End();
+        return;
+    }
+    if (dwAction == SCHEDULER_ACTION_ABORT_CREATION) {
+        Acknowledge(S_OK);
+        WaitForAction();
+        End();
+        return;
+    }
+    Acknowledge(m_hrResult.load());  // normally "INIT"
+
+    dwAction = InitLoop();
+    if (dwAction == SCHEDULER_ACTION_CHECK) {
+        dwAction = CheckLoop();
+    }
+    if (dwAction == SCHEDULER_ACTION_PREPARE) {
+        dwAction = RunLoop();
+    }
+    if (dwAction != SCHEDULER_ACTION_DESTROY) {
+        Release(dwAction);
+    }
+    End();
+}
+
+void CSchedulerThread::Connect() {
+    CScheduler& scheduler = *m_pScheduler;
+    HRESULT hr = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    m_hrResult.store(hr);
+    m_bComInitialized = SUCCEEDED(hr);
+    if (!m_bComInitialized) {
+        return;
+    }
+    scheduler.ApplyThreadPriority(TRUE);
+    for (ISchedulerBlock* pInstance : scheduler.m_blocks) {
+        hr = pInstance->ConnectToScheduler(static_cast<IUnknown*>(&scheduler));
+        m_hrResult.store(hr);
+        if (FAILED(hr)) {
+            scheduler.Report(pInstance, "BlockInstance::ConnectToScheduler() failed.\n",
+                             MESSAGE_LEVEL_WARNING);
+            break;
+        }
+    }
+}
+
+// Every action is acknowledged exactly once: one that a state does not expect gets E_UNEXPECTED and
+// leaves the state as it was, so that the sender never waits for ever. "DESTROY" ends the thread
+// from any state (acknowledged at the end).
+DWORD CSchedulerThread::InitLoop() {
+    for (;;) {
+        DWORD dwAction = WaitForAction();
+        switch (dwAction) {
+            case SCHEDULER_ACTION_INIT_BLOCK:
+                Acknowledge(m_pArgument.load()->Init());
+                break;
+            case SCHEDULER_ACTION_ABORT_INITIALIZATION:
+                Acknowledge(S_OK);
+                return dwAction;
+            case SCHEDULER_ACTION_CHECK:
+                Acknowledge(S_OK);
+                return dwAction;
+            case SCHEDULER_ACTION_DESTROY:
+                return dwAction;
+            default:
+                Acknowledge(E_UNEXPECTED);
+                break;
+        }
+    }
+}
+
+DWORD CSchedulerThread::CheckLoop() {
+    for (;;) {
+        DWORD dwAction = WaitForAction();
+        switch (dwAction) {
+            case SCHEDULER_ACTION_CHECK_BLOCK:
+                Acknowledge(m_pArgument.load()->Check());
+                break;
+            case SCHEDULER_ACTION_ABORT_INITIALIZATION:
+            case SCHEDULER_ACTION_PREPARE:
+                Acknowledge(S_OK);
+                return dwAction;
+            case SCHEDULER_ACTION_DESTROY:
+                return dwAction;
+            default:
+                Acknowledge(E_UNEXPECTED);
+                break;
+        }
+    }
+}
+
+DWORD CSchedulerThread::RunLoop() {
+    CScheduler& scheduler = *m_pScheduler;
+    enum class State { Idle, Running, Stopped } state = State::Idle;
+    auto stopRunning = [&](State next) {
+        scheduler.StopBlocks();
+        state = next;
+    };
+    for (;;) {
+        m_bInRunLoop.store(state == State::Running);
+        if (state == State::Stopped) {
+            DWORD dwAction = WaitForAction();
+            switch (dwAction) {
+                case SCHEDULER_ACTION_PREPARE:
+                    scheduler.DiscardQueuedParamChanges();
+                    Acknowledge(S_OK);
+                    state = State::Idle;
+                    break;
+                case SCHEDULER_ACTION_DONE:
+                    Acknowledge(S_OK);
+                    return dwAction;
+                case SCHEDULER_ACTION_DONE_BLOCK:
+                case SCHEDULER_ACTION_FINISH:
+                case SCHEDULER_ACTION_DESTROY:
+                    return dwAction;
+                default:
+                    Acknowledge(E_UNEXPECTED);
+                    break;
+            }
+            continue;
+        }
+
+        const bool bRunning = state == State::Running;
+        int nEvent = WaitForEvents(bRunning ? 4 : 3);
+        if (nEvent == SCHEDULER_EVENT_ACTION) {
+            DWORD dwAction = m_dwAction.load();
+            switch (dwAction) {
+                case SCHEDULER_ACTION_START:
+                    if (bRunning) {
+                        Acknowledge(S_OK);
+                    } else {
+                        HRESULT hr = scheduler.StartBlocks();
+                        Acknowledge(hr);
+                        if (SUCCEEDED(hr)) {
+                            state = State::Running;
+                        }
+                    }
+                    break;
+                case SCHEDULER_ACTION_STOP:
+                    if (bRunning) {
+                        scheduler.StopBlocks();
+                    }
+                    Acknowledge(S_OK);
+                    state = State::Stopped;
+                    break;
+                case SCHEDULER_ACTION_DONE:
+                    if (bRunning) {
+                        scheduler.StopBlocks();
+                    }
+                    Acknowledge(S_OK);
+                    m_bInRunLoop.store(false);
+                    return dwAction;
+                case SCHEDULER_ACTION_DESTROY:
+                    if (bRunning) {
+                        scheduler.StopBlocks();
+                    }
+                    m_bInRunLoop.store(false);
+                    return dwAction;
+                default:
+                    if (bRunning) {
+                        Acknowledge(E_UNEXPECTED);
+                    } else {
+                        // Idle: any other action applies the queued changes as a change does.
+                        Acknowledge(E_UNEXPECTED);
+                        nEvent = SCHEDULER_EVENT_PARAMS;
+                    }
+                    break;
+            }
+            if (nEvent == SCHEDULER_EVENT_ACTION) {
+                continue;
+            }
+        }
+        if (nEvent == SCHEDULER_EVENT_PARAMS) {
+            scheduler.ApplyQueuedParamChanges();
+            if (!bRunning) {
+                scheduler.m_bStopRequest.store(false);
+                if (scheduler.m_bStartRequest.load() && SUCCEEDED(scheduler.StartBlocks())) {
+                    state = State::Running;
+                }
+            } else {
+                scheduler.m_bStartRequest.store(false);
+                if (scheduler.m_bStopRequest.exchange(false)) {
+                    stopRunning(State::Idle);
+                }
+            }
+        } else if (nEvent == SCHEDULER_EVENT_CALLBACKS) {
+            scheduler.RunQueuedCallbacks();
+        } else if (nEvent == SCHEDULER_EVENT_WAKE) {
+            if (!scheduler.ExecutePass()) {
+                ISchedulerBlock* pFailed = scheduler.GetFailedBlock();
+                scheduler.Report(pFailed,
+                                 "\nBlockInstance::Execute() FAILED!\nStopping owner thread... ",
+                                 MESSAGE_LEVEL_WARNING);
+                stopRunning(State::Idle);
+                scheduler.Report(pFailed, "stopped.\n",
+                                 MESSAGE_LEVEL_SYSTEM + MESSAGE_CONTINUATION);
+            } else {
+                scheduler.m_bStartRequest.store(false);
+                if (scheduler.m_bStopRequest.exchange(false)) {
+                    stopRunning(State::Idle);
+                }
+            }
+        }
+    }
+}
+
+void CSchedulerThread::Release(DWORD dwCarried) {
+    DWORD dwAction = dwCarried;
+    bool bHaveAction =
+        dwCarried == SCHEDULER_ACTION_DONE_BLOCK || dwCarried == SCHEDULER_ACTION_FINISH;
+    for (;;) {
+        if (!bHaveAction) {
+            dwAction = WaitForAction();
+        }
+        bHaveAction = false;
+        if (dwAction == SCHEDULER_ACTION_DONE_BLOCK) {
+            Acknowledge(m_pArgument.load()->Done());
+        } else if (dwAction == SCHEDULER_ACTION_FINISH) {
+            Acknowledge(S_OK);
+            break;
+        } else if (dwAction == SCHEDULER_ACTION_DESTROY) {
+            return;
+        } else {
+            Acknowledge(E_UNEXPECTED);
+        }
+    }
+    WaitForAction();  // normally "DESTROY"
+}
+
+void CSchedulerThread::End() {
+    CScheduler& scheduler = *m_pScheduler;
+    HRESULT hrFinal = S_OK;
+    for (ISchedulerBlock* pInstance : scheduler.m_blocks) {
+        HRESULT hr = pInstance->DisconnectFromScheduler();
+        if (FAILED(hr)) {
+            scheduler.Report(pInstance, "BlockInstance::DisconnectFromScheduler() failed.\n",
+                             MESSAGE_LEVEL_WARNING);
+            hrFinal = E_FAIL;
+        }
+    }
+    scheduler.RunQueuedCallbacks();
+    if (m_bComInitialized) {
+        CoUninitialize();
+        m_bComInitialized = FALSE;
+    }
+    Acknowledge(hrFinal);
+}

@@ -1,0 +1,189 @@
+// What the manager tests share: a Qt event loop on the test's thread (the GUI thread), the editor
+// side of a block (block view, patch view with a view window that records its notices, block
+// dialog), the application side (message bar, host), and a fixture that starts the engine with
+// the manager probe installed and connects one probe block to the manager.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QThread>
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/qt/message_event.h"
+#include "zontara/core/editor_link.h"
+#include "zontara/core/manager.h"
+#include "zontara/core/manager_host.h"
+#include "zontara/core/message_sink.h"
+#include "zontara/manager.h"
+
+class CBlockInstance;
+class CBlockType;
+
+namespace mgrtest {
+
+// Runs the test thread's events until done() holds (or a long while has passed: false).
+bool PumpUntil(const std::function<bool()>& done);
+// Runs the events already queued.
+void Pump();
+
+struct Notice {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool onGuiThread;
+    bool operator==(const Notice&) const = default;
+};
+void PrintTo(const Notice& notice, std::ostream* os);
+
+// The window of a patch's view: records every notice it receives.
+class ViewWindow : public ztr::MessageTarget {
+public:
+    std::vector<Notice> Notices() const;
+    std::size_t Count() const;
+    void Clear();
+
+protected:
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<Notice> m_notices;
+};
+
+class FakeBlockDialog : public CEngineBlockDialog {
+public:
+    BOOL IsOpen() const override { return open; }
+    void UpdateParam(int) override {}
+    void EnableParam(int nParamID, BOOL bEnable) override;
+    void EnableApply(BOOL bEnable) override;
+    std::vector<std::string> Calls() const;
+
+    bool open = true;
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_calls;
+};
+
+class FakePatchView : public CEnginePatchView {
+public:
+    CPatchData* GetPatchData() const override { return nullptr; }
+    HWND GetViewWindow() const override { return window; }
+    BOOL IsLocked() const override { return FALSE; }
+    void ClearSelection() override {}
+    void Select(CEngineBlockView*, BOOL, BOOL) override {}
+    void EnsureVisible() override {}
+    void UpdateRunStates() override {}
+    void FireUnlockCommands() override {}
+
+    HWND window = nullptr;
+};
+
+// A block view that records what the manager asks of it, with the thread it asked on.
+class FakeBlockView : public CEngineBlockView {
+public:
+    explicit FakeBlockView(CEnginePatchView* patchView) : m_pPatchView(patchView) {}
+
+    CEnginePatchView* GetPatchView() const override { return m_pPatchView; }
+    CBlockInstance* GetBlockInstance() const override { return m_pInstance; }
+    void SetBlockInstance(CBlockInstance* pInstance) override { m_pInstance = pInstance; }
+    CEngineBlockDialog* GetBlockDialog() const override { return dialog; }
+    std::string GetName() const override { return "probe"; }
+    HICON GetIcon() const override { return nullptr; }
+    void Invalidate() override {}
+    void InvalidateIcon() override {}
+    void SetIcon(int nIconIndex) override;
+    void OnParamChanged(int) override {}
+    void OnExportChanged(BOOL bRebuildDialog) override;
+    void RefreshParamLayout(int) override {}
+    std::string GetComment() const override { return std::string(); }
+    void ShowParamsDialog() override {}
+
+    // "SetIcon(2)", "OnExportChanged(0)" ..., each followed by " off-GUI" when it came from
+    // another thread than the test's.
+    std::vector<std::string> Calls() const;
+    void ClearCalls();
+
+    CEngineBlockDialog* dialog = nullptr;
+
+private:
+    void Record(std::string call);
+
+    CEnginePatchView* m_pPatchView;
+    CBlockInstance* m_pInstance = nullptr;
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_calls;
+};
+
+// The message bar: the tagged lines in the order written, the selected cookies and the flashes.
+class MessageBar : public IMessageSink {
+public:
+    void WriteLines(std::string_view lines) override;
+    void SelectBlock(DWORD_PTR dwCookie) override;
+    void Flash() override;
+
+    std::string Text() const;
+    std::vector<DWORD_PTR> Selections() const;
+    int Flashes() const;
+    void Clear();
+
+private:
+    mutable std::mutex m_mutex;
+    std::string m_text;
+    std::vector<DWORD_PTR> m_selections;
+    int m_flashes = 0;
+};
+
+// The application's side of the block requests, in the order they came.
+class RecordingHost : public IManagerHost {
+public:
+    HWND GetMainWindow() const override { return mainWindow; }
+    void StopPatch(CEnginePatchView* pPatchView) override;
+    void ToggleLock(CEnginePatchView* pPatchView) override;
+    void SetQuitRequest(DWORD dwFlags) override;
+    std::vector<std::string> Requests() const;
+
+    HWND mainWindow = nullptr;
+    CEnginePatchView* expectedPatch = nullptr;
+
+private:
+    void Record(std::string request);
+
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_requests;
+};
+
+// The engine started with the probe library installed and one probe block connected to the
+// manager, as the patch connects the blocks it adds.
+class ManagerWithProbe : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    // Hands the command to the probe (see probe_ids.h) on the calling thread; the probe answers
+    // the manager's HRESULT.
+    HRESULT Command(const std::string& command);
+    DWORD_PTR Cookie() const { return reinterpret_cast<DWORD_PTR>(&m_blockView); }
+    // The manager's block interface, as a block receives it.
+    IZontaraManager* ManagerItf();
+
+    CManager m_manager;
+    MessageBar m_bar;
+    RecordingHost m_host;
+    ViewWindow m_window;
+    FakePatchView m_patchView;
+    FakeBlockDialog m_dialog;
+    FakeBlockView m_blockView{&m_patchView};
+    CBlockType* m_pType = nullptr;
+    CBlockInstance* m_pInstance = nullptr;
+    IZontaraManager* m_pItf = nullptr;
+};
+
+}  // namespace mgrtest
