@@ -60,7 +60,8 @@ int Process(const char* given, const Options& options) {
         return kExitEntryPoint;
     }
     HRESULT result = entry();
-    dlclose(library);
+    // The library stays loaded until the tool exits: a plug-in that links a toolkit cannot always
+    // be unloaded cleanly (its dependencies keep start-up allocations), and the process ends now.
     if (FAILED(result)) {
         std::fprintf(stderr, "ztr-regsvr: %s in %s failed: 0x%08X\n", entryName, resolved,
                      static_cast<unsigned>(result));

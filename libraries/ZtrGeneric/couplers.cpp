@@ -1,0 +1,207 @@
+#include "couplers.h"
+
+#include "components.h"
+#include "generic_block.h"
+#include "generic_clsids.h"
+#include "platform/sync.h"
+#include "zontara/contract_ids.h"
+
+namespace {}  // namespace
+
+// ---- CDecoupler ---------------------------------------------------------------------------------
+
+CDecoupler::CDecoupler(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
+    SetActiveEvent();
+    SetBlockDescription(2u);
+    SetGuiFlags(ZTRGF_ABOUT_DIALOG);
+    SetParamInfo(0, "Can lose data", nullptr, ZTRP_BOOLEAN_PARAM,
+                 ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG);
+    SetInputInfo(0, "Input", CLSID_NULL, IID_IZontaraDatatype, kGenericRequired);
+    SetOutputInfo(0, "Output", CLSID_NULL, IID_IZontaraDatatype, -1, 0);
+    SetIconResourceID(0, 22004);
+    SetIconResourceID(1, 28006);
+    SetAboutDialogResourceID(kGenericAboutDialog);
+}
+
+CDecoupler::~CDecoupler() {
+    EmptyQueue();
+    if (m_hWake != nullptr) {
+        CloseHandle(m_hWake);
+    }
+}
+
+STDMETHODIMP CDecoupler::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
+    if (ID != 0) {
+        return E_FAIL;
+    }
+    m_bCanLoseData = pValue->value.i != 0;
+    SetIcon(m_bCanLoseData ? 0 : 1);
+    if (m_bCanLoseData) {
+        EmptyQueue();
+    }
+    return S_OK;
+}
+
+STDMETHODIMP CDecoupler::GetParam(int ID, ZTR_PARAM_VALUE* pValue) {
+    if (ID != 0) {
+        return E_FAIL;
+    }
+    pValue->value.i = m_bCanLoseData ? 1 : 0;
+    return S_OK;
+}
+
+STDMETHODIMP CDecoupler::Init() {
+    m_hWake = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+    if (m_hWake == nullptr) {
+        PrintSevereError("Failed to create the wake event\n");
+        return E_FAIL;
+    }
+    SetWakeEvent(m_hWake);
+    SetInputCallback(0, OnInput, reinterpret_cast<DWORD_PTR>(this));
+    m_maker.Take(this, 0);
+    SetOutputInitData(0, m_maker.GetInitData());
+    return S_OK;
+}
+
+STDMETHODIMP CDecoupler::Start() {
+    SetEvent(m_hWake);
+    return S_OK;
+}
+
+void CDecoupler::OnInput(int /*ID*/, DWORD_PTR dwUserData) {
+    reinterpret_cast<CDecoupler*>(dwUserData)->TakeValue();
+}
+
+void CDecoupler::TakeValue() {
+    auto* pIn = static_cast<IZontaraDatatype*>(LockInput(0));
+    {
+        CZtrSingleLock lock(&m_csLock1);
+        if (pIn != nullptr) {
+            // While a value waits and data may be lost, the newest value takes its place.
+            if (m_queue.Empty() || !m_bCanLoseData) {
+                IZontaraDatatype* pCopy = m_maker.Create();
+                if (pCopy != nullptr) {
+                    m_queue.Push(pCopy);
+                }
+            }
+            if (!m_queue.Empty() && SUCCEEDED(m_queue.Back()->CopyFrom(pIn))) {
+                SetEvent(m_hWake);
+            }
+        }
+    }
+    UnlockInput(0);
+}
+
+STDMETHODIMP CDecoupler::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
+    LockInput(0);
+    bool bMore = false;
+    {
+        // The input lock serialises with the call-back; the section also keeps a run-time
+        // "Can lose data" change from emptying the list under this pass.
+        CZtrSingleLock lock(&m_csLock1);
+        if (!m_queue.Empty()) {
+            auto* pOut = static_cast<IZontaraDatatype*>(LockOutput(0));
+            if (pOut != nullptr) {
+                pOut->CopyFrom(m_queue.Front());
+            }
+            UnlockOutput(0);
+            m_queue.DropFront();
+        }
+        bMore = !m_queue.Empty();
+    }
+    UnlockInput(0);
+    if (bMore) {
+        SetEvent(m_hWake);
+    }
+    return S_OK;
+}
+
+void CDecoupler::EmptyQueue() {
+    CZtrSingleLock lock(&m_csLock1);
+    m_queue.Clear();
+}
+
+STDMETHODIMP CDecoupler::Stop() {
+    EmptyQueue();
+    return S_OK;
+}
+
+STDMETHODIMP CDecoupler::Done() {
+    m_maker.Clear();
+    if (m_hWake != nullptr) {
+        CloseHandle(m_hWake);
+        m_hWake = nullptr;
+    }
+    return S_OK;
+}
+
+// ---- CCoupler -----------------------------------------------------------------------------------
+
+CCoupler::CCoupler(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
+    SetActiveEvent();
+    SetBlockDescription(9u);
+    SetGuiFlags(ZTRGF_ABOUT_DIALOG);
+    SetInputInfo(0, "Input 0", CLSID_NULL, IID_IZontaraDatatype, kGenericRequired);
+    SetInputInfo(1, "Input 1", CLSID_NULL, IID_IZontaraDatatype, kGenericRequired);
+    // Each output is in place on its own input, so each input's value is published on this
+    // block's scheduler.
+    SetOutputInfo(0, "Output 0", CLSID_NULL, IID_IZontaraDatatype, 0, 0);
+    SetOutputInfo(1, "Output 1", CLSID_NULL, IID_IZontaraDatatype, 1, 1);
+    SetIconResourceID(0, 1003);
+    SetAboutDialogResourceID(kGenericAboutDialog);
+}
+
+CCoupler::~CCoupler() {
+    if (m_hWake != nullptr) {
+        CloseHandle(m_hWake);
+    }
+}
+
+STDMETHODIMP CCoupler::Init() {
+    m_hWake = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+    if (m_hWake == nullptr) {
+        PrintSevereError("Failed to create the wake event\n");
+        return E_FAIL;
+    }
+    SetWakeEvent(m_hWake);
+    m_bArrived1 = false;
+    SetInputCallback(0, OnInput, reinterpret_cast<DWORD_PTR>(this));
+    SetInputCallback(1, OnInput, reinterpret_cast<DWORD_PTR>(this));
+    return S_OK;
+}
+
+void CCoupler::OnInput(int ID, DWORD_PTR dwUserData) {
+    auto* pThis = reinterpret_cast<CCoupler*>(dwUserData);
+    if (ID == 1) {
+        pThis->m_bArrived1 = true;
+    }
+    SetEvent(pThis->m_hWake);
+}
+
+STDMETHODIMP CCoupler::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
+    // Output 0 is in place on input 0: publishing it hands input 0's value on from this block's
+    // scheduler, whichever input woke the pass. Output 1 follows input 1 only when it arrived.
+    LockOutput(0);
+    UnlockOutput(0);
+    if (m_bArrived1.exchange(false)) {
+        LockOutput(1);
+        UnlockOutput(1);
+    }
+    return S_OK;
+}
+
+STDMETHODIMP CCoupler::Done() {
+    if (m_hWake != nullptr) {
+        CloseHandle(m_hWake);
+        m_hWake = nullptr;
+    }
+    return S_OK;
+}
+
+HRESULT CreateDecoupler(IUnknown** ppNewComponent, const CLSID* pCLSID) {
+    return CreateGenericBlock<CDecoupler>(ppNewComponent, pCLSID);
+}
+
+HRESULT CreateCoupler(IUnknown** ppNewComponent, const CLSID* pCLSID) {
+    return CreateGenericBlock<CCoupler>(ppNewComponent, pCLSID);
+}

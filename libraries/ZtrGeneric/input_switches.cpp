@@ -1,0 +1,485 @@
+#include "input_switches.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "components.h"
+#include "generic_block.h"
+#include "generic_clsids.h"
+#include "platform/sync.h"
+#include "zontara/contract_ids.h"
+
+namespace {
+
+constexpr UINT kSwitchAboutDialog = 1006;
+
+struct ChoiceVariant {
+    CLSID clsid;
+    int nChoices;
+    bool bActive;
+    DWORD icons[4];
+};
+
+// "4 to 1", "3 to 1", "2 to 1" and their "Sync" forms.
+constexpr ChoiceVariant kNto1Variants[] = {
+    {CLSID_GenericSwitch4To1, 4, true, {22013, 22014, 22015, 22016}},
+    {CLSID_GenericSwitch3To1, 3, true, {1007, 1009, 1010, 0}},
+    {CLSID_GenericSwitch2To1, 2, true, {22011, 22012, 0, 0}},
+    {CLSID_GenericSwitch4To1Sync, 4, false, {22013, 22014, 22015, 22016}},
+    {CLSID_GenericSwitch3To1Sync, 3, false, {1007, 1009, 1010, 0}},
+    {CLSID_GenericSwitch2To1Sync, 2, false, {22011, 22012, 0, 0}},
+};
+
+struct PiperVariant {
+    CLSID clsid;
+    int nChoices;
+    DWORD icon;
+};
+
+constexpr PiperVariant kPiperVariants[] = {
+    {CLSID_GenericPiper41, 4, 28011},
+    {CLSID_GenericPiper31, 3, 28010},
+    {CLSID_GenericPiper21, 2, 28008},
+};
+
+// Declares the any-datatype output 0 that every switch of this file has.
+void DeclareOutput(CZtrBlock* pBlock, int iInPlace, int iAny) {
+    pBlock->SetOutputInfo(0, "Output", CLSID_NULL, IID_IZontaraDatatype, iInPlace, iAny);
+}
+
+}  // namespace
+
+// ---- CChoiceBlock -------------------------------------------------------------------------------
+
+CChoiceBlock::~CChoiceBlock() {
+    EmptyQueue();
+    if (m_hWake != nullptr) {
+        CloseHandle(m_hWake);
+    }
+}
+
+void CChoiceBlock::DeclareChoices() {
+    char label[32];
+    for (int i = 0; i < NumChoices(); ++i) {
+        std::snprintf(label, sizeof(label), "Input %d", i);
+        SetInputInfo(FirstChoice() + i, label, CLSID_NULL, IID_IZontaraDatatype,
+                     i == 0 ? kGenericRequired : 0);
+    }
+}
+
+HRESULT CChoiceBlock::InitSelection(bool bActive, bool bReportFailure) {
+    m_bActive = bActive;
+    m_maker.Take(this, FirstChoice());
+    if (!bActive) {
+        return S_OK;
+    }
+    m_hWake = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+    if (m_hWake == nullptr) {
+        if (bReportFailure) {
+            PrintError("Failed to create the wake event\n");
+        }
+        return E_FAIL;
+    }
+    SetWakeEvent(m_hWake);
+    for (int i = 0; i < NumChoices(); ++i) {
+        SetInputCallback(FirstChoice() + i, OnInput, reinterpret_cast<DWORD_PTR>(this));
+    }
+    return S_OK;
+}
+
+HRESULT CChoiceBlock::CheckChoices(bool bOnlyWithInitData) {
+    for (int i = 1; i < NumChoices(); ++i) {
+        int pin = FirstChoice() + i;
+        void* pData = GetInputInitData(pin);
+        if (bOnlyWithInitData && pData == nullptr) {
+            continue;
+        }
+        if (!IsEqualCLSID(GetInputCLSID(pin), m_maker.GetClass())) {
+            ReportClassMismatch(i);
+            return E_FAIL;
+        }
+        DWORD dwSize = m_maker.GetInitDataSize();
+        // An input whose init data is shorter than the first one's differs: its bytes beyond its
+        // own size are not there to compare.
+        if (dwSize > 0 && (pData == nullptr || GetInputInitDataSize(pin) != dwSize ||
+                           std::memcmp(pData, m_maker.GetInitData(), dwSize) != 0)) {
+            ReportInitDataMismatch(i);
+            return E_FAIL;
+        }
+    }
+    return S_OK;
+}
+
+void CChoiceBlock::OnInput(int ID, DWORD_PTR dwUserData) {
+    reinterpret_cast<CChoiceBlock*>(dwUserData)->TakeValue(ID);
+}
+
+void CChoiceBlock::TakeValue(int ID) {
+    if (!TakesInput(ID)) {
+        return;
+    }
+    auto* pIn = static_cast<IZontaraDatatype*>(LockInput(ID));
+    {
+        CZtrSingleLock lock(&m_csLock1);
+        if (!(DropsWhileBusy() && !m_queue.Empty()) && pIn != nullptr) {
+            IZontaraDatatype* pCopy = m_maker.Create();
+            if (pCopy != nullptr && SUCCEEDED(pCopy->CopyFrom(pIn))) {
+                m_queue.Push(pCopy);
+                SetEvent(m_hWake);
+            } else {
+                ReleaseValueCopy(pCopy);
+            }
+        }
+    }
+    UnlockInput(ID);
+}
+
+HRESULT CChoiceBlock::ExecuteQueued() {
+    // Holding every choice input keeps the producers from publishing into them meanwhile.
+    for (int i = 0; i < NumChoices(); ++i) {
+        LockInput(FirstChoice() + i);
+    }
+    bool bMore = false;
+    {
+        CZtrSingleLock lock(&m_csLock1);
+        if (!m_queue.Empty()) {
+            auto* pOut = static_cast<IZontaraDatatype*>(LockOutput(0));
+            if (pOut != nullptr) {
+                pOut->CopyFrom(m_queue.Front());
+            }
+            UnlockOutput(0);
+            m_queue.DropFront();
+        }
+        bMore = !m_queue.Empty();
+    }
+    for (int i = 0; i < NumChoices(); ++i) {
+        UnlockInput(FirstChoice() + i);
+    }
+    if (bMore) {
+        SetEvent(m_hWake);
+    }
+    return S_OK;
+}
+
+HRESULT CChoiceBlock::CopyInputToOutput(int pin) {
+    auto* pIn = static_cast<IZontaraDatatype*>(LockInput(pin));
+    if (pIn != nullptr) {
+        auto* pOut = static_cast<IZontaraDatatype*>(LockOutput(0));
+        if (pOut != nullptr) {
+            pOut->CopyFrom(pIn);
+        }
+        UnlockOutput(0);
+    }
+    UnlockInput(pin);
+    return S_OK;
+}
+
+void CChoiceBlock::EmptyQueue() {
+    CZtrSingleLock lock(&m_csLock1);
+    m_queue.Clear();
+}
+
+STDMETHODIMP CChoiceBlock::Stop() {
+    if (m_bActive) {
+        EmptyQueue();
+    }
+    return S_OK;
+}
+
+STDMETHODIMP CChoiceBlock::Done() {
+    if (m_hWake != nullptr) {
+        CloseHandle(m_hWake);
+        m_hWake = nullptr;
+    }
+    m_maker.Clear();
+    return S_OK;
+}
+
+// ---- CInputSwitch -------------------------------------------------------------------------------
+
+CInputSwitch::CInputSwitch(const CLSID* pCLSID) : CChoiceBlock(pCLSID) {
+    SetPassive();
+    SetBlockDescription(6u);
+    SetGuiFlags(ZTRGF_ABOUT_DIALOG);
+    SetParamInfo(0, "Working mode", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
+    SetComboItemLabel(0, 0, "Passive (sync on first input)");
+    SetComboItemLabel(0, 1, "Passive (additional sync input)");
+    SetComboItemLabel(0, 2, "Active (sync on active input)");
+    SetParamInfo(1, "Num inputs", nullptr, ZTRP_INTEGER_PARAM,
+                 ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG);
+    SetIntegerMin(1, 1);
+    SetParamInfo(2, "Active input", nullptr, ZTRP_INTEGER_PARAM,
+                 ZTRP_EXPORTED_FLAG | kGenericDesignRun | ZTRP_HASMIN_FLAG | ZTRP_HASMAX_FLAG);
+    SetIntegerMin(2, 0);
+    SetIntegerMax(2, m_nInputs - 1);
+    SetParamInfo(3, "Can lose data", nullptr, ZTRP_BOOLEAN_PARAM,
+                 kGenericDesignRun | ZTRP_DISABLED_FLAG);
+    DeclarePins();
+    SetIconResourceID(0, 1016);
+    SetAboutDialogResourceID(kGenericAboutDialog);
+}
+
+void CInputSwitch::DeclarePins() {
+    SetNumInputs(m_iFirstChoice + m_nInputs);
+    if (m_iMode == 1) {
+        SetInputInfo(0, "Sync", CLSID_NULL, IID_IZontaraDatatype, ZTRIF_REQUIRED_EXECUTION);
+    }
+    DeclareChoices();
+    DeclareOutput(this, m_iMode == 2 ? -1 : m_iFirstChoice, m_iFirstChoice);
+}
+
+void CInputSwitch::DeclareMode() {
+    SetNumInputs(0);
+    m_iFirstChoice = m_iMode == 1 ? 1 : 0;
+    DeclarePins();
+    if (m_iMode == 2) {
+        SetActiveEvent();
+    } else {
+        SetPassive();
+    }
+    EnableParam(3, m_iMode == 2 ? TRUE : FALSE);
+    NotifyBlockInfoChange();
+}
+
+STDMETHODIMP CInputSwitch::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
+    switch (ID) {
+        case 0:
+            if (pValue->value.i != m_iMode) {
+                m_iMode = pValue->value.i;
+                DeclareMode();
+            }
+            return S_OK;
+        case 1:
+            // Below one choice the output would take its class from a pin that does not exist.
+            m_nInputs = pValue->value.i < 1 ? 1 : pValue->value.i;
+            SetIntegerMax(2, m_nInputs - 1);
+            if (m_iActiveInput > m_nInputs - 1) {
+                m_iActiveInput = m_nInputs - 1;
+            }
+            if (GetNumInputs() == m_nInputs + m_iFirstChoice) {
+                NotifyParamChange(2);
+            } else {
+                SetNumInputs(m_nInputs + m_iFirstChoice);
+                DeclareChoices();
+                NotifyBlockInfoChange();
+            }
+            return S_OK;
+        case 2:
+            m_iActiveInput = pValue->value.i;
+            return S_OK;
+        case 3:
+            m_bCanLoseData = pValue->value.i != 0;
+            return S_OK;
+        default:
+            return E_FAIL;
+    }
+}
+
+STDMETHODIMP CInputSwitch::GetParam(int ID, ZTR_PARAM_VALUE* pValue) {
+    switch (ID) {
+        case 0:
+            pValue->value.i = m_iMode;
+            return S_OK;
+        case 1:
+            pValue->value.i = m_nInputs;
+            return S_OK;
+        case 2:
+            pValue->value.i = m_iActiveInput;
+            return S_OK;
+        case 3:
+            pValue->value.i = m_bCanLoseData ? 1 : 0;
+            return S_OK;
+        default:
+            return E_FAIL;
+    }
+}
+
+STDMETHODIMP CInputSwitch::Init() {
+    HRESULT hr = InitSelection(m_iMode == 2, true);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    if (m_iMode == 2) {
+        SetOutputInitData(0, m_maker.GetInitData());
+    }
+    return S_OK;
+}
+
+STDMETHODIMP CInputSwitch::Check() {
+    return CheckChoices(true);
+}
+
+STDMETHODIMP CInputSwitch::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
+    if (m_iMode == 2) {
+        return ExecuteQueued();
+    }
+    if (m_iActiveInput == 0) {
+        // The output is in place on the first choice: publishing it is the whole pass.
+        LockOutput(0);
+        UnlockOutput(0);
+        return S_OK;
+    }
+    return CopyInputToOutput(m_iFirstChoice + m_iActiveInput);
+}
+
+void CInputSwitch::ReportClassMismatch(int choice) {
+    PrintSevereError(
+        "Input %d differs from input 0. All inputs must be of the same type to be connected to an "
+        "InputSwitch block\n",
+        choice);
+}
+
+void CInputSwitch::ReportInitDataMismatch(int choice) {
+    PrintSevereError(
+        "Input %d and input 0 are of the same type, but have been initialized with different "
+        "values\n",
+        choice);
+}
+
+// ---- CInputSwitchNto1 ---------------------------------------------------------------------------
+
+CInputSwitchNto1::CInputSwitchNto1(const CLSID* pCLSID) : CChoiceBlock(pCLSID) {
+    const ChoiceVariant& variant = FindVariant(kNto1Variants, pCLSID);
+    m_nChoices = variant.nChoices;
+    m_bActive = variant.bActive;
+    if (m_bActive) {
+        SetActiveEvent();
+    } else {
+        SetPassive();
+    }
+    SetBlockDescription(24u);
+    SetGuiFlags(ZTRGF_ABOUT_DIALOG);
+    SetParamInfo(0, "Sel", nullptr, ZTRP_INTEGER_PARAM,
+                 ZTRP_EXPORTED_FLAG | kGenericDesignRun | ZTRP_HASMIN_FLAG | ZTRP_HASMAX_FLAG);
+    SetIntegerMin(0, 0);
+    SetIntegerMax(0, m_nChoices - 1);
+    SetParamInfo(1, "Can lose data", nullptr, ZTRP_BOOLEAN_PARAM, kGenericDesignRun);
+    DeclareChoices();
+    DeclareOutput(this, -1, 0);
+    for (int i = 0; i < m_nChoices; ++i) {
+        SetIconResourceID(i, variant.icons[i]);
+    }
+    SetAboutDialogResourceID(kSwitchAboutDialog);
+}
+
+STDMETHODIMP CInputSwitchNto1::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
+    switch (ID) {
+        case 0:
+            m_iSel = pValue->value.i;
+            SetIcon(m_iSel);
+            return S_OK;
+        case 1:
+            m_bCanLoseData = pValue->value.i != 0;
+            return S_OK;
+        default:
+            return E_FAIL;
+    }
+}
+
+STDMETHODIMP CInputSwitchNto1::GetParam(int ID, ZTR_PARAM_VALUE* pValue) {
+    switch (ID) {
+        case 0:
+            pValue->value.i = m_iSel;
+            return S_OK;
+        case 1:
+            pValue->value.i = m_bCanLoseData ? 1 : 0;
+            return S_OK;
+        default:
+            return E_FAIL;
+    }
+}
+
+STDMETHODIMP CInputSwitchNto1::Init() {
+    HRESULT hr = InitSelection(m_bActive, false);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    SetOutputInitData(0, m_maker.GetInitData());
+    return S_OK;
+}
+
+STDMETHODIMP CInputSwitchNto1::Check() {
+    return CheckChoices(false);
+}
+
+STDMETHODIMP CInputSwitchNto1::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
+    if (m_bActive) {
+        return ExecuteQueued();
+    }
+    // A selector outside the inputs publishes nothing.
+    if (m_iSel < 0 || m_iSel >= m_nChoices) {
+        return S_OK;
+    }
+    return CopyInputToOutput(m_iSel);
+}
+
+void CInputSwitchNto1::ReportClassMismatch(int choice) {
+    PrintSevereError(
+        "Input %d differs from input %d. All inputs must be of the same type to be connected to "
+        "an InputSwitch block\n",
+        choice, 0);
+}
+
+void CInputSwitchNto1::ReportInitDataMismatch(int choice) {
+    PrintSevereError(
+        "Input %d and input %d are of the same type, but have been initialized with different "
+        "values\n",
+        0, choice);
+}
+
+// ---- CPiper -------------------------------------------------------------------------------------
+
+CPiper::CPiper(const CLSID* pCLSID) : CChoiceBlock(pCLSID) {
+    const PiperVariant& variant = FindVariant(kPiperVariants, pCLSID);
+    m_nChoices = variant.nChoices;
+    SetActiveEvent();
+    SetBlockDescription(12u);
+    SetGuiFlags(ZTRGF_ABOUT_DIALOG);
+    DeclareChoices();
+    DeclareOutput(this, -1, 0);
+    SetIconResourceID(0, variant.icon);
+    SetAboutDialogResourceID(kSwitchAboutDialog);
+}
+
+STDMETHODIMP CPiper::Init() {
+    HRESULT hr = InitSelection(true, false);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    SetOutputInitData(0, m_maker.GetInitData());
+    return S_OK;
+}
+
+STDMETHODIMP CPiper::Check() {
+    return CheckChoices(false);
+}
+
+STDMETHODIMP CPiper::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
+    return ExecuteQueued();
+}
+
+void CPiper::ReportClassMismatch(int choice) {
+    PrintSevereError(
+        "Input %d differs from input %d. All inputs must be of the same type to be connected to "
+        "an Piper block\n",
+        choice, 0);
+}
+
+void CPiper::ReportInitDataMismatch(int choice) {
+    PrintSevereError(
+        "Input %d and input %d are of the same type, but have been initialized with different "
+        "values\n",
+        0, choice);
+}
+
+HRESULT CreateInputSwitch(IUnknown** ppNewComponent, const CLSID* pCLSID) {
+    return CreateGenericBlock<CInputSwitch>(ppNewComponent, pCLSID);
+}
+
+HRESULT CreateInputSwitchNto1(IUnknown** ppNewComponent, const CLSID* pCLSID) {
+    return CreateGenericBlock<CInputSwitchNto1>(ppNewComponent, pCLSID);
+}
+
+HRESULT CreatePiper(IUnknown** ppNewComponent, const CLSID* pCLSID) {
+    return CreateGenericBlock<CPiper>(ppNewComponent, pCLSID);
+}

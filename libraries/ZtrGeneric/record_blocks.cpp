@@ -1,0 +1,516 @@
+// "SaveToFile" records the values on its input, of any datatype, into a recording file, one
+// session per start of the patch; "LoadFromFile" plays a session back with its recorded spacing.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "components.h"
+#include "generic_block.h"
+#include "generic_clsids.h"
+#include "record_file.h"
+#include "zontara/contract_ids.h"
+#include "zontara/datatype.h"
+#include "zontara/sdk/pin_locks.h"
+#include "zontara/sdk/sdk_startup.h"
+
+namespace {
+
+enum { kFileName = 0, kWriteMode = 1 };
+enum { kLoadFileName = 0, kStartingSession = 1, kLoop = 2 };
+
+// What both blocks do with a recording file: check its header and walk over whole sessions.
+class CRecordBlock : public CZtrBlock {
+protected:
+    using CZtrBlock::CZtrBlock;
+
+    // Reads the header at the current position into m_header, checks it and skips its extra
+    // bytes.
+    bool ReadHeader() {
+        if (!m_file.Read(&m_header)) {
+            PrintSevereError("Failed to read header\n");
+            return false;
+        }
+        if (m_header.blockCLSID != CLSID_GenericSaveToFile) {
+            PrintError("Header error: invalid field blockCLSID\n");
+            return false;
+        }
+        if (m_header.dwVersion != 1) {
+            PrintError("Header error: invalid version\n");
+            return false;
+        }
+        if (std::memcmp(m_header.szID, "ZONTARA", 7) != 0) {
+            PrintError("Header error: invalid field szID\n");
+            return false;
+        }
+        return SkipExtra(m_header.dwExtraBytes);
+    }
+
+    bool SkipExtra(DWORD n) {
+        if (m_file.Skip(n))
+            return true;
+        PrintError("Failed to skip extra bytes\n");
+        return false;
+    }
+
+    // Moves over one whole session (number `session`, for the messages).
+    bool SkipSession(DWORD session) {
+        RecordStartChunk start;
+        if (!m_file.Read(&start)) {
+            PrintSevereError("Failed to read Start chunk %u\n", session);
+            return false;
+        }
+        if (!SkipExtra(start.dwExtraBytes))
+            return false;
+        for (DWORD i = 0; i < start.dwNumChunks; ++i) {
+            RecordDataChunk chunk;
+            if (!m_file.Read(&chunk)) {
+                PrintSevereError("Failed to read Serialize chunk %u\n", i);
+                return false;
+            }
+            if (!SkipExtra(chunk.dwExtraBytes) || !SkipExtra(chunk.dwSize))
+                return false;
+        }
+        RecordStopChunk stop;
+        if (!m_file.Read(&stop)) {
+            PrintSevereError("Failed to read Stop chunk %u\n", session);
+            return false;
+        }
+        return SkipExtra(stop.dwExtraBytes);
+    }
+
+    // A failure the scheduler reported, or E_FAIL when its last call did not fail.
+    static HRESULT LastFailure() {
+        const HRESULT hr = ZtrGetErrorCode();
+        return FAILED(hr) ? hr : E_FAIL;
+    }
+
+    CRecordFile m_file;
+    RecordHeader m_header;
+    RecordInputInfo m_inputInfo;
+    std::vector<BYTE> m_initData;
+};
+
+HRESULT GetTextParam(const std::string& member, ZTR_PARAM_VALUE* pValue) {
+    pValue->castType = ZTRP_STRING_CAST;
+    pValue->value.pch = const_cast<char*>(member.c_str());
+    return S_OK;
+}
+
+HRESULT GetIntParam(int member, ZTR_PARAM_VALUE* pValue) {
+    pValue->castType = ZTRP_INTEGER_CAST;
+    pValue->value.i = member;
+    return S_OK;
+}
+
+// ---- "SaveToFile" ------------------------------------------------------------------------------
+
+class CSaveToFile : public CRecordBlock {
+public:
+    explicit CSaveToFile(const CLSID* pCLSID) : CRecordBlock(pCLSID) {
+        SetPassive();
+        SetBlockDescription(8);
+        DeclareGenericGui(this);
+        SetParamInfo(kFileName, "FileName", nullptr, ZTRP_FILE_PARAM, ZTRP_DESIGNTIME_FLAG);
+        SetParamInfo(kWriteMode, "Write mode", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
+        SetComboItemLabel(kWriteMode, 0, "Overwrite");
+        SetComboItemLabel(kWriteMode, 1, "Append");
+        SetInputInfo(0, "Input", CLSID_ZtrAnyDatatype, IID_IZontaraDatatype, kGenericRequired);
+        SetIconResourceID(0, 22023);
+        m_header.blockCLSID = CLSID_GenericSaveToFile;
+    }
+
+    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
+        if (ID == kFileName)
+            m_fileName = pValue->value.pch != nullptr ? pValue->value.pch : "";
+        else if (ID == kWriteMode)
+            m_writeMode = pValue->value.i;
+        else
+            return E_FAIL;
+        return S_OK;
+    }
+
+    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
+        if (ID == kFileName)
+            return GetTextParam(m_fileName, pValue);
+        if (ID == kWriteMode)
+            return GetIntParam(m_writeMode, pValue);
+        return E_FAIL;
+    }
+
+    STDMETHOD(Init)() override {
+        m_inputInfo = RecordInputInfo{};
+        m_inputInfo.clsidDatatype = GetInputCLSID(0);
+        if (m_inputInfo.clsidDatatype == CLSID_NULL) {
+            PrintSevereError("Cannot get the CLSID of the input datatype\n");
+            return LastFailure();
+        }
+        m_inputInfo.dwInitDataSize = GetInputInitDataSize(0);
+        m_initData.clear();
+        if (m_inputInfo.dwInitDataSize != 0) {
+            const BYTE* data = static_cast<const BYTE*>(GetInputInitData(0));
+            if (data == nullptr) {
+                PrintSevereError("Error accessing init data\n");
+                return LastFailure();
+            }
+            m_initData.assign(data, data + m_inputInfo.dwInitDataSize);
+        }
+        if (m_writeMode == 0)
+            CRecordFile::CreateEmpty(m_fileName);
+        return S_OK;
+    }
+
+    STDMETHOD(Start)() override {
+        if (!m_file.OpenReadWrite(m_fileName)) {
+            PrintSevereError("Failed to create file %s\n", m_fileName.c_str());
+            return E_FAIL;
+        }
+        if (!PrepareSession()) {
+            m_file.Close();
+            return E_FAIL;
+        }
+        return S_OK;
+    }
+
+    STDMETHOD(Execute)(DWORD, DWORD) override {
+        if (!m_file.IsOpen())
+            return E_FAIL;
+        CZtrInputLock in(this);
+        auto* value = static_cast<IZontaraDatatype*>(in.Lock(0));
+        RecordDataChunk chunk;
+        chunk.dwSystemTimeStamp = GetSystemTimeStamp();
+        chunk.dwTimeStamp = GetInputTimeStamp(0);
+        chunk.dwCounter = GetInputCounter(0);
+        DWORD size = 0;
+        if (value == nullptr || FAILED(value->GetSerializedSize(&size)) || size == 0) {
+            PrintError(
+                "GetSerializedSize failed (TimeStamp: %u; Counter: %u; SystemTimeStamp: %u), "
+                "saving with zero size\n",
+                chunk.dwTimeStamp, chunk.dwCounter, chunk.dwSystemTimeStamp);
+            size = 0;
+        } else {
+            m_buffer.assign(size, 0);
+            if (FAILED(value->Serialize(m_buffer.data()))) {
+                PrintError(
+                    "Serialize failed (TimeStamp: %u; Counter: %u; SystemTimeStamp: %u; Size: "
+                    "%u), saving with zero size\n",
+                    chunk.dwTimeStamp, chunk.dwCounter, chunk.dwSystemTimeStamp, size);
+                size = 0;
+            }
+        }
+        chunk.dwSize = size;
+        if (!m_file.Write(chunk)) {
+            PrintSevereError("Failed to write Serialize chunk\n");
+            return E_FAIL;
+        }
+        ++m_start.dwNumChunks;
+        if (!m_file.WriteBytes(m_buffer.data(), size)) {
+            PrintSevereError("Failed to write serialized data\n");
+            return E_FAIL;
+        }
+        return S_OK;
+    }
+
+    STDMETHOD(Stop)() override {
+        if (!m_file.IsOpen())
+            return S_OK;
+        const bool ok = FinishSession();
+        m_file.Close();
+        return ok ? S_OK : E_FAIL;
+    }
+
+    STDMETHOD(Done)() override {
+        m_file.Close();
+        m_initData.clear();
+        return S_OK;
+    }
+
+private:
+    // Writes the header of an empty file, checks that the file records this input, walks over its
+    // sessions and writes the start chunk of a new one.
+    bool PrepareSession() {
+        if (m_file.Size() == 0) {
+            RecordHeader header;
+            header.blockCLSID = CLSID_GenericSaveToFile;
+            if (!m_file.Write(header)) {
+                PrintSevereError("Failed to write header\n");
+                return false;
+            }
+            if (!m_file.Write(m_inputInfo)) {
+                PrintSevereError("Failed to InputInfo data (input CLSID and InitData size)\n");
+                return false;
+            }
+            if (!m_file.WriteBytes(m_initData.data(), m_inputInfo.dwInitDataSize)) {
+                PrintSevereError("Failed to write init data of the input\n");
+                return false;
+            }
+        }
+        if (!m_file.Seek(0)) {
+            PrintSevereError("Failed to move the file pointer to start of file\n");
+            return false;
+        }
+        if (!ReadHeader())
+            return false;
+        RecordInputInfo stored;
+        if (!m_file.Read(&stored)) {
+            PrintSevereError("Failed to read InputInfo\n");
+            return false;
+        }
+        if (stored.clsidDatatype != m_inputInfo.clsidDatatype ||
+            stored.dwInitDataSize != m_inputInfo.dwInitDataSize) {
+            PrintSevereError("Mismatched InputInfo (wrong clsid or InitdataSize)\n");
+            return false;
+        }
+        std::vector<BYTE> storedInit;
+        if (!m_file.ReadBytes(stored.dwInitDataSize, &storedInit)) {
+            PrintSevereError("Failed to read InitData\n");
+            return false;
+        }
+        if (storedInit != m_initData) {
+            PrintSevereError("Mismatched InitData\n");
+            return false;
+        }
+        if (!SkipExtra(stored.dwExtraBytes))
+            return false;
+        for (DWORD s = 0; s < m_header.dwNumSessions; ++s) {
+            if (!SkipSession(s))
+                return false;
+        }
+        m_startOffset = m_file.Tell();
+        m_start = RecordStartChunk{GetSystemTimeStamp(), 0, 0};
+        if (!m_file.Write(m_start)) {
+            PrintSevereError("Failed to write start chunk\n");
+            return false;
+        }
+        ++m_header.dwNumSessions;
+        return true;
+    }
+
+    bool FinishSession() {
+        const RecordStopChunk stop{GetSystemTimeStamp(), 0};
+        if (!m_file.Write(stop)) {
+            PrintSevereError("Failed to write stop chunk\n");
+            return false;
+        }
+        if (!m_file.Seek(m_startOffset)) {
+            PrintSevereError("Failed to move the file pointer to start chunk\n");
+            return false;
+        }
+        if (!m_file.Write(m_start)) {
+            PrintSevereError("Failed to write start chunk\n");
+            return false;
+        }
+        if (!m_file.Seek(0)) {
+            PrintSevereError("Failed to move the file pointer to start of file\n");
+            return false;
+        }
+        if (!m_file.Write(m_header)) {
+            PrintSevereError("Failed to write header\n");
+            return false;
+        }
+        return true;
+    }
+
+    std::string m_fileName = "FileName.zadt";
+    int m_writeMode = 0;
+    RecordStartChunk m_start;
+    long long m_startOffset = 0;
+    std::vector<BYTE> m_buffer;
+};
+
+// ---- "LoadFromFile" ----------------------------------------------------------------------------
+
+class CLoadFromFile : public CRecordBlock {
+public:
+    explicit CLoadFromFile(const CLSID* pCLSID) : CRecordBlock(pCLSID) {
+        SetActivePolling();
+        SetBlockDescription(
+            "Plays back a recording file made by SaveToFile, one session at a time, with the "
+            "recorded timing.");
+        DeclareGenericGui(this);
+        SetParamInfo(kLoadFileName, "FileName", nullptr, ZTRP_FILE_PARAM, ZTRP_DESIGNTIME_FLAG);
+        SetParamInfo(kStartingSession, "Starting session", nullptr, ZTRP_INTEGER_PARAM,
+                     ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG);
+        SetIntegerMin(kStartingSession, 0);
+        SetParamInfo(kLoop, "Loop", nullptr, ZTRP_BOOLEAN_PARAM, kGenericDesignRun);
+        SetOutputInfo(0, "Output", CLSID_ZtrAnyDatatype, IID_IZontaraDatatype, -1, -1);
+        SetIconResourceID(0, 28009);
+    }
+
+    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
+        switch (ID) {
+            case kLoadFileName:
+                m_fileName = pValue->value.pch != nullptr ? pValue->value.pch : "";
+                return S_OK;
+            case kStartingSession:
+                m_startingSession = pValue->value.i;
+                return S_OK;
+            case kLoop:
+                m_loop = pValue->value.i != 0;
+                return S_OK;
+            default:
+                return E_FAIL;
+        }
+    }
+
+    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
+        switch (ID) {
+            case kLoadFileName:
+                return GetTextParam(m_fileName, pValue);
+            case kStartingSession:
+                return GetIntParam(m_startingSession, pValue);
+            case kLoop:
+                return GetIntParam(m_loop ? 1 : 0, pValue);
+            default:
+                return E_FAIL;
+        }
+    }
+
+    STDMETHOD(Init)() override { return Open(true); }
+
+    STDMETHOD(Start)() override {
+        if (m_session >= m_header.dwNumSessions) {
+            PrintError("Session %u is not available in the file\n", m_session);
+            return E_FAIL;
+        }
+        // Find the session's start: Stop moved the session number on without reading the rest
+        // of the session just played.
+        while (m_sessionOffsets.size() <= m_session) {
+            if (!m_file.Seek(m_sessionOffsets.back()) ||
+                !SkipSession(static_cast<DWORD>(m_sessionOffsets.size() - 1)))
+                return E_FAIL;
+            m_sessionOffsets.push_back(m_file.Tell());
+        }
+        if (!m_file.Seek(m_sessionOffsets[m_session]) || !m_file.Read(&m_start)) {
+            PrintSevereError("Failed to read Start chunk\n");
+            return E_FAIL;
+        }
+        if (!SkipExtra(m_start.dwExtraBytes))
+            return E_FAIL;
+        m_chunksRead = 0;
+        m_ended = false;
+        return ReadDataChunk() ? S_OK : E_FAIL;
+    }
+
+    STDMETHOD(Execute)(DWORD, DWORD) override {
+        if (m_ended) {
+            StopScheduler();
+            return S_OK;
+        }
+        {
+            CZtrOutputLock out(this);
+            auto* value = static_cast<IZontaraDatatype*>(out.Lock(0));
+            if (value != nullptr)
+                value->Unserialize(m_chunk.dwSize, m_value.empty() ? nullptr : m_value.data());
+        }
+        const DWORD previous = m_chunk.dwTimeStamp;
+        if (ReadDataChunk()) {
+            SetPollingTime(m_chunk.dwTimeStamp - previous);
+        } else if (!m_loop) {
+            m_ended = true;
+        } else {
+            Stop();
+            Done();
+            if (FAILED(Open(false)) || FAILED(Start()))
+                m_ended = true;
+        }
+        return S_OK;
+    }
+
+    STDMETHOD(Stop)() override {
+        m_value.clear();
+        ++m_session;
+        return S_OK;
+    }
+
+    STDMETHOD(Done)() override {
+        m_file.Close();
+        m_initData.clear();
+        m_sessionOffsets.clear();
+        return S_OK;
+    }
+
+private:
+    // Opens the file, reads what precedes the sessions, declares the output when asked and moves
+    // to the starting session.
+    HRESULT Open(bool declareOutput) {
+        m_sessionOffsets.clear();
+        if (!m_file.OpenRead(m_fileName)) {
+            PrintSevereError("Failed to open file %s\n", m_fileName.c_str());
+            return E_FAIL;
+        }
+        if (m_file.Size() == 0) {
+            PrintError("File is empty\n");
+            return E_FAIL;
+        }
+        if (!ReadHeader())
+            return E_FAIL;
+        if (!m_file.Read(&m_inputInfo)) {
+            PrintSevereError("Failed to read InputInfo\n");
+            return E_FAIL;
+        }
+        if (!m_file.ReadBytes(m_inputInfo.dwInitDataSize, &m_initData)) {
+            PrintSevereError("Failed to read InitData\n");
+            return E_FAIL;
+        }
+        if (!SkipExtra(m_inputInfo.dwExtraBytes))
+            return E_FAIL;
+        if (declareOutput) {
+            SetOutputCLSID(0, m_inputInfo.clsidDatatype);
+            SetOutputInitData(0, m_initData.empty() ? nullptr : m_initData.data());
+        }
+        m_session = m_startingSession > 0 ? static_cast<DWORD>(m_startingSession) : 0;
+        if (m_session >= m_header.dwNumSessions && m_header.dwNumSessions > 0) {
+            PrintWarning(
+                "The specified session (%u) does not exist. Using the last one (%u) instead\n",
+                m_session, m_header.dwNumSessions - 1);
+            m_session = m_header.dwNumSessions - 1;
+        }
+        m_sessionOffsets.push_back(m_file.Tell());
+        for (DWORD s = 0; s < m_session && s < m_header.dwNumSessions; ++s) {
+            if (!SkipSession(s))
+                return E_FAIL;
+            m_sessionOffsets.push_back(m_file.Tell());
+        }
+        return S_OK;
+    }
+
+    // The next value of the session into m_chunk and m_value; false at the end of the session or
+    // on a chunk that cannot be read.
+    bool ReadDataChunk() {
+        if (m_chunksRead >= m_start.dwNumChunks)
+            return false;
+        if (!m_file.Read(&m_chunk)) {
+            PrintSevereError("Failed to read Serialize chunk %u\n", m_chunksRead);
+            return false;
+        }
+        if (!SkipExtra(m_chunk.dwExtraBytes))
+            return false;
+        if (!m_file.ReadBytes(m_chunk.dwSize, &m_value)) {
+            PrintSevereError("Failed to read Serialize chunk %u\n", m_chunksRead);
+            return false;
+        }
+        ++m_chunksRead;
+        return true;
+    }
+
+    std::string m_fileName = "FileName.zadt";
+    int m_startingSession = 0;
+    bool m_loop = true;
+    DWORD m_session = 0;
+    std::vector<long long> m_sessionOffsets;  // start chunks of sessions 0, 1, ... found so far
+    RecordStartChunk m_start;
+    RecordDataChunk m_chunk;
+    std::vector<BYTE> m_value;
+    DWORD m_chunksRead = 0;
+    bool m_ended = false;
+};
+
+}  // namespace
+
+HRESULT CreateSaveToFile(IUnknown** ppNewComponent, const CLSID* pCLSID) {
+    return CreateGenericBlock<CSaveToFile>(ppNewComponent, pCLSID);
+}
+
+HRESULT CreateLoadFromFile(IUnknown** ppNewComponent, const CLSID* pCLSID) {
+    return CreateGenericBlock<CLoadFromFile>(ppNewComponent, pCLSID);
+}

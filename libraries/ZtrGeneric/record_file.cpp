@@ -1,0 +1,196 @@
+#include "record_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "zontara/datatypes/le_codec.h"
+
+namespace le = ztr::le;
+
+bool CRecordFile::OpenReadWrite(const std::string& name) {
+    Close();
+    m_fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (m_fd < 0)
+        return false;
+    // No other recorder may share the file while a session is written.
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+        Close();
+        return false;
+    }
+    m_offset = 0;
+    return true;
+}
+
+bool CRecordFile::OpenRead(const std::string& name) {
+    Close();
+    m_fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    m_offset = 0;
+    return m_fd >= 0;
+}
+
+bool CRecordFile::CreateEmpty(const std::string& name) {
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+void CRecordFile::Close() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    m_offset = 0;
+}
+
+long long CRecordFile::Size() const {
+    struct stat st {};
+    return m_fd >= 0 && ::fstat(m_fd, &st) == 0 ? static_cast<long long>(st.st_size) : 0;
+}
+
+bool CRecordFile::Seek(long long offset) {
+    if (m_fd < 0 || offset < 0 || ::lseek(m_fd, offset, SEEK_SET) != offset)
+        return false;
+    m_offset = offset;
+    return true;
+}
+
+bool CRecordFile::Skip(DWORD n) {
+    if (m_offset + n > Size())
+        return false;
+    return Seek(m_offset + n);
+}
+
+bool CRecordFile::ReadExact(BYTE* data, DWORD n) {
+    if (m_fd < 0 || m_offset + n > Size())
+        return false;
+    DWORD done = 0;
+    while (done < n) {
+        const ssize_t got = ::read(m_fd, data + done, n - done);
+        if (got <= 0)
+            return false;
+        done += static_cast<DWORD>(got);
+    }
+    m_offset += n;
+    return true;
+}
+
+bool CRecordFile::ReadBytes(DWORD n, std::vector<BYTE>* bytes) {
+    if (m_offset + n > Size())
+        return false;
+    bytes->resize(n);
+    return ReadExact(bytes->data(), n);
+}
+
+bool CRecordFile::WriteBytes(const void* data, DWORD n) {
+    const BYTE* bytes = static_cast<const BYTE*>(data);
+    DWORD done = 0;
+    while (done < n) {
+        const ssize_t put = ::write(m_fd, bytes + done, n - done);
+        if (put <= 0)
+            return false;
+        done += static_cast<DWORD>(put);
+    }
+    m_offset += n;
+    return true;
+}
+
+bool CRecordFile::Read(RecordHeader* header) {
+    BYTE raw[kRecordHeaderSize];
+    if (!ReadExact(raw, sizeof raw))
+        return false;
+    std::memcpy(header->szID, raw, 8);
+    header->blockCLSID = le::LoadGuid(raw + 8);
+    header->dwVersion = le::LoadU32(raw + 24);
+    header->dwExtraBytes = le::LoadU32(raw + 28);
+    header->dwNumSessions = le::LoadU32(raw + 32);
+    return true;
+}
+
+bool CRecordFile::Write(const RecordHeader& header) {
+    BYTE raw[kRecordHeaderSize];
+    std::memcpy(raw, header.szID, 8);
+    le::StoreGuid(raw + 8, header.blockCLSID);
+    le::StoreU32(raw + 24, header.dwVersion);
+    le::StoreU32(raw + 28, header.dwExtraBytes);
+    le::StoreU32(raw + 32, header.dwNumSessions);
+    return WriteBytes(raw, sizeof raw);
+}
+
+bool CRecordFile::Read(RecordInputInfo* info) {
+    BYTE raw[kRecordInputInfoSize];
+    if (!ReadExact(raw, sizeof raw))
+        return false;
+    info->clsidDatatype = le::LoadGuid(raw);
+    info->dwInitDataSize = le::LoadU32(raw + 16);
+    info->dwExtraBytes = le::LoadU32(raw + 20);
+    return true;
+}
+
+bool CRecordFile::Write(const RecordInputInfo& info) {
+    BYTE raw[kRecordInputInfoSize];
+    le::StoreGuid(raw, info.clsidDatatype);
+    le::StoreU32(raw + 16, info.dwInitDataSize);
+    le::StoreU32(raw + 20, info.dwExtraBytes);
+    return WriteBytes(raw, sizeof raw);
+}
+
+bool CRecordFile::Read(RecordStartChunk* chunk) {
+    BYTE raw[kRecordStartChunkSize];
+    if (!ReadExact(raw, sizeof raw))
+        return false;
+    chunk->dwTimeStamp = le::LoadU32(raw);
+    chunk->dwNumChunks = le::LoadU32(raw + 4);
+    chunk->dwExtraBytes = le::LoadU32(raw + 8);
+    return true;
+}
+
+bool CRecordFile::Write(const RecordStartChunk& chunk) {
+    BYTE raw[kRecordStartChunkSize];
+    le::StoreU32(raw, chunk.dwTimeStamp);
+    le::StoreU32(raw + 4, chunk.dwNumChunks);
+    le::StoreU32(raw + 8, chunk.dwExtraBytes);
+    return WriteBytes(raw, sizeof raw);
+}
+
+bool CRecordFile::Read(RecordDataChunk* chunk) {
+    BYTE raw[kRecordDataChunkSize];
+    if (!ReadExact(raw, sizeof raw))
+        return false;
+    chunk->dwSystemTimeStamp = le::LoadU32(raw);
+    chunk->dwTimeStamp = le::LoadU32(raw + 4);
+    chunk->dwCounter = le::LoadU32(raw + 8);
+    chunk->dwSize = le::LoadU32(raw + 12);
+    chunk->dwExtraBytes = le::LoadU32(raw + 16);
+    return true;
+}
+
+bool CRecordFile::Write(const RecordDataChunk& chunk) {
+    BYTE raw[kRecordDataChunkSize];
+    le::StoreU32(raw, chunk.dwSystemTimeStamp);
+    le::StoreU32(raw + 4, chunk.dwTimeStamp);
+    le::StoreU32(raw + 8, chunk.dwCounter);
+    le::StoreU32(raw + 12, chunk.dwSize);
+    le::StoreU32(raw + 16, chunk.dwExtraBytes);
+    return WriteBytes(raw, sizeof raw);
+}
+
+bool CRecordFile::Read(RecordStopChunk* chunk) {
+    BYTE raw[kRecordStopChunkSize];
+    if (!ReadExact(raw, sizeof raw))
+        return false;
+    chunk->dwTimeStamp = le::LoadU32(raw);
+    chunk->dwExtraBytes = le::LoadU32(raw + 4);
+    return true;
+}
+
+bool CRecordFile::Write(const RecordStopChunk& chunk) {
+    BYTE raw[kRecordStopChunkSize];
+    le::StoreU32(raw, chunk.dwTimeStamp);
+    le::StoreU32(raw + 4, chunk.dwExtraBytes);
+    return WriteBytes(raw, sizeof raw);
+}

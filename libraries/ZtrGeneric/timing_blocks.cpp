@@ -1,0 +1,388 @@
+#include "timing_blocks.h"
+
+#include <cstdint>
+
+#include "components.h"
+#include "generic_block.h"
+#include "generic_clsids.h"
+#include "platform/sync.h"
+#include "zontara/contract_ids.h"
+#include "zontara/datatypes/generic.h"
+
+namespace {
+
+constexpr DWORD kFirstPollingTime = 10000;
+constexpr DWORD kIdlePollingTime = 5000;
+
+// How far time a lies after time b, across the wrap of the clock.
+int32_t Since(DWORD a, DWORD b) {
+    return static_cast<int32_t>(a - b);
+}
+
+void CommonSettings(CZtrBlock* pBlock) {
+    pBlock->SetGuiFlags(ZTRGF_ABOUT_DIALOG);
+    pBlock->SetAboutDialogResourceID(kGenericAboutDialog);
+}
+
+}  // namespace
+
+// ---- CAsyncBang ---------------------------------------------------------------------------------
+
+CAsyncBang::CAsyncBang(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
+    SetActiveEvent();
+    SetBlockDescription(14u);
+    CommonSettings(this);
+    SetParamInfo(0, "Bang", nullptr, ZTRP_COMMAND_PARAM, ZTRP_EXPORTED_FLAG | ZTRP_RUNTIME_FLAG);
+    SetOutputInfo(0, "Bang", CLSID_DTBang, IID_IZontaraDatatype, -1, -1);
+    SetIconResourceID(0, 28018);
+}
+
+CAsyncBang::~CAsyncBang() {
+    Done();
+}
+
+STDMETHODIMP CAsyncBang::SetParam(int ID, ZTR_PARAM_VALUE* /*pValue*/) {
+    if (ID != 0) {
+        return E_FAIL;
+    }
+    HANDLE hWake = m_hWake;
+    if (hWake != nullptr) {
+        SetEvent(hWake);
+    }
+    return S_OK;
+}
+
+STDMETHODIMP CAsyncBang::GetParam(int /*ID*/, ZTR_PARAM_VALUE* /*pValue*/) {
+    return E_FAIL;
+}
+
+STDMETHODIMP CAsyncBang::Init() {
+    HANDLE hWake = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+    if (hWake == nullptr) {
+        PrintError("Midi.BangGenerator::Init -- Faile to create the wakeup event\n");
+        return E_FAIL;
+    }
+    m_hWake = hWake;
+    SetWakeEvent(hWake);
+    return S_OK;
+}
+
+STDMETHODIMP CAsyncBang::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
+    LockOutput(0);
+    UnlockOutput(0);
+    return S_OK;
+}
+
+STDMETHODIMP CAsyncBang::Done() {
+    HANDLE hWake = m_hWake.exchange(nullptr);
+    if (hWake != nullptr) {
+        CloseHandle(hWake);
+    }
+    return S_OK;
+}
+
+// ---- CPeriodicBang ------------------------------------------------------------------------------
+
+CPeriodicBang::CPeriodicBang(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
+    SetActivePolling();
+    SetBlockDescription("Generates a periodic Bang.");
+    CommonSettings(this);
+    SetParamInfo(0, "Period", "ms", ZTRP_INTEGER_PARAM,
+                 ZTRP_EXPORTED_FLAG | kGenericDesignRun | ZTRP_HASMIN_FLAG);
+    SetIntegerMin(0, 1);
+    SetOutputInfo(0, "BANG", CLSID_DTBang, IID_IZontaraDatatype, -1, -1);
+    SetIconResourceID(0, 28029);
+}
+
+STDMETHODIMP CPeriodicBang::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
+    if (ID != 0) {
+        return E_FAIL;
+    }
+    m_iPeriod = pValue->value.i;
+    if (IsConnectedToScheduler()) {
+        SetPollingTime(static_cast<DWORD>(m_iPeriod));
+    }
+    return S_OK;
+}
+
+STDMETHODIMP CPeriodicBang::GetParam(int ID, ZTR_PARAM_VALUE* pValue) {
+    if (ID != 0) {
+        return E_FAIL;
+    }
+    pValue->value.i = m_iPeriod;
+    return S_OK;
+}
+
+STDMETHODIMP CPeriodicBang::Init() {
+    SetPollingTime(static_cast<DWORD>(m_iPeriod));
+    return S_OK;
+}
+
+STDMETHODIMP CPeriodicBang::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
+    void* pBang = LockOutput(0);
+    UnlockOutput(0);
+    return pBang != nullptr ? S_OK : E_FAIL;
+}
+
+// ---- CTimeDelay ---------------------------------------------------------------------------------
+
+CTimeDelay::CTimeDelay(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
+    SetActivePolling();
+    SetBlockDescription(11u);
+    CommonSettings(this);
+    SetParamInfo(0, "Delay", "ms", ZTRP_INTEGER_PARAM, kGenericDesignRun);
+    SetParamInfo(1, "Lose after max delay...", nullptr, ZTRP_BOOLEAN_PARAM, kGenericDesignRun);
+    SetParamInfo(2, "max delay", "ms", ZTRP_INTEGER_PARAM, kGenericDesignRun);
+    SetInputInfo(0, "Input", CLSID_NULL, IID_IZontaraDatatype, kGenericRequired);
+    SetOutputInfo(0, "Output", CLSID_NULL, IID_IZontaraDatatype, -1, 0);
+    SetIconResourceID(0, 28007);
+}
+
+CTimeDelay::~CTimeDelay() {
+    EmptyPending();
+}
+
+STDMETHODIMP CTimeDelay::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
+    switch (ID) {
+        case 0:
+            m_iDelay = pValue->value.i;
+            return S_OK;
+        case 1:
+            m_bLoseAfterMaxDelay = pValue->value.i != 0;
+            return S_OK;
+        case 2:
+            m_iMaxDelay = pValue->value.i;
+            return S_OK;
+        default:
+            return E_FAIL;
+    }
+}
+
+STDMETHODIMP CTimeDelay::GetParam(int ID, ZTR_PARAM_VALUE* pValue) {
+    switch (ID) {
+        case 0:
+            pValue->value.i = m_iDelay;
+            return S_OK;
+        case 1:
+            pValue->value.i = m_bLoseAfterMaxDelay ? 1 : 0;
+            return S_OK;
+        case 2:
+            pValue->value.i = m_iMaxDelay;
+            return S_OK;
+        default:
+            return E_FAIL;
+    }
+}
+
+STDMETHODIMP CTimeDelay::Init() {
+    m_dwPollingTime = kFirstPollingTime;
+    SetPollingTime(m_dwPollingTime);
+    SetInputCallback(0, OnInput, reinterpret_cast<DWORD_PTR>(this));
+    m_maker.Take(this, 0);
+    SetOutputInitData(0, m_maker.GetInitData());
+    return S_OK;
+}
+
+STDMETHODIMP CTimeDelay::Start() {
+    CZtrSingleLock lock(&m_csLock1);
+    DWORD dwNow = GetSystemTimeStamp();
+    m_dwLastPass = dwNow;
+    m_dwNextWake = dwNow + m_dwPollingTime;
+    return S_OK;
+}
+
+void CTimeDelay::Purge(DWORD dwNow) {
+    if (!m_bLoseAfterMaxDelay) {
+        return;
+    }
+    int iMaxDelay = m_iMaxDelay;
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+        if (Since(dwNow, it->dwDue) > iMaxDelay) {
+            ReleaseValueCopy(it->pCopy);
+            it = m_pending.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void CTimeDelay::PlanWake(DWORD dwPollingTime, DWORD dwFrom) {
+    m_dwPollingTime = dwPollingTime;
+    SetPollingTime(dwPollingTime);
+    m_dwNextWake = dwFrom + dwPollingTime;
+}
+
+void CTimeDelay::OnInput(int /*ID*/, DWORD_PTR dwUserData) {
+    reinterpret_cast<CTimeDelay*>(dwUserData)->TakeValue();
+}
+
+void CTimeDelay::TakeValue() {
+    auto* pIn = static_cast<IZontaraDatatype*>(LockInput(0));
+    {
+        CZtrSingleLock lock(&m_csLock1);
+        if (pIn != nullptr) {
+            DWORD dwNow = GetSystemTimeStamp();
+            Purge(dwNow);
+            IZontaraDatatype* pCopy = m_maker.Create();
+            if (pCopy != nullptr) {
+                pCopy->CopyFrom(pIn);
+                DWORD dwDue = dwNow + static_cast<DWORD>(static_cast<int>(m_iDelay));
+                m_pending.push_back({pCopy, dwDue});
+                // Wake the scheduler in time for this value when it is due before the planned
+                // wake.
+                if (Since(dwDue, m_dwNextWake) < 0 && Since(dwDue, m_dwLastPass) > 0) {
+                    PlanWake(dwDue - m_dwLastPass, m_dwLastPass);
+                }
+            }
+        }
+    }
+    UnlockInput(0);
+}
+
+STDMETHODIMP CTimeDelay::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
+    LockInput(0);
+    {
+        CZtrSingleLock lock(&m_csLock1);
+        DWORD dwNow = GetSystemTimeStamp();
+        m_dwLastPass = dwNow;
+        Purge(dwNow);
+        for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
+            if (Since(it->dwDue, dwNow) <= 0) {
+                auto* pOut = static_cast<IZontaraDatatype*>(LockOutput(0));
+                if (pOut != nullptr) {
+                    pOut->CopyFrom(it->pCopy);
+                }
+                UnlockOutput(0);
+                ReleaseValueCopy(it->pCopy);
+                m_pending.erase(it);
+                break;
+            }
+        }
+        DWORD dwPollingTime = kIdlePollingTime;
+        if (!m_pending.empty()) {
+            int32_t iEarliest = Since(m_pending.front().dwDue, dwNow);
+            for (const Pending& entry : m_pending) {
+                int32_t iDue = Since(entry.dwDue, dwNow);
+                if (iDue < iEarliest) {
+                    iEarliest = iDue;
+                }
+            }
+            dwPollingTime = iEarliest > 0 ? static_cast<DWORD>(iEarliest) : 0;
+        }
+        PlanWake(dwPollingTime, dwNow);
+    }
+    UnlockInput(0);
+    return S_OK;
+}
+
+void CTimeDelay::EmptyPending() {
+    CZtrSingleLock lock(&m_csLock1);
+    for (Pending& entry : m_pending) {
+        ReleaseValueCopy(entry.pCopy);
+    }
+    m_pending.clear();
+}
+
+STDMETHODIMP CTimeDelay::Stop() {
+    EmptyPending();
+    return S_OK;
+}
+
+STDMETHODIMP CTimeDelay::Done() {
+    m_maker.Clear();
+    return S_OK;
+}
+
+// ---- CTimingInfo --------------------------------------------------------------------------------
+
+CTimingInfo::CTimingInfo(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
+    SetPassive();
+    SetBlockDescription(3u);
+    CommonSettings(this);
+    SetParamInfo(0, "Type", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
+    SetComboItemLabel(0, 0, "Delta T");
+    SetComboItemLabel(0, 1, "TimeStamp");
+    SetComboItemLabel(0, 2, "Frames per second");
+    SetComboItemLabel(0, 3, "Counter");
+    SetInputInfo(0, "Input", CLSID_NULL, IID_IZontaraDatatype, kGenericRequired);
+    SetOutputInfo(0, "Output", CLSID_DTScalar, IID_IDTScalar, -1, -1);
+    SetIconResourceID(0, 22002);
+    SetIconResourceID(1, 22005);
+    SetIconResourceID(2, 22008);
+    SetIconResourceID(3, 1002);
+}
+
+STDMETHODIMP CTimingInfo::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
+    if (ID != 0 || pValue->value.i < 0 || pValue->value.i > 3) {
+        return E_FAIL;
+    }
+    m_iType = pValue->value.i;
+    SetIcon(m_iType);
+    return S_OK;
+}
+
+STDMETHODIMP CTimingInfo::GetParam(int ID, ZTR_PARAM_VALUE* pValue) {
+    if (ID != 0) {
+        return E_FAIL;
+    }
+    pValue->value.i = m_iType;
+    return S_OK;
+}
+
+STDMETHODIMP CTimingInfo::Init() {
+    m_outputInitData.bIsFloat = m_iType == 2 ? 1 : 0;
+    SetOutputInitData(0, &m_outputInitData);
+    return S_OK;
+}
+
+STDMETHODIMP CTimingInfo::Start() {
+    m_dwLastTime = GetSystemTimeStamp();
+    m_dwLastCounter = 0;
+    return S_OK;
+}
+
+STDMETHODIMP CTimingInfo::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
+    LockInput(0);
+    DWORD dwTime = GetInputTimeStamp(0);
+    DWORD dwCounter = GetInputCounter(0);
+    UnlockInput(0);
+    int32_t iElapsed = Since(dwTime, m_dwLastTime);
+    DWORD dwDelta = static_cast<DWORD>(iElapsed < 0 ? -static_cast<int64_t>(iElapsed) : iElapsed);
+    auto* pOut = static_cast<IDTScalar*>(LockOutput(0));
+    if (pOut != nullptr) {
+        switch (m_iType) {
+            case 0:
+                pOut->SetIntValue(static_cast<int>(dwDelta));
+                break;
+            case 1:
+                pOut->SetIntValue(static_cast<int>(dwTime));
+                break;
+            case 2:
+                pOut->SetDoubleValue(1000.0 / (dwDelta == 0 ? 1.0 : static_cast<double>(dwDelta)));
+                break;
+            default:
+                pOut->SetIntValue(static_cast<int>(dwCounter));
+                break;
+        }
+    }
+    UnlockOutput(0);
+    m_dwLastTime = dwTime;
+    m_dwLastCounter = dwCounter;
+    return S_OK;
+}
+
+HRESULT CreateAsyncBang(IUnknown** ppNewComponent, const CLSID* pCLSID) {
+    return CreateGenericBlock<CAsyncBang>(ppNewComponent, pCLSID);
+}
+
+HRESULT CreatePeriodicBang(IUnknown** ppNewComponent, const CLSID* pCLSID) {
+    return CreateGenericBlock<CPeriodicBang>(ppNewComponent, pCLSID);
+}
+
+HRESULT CreateTimeDelay(IUnknown** ppNewComponent, const CLSID* pCLSID) {
+    return CreateGenericBlock<CTimeDelay>(ppNewComponent, pCLSID);
+}
+
+HRESULT CreateTimingInfo(IUnknown** ppNewComponent, const CLSID* pCLSID) {
+    return CreateGenericBlock<CTimingInfo>(ppNewComponent, pCLSID);
+}
