@@ -9,7 +9,7 @@ struct CGraph::Node {
     std::vector<Edge*> outEdges;  // in the order they were added
     int inEdgeCount = 0;          // incoming edges not cut
     int counter = 0;              // on-path count in OpenLoops, edges followed in ComputeOrder
-    int mark = 0;                 // search depth (1 once left) in OpenLoops, level afterwards
+    int mark = 0;                 // entered (1) in OpenLoops, level in ComputeOrder
 };
 
 struct CGraph::Edge {
@@ -30,8 +30,8 @@ struct CGraph::Edge {
 //   intact cycle (one with no edge cut so far); when nothing can, the whole exploration below is
 //   skipped, since every cycle recorded there would be skipped. The check is exact in the
 //   direction that matters (it never skips an intact cycle), and whenever it lets the search in,
-//   a cycle is cut below (or the loop is refused), so the search enters at most (cuts + 1) x
-//   nodes nodes, each check costing one walk over the graph.
+//   a cycle is cut below (or the loop is refused): the search enters nodes at most (cuts + 1)
+//   times the number of nodes, each check costing one walk over the graph.
 // Something below can still close an intact cycle exactly when, over uncut edges and through
 // nodes that are not on the path, the node leads back to a node of the path's uncut tail (the
 // nodes joined to the node by uncut path edges), or the nodes it can reach (over the pass's edges,

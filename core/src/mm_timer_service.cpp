@@ -385,8 +385,7 @@ private:
     std::atomic<DWORD (*)()> m_pfnTimeStamp{nullptr};
     std::atomic<LONGLONG (*)()> m_pfnPerformanceCounter{nullptr};
     std::atomic<MMRESULT (*)(LPTIMECAPS, UINT)> m_pfnGetDevCaps{nullptr};
-    std::atomic<MMRESULT (*)(UINT, UINT, LPTIMECALLBACK, DWORD_PTR, UINT)> m_pfnSetSystemTimer{
-        nullptr};
+    std::atomic<MMTimeSetEventProc> m_pfnSetSystemTimer{nullptr};
     std::atomic<MMRESULT (*)(UINT)> m_pfnKillSystemTimer{nullptr};
 
     // Guards everything below but the widened time. Taken before the time lock, never after.

@@ -1,6 +1,7 @@
 #include "platform/qt/message_event.h"
 
 #include "sent_message_reply.h"
+#include "thread_handoff.h"
 
 namespace ztr {
 
@@ -10,8 +11,10 @@ QEvent::Type MessageEvent::EventType() {
 }
 
 MessageEvent* MessageEvent::From(QEvent* event) {
-    return event != nullptr && event->type() == EventType() ? static_cast<MessageEvent*>(event)
-                                                            : nullptr;
+    if (event == nullptr || event->type() != EventType())
+        return nullptr;
+    MarkTakenOver(event);
+    return static_cast<MessageEvent*>(event);
 }
 
 MessageEvent::MessageEvent(UINT message, WPARAM wParam, LPARAM lParam,
@@ -23,6 +26,8 @@ MessageEvent::MessageEvent(UINT message, WPARAM wParam, LPARAM lParam,
       reply_(std::move(reply)) {}
 
 MessageEvent::~MessageEvent() {
+    // Qt may delete an undelivered event on the window's thread.
+    MarkTakenOver(this);
     if (reply_) {
         reply_->Complete(result_);
     }

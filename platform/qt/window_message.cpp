@@ -9,6 +9,7 @@
 
 #include "platform/qt/message_event.h"
 #include "sent_message_reply.h"
+#include "thread_handoff.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ BOOL PostMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
+    ztr::MarkHandedOff(event.get());
     QCoreApplication::postEvent(ztr::FromHwnd(hWnd), event.release());
     return TRUE;
 }
@@ -72,7 +74,9 @@ LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return event.Result();
     }
     auto reply = std::make_shared<ztr::SentMessageReply>();
-    QCoreApplication::postEvent(window, new ztr::MessageEvent(msg, wParam, lParam, reply));
+    auto* event = new ztr::MessageEvent(msg, wParam, lParam, reply);
+    ztr::MarkHandedOff(event);
+    QCoreApplication::postEvent(window, event);
     lock.unlock();
     return reply->Wait();
 }

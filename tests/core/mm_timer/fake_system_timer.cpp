@@ -10,6 +10,8 @@ FakeSystemTimer g_fake;
 
 namespace {
 
+std::thread g_tickThread;
+
 DWORD FakeTimeStamp() {
     return g_fake.now;
 }
@@ -49,11 +51,17 @@ MMRESULT FakeKillSystemTimer(UINT uTimerID) {
     if (g_fake.tickDuringKill) {
         std::packaged_task<void()> tick([uTimerID] { mmTimerExMasterProc(uTimerID, 0, 0, 0, 0); });
         std::future<void> done = tick.get_future();
-        std::thread timerThread(std::move(tick));
-        // Only a deadlock reaches the time-out.
+        if (g_tickThread.joinable()) {
+            g_tickThread.join();  // blocked by an earlier kill, free since
+        }
+        g_tickThread = std::thread(std::move(tick));
+        // Only a deadlock reaches the time-out; the blocked tick is joined after the test, once
+        // the lock has been given back.
         g_fake.tickWasBlocked =
             done.wait_for(std::chrono::seconds(10)) != std::future_status::ready;
-        timerThread.join();
+        if (!g_fake.tickWasBlocked) {
+            g_tickThread.join();
+        }
     }
     return TIMERR_NOERROR;
 }
@@ -88,6 +96,9 @@ void FakeTimerTest::SetUp() {
 void FakeTimerTest::TearDown() {
     for (std::uintptr_t patch = 0; patch < 4; ++patch) {
         timeKillAllEventsEx(patch == 0 ? nullptr : FakePatch(patch));
+    }
+    if (g_tickThread.joinable()) {
+        g_tickThread.join();
     }
     EXPECT_EQ(g_fake.badKills, 0);
     EXPECT_EQ(g_fake.running, 0u) << "the system timer outlived the last timer";

@@ -12,7 +12,8 @@
 // the patch it is given, so releasing one patch leaves the timers of the other locked patches
 // running. Identifiers stand for entries and are looked up on every call: an identifier that is
 // not live is refused with MMSYSERR_INVALPARAM and never reaches memory, and an identifier is not
-// handed out again until the 32-bit count wraps (live ones are skipped even then).
+// handed out again until the 32-bit count wraps (and even then not while its timer, live or
+// fired, is kept).
 //
 // Call-backs run with the service's list lock held: a call-back must not create, change or kill
 // timers of this service from the timer thread. Every other caller is raised to time-critical

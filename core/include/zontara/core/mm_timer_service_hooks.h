@@ -7,12 +7,14 @@
 
 class CPatchData;
 
+using MMTimeSetEventProc = MMRESULT (*)(UINT uDelay, UINT uResolution, LPTIMECALLBACK lpTimeProc,
+                                        DWORD_PTR dwUser, UINT fuEvent);
+
 struct MMTimerServiceHooks {
     DWORD (*pfnTimeStamp)();              // milliseconds, wrapping at 2^32
     LONGLONG (*pfnPerformanceCounter)();  // counts of GetPerformanceFrequency()
     MMRESULT (*pfnGetDevCaps)(LPTIMECAPS ptc, UINT cbtc);
-    MMRESULT (*pfnSetSystemTimer)
-    (UINT uDelay, UINT uResolution, LPTIMECALLBACK lpTimeProc, DWORD_PTR dwUser, UINT fuEvent);
+    MMTimeSetEventProc pfnSetSystemTimer;
     MMRESULT (*pfnKillSystemTimer)(UINT uTimerID);
 };
 
