@@ -1,4 +1,5 @@
 // The running scheduler: wake source, start and stop sequences, passes and the thread's priority.
+#include <algorithm>
 #include <iterator>
 
 #include "platform/mmtimer.h"
@@ -187,6 +188,8 @@ HRESULT CScheduler::StartBlocks() {
     for (ISchedulerBlock* pInstance : m_blocks) {
         pInstance->ResetOutputStamps();
     }
+    // Every block starts as never executed.
+    std::fill(m_lastExecution.begin(), m_lastExecution.end(), 0);
     PostToView(WM_SCHEDULER_STARTED, reinterpret_cast<WPARAM>(this), 0);
     return S_OK;
 }

@@ -3,16 +3,21 @@
 // the application's manager and kept for the patch's life.
 #pragma once
 
+#include <ctime>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/object.h"
 #include "platform/types.h"
+#include "zontara/core/scheduler_services.h"
 
 class CBlockInstance;
 class CBlockType;
 class CEngineBlockView;
 class CManager;
+class CScheduler;
+class ISchedulerBlock;
 
 // Kinds of CheckLinkCompatibility.
 inline constexpr int LINK_TO_INPUT = 0;
@@ -56,4 +61,66 @@ private:
 
     std::vector<CBlockInstance*> m_blocks;
     CManager* m_pManager;
+
+    // ---- Run control: lock (Initialize), Start, Stop, unlock (Release). Called on the patch's
+    // run-control thread, one at a time; each waits until every scheduler thread has carried out
+    // its action. The block list must not change while the patch is locked.
+public:
+    // Builds the schedulers (one per active block, each passive block joined to the scheduler of
+    // the active block that feeds its main input), orders them, and runs every block's Init and
+    // Check on its scheduler thread. FALSE, reported, with everything made released again.
+    BOOL Initialize(BYTE bProfiling);
+    // Starts the scheduler of every active block whose activation flag is set; TRUE when one did.
+    BOOL Start();
+    // Stops and prepares every scheduler: the patch stays locked.
+    void Stop();
+    // Ends every scheduler thread, whatever point the initialisation reached; the blocks' Done
+    // runs for each block whose Init was called. TRUE.
+    BOOL Release();
+
+    // Command states; any thread, at any time (the schedulers' running flags lag their threads).
+    BOOL CanStart() const;
+    BOOL IsRunning() const;
+    BOOL HasProfilingInfo() const;
+
+    // Gives every passive block reached from the producer through main inputs the scheduler;
+    // FALSE, reported, on a main-channel loop or a block already on another scheduler.
+    BOOL FindMainChannelScheduler(CBlockInstance* pProducer, CScheduler* pScheduler);
+
+    // Run-control thread. The whole patch in initialisation order (from the last lock), and the
+    // active blocks while locked.
+    const std::vector<CBlockInstance*>& GetInitializationOrder() const { return m_initOrder; }
+    const std::vector<CBlockInstance*>& GetActiveBlocks() const { return m_activeBlocks; }
+    BYTE GetProfiling() const { return m_bProfiling; }
+    std::time_t GetInitializationTime() const { return m_initializationTime; }
+    std::time_t GetReleaseTime() const { return m_releaseTime; }
+
+private:
+    BOOL FailInitialization();
+    // The release of a failed initialisation: its texts, FALSE.
+    BOOL ReleaseAfterFailure();
+    // Every scheduler that has a thread leaves its initialisation, then the patch is released.
+    void AbortInitialization();
+    BOOL CheckRequiredInputs();
+    BOOL CheckEveryBlockScheduled();
+    BOOL ComputeInitializationOrder();
+    BOOL ComputeExecutionOrder(CBlockInstance* pActive);
+    BOOL CreateSchedulers();
+    // Sends Init (or Check) to every block in the initialisation order; the first failure is
+    // reported for its block with the text, and stops.
+    BOOL RunOnEveryBlock(BOOL (CScheduler::*pAction)(ISchedulerBlock*), const char* pszFailure);
+    // The release's steps between its two texts.
+    void ReleaseSchedulers();
+
+    std::vector<CBlockInstance*> m_initOrder;
+    std::vector<CBlockInstance*> m_activeBlocks;
+    // The GUI thread asks the command states at any time, also while the run-control thread makes
+    // or deletes the schedulers: the active-block list and their scheduler pointers change under
+    // this lock, and the command states read them under it.
+    mutable std::mutex m_runStateLock;
+    BYTE m_bProfiling = 0;
+    std::time_t m_initializationTime = 0;
+    std::time_t m_releaseTime = 0;
+    // The schedulers' reports and timers: this patch's, so that its release withdraws only them.
+    CEngineSchedulerServices m_services{m_pManager, this};
 };

@@ -151,7 +151,7 @@ private:
     std::mutex m_itfLock;  // the tear-off's creation and deletion
 
     std::vector<ISchedulerBlock*> m_blocks;
-    std::vector<DWORD> m_lastExecution;  // per block of the list, ms
+    std::vector<DWORD> m_lastExecution;  // per block of the list, ms; 0 at each start
     ISchedulerBlock* m_pFailedBlock = nullptr;
 
     HANDLE m_hActionEvent = nullptr;

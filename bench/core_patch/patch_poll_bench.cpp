@@ -1,0 +1,163 @@
+// One active block polled every millisecond on a locked patch, through the whole engine: the
+// manager, the patch's run control, the scheduler thread and the shared timer service. Over 10,000
+// passes: the mean period, the lateness of the passes against the best 1 ms grid they fit (which
+// also grows with every pass lost), and the lateness of each period against 1 ms.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/com.h"
+#include "platform/module.h"
+#include "zontara/core/block_instance.h"
+#include "zontara/core/block_type.h"
+#include "zontara/core/manager.h"
+#include "zontara/core/patch_data.h"
+#include "zontara/sdk/block.h"
+#include "zontara/sdk/class_factory.h"
+#include "zontara/sdk/sdk_startup.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kPasses = 10000;
+
+// {3E8D2C1B-7A6F-4B5E-9D4C-1F2E3D4C5B6A}
+constexpr CLSID CLSID_PollingBlock = {
+    0x3E8D2C1B, 0x7A6F, 0x4B5E, {0x9D, 0x4C, 0x1F, 0x2E, 0x3D, 0x4C, 0x5B, 0x6A}};
+
+// Stamps the start of each pass until it has kPasses + 1 of them.
+class CPollingBlock : public CZtrBlock {
+public:
+    CPollingBlock() : CZtrBlock(&CLSID_PollingBlock) {
+        SetActivePolling();
+        SetBlockDescription("Polled every millisecond");
+        SetNumParams(0);
+        SetNumInputs(0);
+        SetNumOutputs(0);
+    }
+
+    STDMETHOD(Init)() override {
+        SetPollingTime(1);
+        return S_OK;
+    }
+    STDMETHOD(Execute)(DWORD, DWORD) override {
+        const int n = m_nStamped.load(std::memory_order_relaxed);
+        if (n < static_cast<int>(m_stamps.size())) {
+            m_stamps[n] = Clock::now();
+            m_nStamped.store(n + 1, std::memory_order_release);
+        }
+        return S_OK;
+    }
+
+    std::vector<Clock::time_point> m_stamps = std::vector<Clock::time_point>(kPasses + 1);
+    std::atomic<int> m_nStamped{0};
+};
+
+HRESULT CreatePollingBlock(IUnknown** ppNewComponent, const CLSID* /*pCLSID*/) {
+    *ppNewComponent = static_cast<IZontaraBlockEx*>(new CPollingBlock);
+    return S_OK;
+}
+
+void BM_LockedPatchPolledEveryMillisecond(benchmark::State& state) {
+    CManager manager;
+    manager.Initialize(nullptr);
+    CBlockType type(CLSID_PollingBlock, "Polling", manager.GetLibraryTree());
+    double dMeanPeriodUs = 0.0;
+    double dP99LatenessUs = 0.0;
+    double dMaxLatenessUs = 0.0;
+    double dP99PeriodLatenessUs = 0.0;
+    for (auto _ : state) {
+        CPatchData patch(&manager);
+        CBlockInstance* pInstance = patch.AddBlock(&type, nullptr, "poller", FALSE);
+        if (pInstance == nullptr || !patch.Initialize(FALSE) || !patch.Start()) {
+            state.SkipWithError("the patch did not lock and start");
+            break;
+        }
+        auto* pBlock =
+            static_cast<CPollingBlock*>(static_cast<IZontaraBlockEx*>(pInstance->GetBlock()));
+        while (pBlock->m_nStamped.load(std::memory_order_acquire) <= kPasses)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        patch.Stop();
+        patch.Release();
+
+        const std::vector<Clock::time_point>& stamps = pBlock->m_stamps;
+        dMeanPeriodUs = std::chrono::duration<double, std::micro>(stamps.back() - stamps.front()) /
+                        std::chrono::microseconds(1) / kPasses;
+        // Offsets from the ideal grid t0 + k ms, shifted so that the earliest pass is on time.
+        std::vector<double> offsets(stamps.size());
+        for (size_t k = 0; k < stamps.size(); ++k) {
+            offsets[k] = std::chrono::duration<double, std::micro>(stamps[k] - stamps.front() -
+                                                                   std::chrono::milliseconds(k))
+                             .count();
+        }
+        const double dEarliest = *std::min_element(offsets.begin(), offsets.end());
+        for (double& dOffset : offsets)
+            dOffset -= dEarliest;
+        std::sort(offsets.begin(), offsets.end());
+        dP99LatenessUs = offsets[offsets.size() * 99 / 100];
+        dMaxLatenessUs = offsets.back();
+        // Each pass against the one before it.
+        std::vector<double> periods(kPasses);
+        for (int k = 0; k < kPasses; ++k) {
+            periods[k] =
+                std::chrono::duration<double, std::micro>(stamps[k + 1] - stamps[k]).count() -
+                1000.0;
+        }
+        std::sort(periods.begin(), periods.end());
+        dP99PeriodLatenessUs = periods[periods.size() * 99 / 100];
+    }
+    state.counters["mean_period_us"] = dMeanPeriodUs;
+    state.counters["p99_lateness_us"] = dP99LatenessUs;
+    state.counters["max_lateness_us"] = dMaxLatenessUs;
+    state.counters["p99_period_lateness_us"] = dP99PeriodLatenessUs;
+    manager.Uninitialize();
+}
+BENCHMARK(BM_LockedPatchPolledEveryMillisecond)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A registry of its own, so that the benchmark never touches the user's.
+    std::filesystem::path registry;
+    if (std::getenv("ZONTARA_REGISTRY") == nullptr) {
+        std::string strTemplate =
+            (std::filesystem::temp_directory_path() / "ztr-bench-patch-XXXXXX").string();
+        if (mkdtemp(strTemplate.data()) == nullptr)
+            return 1;
+        registry = strTemplate;
+        setenv("ZONTARA_REGISTRY", strTemplate.c_str(), 1);
+    }
+    if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)))
+        return 1;
+    ZtrInitSDK(ZTR_THIS_MODULE());
+    IClassFactory* pFactory = nullptr;
+    DWORD dwCookie = 0;
+    if (FAILED(CZtrClassFactory::HandOut(CreatePollingBlock, &CLSID_PollingBlock,
+                                         reinterpret_cast<void**>(&pFactory))) ||
+        FAILED(CoRegisterClassObject(CLSID_PollingBlock, pFactory, CLSCTX_INPROC_SERVER,
+                                     REGCLS_MULTIPLEUSE, &dwCookie)))
+        return 1;
+    pFactory->Release();
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    CoRevokeClassObject(dwCookie);
+    ZtrDoneSDK();
+    CoUninitialize();
+    if (!registry.empty())
+        std::filesystem::remove_all(registry);
+    return 0;
+}

@@ -1,0 +1,289 @@
+// Locking a patch: the schedulers, their blocks and orders, and every block's Init and Check on its
+// scheduler thread. Whatever fails is reported and everything made so far is released again, so a
+// failed lock leaves the patch unlocked.
+#include <map>
+
+#include "zontara/block_info.h"
+#include "zontara/core/block_instance.h"
+#include "zontara/core/channel.h"
+#include "zontara/core/channel_consumer.h"
+#include "zontara/core/graph.h"
+#include "zontara/core/message_levels.h"
+#include "zontara/core/mm_timer_service.h"
+#include "zontara/core/patch_data.h"
+#include "zontara/core/scheduler.h"
+
+namespace {
+
+// Every link leaving the producer's outputs, in output order and then in link order.
+template <class Visit>
+void ForEachConsumer(const CBlockInstance& producer, Visit visit) {
+    for (int nOutput = 0; nOutput < producer.GetNumOutputs(); ++nOutput) {
+        const CChannel* pChannel = producer.GetOutputChannel(nOutput);
+        if (pChannel == nullptr)
+            continue;
+        for (CChannelConsumer* pLink : pChannel->GetConsumers()) {
+            auto* pConsumer = dynamic_cast<CBlockInstance*>(pLink->GetConsumer());
+            if (pConsumer != nullptr && !visit(*pLink, pConsumer))
+                return;
+        }
+    }
+}
+
+bool IsMainLink(const CChannelConsumer& link) {
+    return !link.IsParamLink() && link.GetIndex() == 0;
+}
+
+}  // namespace
+
+BOOL CPatchData::FailInitialization() {
+    Report(0, "Patch initialization FAILED!\n", MESSAGE_LEVEL_SYSTEM);
+    return FALSE;
+}
+
+BOOL CPatchData::ReleaseAfterFailure() {
+    Release();
+    return FALSE;
+}
+
+BOOL CPatchData::Initialize(BYTE bProfiling) {
+    Report(0, "\nInitializing patch...\n", MESSAGE_LEVEL_SYSTEM);
+    m_initOrder.clear();
+    m_bProfiling = bProfiling;
+    m_initializationTime = std::time(nullptr);
+
+    if (m_blocks.empty()) {
+        Report(0, "The patch is empty.\n", MESSAGE_LEVEL_ERROR);
+        return FailInitialization();
+    }
+    if (!CheckRequiredInputs())
+        return FailInitialization();
+
+    {
+        std::lock_guard lock(m_runStateLock);
+        m_activeBlocks.clear();
+        for (CBlockInstance* pBlock : m_blocks) {
+            if (pBlock->IsActive()) {
+                m_activeBlocks.push_back(pBlock);
+                pBlock->SetScheduler(new CScheduler(&m_services));
+            }
+        }
+    }
+    if (m_activeBlocks.empty()) {
+        Report(0, "No active blocks in the patch. Nothing to schedule!\n", MESSAGE_LEVEL_WARNING);
+        FailInitialization();
+        return ReleaseAfterFailure();
+    }
+    if (!ComputeInitializationOrder()) {
+        Report(0, "Found an illegal feedback.\n", MESSAGE_LEVEL_ERROR);
+        FailInitialization();
+        return ReleaseAfterFailure();
+    }
+    for (CBlockInstance* pActive : m_activeBlocks) {
+        if (!FindMainChannelScheduler(pActive, pActive->GetScheduler())) {
+            FailInitialization();
+            return ReleaseAfterFailure();
+        }
+    }
+    // A passive block that no main channel reaches would get Init on no thread at all.
+    if (!CheckEveryBlockScheduled()) {
+        FailInitialization();
+        return ReleaseAfterFailure();
+    }
+    for (CBlockInstance* pActive : m_activeBlocks) {
+        if (!ComputeExecutionOrder(pActive)) {
+            Report(0, "exec_graph.OpenLoops() FAILED!\n", MESSAGE_LEVEL_SEVERE);
+            FailInitialization();
+            return ReleaseAfterFailure();
+        }
+    }
+
+    // A scheduler without a thread, or whose blocks did not all connect, cannot initialise them:
+    // the lock is given up rather than run blocks that cannot reach their scheduler.
+    const BOOL bCreated = CreateSchedulers();
+    for (CBlockInstance* pActive : m_activeBlocks) {
+        if (pActive->GetScheduler()->GetPhase() != SCHEDULER_PHASE_MADE)
+            pActive->GetScheduler()->Init();
+    }
+    if (!bCreated) {
+        AbortInitialization();
+        return FailInitialization();
+    }
+    if (!RunOnEveryBlock(&CScheduler::InitBlock, "Block->Init() FAILED!\n"))
+        return FailInitialization();
+
+    for (CBlockInstance* pActive : m_activeBlocks)
+        pActive->GetScheduler()->Check();
+    if (!RunOnEveryBlock(&CScheduler::CheckBlock, "Block->Check() FAILED!\n"))
+        return FailInitialization();
+
+    for (CBlockInstance* pBlock : m_initOrder) {
+        if (!SeparateInPlaceInputs(pBlock)) {
+            AbortInitialization();
+            Report(pBlock->GetCookie(), "Inplace conditions not matched.\n", MESSAGE_LEVEL_ERROR);
+            return FailInitialization();
+        }
+    }
+
+    for (CBlockInstance* pActive : m_activeBlocks)
+        pActive->GetScheduler()->Prepare();
+    timeKeepAliveEx(this);
+    Report(0, "Patch initialized.\n", MESSAGE_LEVEL_SYSTEM);
+    return TRUE;
+}
+
+BOOL CPatchData::CheckRequiredInputs() {
+    for (CBlockInstance* pBlock : m_blocks) {
+        for (const auto& [dwFlag, pszText] :
+             {std::pair{ZTRIF_REQUIRED_INITIALIZATION,
+                        "An input needed for the inizialization is not connected.\n"},
+              std::pair{ZTRIF_REQUIRED_EXECUTION,
+                        "An input needed for the execution is not connected.\n"}}) {
+            for (int nInput = 0; nInput < pBlock->GetNumInputs(); ++nInput) {
+                if (pBlock->GetInputConnection(nInput) == nullptr &&
+                    (pBlock->GetInputInfo(nInput)->dwFlags & dwFlag) != 0) {
+                    Report(pBlock->GetCookie(), pszText, MESSAGE_LEVEL_ERROR);
+                    return FALSE;
+                }
+            }
+        }
+    }
+    return TRUE;
+}
+
+BOOL CPatchData::ComputeInitializationOrder() {
+    const int nBlocks = static_cast<int>(m_blocks.size());
+    std::map<const CBlockInstance*, int> indices;
+    CGraph graph(nBlocks);
+    for (int i = 0; i < nBlocks; ++i) {
+        indices[m_blocks[i]] = i;
+        graph.AddNode(i);
+    }
+    for (int i = 0; i < nBlocks; ++i) {
+        ForEachConsumer(*m_blocks[i], [&](const CChannelConsumer& link, CBlockInstance* pConsumer) {
+            if (link.IsParamLink())
+                return true;
+            const ZTR_INPUT_INFO* pInput = pConsumer->GetInputInfo(link.GetIndex());
+            if (link.GetIndex() < 0 ||
+                (pInput != nullptr && (pInput->dwFlags & ZTRIF_REQUIRED_INITIALIZATION) != 0)) {
+                const auto it = indices.find(pConsumer);
+                if (it != indices.end())
+                    graph.AddEdge(i, it->second, FALSE);
+            }
+            return true;
+        });
+    }
+    if (!graph.OpenLoops())
+        return FALSE;
+    graph.ComputeOrder();
+    for (int nIndex : graph.GetOrder())
+        m_initOrder.push_back(m_blocks[nIndex]);
+    return TRUE;
+}
+
+BOOL CPatchData::FindMainChannelScheduler(CBlockInstance* pProducer, CScheduler* pScheduler) {
+    BOOL bResult = TRUE;
+    BOOL bStop = FALSE;
+    ForEachConsumer(*pProducer, [&](const CChannelConsumer& link, CBlockInstance* pConsumer) {
+        if (!IsMainLink(link) || pConsumer->IsActive())
+            return true;
+        if (pConsumer->GetScheduler() == pScheduler) {
+            Report(0, "Found a loop on main channel!\n", MESSAGE_LEVEL_ERROR);
+            bStop = TRUE;
+            return false;
+        }
+        if (pConsumer->GetScheduler() != nullptr) {
+            Report(0,
+                   "Block has more than one input on the main channel? This should not happen!\n",
+                   MESSAGE_LEVEL_ERROR);
+            bStop = TRUE;
+            return false;
+        }
+        pConsumer->SetScheduler(pScheduler);
+        // After a failure further down, the rest of this level still gets the scheduler.
+        if (bResult && !FindMainChannelScheduler(pConsumer, pScheduler))
+            bResult = FALSE;
+        return true;
+    });
+    return bStop ? FALSE : bResult;
+}
+
+BOOL CPatchData::CheckEveryBlockScheduled() {
+    for (CBlockInstance* pBlock : m_blocks) {
+        if (pBlock->GetScheduler() == nullptr) {
+            Report(pBlock->GetCookie(),
+                   "No active block drives this block through its main input.\n",
+                   MESSAGE_LEVEL_ERROR);
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+BOOL CPatchData::ComputeExecutionOrder(CBlockInstance* pActive) {
+    CScheduler* pScheduler = pActive->GetScheduler();
+    const int nBlocks = static_cast<int>(m_blocks.size());
+    std::map<const CBlockInstance*, int> indices;
+    CGraph graph(nBlocks);
+    for (int i = 0; i < nBlocks; ++i) {
+        if (m_blocks[i]->GetScheduler() == pScheduler) {
+            indices[m_blocks[i]] = i;
+            graph.AddNode(i);
+        }
+    }
+    // Producers in block-list order, so that the edges (and so the cuts and the ties of the
+    // order) do not depend on where the instances live in memory.
+    for (int i = 0; i < nBlocks; ++i) {
+        if (m_blocks[i]->GetScheduler() != pScheduler)
+            continue;
+        ForEachConsumer(*m_blocks[i], [&](const CChannelConsumer& link, CBlockInstance* pConsumer) {
+            const auto it = indices.find(pConsumer);
+            if (it != indices.end() && !pConsumer->IsActive())
+                graph.AddEdge(i, it->second, IsMainLink(link) ? FALSE : TRUE);
+            return true;
+        });
+    }
+    if (!graph.OpenLoops())
+        return FALSE;
+    graph.ComputeOrder();
+    // Nothing leads into the active block, so it heads the order; it is put first explicitly so
+    // that the scheduler's head is its active block whatever the graph's ties give.
+    pScheduler->AddBlock(pActive);
+    for (int nIndex : graph.GetOrder()) {
+        if (m_blocks[nIndex] != pActive)
+            pScheduler->AddBlock(m_blocks[nIndex]);
+    }
+    return TRUE;
+}
+
+BOOL CPatchData::CreateSchedulers() {
+    BOOL bResult = TRUE;
+    for (CBlockInstance* pActive : m_activeBlocks) {
+        if (!pActive->GetScheduler()->Create(m_bProfiling)) {
+            Report(pActive->GetCookie(), "CScheduler::Create() FAILED.\n", MESSAGE_LEVEL_ERROR);
+            bResult = FALSE;
+        }
+    }
+    return bResult;
+}
+
+BOOL CPatchData::RunOnEveryBlock(BOOL (CScheduler::*pAction)(ISchedulerBlock*),
+                                 const char* pszFailure) {
+    for (CBlockInstance* pBlock : m_initOrder) {
+        if (!(pBlock->GetScheduler()->*pAction)(pBlock)) {
+            Report(pBlock->GetCookie(), pszFailure, MESSAGE_LEVEL_ERROR);
+            AbortInitialization();
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+void CPatchData::AbortInitialization() {
+    for (CBlockInstance* pActive : m_activeBlocks) {
+        CScheduler* pScheduler = pActive->GetScheduler();
+        if (pScheduler->GetPhase() != SCHEDULER_PHASE_MADE)
+            pScheduler->AbortInitialization();
+    }
+    Release();
+}
