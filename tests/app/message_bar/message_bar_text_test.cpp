@@ -1,0 +1,111 @@
+// What the message bar shows: appended texts, the trimming to the newest lines, lowering the
+// maximum, clearing, and the maximum kept in the bar's profile section.
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QScrollBar>
+
+#include <string>
+#include <vector>
+
+#include "bar_test_support.h"
+
+namespace {
+
+using bar_test::ClearSection;
+
+class MessageBarText : public ::testing::Test {
+protected:
+    void SetUp() override { ClearSection(CMessageBar::kSection); }
+};
+
+struct TextCase {
+    const char* name;
+    int maxLines;
+    std::vector<std::string> texts;
+    std::string expected;
+};
+
+class MessageBarTrimming : public MessageBarText, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(MessageBarTrimming, ShowsTheNewestLines) {
+    const TextCase& c = GetParam();
+    CMessageBar bar;
+    bar.SetMaxLines(c.maxLines);
+    for (const std::string& text : c.texts) {
+        bar.AddText(text);
+    }
+    EXPECT_EQ(bar.GetText(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, MessageBarTrimming,
+    ::testing::Values(
+        TextCase{"OldestLineDropped", 3, {"a\n", "b\n", "c\n", "d\n"}, "b\nc\nd\n"},
+        TextCase{"EmbeddedLineFeeds", 5, {"one\ntwo\n", "three\n"}, "one\ntwo\nthree\n"},
+        TextCase{"ContinuedLine",
+                 5,
+                 {"\tInitializing COM... ", "Done.\n"},
+                 "\tInitializing COM... Done.\n"},
+        TextCase{"OpenLineCountsAsLine", 2, {"a\n", "b\n", "c"}, "b\nc"},
+        TextCase{"WindowsLineEnds", 5, {"a\r\nb\r\n"}, "a\nb\n"},
+        TextCase{"LongTextShownWhole", 2, {"a\n", "1\n2\n3\n"}, "1\n2\n3\n"},
+        TextCase{"LimitAppliesAgainAfterLongText", 2, {"a\n", "1\n2\n3\n", "4\n"}, "3\n4\n"},
+        TextCase{"OpenLineDroppedWhole", 1, {"abc", "def\nghi\n"}, "def\nghi\n"},
+        TextCase{"EmptyTextChangesNothing", 2, {"a\n", ""}, "a\n"},
+        TextCase{"NoLinesKept", 0, {"a\n", "b\n"}, "b\n"}),
+    [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MessageBarText, KeepsOneHundredLinesByDefaultAndStaysAtTheEnd) {
+    CMessageBar bar;
+    ASSERT_EQ(bar.GetMaxLines(), CMessageBar::kDefaultMaxLines);
+    bar.resize(300, 120);
+    bar.show();
+    for (int i = 1; i <= 101; ++i) {
+        bar.AddText("(Message) line " + std::to_string(i) + "\n");
+    }
+    EXPECT_EQ(bar.GetLineCount(), 100);
+    const std::string text = bar.GetText();
+    EXPECT_EQ(text.substr(0, text.find('\n') + 1), "(Message) line 2\n");
+    EXPECT_TRUE(text.ends_with("(Message) line 101\n"));
+    const QScrollBar* pScrollBar = bar.GetEdit()->verticalScrollBar();
+    EXPECT_GT(pScrollBar->maximum(), 0);
+    EXPECT_EQ(pScrollBar->value(), pScrollBar->maximum());
+}
+
+TEST_F(MessageBarText, LoweringTheMaximumDropsTheOldestLinesAtOnce) {
+    CMessageBar bar;
+    bar.AddText("1\n2\n3\n4\n5\n");
+    bar.SetMaxLines(10);
+    EXPECT_EQ(bar.GetText(), "1\n2\n3\n4\n5\n");
+    bar.SetMaxLines(2);
+    EXPECT_EQ(bar.GetText(), "4\n5\n");
+    EXPECT_EQ(bar.GetMaxLines(), 2);
+    bar.AddText("6\n");
+    EXPECT_EQ(bar.GetText(), "5\n6\n");
+    bar.SetMaxLines(0);
+    EXPECT_EQ(bar.GetText(), "");
+    EXPECT_EQ(bar.GetLineCount(), 0);
+}
+
+TEST_F(MessageBarText, ClearLeavesNothingAndTheNextMessageStartsAtTheTop) {
+    CMessageBar bar;
+    bar.AddText("(Error)   first\n(Error)   second\n");
+    ASSERT_TRUE(bar.OnCommand(CMessageBar::kCommandClear));
+    EXPECT_EQ(bar.GetText(), "");
+    EXPECT_EQ(bar.GetLineCount(), 0);
+    bar.AddText("(Message) next\n");
+    EXPECT_EQ(bar.GetText(), "(Message) next\n");
+    EXPECT_EQ(bar.GetLineCount(), 1);
+}
+
+TEST_F(MessageBarText, MaximumLivesInTheBarsSection) {
+    ztr::WriteProfileInt("MessageBar", "MaxLines", 7);
+    {
+        CMessageBar bar;
+        EXPECT_EQ(bar.GetMaxLines(), 7);
+        bar.SetMaxLines(250);
+    }
+    EXPECT_EQ(ztr::GetProfileInt("MessageBar", "MaxLines", 0), 250u);
+}
+
+}  // namespace
