@@ -1,0 +1,100 @@
+// The text label's static control on a patch window: text, minimum size, fonts, identifiers.
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QWidget>
+
+#include "stand_in_patch_view.h"
+#include "zontara/app/label_view.h"
+
+namespace {
+
+using testing_support::MakeLogFont;
+
+class LabelControl : public testing::Test {
+protected:
+    LabelControl() {
+        m_window.resize(300, 300);
+        m_patch.m_pWindow = &m_window;
+        m_patch.m_scroll = POINT{10, 20};
+    }
+
+    QWidget m_window;
+    CPatchView m_patch;
+};
+
+TEST_F(LabelControl, NewLabelShowsStaticTextInThePatchFontAtItsDeviceRectangle) {
+    CLabelView label(&m_patch);
+    label.SetRect({40, 50, 140, 90}, FALSE);
+    label.CreateControl(&m_window);
+    QLabel* const pControl = label.GetControl();
+    ASSERT_NE(pControl, nullptr);
+    EXPECT_EQ(pControl->text(), QStringLiteral("Static Text"));
+    EXPECT_EQ(pControl->font(), m_patch.GetPatchFont().ToQFont());
+    EXPECT_EQ(pControl->geometry(), QRect(30, 30, 100, 40));
+    EXPECT_TRUE(pControl->isEnabled());
+    EXPECT_EQ(label.GetControlID(), 100u);
+    EXPECT_EQ(m_patch.m_controls.at(100), &label);
+
+    // Once the control exists the text lives in it.
+    label.SetText("Note");
+    EXPECT_EQ(pControl->text(), QStringLiteral("Note"));
+    EXPECT_EQ(label.GetText(), "Note");
+
+    label.MoveBy({5, 5}, FALSE);
+    EXPECT_EQ(pControl->geometry(), QRect(35, 35, 100, 40));
+}
+
+TEST_F(LabelControl, ALabelSmallerThanOneLineIsEnlargedAndAFontChangeWaitsForTheNextResize) {
+    CLabelView label(&m_patch);
+    label.CreateControl(&m_window);
+    const QFontMetrics small(m_patch.GetPatchFont().ToQFont());
+    label.SetRect({10, 10, 11, 11}, FALSE);
+    EXPECT_EQ(label.GetBoundingRect().right - 10, small.horizontalAdvance("MgO"));
+    EXPECT_EQ(label.GetBoundingRect().bottom - 10, small.height());
+    const RECT before = label.GetBoundingRect();
+
+    label.SetFont(MakeLogFont(-40, "Sans"));
+    EXPECT_EQ(label.GetBoundingRect().right, before.right);
+    EXPECT_EQ(label.GetBoundingRect().bottom, before.bottom);
+
+    label.SetRect({10, 10, 11, 11}, FALSE);
+    const QFontMetrics large(label.GetFontRecord().ToQFont());
+    EXPECT_EQ(label.GetBoundingRect().bottom - 10, large.height());
+    EXPECT_GT(large.height(), small.height());
+}
+
+TEST_F(LabelControl, WithoutAControlTheRectangleIsOnlyNormalised) {
+    CLabelView label(&m_patch);
+    label.SetRect({20, 20, 10, 10}, FALSE);
+    const RECT& rc = label.GetBoundingRect();
+    EXPECT_EQ(rc.left, 10);
+    EXPECT_EQ(rc.right, 20);
+    EXPECT_EQ(rc.bottom, 20);
+}
+
+TEST_F(LabelControl, DetachDestroysTheControlAndReleasesItsIdentifier) {
+    CLabelView label(&m_patch);
+    label.SetRect({0, 0, 100, 30}, FALSE);
+    label.CreateControl(&m_window);
+    label.SetText("Kept");
+    label.Detach();
+    EXPECT_EQ(label.GetControl(), nullptr);
+    EXPECT_TRUE(m_patch.m_controls.empty());
+    EXPECT_EQ(label.GetControlID(), 0u);
+    EXPECT_EQ(label.GetAnchorCount(), 0);
+    EXPECT_EQ(label.GetText(), "Kept");
+}
+
+TEST_F(LabelControl, ContextMenuOnlyWhileUnlockedAndShown) {
+    CLabelView label(&m_patch);
+    m_patch.m_bLocked = TRUE;
+    EXPECT_FALSE(label.ShowContextMenu({1, 1}));
+    m_patch.m_bLocked = FALSE;
+    EXPECT_TRUE(label.ShowContextMenu({1, 1}));
+    m_patch.m_pWindow = nullptr;
+    EXPECT_FALSE(label.ShowContextMenu({1, 1}));
+}
+
+}  // namespace
