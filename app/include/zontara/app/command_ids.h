@@ -1,0 +1,26 @@
+// Command identifiers of the main program that the main frame's actions carry (QAction::data()),
+// and the control identifiers of its bars, which double as the commands that show and hide them.
+#pragma once
+
+#include "platform/types.h"
+
+// Bars.
+inline constexpr UINT kBarMainToolbar = 59392;
+inline constexpr UINT kBarStatusBar = 59393;
+inline constexpr UINT kBarSystemToolbar = 59408;
+inline constexpr UINT kBarMessageBar = 59409;
+inline constexpr UINT kBarDesignToolbar = 59410;
+inline constexpr UINT kBarBlockEditToolbar = 59411;
+inline constexpr UINT kBarObjectEditToolbar = 59412;
+inline constexpr UINT kBarBlockTree = 59413;
+
+// Commands.
+inline constexpr UINT kCmdUnlock = 32773;
+inline constexpr UINT kCmdStart = 32774;
+inline constexpr UINT kCmdStop = 32775;
+inline constexpr UINT kCmdLockAndStart = 32785;
+inline constexpr UINT kCmdToggleCpuMonitor = 32786;
+inline constexpr UINT kCmdBlockInfoDialog = 32838;
+inline constexpr UINT kCmdPatchBlocksList = 32858;
+inline constexpr UINT kCmdPatchNavigator = 59414;
+inline constexpr UINT kCmdAppExit = 57665;

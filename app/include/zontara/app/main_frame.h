@@ -1,0 +1,161 @@
+// The main window of the program: an MDI frame holding the patch windows, five toolbars, the
+// message bar, the block tree bar and the status bar, three modeless tool windows created on
+// demand, and the tray icon. It restores and saves its placement and its bars' state in the
+// profile's Settings section, carries out the remote-control requests to open or close a patch,
+// and decides what is saved when it closes.
+//
+// Every action of the frame carries its command identifier as QAction::data(); FindCommand looks
+// one up. The frame is a window (an HWND) for the remote-control server's messages.
+#pragma once
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QMainWindow>
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/qt/message_event.h"
+#include "platform/types.h"
+#include "zontara/app/main_frame_host.h"
+#include "zontara/app/window_placement.h"
+
+class CDynDialogBar;
+class CMessageBar;
+class QMdiArea;
+class QMenu;
+class QStatusBar;
+class QSystemTrayIcon;
+class QToolBar;
+
+class CMainFrame : public QMainWindow {
+public:
+    // Remote-control requests (wParam: a NUL-terminated path, or 0 for the second to close).
+    static constexpr UINT kMsgRemoteOpen = WM_USER + 10;
+    static constexpr UINT kMsgRemoteOpenOrClose = WM_USER + 11;
+    // The tray icon's notification message.
+    static constexpr UINT kMsgTrayNotify = WM_APP + 10;
+    // A command sent to the window (wParam's low word: the command identifier), as the
+    // remote-control server sends lock, start and stop.
+    static constexpr UINT kMsgCommand = 0x0111;
+
+    static constexpr const char* kSection = "Settings";
+    static constexpr const char* kEntryWindowPos = "WindowPos";
+    static constexpr const char* kEntryCurrentDirectory = "CurrentDirectory";
+    static constexpr const char* kEntryShowCpuMonitor = "ShowCPUMonitor";
+    static constexpr const char* kEntryBlockInfoVisible = "BlockInfoVisible";
+    static constexpr const char* kEntryEyeBirdVisible = "EyeBirdVisible";
+    static constexpr const char* kEntryPatchBlocksVisible = "PatchBlocksVisible";
+    // The bars' layout, in the same section.
+    static constexpr const char* kEntryBarState = "BarState";
+
+    static constexpr const char* kTrayTip = "Zontara 3.0";
+    static constexpr const char* kTrayTipHidden = "Zontara";
+    static constexpr const char* kTrayTipRemote = "Zontara Remote";
+    static constexpr const char* kTrayBalloonText = "Zontara";
+    static constexpr const char* kTrayMenuTitle = "Zontara";
+
+    explicit CMainFrame(IMainFrameHost& host, QWidget* pParent = nullptr);
+    ~CMainFrame() override;
+    CMainFrame(const CMainFrame&) = delete;
+    CMainFrame& operator=(const CMainFrame&) = delete;
+
+    // Builds the bars, docks them, restores the placement and the bars' state, reopens the tool
+    // windows and makes the tray icon. FALSE when a bar cannot be made; the frame is then unusable.
+    BOOL Create();
+    bool IsCreated() const { return m_bCreated; }
+    // The frame was maximized at the last close: start-up shows it maximized.
+    bool WasMaximizedAtLastClose() const { return m_bMaximizedAtLastClose; }
+
+    HWND Hwnd() { return ztr::ToHwnd(this); }
+    QMdiArea* GetMdiArea() const { return m_pMdiArea; }
+    CMessageBar* GetMessageBar() const { return m_pMessageBar; }
+    CDynDialogBar* GetBlockTreeBar() const { return m_pBlockTreeBar; }
+    // The bar whose control identifier is given; NULL for another number.
+    QWidget* GetBar(UINT nBarId) const;
+    // The action carrying the command, made on first use; the patch windows' commands are added
+    // here so that the toolbars, the tray menu and sent commands reach them.
+    QAction* AddCommand(UINT nCommand, const QString& text);
+    // The action carrying the command, NULL when the frame has none.
+    QAction* FindCommand(UINT nCommand) const;
+    // Carries out a command as its action would; FALSE when the frame has no action for it.
+    BOOL ExecuteCommand(UINT nCommand);
+
+    // Tool windows: the open one, or NULL.
+    QWidget* GetToolWindow(EToolWindow window) const;
+    // Opens or closes a tool window (as its command does when the state differs).
+    void ShowBlockInfoDialog(bool bShow);
+
+    // Tool tips of all five toolbars, off while a patch is locked.
+    void EnableToolbarToolTips(bool bEnable);
+    // Swallows the toolbar buttons' tool tips while they are off.
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+    bool AreToolbarToolTipsEnabled() const { return m_bToolTips; }
+
+    bool IsCpuMonitorShown() const { return m_bShowCpuMonitor; }
+
+    // The tray icon, shown or hidden as the options say.
+    void ShowTrayIcon(bool bShow);
+    bool IsTrayIconShown() const { return m_bTrayIconShown; }
+    QSystemTrayIcon* GetTrayIcon() const { return m_pTrayIcon; }
+    QMenu* GetTrayMenu() const { return m_pTrayMenu; }
+
+    // The View menu that a right click on a bar pops up; without one the bars' own list.
+    void SetViewMenu(QMenu* pViewMenu) { m_pViewMenu = pViewMenu; }
+
+    // The placement as the profile keeps it.
+    CWindowPlacement GetPlacement() const;
+    // Applies a stored placement as start-up does: a maximized one marks the frame to be shown
+    // maximized and is applied as normal; one whose normal rectangle starts right of or below the
+    // work area is ignored.
+    void RestorePlacement();
+
+protected:
+    bool event(QEvent* pEvent) override;
+    void closeEvent(QCloseEvent* pEvent) override;
+    QMenu* createPopupMenu() override;
+
+    // Block tree bar of the catalog; the base is an empty docking bar of its section.
+    virtual CDynDialogBar* CreateBlockTreeBar();
+    // Hands the CPU monitor flag to the status bar's panes.
+    virtual void SetupStatusPanes(bool bShowCpuMonitor);
+
+private:
+    struct CToolWindowSlot {
+        QPointer<QWidget> pWindow;
+    };
+
+    QToolBar* CreateToolbar(UINT nBarId, const char* pszTitle, Qt::ToolBarAreas areas);
+    void CreateCommands();
+    void CreateTrayIcon();
+    void ShowHiddenStartBalloon();
+    void ReopenToolWindows();
+    void SaveOnClose();
+    void ToggleToolWindow(EToolWindow window);
+    void OpenToolWindow(EToolWindow window);
+    void CloseToolWindow(EToolWindow window);
+    void UpdateToolWindowChecks();
+    LRESULT OnMessage(UINT nMessage, WPARAM wParam, LPARAM lParam);
+
+    IMainFrameHost& m_host;
+    ztr::WindowRegistration m_registration;
+    QMdiArea* m_pMdiArea;
+    std::array<QToolBar*, 5> m_toolbars{};
+    CMessageBar* m_pMessageBar = nullptr;
+    CDynDialogBar* m_pBlockTreeBar = nullptr;
+    QStatusBar* m_pStatusBar = nullptr;
+    QSystemTrayIcon* m_pTrayIcon = nullptr;
+    QMenu* m_pTrayMenu = nullptr;
+    QMenu* m_pViewMenu = nullptr;
+    std::map<UINT, QAction*> m_commands;
+    std::array<CToolWindowSlot, 3> m_toolWindows;
+    // The minimized and maximized positions read from the profile, written back unchanged: Qt
+    // has no such positions of its own.
+    CWindowPlacement m_lastPlacement;
+    bool m_bShowCpuMonitor = true;
+    bool m_bMaximizedAtLastClose = false;
+    bool m_bCreated = false;
+    bool m_bToolTips = true;
+    bool m_bTrayIconShown = false;
+};

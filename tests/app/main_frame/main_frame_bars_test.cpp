@@ -1,0 +1,209 @@
+// The frame built with its bars and actions, and what its commands do to them.
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QStatusBar>
+#include <QtWidgets/QSystemTrayIcon>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
+
+#include "frame_test_support.h"
+#include "zontara/app/command_ids.h"
+#include "zontara/app/dyn_dialog_bar.h"
+#include "zontara/app/message_bar.h"
+
+namespace {
+
+using frame_test::FrameTest;
+
+struct BarCase {
+    UINT nId;
+    const char* pszTitle;
+    Qt::ToolBarArea area;
+    Qt::ToolBarAreas allowed;
+};
+
+TEST_F(FrameTest, BuildsTheFiveToolbarsDockedAndHiddenUntilAsked) {
+    auto frame = MakeFrame();
+    ASSERT_TRUE(frame->IsCreated());
+    const Qt::ToolBarAreas sides = Qt::LeftToolBarArea | Qt::TopToolBarArea | Qt::RightToolBarArea;
+    const BarCase cases[] = {
+        {kBarMainToolbar, "Main", Qt::TopToolBarArea, Qt::AllToolBarAreas},
+        {kBarSystemToolbar, "System", Qt::TopToolBarArea, Qt::AllToolBarAreas},
+        {kBarDesignToolbar, "Tools", Qt::RightToolBarArea, sides},
+        {kBarBlockEditToolbar, "Block Edit", Qt::TopToolBarArea, sides},
+        {kBarObjectEditToolbar, "Object Edit", Qt::TopToolBarArea, sides},
+    };
+    for (const BarCase& c : cases) {
+        auto* pToolbar = qobject_cast<QToolBar*>(frame->GetBar(c.nId));
+        ASSERT_NE(pToolbar, nullptr) << c.nId;
+        EXPECT_EQ(pToolbar->windowTitle().toStdString(), c.pszTitle);
+        EXPECT_EQ(frame->toolBarArea(pToolbar), c.area) << c.pszTitle;
+        EXPECT_EQ(pToolbar->allowedAreas(), c.allowed) << c.pszTitle;
+        EXPECT_TRUE(pToolbar->isHidden()) << c.pszTitle;
+        // The View menu's toggle for the bar carries the bar's identifier.
+        QAction* pToggle = frame->FindCommand(c.nId);
+        ASSERT_EQ(pToggle, pToolbar->toggleViewAction());
+        EXPECT_EQ(pToggle->data().toUInt(), c.nId);
+    }
+    // The top row keeps its order left to right.
+    frame->show();
+    for (UINT nId :
+         {kBarMainToolbar, kBarSystemToolbar, kBarBlockEditToolbar, kBarObjectEditToolbar}) {
+        frame->FindCommand(nId)->trigger();
+    }
+    QApplication::processEvents();
+    EXPECT_LT(frame->GetBar(kBarMainToolbar)->x(), frame->GetBar(kBarSystemToolbar)->x());
+    EXPECT_LT(frame->GetBar(kBarSystemToolbar)->x(), frame->GetBar(kBarBlockEditToolbar)->x());
+    EXPECT_LT(frame->GetBar(kBarBlockEditToolbar)->x(), frame->GetBar(kBarObjectEditToolbar)->x());
+    EXPECT_TRUE(frame->FindCommand(kBarMainToolbar)->isChecked());
+}
+
+TEST_F(FrameTest, DocksTheMessageBarAtTheBottomAndTheBlockTreeOnTheLeft) {
+    auto frame = MakeFrame();
+    CMessageBar* pMessageBar = frame->GetMessageBar();
+    CDynDialogBar* pTree = frame->GetBlockTreeBar();
+    ASSERT_NE(pMessageBar, nullptr);
+    ASSERT_NE(pTree, nullptr);
+    EXPECT_EQ(pMessageBar->windowTitle(), "Message");
+    EXPECT_EQ(pTree->windowTitle(), "Blocks Tree");
+    EXPECT_EQ(pTree->GetSection(), "BlocksTreeDlgBar");
+    EXPECT_EQ(frame->dockWidgetArea(pMessageBar), Qt::BottomDockWidgetArea);
+    EXPECT_EQ(frame->dockWidgetArea(pTree), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(pMessageBar->allowedAreas(), Qt::BottomDockWidgetArea);
+    EXPECT_EQ(pTree->allowedAreas(), Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    EXPECT_TRUE(pMessageBar->isHidden());
+    EXPECT_TRUE(pTree->isHidden());
+    EXPECT_EQ(frame->FindCommand(kBarMessageBar), pMessageBar->toggleViewAction());
+    EXPECT_EQ(frame->FindCommand(kBarBlockTree), pTree->toggleViewAction());
+
+    frame->show();
+    EXPECT_TRUE(frame->ExecuteCommand(kBarMessageBar));
+    EXPECT_TRUE(pMessageBar->isVisible());
+    EXPECT_TRUE(frame->ExecuteCommand(kBarStatusBar));
+    EXPECT_FALSE(frame->statusBar()->isVisible());
+    EXPECT_FALSE(frame->ExecuteCommand(12345));
+}
+
+TEST_F(FrameTest, CpuMonitorCommandIsDisabledButItsCheckFollowsTheSetting) {
+    for (int nStored : {0, 1}) {
+        ztr::WriteProfileInt("Settings", "ShowCPUMonitor", nStored);
+        auto frame = MakeFrame();
+        QAction* pAction = frame->FindCommand(kCmdToggleCpuMonitor);
+        ASSERT_NE(pAction, nullptr);
+        EXPECT_FALSE(pAction->isEnabled());
+        EXPECT_EQ(pAction->isChecked(), nStored == 1);
+        EXPECT_EQ(frame->IsCpuMonitorShown(), nStored == 1);
+        frame->close();
+        EXPECT_EQ(ztr::GetProfileInt("Settings", "ShowCPUMonitor", 7), static_cast<UINT>(nStored));
+    }
+}
+
+TEST_F(FrameTest, LockAndStartAndStopStayEnabledWithNoPatchWindow) {
+    auto frame = MakeFrame();
+    for (UINT nCommand : {kCmdLockAndStart, kCmdStop}) {
+        EXPECT_TRUE(frame->ExecuteCommand(nCommand)) << nCommand;
+    }
+}
+
+TEST_F(FrameTest, ToolbarToolTipsCanBeSwitchedOff) {
+    auto frame = MakeFrame();
+    auto* pSystem = qobject_cast<QToolBar*>(frame->GetBar(kBarSystemToolbar));
+    pSystem->show();
+    auto buttons = pSystem->findChildren<QToolButton*>();
+    ASSERT_FALSE(buttons.isEmpty());
+    QHelpEvent tip(QEvent::ToolTip, QPoint(1, 1), QPoint(1, 1));
+
+    frame->EnableToolbarToolTips(false);
+    EXPECT_FALSE(frame->AreToolbarToolTipsEnabled());
+    EXPECT_TRUE(frame->eventFilter(buttons.first(), &tip));
+    // Switching twice leaves one filter, which lets tool tips through once switched back on.
+    frame->EnableToolbarToolTips(false);
+    frame->EnableToolbarToolTips(true);
+    EXPECT_FALSE(frame->eventFilter(buttons.first(), &tip));
+}
+
+// The menu a right click on a bar pops up.
+class PopupFrame : public CMainFrame {
+public:
+    using CMainFrame::CMainFrame;
+    using CMainFrame::createPopupMenu;
+};
+
+TEST_F(FrameTest, ARightClickOnABarPopsUpTheViewMenu) {
+    PopupFrame frame(host);
+    ASSERT_TRUE(frame.Create());
+    // Without a View menu, the bars' own list.
+    std::unique_ptr<QMenu> pDefault(frame.createPopupMenu());
+    ASSERT_NE(pDefault, nullptr);
+    EXPECT_TRUE(pDefault->actions().contains(frame.FindCommand(kBarMessageBar)));
+
+    QMenu view("&View");
+    view.addAction(frame.FindCommand(kBarMainToolbar));
+    view.addAction(frame.FindCommand(kBarStatusBar));
+    frame.SetViewMenu(&view);
+    std::unique_ptr<QMenu> pPopup(frame.createPopupMenu());
+    ASSERT_NE(pPopup, nullptr);
+    EXPECT_EQ(pPopup->actions(), view.actions());
+}
+
+struct TrayCase {
+    bool bEmbedding;
+    bool bHidden;
+    bool bTraySetting;
+    const char* pszTip;
+    bool bShown;
+};
+
+TEST_F(FrameTest, TrayIconTipAndVisibilityFollowHowTheProgramStarted) {
+    const TrayCase cases[] = {
+        {false, false, false, "Zontara 3.0", false},
+        {false, false, true, "Zontara 3.0", true},
+        {false, true, false, "Zontara", true},
+        {true, false, false, "Zontara Remote", true},
+    };
+    for (const TrayCase& c : cases) {
+        host.bEmbedding = c.bEmbedding;
+        host.bHidden = c.bHidden;
+        host.bTrayIconVisible = c.bTraySetting;
+        auto frame = MakeFrame();
+        ASSERT_NE(frame->GetTrayIcon(), nullptr);
+        EXPECT_EQ(frame->GetTrayIcon()->toolTip().toStdString(), c.pszTip);
+        EXPECT_EQ(frame->IsTrayIconShown(), c.bShown) << c.pszTip;
+        // The options switch it at once.
+        frame->ShowTrayIcon(!c.bShown);
+        EXPECT_EQ(frame->IsTrayIconShown(), !c.bShown);
+    }
+}
+
+TEST_F(FrameTest, TrayMenuRunsFrameCommandsAndStopIsItsDefault) {
+    auto frame = MakeFrame();
+    QMenu* pMenu = frame->GetTrayMenu();
+    ASSERT_NE(pMenu, nullptr);
+    EXPECT_EQ(pMenu->title(), "Zontara");
+    std::vector<std::pair<UINT, std::string>> items;
+    for (QAction* pAction : pMenu->actions()) {
+        items.emplace_back(pAction->data().toUInt(),
+                           pAction->isSeparator() ? "-" : pAction->text().toStdString());
+    }
+    const std::vector<std::pair<UINT, std::string>> expected = {
+        {kCmdLockAndStart, "Lock and Start"},
+        {kCmdUnlock, "Unlock"},
+        {kCmdStart, "Start"},
+        {kCmdStop, "Stop"},
+        {0, "-"},
+        {kCmdPatchBlocksList, "Show Patch Blocks"},
+        {0, "-"},
+        {kCmdAppExit, "Exit"}};
+    EXPECT_EQ(items, expected);
+    EXPECT_EQ(pMenu->defaultAction(), pMenu->actions().at(3));
+
+    int nStops = 0;
+    QObject::connect(frame->FindCommand(kCmdStop), &QAction::triggered, [&nStops] { ++nStops; });
+    Q_EMIT frame->GetTrayIcon()->activated(QSystemTrayIcon::DoubleClick);
+    EXPECT_EQ(nStops, 1);
+    pMenu->actions().at(5)->trigger();
+    EXPECT_NE(frame->GetToolWindow(EToolWindow::PatchBlocks), nullptr);
+}
+
+}  // namespace
