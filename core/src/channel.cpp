@@ -12,6 +12,7 @@
 #include "zontara/core/datatype_type.h"
 #include "zontara/core/message_levels.h"
 #include "zontara/core/param_value.h"
+#include "zontara/core/system_params.h"
 
 namespace {
 
@@ -42,6 +43,9 @@ CChannel::~CChannel() {
 CChannelConsumer* CChannel::AddConsumer(IChannelBlock* pConsumer, int nKind, INT_PTR nIndex) {
     CChannelConsumer* pRecord = nullptr;
     if (nKind == CHANNEL_INPUT_LINK) {
+        // A link into an input the block does not have would reach past its tables at the lock.
+        if (nIndex < 0 || nIndex >= pConsumer->GetNumInputs())
+            return nullptr;
         const int nInput = static_cast<int>(nIndex);
         if (pConsumer->GetInputConnection(nInput) != nullptr)
             return nullptr;
@@ -52,6 +56,9 @@ CChannelConsumer* CChannel::AddConsumer(IChannelBlock* pConsumer, int nKind, INT
         }
         pConsumer->SetInputConnection(nInput, pRecord);
     } else if (nKind == CHANNEL_PARAM_LINK) {
+        // Declared and system parameters.
+        if (nIndex < 0 || nIndex >= pConsumer->GetNumParams() + kNumSystemParams)
+            return nullptr;
         pRecord =
             new CParamConnection(this, m_pProducer, pConsumer, m_nOutput, static_cast<int>(nIndex));
     } else {

@@ -11,10 +11,11 @@ QEvent::Type MessageEvent::EventType() {
 }
 
 MessageEvent* MessageEvent::From(QEvent* event) {
-    if (event == nullptr || event->type() != EventType())
+    if (event == nullptr)
         return nullptr;
+    // Before the type is read: the poster wrote it. Harmless for events of other kinds.
     MarkTakenOver(event);
-    return static_cast<MessageEvent*>(event);
+    return event->type() == EventType() ? static_cast<MessageEvent*>(event) : nullptr;
 }
 
 MessageEvent::MessageEvent(UINT message, WPARAM wParam, LPARAM lParam,

@@ -7,6 +7,7 @@
 #include "zontara/contract_ids.h"
 #include "zontara/core/datatype_object.h"
 #include "zontara/core/message_levels.h"
+#include "zontara/core/system_params.h"
 #include "zontara/datatypes/imaging.h"
 #include "zontara/datatypes/math.h"
 
@@ -200,6 +201,29 @@ TEST(ChannelCreate, SeparatesAnInputSharingAnInPlaceInputsObject) {
     auto* pInPlace = static_cast<IDTScalar*>(block.In(0)->GetInputInterface());
     pInPlace->SetDoubleValue(-1.0);
     EXPECT_EQ(ReadScalar(block.In(1)), 6.25);
+}
+
+// A link into a pin the consumer does not have would reach past its tables when the patch locks.
+TEST(ChannelLink, RefusesPinsTheConsumerDoesNotHave) {
+    TestPatch patch;
+    TestBlock& producer = patch.Add("producer", SchedulerA());
+    producer.AddOutput(CLSID_DTScalar, IID_IDTScalar);
+    TestBlock& consumer = patch.Add("consumer", SchedulerA());
+    consumer.AddInput(CLSID_DTScalar, IID_IDTScalar);
+    consumer.AddParam(ZTRP_INTEGER_PARAM);
+    const struct {
+        int nIndex;
+        int nKind;
+    } refused[] = {{1, CHANNEL_INPUT_LINK},
+                   {-1, CHANNEL_INPUT_LINK},
+                   {1 + kNumSystemParams, CHANNEL_PARAM_LINK},
+                   {-1, CHANNEL_PARAM_LINK}};
+    for (const auto& link : refused) {
+        EXPECT_EQ(patch.Link(producer, 0, consumer, link.nIndex, link.nKind), nullptr)
+            << "index " << link.nIndex << ", kind " << link.nKind;
+    }
+    EXPECT_NE(patch.Link(producer, 0, consumer, 0, CHANNEL_INPUT_LINK), nullptr);
+    EXPECT_NE(patch.Link(producer, 0, consumer, kNumSystemParams, CHANNEL_PARAM_LINK), nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,18 @@
 
 #include "platform/thread.h"  // WM_APP
 
+// ---- Outcomes of the patch's run-control thread ----------------------------------------------
+// wParam 0, lParam 0. WM_APP + 10 is the tray icon's and WM_APP + 19 a thread message of the
+// run-control thread, so neither is a notice of the view.
+inline constexpr UINT WM_PATCH_INITIALIZED = WM_APP + 5;
+inline constexpr UINT WM_PATCH_INITFAILED = WM_APP + 6;
+inline constexpr UINT WM_PATCH_STARTED = WM_APP + 7;
+inline constexpr UINT WM_PATCH_STARTFAILED = WM_APP + 8;
+inline constexpr UINT WM_PATCH_STOPPED = WM_APP + 9;
+inline constexpr UINT WM_PATCH_RELEASED = WM_APP + 11;
+inline constexpr UINT WM_PATCH_RELEASEFAILED = WM_APP + 12;
+// ---- End of the run-control thread's outcomes ------------------------------------------------
+
 // wParam: the CScheduler; lParam 0.
 inline constexpr UINT WM_SCHEDULER_STARTED = WM_APP + 15;
 inline constexpr UINT WM_SCHEDULER_STOPPED = WM_APP + 17;
