@@ -1,0 +1,15 @@
+// Membership of a link in the link lists of a block, kept in one place: a link joins a list only
+// when absent, and leaves it wherever it stands.
+#pragma once
+
+class CBlockView;
+class CObjectView;
+
+namespace ztr {
+
+void JoinInputLinks(CBlockView* pBlock, CObjectView* pLink);
+void JoinOutputLinks(CBlockView* pBlock, CObjectView* pLink);
+void LeaveInputLinks(CBlockView* pBlock, CObjectView* pLink);
+void LeaveOutputLinks(CBlockView* pBlock, CObjectView* pLink);
+
+}  // namespace ztr

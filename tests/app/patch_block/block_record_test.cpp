@@ -1,0 +1,182 @@
+// The block's record of the patch file: the bytes this program writes, a load that gives back the
+// same bytes, and the records of older versions.
+#include <gtest/gtest.h>
+
+#include "block_test_support.h"
+#include "sample_ids.h"
+#include "zontara/core/block_instance.h"
+#include "zontara/core/param_value.h"
+#include "zontara/core/system_params.h"
+
+namespace blocktest {
+namespace {
+
+constexpr DWORD kNoValue = 0xFFFFFFFF;
+
+// An integer value record: version 1, cast 0, the value.
+Bytes& IntValue(Bytes& b, DWORD type, LONG value) {
+    return b.u32(type).u32(1).u32(0).u32(static_cast<DWORD>(value));
+}
+
+Bytes& NewDialogState(Bytes& b) {
+    return b.u32(1).u32(0).u32(0).u32(0).u32(0).u32(0).u32(0).u32(1).u32(1).u32(0).u32(kNoValue);
+}
+
+// The counter's parameters as this program writes them: Step, Count, then Priority (a combo),
+// the activation command, the label and "Show in list".
+Bytes& CounterParams(Bytes& b, LONG step, const std::string& label) {
+    b.u32(2).u32(4);
+    IntValue(b, 0, step);
+    IntValue(b, 0, 0);
+    IntValue(b, 3, kDefaultPriorityIndex);
+    b.u32(5);
+    b.u32(4).u32(1).u32(2).str(label);
+    return IntValue(b, 2, 1);
+}
+
+TEST_F(BlockTest, StoredRecordHasTheFileLayoutAndLoadsBackToTheSameBytes) {
+    std::vector<BYTE> stored;
+    {
+        FakePatchOwner owner;
+        CBlockView* pBlock = owner.Add(CLSID_SampleCounter, {40, 24});
+        CBlockInstance* pInstance = pBlock->GetBlockInstance();
+        ASSERT_NE(pInstance, nullptr);
+        const int nLabel = pInstance->GetNumParams() + kSystemParamLabel;
+        pBlock->SetParam(nLabel, CParamValue(std::string("Counter_A")));
+        pBlock->SetParam(kCounterStep, CParamValue(7));
+        pBlock->SetComment("counts");
+        stored = Store(owner);
+    }
+    Bytes expected = OwnerHead();
+    expected.u16(0).u32(7).u16(2).u32(40).u32(24).guid(CLSID_SampleCounter).str("Counter_A");
+    expected.u32(kNoValue).u32(1);
+    CounterParams(expected, 7, "Counter_A");
+    NewDialogState(expected);
+    expected.u32(0).u16(0).u16(0).str("counts");
+    EXPECT_EQ(stored, expected.v);
+
+    std::unique_ptr<FakePatchOwner> loaded = Load(stored);
+    ASSERT_EQ(loaded->blocks.size(), 1u);
+    const CBlockView& block = *loaded->blocks[0];
+    EXPECT_FALSE(block.IsBroken());
+    EXPECT_EQ(block.GetComment(), "counts");
+    EXPECT_EQ(block.GetBoundingRect().left, 40);
+    EXPECT_EQ(block.GetBoundingRect().top, 24);
+    EXPECT_EQ(Store(*loaded), stored);
+    EXPECT_EQ(TakeMessages(), "");
+    loaded.reset();
+    EXPECT_EQ(InUse(), 0);
+}
+
+TEST_F(BlockTest, ExportedParametersLoadFilteredToRunTimeParametersOfTheBlock) {
+    // Step may be linked at run time; Count may not, and 99 is no parameter of the counter.
+    Bytes record = OwnerHead();
+    record.u16(3).u32(0).u32(1).u32(99);
+    record.u32(7).u16(2).u32(0).u32(0).guid(CLSID_SampleCounter).str("Counter_E");
+    record.u32(kNoValue).u32(1);
+    CounterParams(record, 5, "Counter_E");
+    NewDialogState(record);
+    record.u32(0).u16(0).u16(0).str("");
+
+    std::unique_ptr<FakePatchOwner> loaded = Load(record.v);
+    const CBlockView& block = *loaded->blocks[0];
+    EXPECT_EQ(block.GetExported(), std::vector<LONG>{0});
+    // The pin of the exported parameter sits on the top edge.
+    ASSERT_EQ(block.GetHandleCount(), 1);
+    EXPECT_EQ(block.GetHandles()[0].left, 8);
+    EXPECT_EQ(block.GetHandles()[0].bottom, 5);
+}
+
+TEST_F(BlockTest, VersionTwoRecordReadsItsExtraStringActiveFlagAndShortDialogState) {
+    Bytes record = OwnerHead();
+    record.u16(0).u32(2).u16(2).u32(10).u32(20).guid(CLSID_SampleCounter).str("Counter_B");
+    record.str("obsolete").u32(kNoValue);
+    record.u32(0);  // deactivated; present because the counter is active
+    record.u32(2);  // declared parameters, no system parameters
+    IntValue(record, 0, 9);
+    IntValue(record, 0, 0);
+    record.u32(3).u32(4).u32(0).u32(0);  // dialog: POINT, DWORD, DWORD
+    record.u32(0).u16(0).u16(0);         // private data, links; no comment
+
+    std::unique_ptr<FakePatchOwner> loaded = Load(record.v);
+    CBlockView& block = *loaded->blocks[0];
+    CBlockInstance* pInstance = block.GetBlockInstance();
+    ASSERT_NE(pInstance, nullptr);
+    EXPECT_FALSE(pInstance->IsActivated());
+    EXPECT_EQ(pInstance->GetLabel(), "Counter_B");
+    CParamValue step;
+    ASSERT_EQ(pInstance->GetParam(kCounterStep, &step), S_OK);
+    EXPECT_EQ(step.GetInt(), 9);
+
+    // Stored again it is a record of the current version with the dialog's defaults.
+    Bytes expected = OwnerHead();
+    expected.u16(0).u32(7).u16(2).u32(10).u32(20).guid(CLSID_SampleCounter).str("Counter_B");
+    expected.u32(kNoValue).u32(0);
+    CounterParams(expected, 9, "Counter_B");
+    NewDialogState(expected);
+    expected.u32(0).u16(0).u16(0).str("");
+    EXPECT_EQ(Store(*loaded), expected.v);
+    EXPECT_EQ(TakeMessages(), "");
+}
+
+TEST_F(BlockTest, VersionOneRecordOfAPassiveBlockHasNoActiveFlagAndATrailingWord) {
+    Bytes record = OwnerHead();
+    record.u16(0).u32(1).u16(2).u32(0).u32(0).guid(CLSID_SampleGain).str("Gain_A");
+    record.str("obsolete").u32(kNoValue);
+    record.u32(2);                         // no active flag for a passive block
+    record.u32(1).u32(1).u32(1).f64(2.5);  // Factor
+    IntValue(record, 3, 1);                // Mode
+    record.u32(0).u32(0).u32(0);           // dialog: POINT, DWORD
+    record.u32(0).u32(0xABCD).u16(0).u16(0);
+
+    std::unique_ptr<FakePatchOwner> loaded = Load(record.v);
+    CBlockInstance* pInstance = loaded->blocks[0]->GetBlockInstance();
+    ASSERT_NE(pInstance, nullptr);
+    EXPECT_TRUE(pInstance->IsActivated());
+    CParamValue mode;
+    ASSERT_EQ(pInstance->GetParam(kGainMode, &mode), S_OK);
+    EXPECT_EQ(mode.GetInt(), 1);
+    EXPECT_EQ(TakeMessages(), "");
+}
+
+TEST_F(BlockTest, SystemParametersFollowTheTypesCurrentDeclaredParameters) {
+    // Written when the counter declared only Step: its system parameters were 1 to 4.
+    Bytes record = OwnerHead();
+    record.u16(0).u32(6).u16(2).u32(0).u32(0).guid(CLSID_SampleCounter).str("Counter_C");
+    record.u32(kNoValue).u32(1).u32(1).u32(4);
+    IntValue(record, 0, 3);
+    IntValue(record, 3, 5);
+    record.u32(5);
+    record.u32(4).u32(1).u32(2).str("Counter_C");
+    IntValue(record, 2, 0);
+    record.u32(3).u32(4).u32(0).u32(0);  // dialog of version 6
+    record.u32(0).u16(0).u16(0).str("note");
+
+    std::unique_ptr<FakePatchOwner> loaded = Load(record.v);
+    const CBlockView& block = *loaded->blocks[0];
+    CBlockInstance* pInstance = block.GetBlockInstance();
+    EXPECT_EQ(pInstance->GetLabel(), "Counter_C");
+    EXPECT_EQ(pInstance->GetPriorityIndex(), 5);
+    EXPECT_FALSE(pInstance->IsShownInList());
+    EXPECT_EQ(block.GetComment(), "note");
+    EXPECT_EQ(TakeMessages(), "");
+}
+
+TEST_F(BlockTest, ParameterOfTheWrongTypeIsReportedAndDropped) {
+    Bytes record = OwnerHead();
+    record.u16(0).u32(7).u16(2).u32(0).u32(0).guid(CLSID_SampleCounter).str("Counter_D");
+    record.u32(kNoValue).u32(1).u32(1).u32(0);
+    record.u32(1).u32(1).u32(1).f64(4.0);  // Step stored as a double
+    NewDialogState(record);
+    record.u32(0).u16(0).u16(0).str("");
+
+    std::unique_ptr<FakePatchOwner> loaded = Load(record.v);
+    CParamValue step;
+    ASSERT_EQ(loaded->blocks[0]->GetBlockInstance()->GetParam(kCounterStep, &step), S_OK);
+    EXPECT_NE(step.GetInt(), 4);
+    EXPECT_NE(TakeMessages().find("Block \"Counter_D\", ParamID 0: wrong param type or ID.\n"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace blocktest
