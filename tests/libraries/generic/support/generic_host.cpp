@@ -1,6 +1,6 @@
 #include "generic_host.h"
 
-#include <cstring>
+#include <set>
 
 #include "zontara/contract_ids.h"
 #include "zontara/datatypes/generic.h"
@@ -25,181 +25,23 @@ std::shared_ptr<IZontaraDatatype> Shared(const Ptr<IZontaraDatatype>& p) {
 
 // ---- Manager -----------------------------------------------------------------------------------
 
-HRESULT GenericManager::QueryInterface(REFIID riid, void** ppv) {
-    if (riid == IID_IUnknown || riid == IID_IZontaraManager) {
-        *ppv = static_cast<IZontaraManager*>(this);
-    } else if (riid == IID_IZontaraManagerEx) {
-        *ppv = static_cast<IZontaraManagerEx*>(this);
-    } else {
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    return S_OK;
-}
-
-HRESULT GenericManager::Message(DWORD_PTR, LPSTR lpMsg, ZTR_ERROR_LEVEL eLevel) {
-    std::lock_guard lock(m_lock);
-    m_messages.push_back({lpMsg != nullptr ? lpMsg : "", eLevel});
-    return S_OK;
-}
-
-HRESULT GenericManager::SetIcon(DWORD_PTR, int iIconIndex) {
-    Record("SetIcon " + std::to_string(iIconIndex));
-    return S_OK;
-}
-
-HRESULT GenericManager::GetLabel(DWORD_PTR, char* pchLabel, int nMaxCount) {
-    if (pchLabel != nullptr && nMaxCount > 0) {
-        std::strncpy(pchLabel, label.c_str(), static_cast<std::size_t>(nMaxCount) - 1);
-        pchLabel[nMaxCount - 1] = '\0';
-    }
-    return S_OK;
-}
-
-HRESULT GenericManager::GetParentHWND(DWORD_PTR, HWND* phWnd) {
-    *phWnd = parent;
-    return S_OK;
-}
-
-HRESULT GenericManager::UpdatePaint(DWORD_PTR) {
-    Record("UpdatePaint");
-    return S_OK;
-}
-
-HRESULT GenericManager::NotifyParamChange(DWORD_PTR, int ID) {
-    Record("NotifyParamChange " + std::to_string(ID));
-    return S_OK;
-}
-
-HRESULT GenericManager::NotifyPrivateDataChange(DWORD_PTR) {
-    Record("NotifyPrivateDataChange");
-    return S_OK;
-}
-
-HRESULT GenericManager::NotifyBlockInfoChange(DWORD_PTR) {
-    Record("NotifyBlockInfoChange");
-    return S_OK;
-}
-
-HRESULT GenericManager::NotifyCustomDlgChange(DWORD_PTR) {
-    Record("NotifyCustomDlgChange");
-    return S_OK;
-}
-
-HRESULT GenericManager::EnableParam(DWORD_PTR, int ID, BOOL bEnable) {
-    Record("EnableParam " + std::to_string(ID) + " " + std::to_string(bEnable ? 1 : 0));
-    return S_OK;
-}
-
-HRESULT GenericManager::StopPatch(DWORD_PTR) {
-    Record("StopPatch");
-    return S_OK;
-}
-
-HRESULT GenericManager::UnlockPatch(DWORD_PTR) {
-    Record("UnlockPatch");
-    return S_OK;
-}
-
-HRESULT GenericManager::QuitZontara(DWORD_PTR, DWORD dwFlags) {
-    Record("QuitZontara " + std::to_string(dwFlags));
-    return S_OK;
-}
-
-HRESULT GenericManager::SetBlockActivation(DWORD_PTR, BOOL bActive) {
-    Record("SetBlockActivation " + std::to_string(bActive ? 1 : 0));
-    activation = bActive;
-    return S_OK;
-}
-
-HRESULT GenericManager::GetBlockActivation(DWORD_PTR, BOOL* pbActive) {
-    *pbActive = activation;
-    return S_OK;
-}
-
-HRESULT GenericManager::IsParamEnabled(DWORD_PTR, int, BOOL* pbEnabled) {
-    *pbEnabled = TRUE;
-    return S_OK;
-}
-
-std::vector<Message> GenericManager::Messages() const {
-    std::lock_guard lock(m_lock);
-    return m_messages;
-}
-
-std::vector<std::string> GenericManager::Texts(ZTR_ERROR_LEVEL level) const {
-    std::lock_guard lock(m_lock);
-    std::vector<std::string> texts;
-    for (const gentest::Message& m : m_messages) {
-        if (m.level == level)
-            texts.push_back(m.text);
-    }
-    return texts;
-}
-
-void GenericManager::ClearMessages() {
-    std::lock_guard lock(m_lock);
-    m_messages.clear();
-}
-
 std::vector<std::string> GenericManager::Calls() const {
-    std::lock_guard lock(m_lock);
-    return m_calls;
-}
-
-void GenericManager::ClearCalls() {
-    std::lock_guard lock(m_lock);
-    m_calls.clear();
-}
-
-void GenericManager::Record(std::string call) {
-    std::lock_guard lock(m_lock);
-    m_calls.push_back(std::move(call));
+    // Messages are read apart; the getters say nothing about what the block did.
+    static const std::set<std::string> unlisted = {"Message", "GetLabel", "GetParentHWND",
+                                                   "GetBlockActivation", "IsParamEnabled"};
+    std::vector<std::string> calls;
+    for (const blockhost::HostCall& call : record.Entries()) {
+        if (unlisted.count(call.name) != 0)
+            continue;
+        std::vector<std::string> args = call.args;
+        if (call.name == "EnableParam" || call.name == "SetBlockActivation")
+            args.back() = args.back() == "0" ? "0" : "1";
+        calls.push_back(args.empty() ? call.name : call.name + " " + blockhost::Join(args, " "));
+    }
+    return calls;
 }
 
 // ---- Scheduler ---------------------------------------------------------------------------------
-
-HRESULT GenericScheduler::QueryInterface(REFIID riid, void** ppv) {
-    if (riid == IID_IUnknown || riid == IID_IZontaraScheduler) {
-        *ppv = static_cast<IZontaraScheduler*>(this);
-    } else if (riid == IID_IZontaraSchedulerEx) {
-        *ppv = static_cast<IZontaraSchedulerEx*>(this);
-    } else {
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    return S_OK;
-}
-
-HRESULT GenericScheduler::SetWakeEvent(DWORD_PTR, HANDLE hEvent) {
-    std::lock_guard lock(m_lock);
-    m_wakeEvent = hEvent;
-    return S_OK;
-}
-
-HRESULT GenericScheduler::SetPollingTime(DWORD_PTR, DWORD dwMsecs) {
-    std::lock_guard lock(m_lock);
-    m_polling.push_back(dwMsecs);
-    return S_OK;
-}
-
-HRESULT GenericScheduler::SetMultimediaTimer(DWORD_PTR, UINT, UINT, ZTR_TimerCallback, DWORD_PTR,
-                                             UINT, UINT, UINT* puTimerId) {
-    *puTimerId = 0;
-    return E_NOTIMPL;
-}
-
-HRESULT GenericScheduler::ChangeMultimediaTimer(DWORD_PTR, UINT, UINT, UINT) {
-    return E_NOTIMPL;
-}
-
-HRESULT GenericScheduler::KillMultimediaTimer(DWORD_PTR, UINT) {
-    return E_NOTIMPL;
-}
-
-HRESULT GenericScheduler::SetInputCallback(DWORD_PTR, int, ZTR_InputCallback, DWORD_PTR) {
-    return E_NOTIMPL;
-}
 
 HRESULT GenericScheduler::GetInputInitData(DWORD_PTR, int ID, void** ppInitData) {
     std::lock_guard lock(m_lock);
@@ -231,10 +73,6 @@ HRESULT GenericScheduler::SetOutputCLSID(DWORD_PTR, int ID, CLSID clsid) {
     Pin& pin = m_outputs[ID];
     pin.clsid = clsid;
     pin.classSet = true;
-    return S_OK;
-}
-
-HRESULT GenericScheduler::SetOutputIID(DWORD_PTR, int, IID) {
     return S_OK;
 }
 
@@ -304,62 +142,10 @@ HRESULT GenericScheduler::SetOutputTimeStamp(DWORD_PTR, int ID, DWORD dwTimeStam
     return S_OK;
 }
 
-HRESULT GenericScheduler::GetInputTimeStamp(DWORD_PTR, int ID, DWORD* dwTimeStamp) {
-    std::lock_guard lock(m_lock);
-    *dwTimeStamp = m_inputs[ID].timeStamp;
-    return S_OK;
-}
-
 HRESULT GenericScheduler::SetOutputCounter(DWORD_PTR, int ID, DWORD dwCounter) {
     std::lock_guard lock(m_lock);
     m_outputs[ID].counter = dwCounter;
     return S_OK;
-}
-
-HRESULT GenericScheduler::GetInputCounter(DWORD_PTR, int ID, DWORD* dwCounter) {
-    std::lock_guard lock(m_lock);
-    *dwCounter = m_inputs[ID].counter;
-    return S_OK;
-}
-
-HRESULT GenericScheduler::GetSystemTimeStamp(DWORD_PTR, DWORD* dwTimeStamp) {
-    std::lock_guard lock(m_lock);
-    *dwTimeStamp = systemTime;
-    return S_OK;
-}
-
-HRESULT GenericScheduler::InvokeGUICallback(DWORD_PTR, ZTR_GUICallback pCB, DWORD_PTR dwUserData,
-                                            DWORD) {
-    if (pCB != nullptr)
-        pCB(dwUserData);
-    return S_OK;
-}
-
-HRESULT GenericScheduler::InvokeSchedulerCallback(DWORD_PTR, ZTR_SchedulerCallback pCB,
-                                                  DWORD_PTR dwUserData, DWORD) {
-    if (pCB != nullptr)
-        pCB(dwUserData);
-    return S_OK;
-}
-
-HRESULT GenericScheduler::Stop(DWORD_PTR) {
-    std::lock_guard lock(m_lock);
-    ++m_stops;
-    return S_OK;
-}
-
-HRESULT GenericScheduler::IsBlockStarted(DWORD_PTR, BOOL* pb) {
-    *pb = TRUE;
-    return S_OK;
-}
-
-HRESULT GenericScheduler::SetSampledParamInfo(DWORD_PTR, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD) {
-    return E_NOTIMPL;
-}
-
-HRESULT GenericScheduler::GetSampledParamValue(DWORD_PTR, DWORD, DWORD_PTR* pValue) {
-    *pValue = 0;
-    return E_NOTIMPL;
 }
 
 IZontaraDatatype* GenericScheduler::SetInput(int ID, REFCLSID clsid, const Bytes& initData) {
@@ -412,24 +198,26 @@ void GenericScheduler::ResetOutputs() {
     m_outputs.clear();
 }
 
-std::vector<DWORD> GenericScheduler::PollingTimes() {
-    std::lock_guard lock(m_lock);
-    return m_polling;
-}
-
-HANDLE GenericScheduler::WakeEvent() {
-    std::lock_guard lock(m_lock);
-    return m_wakeEvent;
-}
-
-int GenericScheduler::StopCount() {
-    std::lock_guard lock(m_lock);
-    return m_stops;
-}
-
 int GenericScheduler::OpenLocks() {
     std::lock_guard lock(m_lock);
     return m_openLocks;
+}
+
+HRESULT GenericScheduler::ResultFor(const blockhost::HostCall& call) {
+    static const std::set<std::string> unsupported = {
+        "SetMultimediaTimer", "ChangeMultimediaTimer", "KillMultimediaTimer",
+        "SetInputCallback",   "SetSampledParamInfo",   "GetSampledParamValue"};
+    return unsupported.count(call.name) != 0 ? E_NOTIMPL : S_OK;
+}
+
+DWORD GenericScheduler::InputTimeStamp(int ID) {
+    std::lock_guard lock(m_lock);
+    return m_inputs[ID].timeStamp;
+}
+
+DWORD GenericScheduler::InputCounter(int ID) {
+    std::lock_guard lock(m_lock);
+    return m_inputs[ID].counter;
 }
 
 ZTR_BLOCK_INFO* GenericScheduler::Info() {

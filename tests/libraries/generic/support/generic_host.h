@@ -15,59 +15,22 @@
 #include <string>
 #include <vector>
 
+#include "block_test_host.h"
 #include "generic_environment.h"
 #include "zontara/contract.h"
 
 namespace gentest {
 
-struct Message {
-    std::string text;
-    ZTR_ERROR_LEVEL level;
-};
+using Message = blockhost::HostMessage;
 
-class GenericManager : public IZontaraManager, public IZontaraManagerEx {
+// The shared recording manager; its record read as the generic tests compare it.
+class GenericManager : public blockhost::RecordingManager {
 public:
-    STDMETHOD(QueryInterface)(REFIID riid, void** ppv) override;
-    STDMETHOD_(ULONG, AddRef)() override { return 2; }
-    STDMETHOD_(ULONG, Release)() override { return 1; }
-
-    STDMETHOD(Message)(DWORD_PTR dwCookie, LPSTR lpMsg, ZTR_ERROR_LEVEL eLevel) override;
-    STDMETHOD(SetIcon)(DWORD_PTR dwCookie, int iIconIndex) override;
-    STDMETHOD(GetLabel)(DWORD_PTR dwCookie, char* pchLabel, int nMaxCount) override;
-    STDMETHOD(GetParentHWND)(DWORD_PTR dwCookie, HWND* phWnd) override;
-    STDMETHOD(UpdatePaint)(DWORD_PTR dwCookie) override;
-    STDMETHOD(NotifyParamChange)(DWORD_PTR dwCookie, int ID) override;
-    STDMETHOD(NotifyPrivateDataChange)(DWORD_PTR dwCookie) override;
-    STDMETHOD(NotifyBlockInfoChange)(DWORD_PTR dwCookie) override;
-    STDMETHOD(NotifyCustomDlgChange)(DWORD_PTR dwCookie) override;
-    STDMETHOD(EnableParam)(DWORD_PTR dwCookie, int ID, BOOL bEnable) override;
-    STDMETHOD(StopPatch)(DWORD_PTR dwCookie) override;
-    STDMETHOD(UnlockPatch)(DWORD_PTR dwCookie) override;
-    STDMETHOD(QuitZontara)(DWORD_PTR dwCookie, DWORD dwFlags) override;
-    STDMETHOD(SetBlockActivation)(DWORD_PTR dwCookie, BOOL bActive) override;
-    STDMETHOD(GetBlockActivation)(DWORD_PTR dwCookie, BOOL* pbActive) override;
-    STDMETHOD(IsParamEnabled)(DWORD_PTR dwCookie, int ID, BOOL* pbEnabled) override;
-
-    std::vector<gentest::Message> Messages() const;
-    // The texts of the messages at `level`.
-    std::vector<std::string> Texts(ZTR_ERROR_LEVEL level) const;
-    void ClearMessages();
-    // The calls other than Message, in order: "SetIcon 2", "EnableParam 1 0",
+    // The calls other than Message and the getters, in order: "SetIcon 2", "EnableParam 1 0",
     // "NotifyParamChange 0", "NotifyBlockInfoChange", "NotifyPrivateDataChange",
     // "QuitZontara 42", "UnlockPatch", "StopPatch", "SetBlockActivation 0".
     std::vector<std::string> Calls() const;
-    void ClearCalls();
-
-    std::string label = "Block";
-    HWND parent = nullptr;
-    BOOL activation = TRUE;
-
-private:
-    void Record(std::string call);
-
-    mutable std::mutex m_lock;
-    std::vector<gentest::Message> m_messages;
-    std::vector<std::string> m_calls;
+    void ClearCalls() { record.Clear(); }
 };
 
 // What one UnlockOutput published.
@@ -77,48 +40,24 @@ struct Publication {
     DWORD timeStamp;   // likewise with SetOutputTimeStamp
 };
 
-class GenericScheduler : public IZontaraScheduler, public IZontaraSchedulerEx {
+// The shared recording scheduler with real datatype objects on the pins. It answers the timer,
+// input call-back and sampled parameter operations with E_NOTIMPL and runs GUI and scheduler
+// call-backs on the calling thread.
+class GenericScheduler : public blockhost::RecordingScheduler {
 public:
-    STDMETHOD(QueryInterface)(REFIID riid, void** ppv) override;
-    STDMETHOD_(ULONG, AddRef)() override { return 2; }
-    STDMETHOD_(ULONG, Release)() override { return 1; }
+    GenericScheduler() { runsCallbacks = true; }
 
-    STDMETHOD(SetWakeEvent)(DWORD_PTR dwCookie, HANDLE hEvent) override;
-    STDMETHOD(SetPollingTime)(DWORD_PTR dwCookie, DWORD dwMsecs) override;
-    STDMETHOD(SetMultimediaTimer)
-    (DWORD_PTR dwCookie, UINT uDelay, UINT uResolution, ZTR_TimerCallback lpTimerCallback,
-     DWORD_PTR dwUser, UINT fuEvent, UINT uInitialDelay, UINT* puTimerId) override;
-    STDMETHOD(ChangeMultimediaTimer)
-    (DWORD_PTR dwCookie, UINT uTimerId, UINT uDelay, UINT uInitialDelay) override;
-    STDMETHOD(KillMultimediaTimer)(DWORD_PTR dwCookie, UINT uTimerId) override;
-    STDMETHOD(SetInputCallback)
-    (DWORD_PTR dwCookie, int ID, ZTR_InputCallback pNotifyFn, DWORD_PTR dwUserData) override;
     STDMETHOD(GetInputInitData)(DWORD_PTR dwCookie, int ID, void** ppInitData) override;
     STDMETHOD(GetInputInitDataSize)(DWORD_PTR dwCookie, int ID, DWORD* dwInitDataSize) override;
     STDMETHOD(GetInputCLSID)(DWORD_PTR dwCookie, int ID, CLSID* pclsid) override;
     STDMETHOD(SetOutputCLSID)(DWORD_PTR dwCookie, int ID, CLSID clsid) override;
-    STDMETHOD(SetOutputIID)(DWORD_PTR dwCookie, int ID, IID iid) override;
     STDMETHOD(SetOutputInitData)(DWORD_PTR dwCookie, int ID, void* pInitData) override;
     STDMETHOD(LockInput)(DWORD_PTR dwCookie, int ID, void** ppDatatype) override;
     STDMETHOD(UnlockInput)(DWORD_PTR dwCookie, int ID) override;
     STDMETHOD(LockOutput)(DWORD_PTR dwCookie, int ID, void** ppDatatype) override;
     STDMETHOD(UnlockOutput)(DWORD_PTR dwCookie, int ID) override;
     STDMETHOD(SetOutputTimeStamp)(DWORD_PTR dwCookie, int ID, DWORD dwTimeStamp) override;
-    STDMETHOD(GetInputTimeStamp)(DWORD_PTR dwCookie, int ID, DWORD* dwTimeStamp) override;
     STDMETHOD(SetOutputCounter)(DWORD_PTR dwCookie, int ID, DWORD dwCounter) override;
-    STDMETHOD(GetInputCounter)(DWORD_PTR dwCookie, int ID, DWORD* dwCounter) override;
-    STDMETHOD(GetSystemTimeStamp)(DWORD_PTR dwCookie, DWORD* dwTimeStamp) override;
-    STDMETHOD(InvokeGUICallback)
-    (DWORD_PTR dwCookie, ZTR_GUICallback pCB, DWORD_PTR dwUserData, DWORD dwFlags) override;
-    STDMETHOD(InvokeSchedulerCallback)
-    (DWORD_PTR dwCookie, ZTR_SchedulerCallback pCB, DWORD_PTR dwUserData, DWORD dwFlags) override;
-    STDMETHOD(Stop)(DWORD_PTR dwCookie) override;
-    STDMETHOD(IsBlockStarted)(DWORD_PTR dwCookie, BOOL* pb) override;
-    STDMETHOD(SetSampledParamInfo)
-    (DWORD_PTR dwCookie, DWORD dwParamID, DWORD dw1, DWORD dw2, DWORD dw3, DWORD dw4,
-     DWORD dw5) override;
-    STDMETHOD(GetSampledParamValue)
-    (DWORD_PTR dwCookie, DWORD dwParamID, DWORD_PTR* pValue) override;
 
     // The block whose pin tables the scheduler follows (set by GenericHost).
     void SetBlock(IZontaraBlockEx* block) { m_block = block; }
@@ -137,14 +76,18 @@ public:
     // Forgets the outputs (their objects and publications), as a new initialisation does.
     void ResetOutputs();
 
-    // What the block asked for.
-    std::vector<DWORD> PollingTimes();
-    HANDLE WakeEvent();
-    int StopCount();
+    // How often the block stopped the scheduler.
+    int StopCount() const { return CountOf("Stop"); }
     // Locks not given back (lock minus unlock counts over all pins).
     int OpenLocks();
 
     DWORD systemTime = 0;  // what GetSystemTimeStamp answers
+
+protected:
+    HRESULT ResultFor(const blockhost::HostCall& call) override;
+    DWORD InputTimeStamp(int ID) override;
+    DWORD InputCounter(int ID) override;
+    DWORD SystemTimeStamp() override { return systemTime; }
 
 private:
     struct Pin {
@@ -164,9 +107,6 @@ private:
     IZontaraBlockEx* m_block = nullptr;
     std::map<int, Pin> m_inputs;
     std::map<int, Pin> m_outputs;
-    std::vector<DWORD> m_polling;
-    HANDLE m_wakeEvent = nullptr;
-    int m_stops = 0;
     int m_openLocks = 0;
 };
 
