@@ -138,7 +138,7 @@ protected:
     // Unlocks a patch a test left locked, then takes the blocks apart.
     ~PatchTest() override;
 
-    // A block of the spec, added to the patch under its name.
+    // A block made from that description, added to the patch under its name.
     CBlockInstance* Add(const BlockSpec& spec);
     // Output 0 of the producer into an input of the consumer.
     void Link(CBlockInstance* pProducer, CBlockInstance* pConsumer, int nInput);
