@@ -1,0 +1,18 @@
+// The patch document's file: DWORD 1, then the patch view as an object reference.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class CPatchView;
+
+namespace ztr {
+
+// The patch of the file, or nullptr with the reason in *pError (when given).
+std::unique_ptr<CPatchView> LoadPatchFile(const std::string& strPath, std::string* pError);
+// Writes the patch to a new file beside the target and puts it in the target's place only once
+// the whole archive is written, so that a failure leaves the previous file as it was. FALSE with
+// the reason in *pError (when given).
+bool SavePatchFile(const std::string& strPath, const CPatchView& view, std::string* pError);
+
+}  // namespace ztr

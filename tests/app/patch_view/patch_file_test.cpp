@@ -1,0 +1,116 @@
+// The patch file on disk: a failed save leaves the previous file as it was, and a damaged file is
+// refused with a message.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "patch_view_support.h"
+#include "platform/archive.h"
+#include "sample_ids.h"
+#include "zontara/app/label_view.h"
+#include "zontara/app/patch_file.h"
+#include "zontara/app/patch_view.h"
+
+// An object whose record cannot be written, as when the disk fills up half-way.
+class CUnwritableObject : public CObjectView {
+    DECLARE_SERIAL(CUnwritableObject)
+public:
+    CUnwritableObject() = default;
+    explicit CUnwritableObject(CObjectViewOwner* pOwner) : CObjectView(pOwner) {}
+    void Serialize(CArchive& ar) override {
+        if (ar.IsStoring())
+            throw CFileException(28, "", "No space left on device.");
+    }
+};
+
+IMPLEMENT_SERIAL(CUnwritableObject, CObjectView, 2)
+
+namespace patchviewtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<BYTE> ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<BYTE>(std::istreambuf_iterator<char>(in), {});
+}
+
+class PatchFileTest : public PatchViewTest {
+protected:
+    PatchFileTest() {
+        dir = fs::path(::testing::TempDir()) / ("patch_file_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~PatchFileTest() override { fs::remove_all(dir); }
+
+    size_t FilesInDir() const {
+        return static_cast<size_t>(std::distance(fs::directory_iterator(dir), {}));
+    }
+
+    fs::path dir;
+};
+
+TEST_F(PatchFileTest, AFailedSaveLeavesThePreviousFileIntact) {
+    const fs::path path = dir / "patch.ztr";
+    CPatchView view;
+    Insert(view, CLSID_SampleCounter, POINT{50, 50});
+    std::string error;
+    ASSERT_TRUE(ztr::SavePatchFile(path.string(), view, &error)) << error;
+    const std::vector<BYTE> before = ReadAll(path);
+    EXPECT_EQ(before, Store(view));
+
+    view.AddObject(new CUnwritableObject(&view), FALSE);
+    EXPECT_FALSE(ztr::SavePatchFile(path.string(), view, &error));
+    EXPECT_NE(error.find("No space left"), std::string::npos) << error;
+    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_EQ(FilesInDir(), 1u);  // no temporary file left behind
+
+    EXPECT_FALSE(ztr::SavePatchFile((dir / "missing" / "patch.ztr").string(), view, &error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(PatchFileTest, ASaveReplacesTheFileAndLoadsBack) {
+    const fs::path path = dir / "patch.ztr";
+    { std::ofstream(path, std::ios::binary) << "old contents"; }
+    CPatchView view;
+    Insert(view, CLSID_SampleGain, POINT{50, 50});
+    std::string error;
+    ASSERT_TRUE(ztr::SavePatchFile(path.string(), view, &error)) << error;
+    EXPECT_EQ(FilesInDir(), 1u);
+    std::unique_ptr<CPatchView> pLoaded = ztr::LoadPatchFile(path.string(), &error);
+    ASSERT_NE(pLoaded, nullptr) << error;
+    EXPECT_EQ(Store(*pLoaded), ReadAll(path));
+}
+
+TEST_F(PatchFileTest, ADamagedOrMissingFileIsRefusedWithAMessage) {
+    const fs::path path = dir / "damaged.ztr";
+    {
+        CPatchView view;
+        Insert(view, CLSID_SampleCounter, POINT{50, 50});
+        std::vector<BYTE> bytes = Store(view);
+        bytes.resize(bytes.size() / 2);
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    }
+    std::string error;
+    EXPECT_EQ(ztr::LoadPatchFile(path.string(), &error), nullptr);
+    EXPECT_NE(error.find("Cannot load"), std::string::npos) << error;
+    EXPECT_EQ(InUse(), 0);
+
+    EXPECT_EQ(ztr::LoadPatchFile((dir / "none.ztr").string(), &error), nullptr);
+    EXPECT_NE(error.find("Cannot open"), std::string::npos) << error;
+
+    // A document that holds a null reference instead of a patch.
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write("\1\0\0\0\0\0", 6);
+    }
+    EXPECT_EQ(ztr::LoadPatchFile(path.string(), &error), nullptr);
+    EXPECT_NE(error.find("no patch"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace patchviewtest
