@@ -1,4 +1,5 @@
 #include "zontara/app/patch_view.h"
+#include "zontara/app/password_digest.h"
 
 #include <QObject>
 #include <QWidget>
@@ -231,7 +232,7 @@ void CPatchView::OnUnlock() {
 
 void CPatchView::Protect(const std::string& strPassword) {
     m_bProtected = TRUE;
-    m_strPassword = strPassword;
+    m_strPasswordDigest = ztr::DigestPassword(strPassword);
     if (m_pWindow != nullptr) {
         m_pWindow->update();
         if (!m_bLocked)
@@ -239,9 +240,13 @@ void CPatchView::Protect(const std::string& strPassword) {
     }
 }
 
+BOOL CPatchView::CheckPassword(const std::string& strPassword) const {
+    return ztr::PasswordMatches(m_strPasswordDigest, strPassword) ? TRUE : FALSE;
+}
+
 void CPatchView::Unprotect() {
     m_bProtected = FALSE;
-    m_strPassword.clear();
+    m_strPasswordDigest.clear();
     if (m_pWindow != nullptr) {
         m_pWindow->update();
         if (!m_bLocked)

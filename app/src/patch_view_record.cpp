@@ -3,18 +3,12 @@
 #include <cstdio>
 
 #include "platform/archive.h"
+#include "zontara/app/password_digest.h"
 #include "zontara/app/patch_view.h"
 
 namespace {
 
 constexpr DWORD kFirstVersionWithProtection = 2;
-
-// The password is not stored as typed; the transform is its own inverse.
-std::string TransformPassword(std::string text) {
-    for (char& ch : text)
-        ch = static_cast<char>(static_cast<BYTE>(ch) ^ 0x5A);
-    return text;
-}
 
 }  // namespace
 
@@ -73,12 +67,16 @@ void CPatchView::SerializeObjects(CArchive& ar) {
 void CPatchView::SerializeProtection(CArchive& ar) {
     if (ar.IsStoring()) {
         ar << DWORD{m_bProtected ? 1u : 0u};
-        ar << TransformPassword(m_strPassword);
+        ar << m_strPasswordDigest;
         return;
     }
     DWORD dwProtected = 0;
     std::string strStored;
     ar >> dwProtected >> strStored;
     m_bProtected = dwProtected != 0 ? TRUE : FALSE;
-    m_strPassword = TransformPassword(std::move(strStored));
+    // A stored text that is not one of our digests (written by another program, whose transform is
+    // its own) is taken as the password itself, so that the patch stays protected.
+    m_strPasswordDigest = strStored.empty() || ztr::IsPasswordDigest(strStored)
+                              ? std::move(strStored)
+                              : ztr::DigestPassword(strStored);
 }

@@ -54,10 +54,11 @@ TEST_F(PatchViewModelTest, ProtectionKeepsThePasswordUntilRemoved) {
     CPatchView view;
     view.Protect("pw");
     EXPECT_TRUE(view.IsPatchProtected());
-    EXPECT_EQ(view.GetPassword(), "pw");
+    EXPECT_TRUE(view.CheckPassword("pw"));
+    EXPECT_FALSE(view.CheckPassword("pw2"));
     view.Unprotect();
     EXPECT_FALSE(view.IsPatchProtected());
-    EXPECT_EQ(view.GetPassword(), "");
+    EXPECT_TRUE(view.CheckPassword(""));
 }
 
 TEST_F(PatchViewModelTest, DrawingPaintsObjectsAndAnEmptyPatchPaintsNothing) {

@@ -45,7 +45,7 @@ TEST_F(PatchViewRecordTest, AVersionOneRecordLoadsUnprotectedAndStoresAsVersionT
     std::unique_ptr<CPatchView> pLoaded = Load(file.v, &error);
     ASSERT_NE(pLoaded, nullptr) << error;
     EXPECT_FALSE(pLoaded->IsPatchProtected());
-    EXPECT_EQ(pLoaded->GetPassword(), "");
+    EXPECT_TRUE(pLoaded->CheckPassword(""));
     EXPECT_EQ(pLoaded->GetScrollPosition().x, 30);
     EXPECT_EQ(pLoaded->GetScrollPosition().y, 40);
 
@@ -65,7 +65,8 @@ TEST_F(PatchViewRecordTest, ThePasswordIsStoredTransformedAndComesBack) {
     std::unique_ptr<CPatchView> pLoaded = Load(stored, &error);
     ASSERT_NE(pLoaded, nullptr) << error;
     EXPECT_TRUE(pLoaded->IsPatchProtected());
-    EXPECT_EQ(pLoaded->GetPassword(), "secret");
+    EXPECT_TRUE(pLoaded->CheckPassword("secret"));
+    EXPECT_FALSE(pLoaded->CheckPassword("Secret"));
     EXPECT_EQ(Store(*pLoaded), stored);
 }
 

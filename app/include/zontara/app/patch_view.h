@@ -83,7 +83,8 @@ public:
     int GetToolMode() const { return m_nToolMode; }
     void Protect(const std::string& strPassword);
     void Unprotect();
-    const std::string& GetPassword() const { return m_strPassword; }
+    // Whether the text is the protection password (the patch keeps only a salted digest of it).
+    BOOL CheckPassword(const std::string& strPassword) const;
 
     // ---- Drawing: every object whose rectangle meets the painter's clip, in z-order.
     void Draw(QPainter& dc);
@@ -130,7 +131,7 @@ private:
     QWidget* m_pWindow = nullptr;
     BOOL m_bLocked = FALSE;
     BOOL m_bProtected = FALSE;
-    std::string m_strPassword;
+    std::string m_strPasswordDigest;
     int m_nToolMode = kToolSelector;
     POINT m_ptCascade{0, 0};
     SIZE m_extent{0, 0};
