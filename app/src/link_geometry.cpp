@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+#include "zontara/app/object_view.h"
 
 namespace ztr {
 
@@ -74,12 +77,15 @@ RECT NormalizedRect(POINT p0, POINT p1) {
                 std::max(p0.y, p1.y)};
 }
 
+// Points come from files: extreme coordinates wrap like the rest of the model's arithmetic.
 RECT InflatedRect(const RECT& rc, int d) {
-    return RECT{rc.left - d, rc.top - d, rc.right + d, rc.bottom + d};
+    return RECT{SubCoord(rc.left, d), SubCoord(rc.top, d), AddCoord(rc.right, d),
+                AddCoord(rc.bottom, d)};
 }
 
 POINT RectCentre(const RECT& rc) {
-    return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    return POINT{static_cast<LONG>((std::int64_t{rc.left} + rc.right) / 2),
+                 static_cast<LONG>((std::int64_t{rc.top} + rc.bottom) / 2)};
 }
 
 }  // namespace ztr

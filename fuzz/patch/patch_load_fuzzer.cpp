@@ -1,0 +1,118 @@
+// Loads arbitrary bytes as a patch document record (DWORD, then the patch view by reference), the
+// way the patch file is read, with a catalog of no libraries: blocks of unknown types are repaired
+// or refused as the loader does. Any input must give an archive error or a patch, never a crash, a
+// leak or a hang; a loaded patch is stored again into memory and destroyed.
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/archive.h"
+#include "platform/archive_file.h"
+#include "zontara/app/label_view.h"
+#include "zontara/app/patch_view.h"
+#include "zontara/core/manager.h"
+#include "zontara/core/message_sink.h"
+
+namespace {
+
+// The loader's messages (unknown blocks, repairs) go nowhere.
+class SilentSink final : public IMessageSink {
+public:
+    void WriteLines(std::string_view) override {}
+    void SelectBlock(DWORD_PTR) override {}
+    void Flash() override {}
+};
+
+int g_argc = 1;
+char g_name[] = "patch_load_fuzzer";
+char* g_argv[] = {g_name, nullptr};
+
+// Live for the whole run and released at exit, before the final leak check, so that it reports only
+// what inputs left behind.
+QGuiApplication* g_app = nullptr;
+SilentSink* g_sink = nullptr;
+CManager* g_manager = nullptr;
+
+void ReleaseAll() {
+    CPatchView::SetApplicationManager(nullptr);
+    g_manager->Uninitialize();
+    delete g_manager;
+    delete g_sink;
+    delete g_app;
+}
+
+std::unique_ptr<CPatchView> Load(const uint8_t* data, size_t size) {
+    CMemFile file(std::vector<BYTE>(data, data + size));
+    CArchive ar(&file, CArchive::load);
+    DWORD dwWord = 0;
+    ar >> dwWord;
+    CObject* const pObject = ar.ReadObject(RUNTIME_CLASS(CPatchView));
+    if (pObject == nullptr)
+        return nullptr;
+    ar.ClaimObject(pObject);
+    return std::unique_ptr<CPatchView>(static_cast<CPatchView*>(pObject));
+}
+
+void Store(const CPatchView& view) {
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    ar << DWORD{1};
+    ar.WriteObject(&view);
+    ar.Close();
+}
+
+// The font library builds its caches on first use and keeps them where the leak check cannot see
+// them; building them here keeps them out of the first inputs' accounts.
+void WarmUpFonts() {
+    CPatchView view;
+    auto* pLabel = new CLabelView(&view);
+    view.AddObject(pLabel, TRUE);
+    pLabel->SetRect(RECT{0, 0, 100, 30}, FALSE);
+    Store(view);
+    (void)QFontMetrics(QFont("No Such Family")).height();
+}
+
+}  // namespace
+
+// Qt's fontconfig engine drops the pattern it makes when it looks for a fallback font for a
+// character the patch font lacks (a block or label name with such characters), and fontconfig
+// keeps caches it never frees; those losses are the font libraries', not the loader's. The second
+// line is the one that matches under the fast unwinder, which stops inside fontconfig.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:QFontEngineMultiFontConfig::getMatchPatternForFallback\n"
+           "leak:libfontconfig.so\n";
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // No display: the patch's fonts and controls are made offscreen.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    g_app = new QGuiApplication(g_argc, g_argv);
+    g_sink = new SilentSink;
+    g_manager = new CManager;
+    g_manager->Initialize(g_sink);
+    CPatchView::SetApplicationManager(g_manager);
+    std::atexit(ReleaseAll);
+    WarmUpFonts();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::unique_ptr<CPatchView> view;
+    try {
+        view = Load(data, size);
+    } catch (const CException&) {
+        return 0;  // refused, as the patch file reports it
+    } catch (const std::exception&) {
+        return 0;  // out of memory and the like, reported the same way
+    }
+    if (view != nullptr)
+        Store(*view);
+    return 0;
+}
