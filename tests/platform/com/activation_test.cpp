@@ -234,29 +234,7 @@ TEST_F(ComActivation, ServerMayCreateObjectsThroughComFromDllGetClassObject) {
 // A class object of the process: makes things that answer 7, and counts its own references.
 constexpr int kLocalAnswer = 7;
 
-class LocalThing final : public ITestThing {
-public:
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_ITestThing)) {
-            *ppv = static_cast<ITestThing*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
-    STDMETHODIMP_(ULONG) Release() override {
-        ULONG left = --references_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-    STDMETHODIMP_(int) Answer() override { return kLocalAnswer; }
-
-private:
-    std::atomic<ULONG> references_{0};
-};
+using LocalThing = CountedThing<kLocalAnswer>;
 
 class LocalFactory final : public IClassFactory {
 public:

@@ -17,33 +17,10 @@ namespace {
 std::atomic<LONG> g_objects{0};
 std::atomic<LONG> g_locks{0};
 
-class Thing final : public ITestThing {
+class Thing final : public CountedThing<kServerAnswer> {
 public:
     Thing() { ++g_objects; }
-    ~Thing() { --g_objects; }
-    Thing(const Thing&) = delete;
-    Thing& operator=(const Thing&) = delete;
-
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_ITestThing)) {
-            *ppv = static_cast<ITestThing*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
-    STDMETHODIMP_(ULONG) Release() override {
-        ULONG left = --references_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-    STDMETHODIMP_(int) Answer() override { return kServerAnswer; }
-
-private:
-    std::atomic<ULONG> references_{0};
+    ~Thing() override { --g_objects; }
 };
 
 class Factory final : public IClassFactory {

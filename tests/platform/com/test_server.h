@@ -2,6 +2,8 @@
 // category and the one interface of its object.
 #pragma once
 
+#include <atomic>
+
 #include "platform/unknown.h"
 
 // {6F1C0A52-3D4B-4E8A-9B1E-2C7D5A0E4F11}
@@ -28,4 +30,36 @@ inline constexpr int kServerAnswer = 42;
 
 struct ITestThing : IUnknown {
     STDMETHOD_(int, Answer)() PURE;
+};
+
+// A thing that answers `answer`, counting its references and deleting itself at zero: the server's
+// objects and the test's own class object make the same kind.
+template <int answer>
+class CountedThing : public ITestThing {
+public:
+    CountedThing() = default;
+    CountedThing(const CountedThing&) = delete;
+    CountedThing& operator=(const CountedThing&) = delete;
+    virtual ~CountedThing() = default;
+
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_ITestThing)) {
+            *ppv = static_cast<ITestThing*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
+    STDMETHODIMP_(ULONG) Release() override {
+        ULONG left = --references_;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+    STDMETHODIMP_(int) Answer() override { return answer; }
+
+private:
+    std::atomic<ULONG> references_{0};
 };
