@@ -1,0 +1,131 @@
+// The examples that print to the message log, run as a user runs them (locked and started), write
+// the lines the README promises.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+
+#include "examples_support.h"
+#include "zontara/app/patch_file.h"
+#include "zontara/app/patch_view.h"
+#include "zontara/core/patch_data.h"
+
+namespace examplestest {
+namespace {
+
+struct PrintingExample {
+    const char* pszFile;
+    std::vector<std::string> lines;
+};
+
+class PrintingExampleTest : public ExamplesTest,
+                            public ::testing::WithParamInterface<PrintingExample> {
+protected:
+    // Loads the example, locks and starts it, waits until the log satisfies the condition (or the
+    // wait runs out), then stops and unlocks it; whether it did.
+    bool RunUntil(const std::string& file, const std::function<bool(const std::string&)>& done) {
+        std::string error;
+        std::unique_ptr<CPatchView> pView =
+            ztr::LoadPatchFile(ExamplesFolder() + "/" + file, &error);
+        EXPECT_NE(pView, nullptr) << error;
+        if (pView == nullptr)
+            return false;
+        CPatchData* pData = pView->GetPatchData();
+        EXPECT_TRUE(pData->Initialize(FALSE)) << sink.Text();
+        if (HasFailure())
+            return false;
+        pView->OnLock();
+        const bool bStarted = pData->Start() != FALSE;
+        EXPECT_TRUE(bStarted) << sink.Text();
+        const bool bDone = bStarted && WaitUntil([&] { return done(sink.Text()); });
+        pData->Stop();
+        EXPECT_TRUE(pData->Release()) << sink.Text();
+        pView->OnUnlock();
+        return bDone;
+    }
+    // Until every line is in the log.
+    bool RunUntilPrinted(const std::string& file, const std::vector<std::string>& lines) {
+        return RunUntil(file, [&](const std::string& log) {
+            for (const std::string& line : lines) {
+                if (log.find(line + "\n") == std::string::npos)
+                    return false;
+            }
+            return true;
+        });
+    }
+};
+
+TEST_P(PrintingExampleTest, PrintsWhatTheReadmeSays) {
+    EXPECT_TRUE(RunUntilPrinted(GetParam().pszFile, GetParam().lines)) << sink.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, PrintingExampleTest,
+    ::testing::Values(PrintingExample{"strings.ztr", {"the number: 255", "trimmed: [0xff apples]"}},
+                      PrintingExample{"lists.ztr", {"items in the list: 3", "last item: pear"}}),
+    [](const ::testing::TestParamInfo<PrintingExample>& info) {
+        const std::string file = info.param.pszFile;
+        return file.substr(0, file.find('.'));
+    });
+
+// The numbers after the text, in the order of the log's lines.
+std::vector<long> NumbersAfter(const std::string& log, const std::string& text) {
+    std::vector<long> numbers;
+    std::istringstream lines(log);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t at = line.find(text);
+        if (at != std::string::npos)
+            numbers.push_back(std::strtol(line.c_str() + at + text.size(), nullptr, 10));
+    }
+    return numbers;
+}
+
+using SwitchesExampleTest = PrintingExampleTest;
+
+TEST_F(SwitchesExampleTest, TheGateLetsTheCountThroughInStretches) {
+    // The count goes on while the gate is closed, so a closed stretch shows as a gap between two
+    // numbers that came through.
+    const auto passed = [](const std::string& log) {
+        return NumbersAfter(log, "through the gate: ");
+    };
+    EXPECT_TRUE(RunUntil("switches.ztr", [&](const std::string& log) {
+        const std::vector<long> numbers = passed(log);
+        for (size_t i = 1; i < numbers.size(); ++i) {
+            if (numbers[i] > numbers[i - 1] + 1)
+                return true;
+        }
+        return false;
+    })) << sink.Text();
+    const std::vector<long> numbers = passed(sink.Text());
+    EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end())) << sink.Text();
+}
+
+// The recording example writes its file into the working folder, and the playback example plays
+// it back from there.
+class RecordingExamplesTest : public PrintingExampleTest {
+protected:
+    RecordingExamplesTest() : m_previous(std::filesystem::current_path()) {
+        std::filesystem::current_path(m_folder.Path());
+    }
+    ~RecordingExamplesTest() override { std::filesystem::current_path(m_previous); }
+
+private:
+    TempFolder m_folder;
+    std::filesystem::path m_previous;
+};
+
+TEST_F(RecordingExamplesTest, PlaybackReplaysWhatRecordingSaved) {
+    ASSERT_TRUE(RunUntilPrinted("recording.ztr", {"recorded take 3"})) << sink.Text();
+    EXPECT_TRUE(std::filesystem::exists("recording.zadt"));
+    sink.Clear();
+    EXPECT_TRUE(RunUntilPrinted("playback.ztr", {"recorded take 1", "recorded take 2"}))
+        << sink.Text();
+}
+
+}  // namespace
+}  // namespace examplestest

@@ -1,0 +1,118 @@
+#include "examples_support.h"
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "datatype_test_support.h"
+#include "zontara/app/patch_view.h"
+
+namespace examplestest {
+
+namespace {
+
+[[maybe_unused]] auto* const g_environment =
+    ::testing::AddGlobalTestEnvironment(new dttest::RegisteredLibraries(
+        {ZTR_MATH_DATATYPE_PATH, ZTR_GENERIC_DATATYPE_PATH, ZTR_GENERIC_LIBRARY_PATH}));
+
+std::string Quoted(const std::string& text) {
+    return "'" + text + "'";
+}
+
+}  // namespace
+
+void SinkLog::WriteLines(std::string_view lines) {
+    std::lock_guard lock(m_lock);
+    m_text.append(lines);
+    if (!m_text.empty() && m_text.back() != '\n')
+        m_text.push_back('\n');
+}
+
+std::string SinkLog::Text() const {
+    std::lock_guard lock(m_lock);
+    return m_text;
+}
+
+void SinkLog::Clear() {
+    std::lock_guard lock(m_lock);
+    m_text.clear();
+}
+
+ExamplesTest::ExamplesTest() {
+    manager.SetHost(&host);
+    manager.Initialize(&sink);
+    sink.Clear();
+    CPatchView::SetApplicationManager(&manager);
+}
+
+ExamplesTest::~ExamplesTest() {
+    CPatchView::SetApplicationManager(nullptr);
+    manager.Uninitialize();
+    manager.SetHost(nullptr);
+}
+
+std::string ExamplesFolder() {
+    return ZTR_EXAMPLES_DIR;
+}
+
+std::vector<std::string> PatchFilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".ztr")
+            names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<BYTE> ReadBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<BYTE>(std::istreambuf_iterator<char>(file),
+                             std::istreambuf_iterator<char>());
+}
+
+TempFolder::TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "examples-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr)
+        m_path = pattern;
+    EXPECT_FALSE(m_path.empty()) << "no temporary folder";
+}
+
+TempFolder::~TempFolder() {
+    std::error_code error;
+    if (!m_path.empty())
+        std::filesystem::remove_all(m_path, error);
+}
+
+int MakeExamples(const std::string& folder, std::string* pOutput) {
+    const std::string command = Quoted(ZTR_MAKE_EXAMPLES_PATH) + " " + Quoted(folder) + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return -1;
+    char buffer[256];
+    size_t nRead = 0;
+    while ((nRead = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        pOutput->append(buffer, nRead);
+    const int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool WaitUntil(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+}  // namespace examplestest

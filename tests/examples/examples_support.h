@@ -1,0 +1,90 @@
+// What the example tests share: the generic block library and its datatypes registered in the
+// test's registry, a manager whose messages are captured, a stand-in for the main program that
+// records a block's quit and unlock requests, and the committed and regenerated example files.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/types.h"
+#include "zontara/core/manager.h"
+#include "zontara/core/manager_host.h"
+#include "zontara/core/message_sink.h"
+
+namespace examplestest {
+
+class SinkLog : public IMessageSink {
+public:
+    void WriteLines(std::string_view lines) override;
+    void SelectBlock(DWORD_PTR) override {}
+    void Flash() override {}
+    std::string Text() const;
+    void Clear();
+
+private:
+    mutable std::mutex m_lock;
+    std::string m_text;
+};
+
+// The main program's side as a block sees it: the requests are only recorded.
+class FakeHost : public IManagerHost {
+public:
+    HWND GetMainWindow() const override { return nullptr; }
+    void StopPatch(CEnginePatchView*) override { ++stops; }
+    void ToggleLock(CEnginePatchView* pPatchView) override {
+        toggledView = pPatchView;
+        ++toggles;
+    }
+    void SetQuitRequest(DWORD dwFlags) override {
+        quitFlags = dwFlags;
+        quitRequested = true;
+    }
+
+    std::atomic<bool> quitRequested{false};
+    std::atomic<DWORD> quitFlags{0};
+    std::atomic<int> toggles{0};
+    std::atomic<int> stops{0};
+    std::atomic<CEnginePatchView*> toggledView{nullptr};
+};
+
+class ExamplesTest : public ::testing::Test {
+protected:
+    ExamplesTest();
+    ~ExamplesTest() override;
+
+    SinkLog sink;
+    FakeHost host;
+    CManager manager;
+};
+
+// The committed examples folder, and the file names of the patches in it, sorted.
+std::string ExamplesFolder();
+std::vector<std::string> PatchFilesIn(const std::string& folder);
+std::vector<BYTE> ReadBytes(const std::string& path);
+
+// A fresh folder of the test's own, removed with the object.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+// Runs ztr-make-examples into the folder; its exit status, with its output in *pOutput.
+int MakeExamples(const std::string& folder, std::string* pOutput);
+
+// Waits (on real threads) until the condition holds; false if it never does in 20 s.
+bool WaitUntil(const std::function<bool()>& condition);
+
+}  // namespace examplestest
