@@ -10,15 +10,54 @@ namespace {
 // A thread's record is made on its first use rather than when the thread starts: Linux has no
 // per-thread attach notification, and a lazily made record also covers the threads that existed
 // before the library was loaded. The key's destructor frees the record when the thread ends.
+//
+// Every record is also listed, so that unloading the library frees the records of threads that
+// are still ending: a thread whose waiters have already seen it end may run its key destructors
+// only after the key is gone (a process exiting right after joining its workers), and those
+// records would otherwise be lost. The list holds only records that are still owned, and a key
+// destructor that runs after the unload finds the list closed and touches nothing.
+struct ListedRecord {
+    ThreadRecord record;  // first: the key holds the address of the whole entry
+    ListedRecord* prev;
+    ListedRecord* next;
+};
+
 pthread_key_t g_slot;
 bool g_slotAllocated = false;
+pthread_mutex_t g_listLock = PTHREAD_MUTEX_INITIALIZER;
+ListedRecord* g_listHead = nullptr;
+bool g_listClosed = false;
+
+void FreeEntry(ListedRecord* entry) {
+    std::free(entry->record.text);
+    std::free(entry);
+}
+
+void Unlink(ListedRecord* entry) {
+    (entry->prev != nullptr ? entry->prev->next : g_listHead) = entry->next;
+    if (entry->next != nullptr) {
+        entry->next->prev = entry->prev;
+    }
+}
+
+bool IsListed(const void* value) {
+    for (const ListedRecord* entry = g_listHead; entry != nullptr; entry = entry->next) {
+        if (entry == value) {
+            return true;
+        }
+    }
+    return false;
+}
 
 void FreeRecord(void* value) {
-    auto* record = static_cast<ThreadRecord*>(value);
-    std::free(record->text);
-    record->code = 0;
-    record->text = nullptr;
-    std::free(record);
+    pthread_mutex_lock(&g_listLock);
+    // Compared by address only: after the unload freed it, the entry must not be read.
+    if (!g_listClosed && IsListed(value)) {
+        auto* entry = static_cast<ListedRecord*>(value);
+        Unlink(entry);
+        FreeEntry(entry);
+    }
+    pthread_mutex_unlock(&g_listLock);
 }
 
 __attribute__((constructor)) void AttachProcess() {
@@ -31,14 +70,17 @@ __attribute__((destructor)) void DetachProcess() {
     if (!g_slotAllocated) {
         return;
     }
-    // The unloading thread's record is freed here, as its key destructor would never run once the
-    // key is gone; records of other threads still alive belong to threads that outlive the library.
-    if (void* record = pthread_getspecific(g_slot)) {
-        pthread_setspecific(g_slot, nullptr);
-        FreeRecord(record);
-    }
+    pthread_setspecific(g_slot, nullptr);
     pthread_key_delete(g_slot);
     g_slotAllocated = false;
+    pthread_mutex_lock(&g_listLock);
+    g_listClosed = true;
+    while (g_listHead != nullptr) {
+        ListedRecord* entry = g_listHead;
+        Unlink(entry);
+        FreeEntry(entry);
+    }
+    pthread_mutex_unlock(&g_listLock);
 }
 
 }  // namespace
@@ -57,17 +99,24 @@ ThreadRecord* EnsureRecord() {
     if (auto* record = static_cast<ThreadRecord*>(pthread_getspecific(g_slot))) {
         return record;
     }
-    auto* record = static_cast<ThreadRecord*>(std::malloc(sizeof(ThreadRecord)));
-    if (record == nullptr) {
+    auto* entry = static_cast<ListedRecord*>(std::malloc(sizeof(ListedRecord)));
+    if (entry == nullptr) {
         return nullptr;
     }
-    record->code = E_FAIL;
-    record->text = nullptr;
-    if (pthread_setspecific(g_slot, record) != 0) {
-        std::free(record);
+    entry->record = ThreadRecord{E_FAIL, nullptr};
+    if (pthread_setspecific(g_slot, entry) != 0) {
+        std::free(entry);
         return nullptr;
     }
-    return record;
+    pthread_mutex_lock(&g_listLock);
+    entry->prev = nullptr;
+    entry->next = g_listHead;
+    if (g_listHead != nullptr) {
+        g_listHead->prev = entry;
+    }
+    g_listHead = entry;
+    pthread_mutex_unlock(&g_listLock);
+    return &entry->record;
 }
 
 }  // namespace ztr::kernel
