@@ -14,6 +14,8 @@
 #include "zontara/app/block_layout.h"
 #include "zontara/app/block_link_view.h"
 #include "zontara/app/link_view.h"
+#include "zontara/app/param_changer_view.h"
+#include "zontara/app/patch_view.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/block_type.h"
 #include "zontara/core/message_levels.h"
@@ -360,9 +362,17 @@ void CBlockView::OnParamChanged(int nParamIndex) {
             OnParamChanged(ID);
         return;
     }
+    const bool bBoundsChanged = m_pInstance->HaveParamBoundsChanged(nParamIndex) != FALSE;
     if (nParamIndex < GetInfo().iNumParams)
         m_pInstance->UpdateParamInfo(nParamIndex);
-    m_pInstance->UpdateShownParam(nParamIndex);
+    // Changers linked to the parameter take its new bounds before they show its new value.
+    if (bBoundsChanged)
+        ztr::UpdateChangersOfParam(this, nParamIndex);
+    if (m_pInstance->UpdateShownParam(nParamIndex)) {
+        ztr::NotifyParam(this, nParamIndex, nullptr, TRUE);
+        if (auto* pPatch = dynamic_cast<CPatchView*>(GetPatchView()))
+            pPatch->SetModified();
+    }
 }
 
 void CBlockView::OnExportChanged(BOOL /*bRebuildDialog*/) {

@@ -128,14 +128,11 @@ HWND CPatchView::GetViewWindow() const {
 }
 
 UINT CPatchView::NewControlID(CObjectView* pObject) {
-    while (m_controlIDs.contains(m_nNextControlID) || m_nNextControlID < kFirstControlID)
-        ++m_nNextControlID;
-    m_controlIDs[m_nNextControlID] = pObject;
-    return m_nNextControlID++;
+    return m_ctrlIDServer.NewID(pObject);
 }
 
 void CPatchView::ReleaseControlID(UINT nID) {
-    m_controlIDs.erase(nID);
+    m_ctrlIDServer.Release(nID);
 }
 
 BOOL CPatchView::ObjectsBounds(RECT& bounds) {
@@ -217,6 +214,11 @@ void CPatchView::OnLock() {
     m_bLocked = TRUE;
     for (CObjectView* pObject : m_objects)
         pObject->OnLockChanged(TRUE);
+    m_commandEvents.Fire(CCommandEvents::kLockList);
+}
+
+void CPatchView::FireUnlockCommands() {
+    m_commandEvents.Fire(CCommandEvents::kUnlockList);
 }
 
 void CPatchView::OnUnlock() {

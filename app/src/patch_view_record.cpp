@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/archive.h"
+#include "zontara/app/param_changer_view.h"
 #include "zontara/app/password_digest.h"
 #include "zontara/app/patch_view.h"
 
@@ -35,6 +36,9 @@ void CPatchView::Serialize(CArchive& ar) {
     ar >> dwTextColor;
     m_textColor = dwTextColor;
     SerializeObjects(ar);
+    // Changers and their links name each other; a file where they disagree would leave a link
+    // behind when its changer goes.
+    ztr::CheckLoadedChangerLinks(m_objects);
     UpdateExtent(TRUE);
     ar >> m_ptScroll;
     if (dwVersion >= kFirstVersionWithProtection)

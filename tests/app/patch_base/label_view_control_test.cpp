@@ -5,19 +5,20 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "stand_in_patch_view.h"
+#include "patch_view_fixture.h"
 #include "zontara/app/label_view.h"
+#include "zontara/app/patch_view.h"
 
 namespace {
 
-using testing_support::MakeLogFont;
+using apptest::MakeLogFont;
 
-class LabelControl : public testing::Test {
+class LabelControl : public apptest::PatchViewTest {
 protected:
     LabelControl() {
         m_window.resize(300, 300);
-        m_patch.m_pWindow = &m_window;
-        m_patch.m_scroll = POINT{10, 20};
+        m_patch.AttachToWindow(&m_window);
+        m_patch.SetScrollPosition(POINT{10, 20});
     }
 
     QWidget m_window;
@@ -34,8 +35,10 @@ TEST_F(LabelControl, NewLabelShowsStaticTextInThePatchFontAtItsDeviceRectangle) 
     EXPECT_EQ(pControl->font(), m_patch.GetPatchFont().ToQFont());
     EXPECT_EQ(pControl->geometry(), QRect(30, 30, 100, 40));
     EXPECT_TRUE(pControl->isEnabled());
-    EXPECT_EQ(label.GetControlID(), 100u);
-    EXPECT_EQ(m_patch.m_controls.at(100), &label);
+    const UINT nID = label.GetControlID();
+    EXPECT_NE(nID, 0u);
+    EXPECT_EQ(m_patch.GetCtrlIDServer().GetCount(), 1u);
+    EXPECT_EQ(m_patch.GetCtrlIDServer().Lookup(nID), &label);
 
     // Once the control exists the text lives in it.
     label.SetText("Note");
@@ -81,7 +84,7 @@ TEST_F(LabelControl, DetachDestroysTheControlAndReleasesItsIdentifier) {
     label.SetText("Kept");
     label.Detach();
     EXPECT_EQ(label.GetControl(), nullptr);
-    EXPECT_TRUE(m_patch.m_controls.empty());
+    EXPECT_EQ(m_patch.GetCtrlIDServer().GetCount(), 0u);
     EXPECT_EQ(label.GetControlID(), 0u);
     EXPECT_EQ(label.GetAnchorCount(), 0);
     EXPECT_EQ(label.GetText(), "Kept");
@@ -89,11 +92,11 @@ TEST_F(LabelControl, DetachDestroysTheControlAndReleasesItsIdentifier) {
 
 TEST_F(LabelControl, ContextMenuOnlyWhileUnlockedAndShown) {
     CLabelView label(&m_patch);
-    m_patch.m_bLocked = TRUE;
+    m_patch.OnLock();
     EXPECT_FALSE(label.ShowContextMenu({1, 1}));
-    m_patch.m_bLocked = FALSE;
+    m_patch.OnUnlock();
     EXPECT_TRUE(label.ShowContextMenu({1, 1}));
-    m_patch.m_pWindow = nullptr;
+    m_patch.AttachToWindow(nullptr);
     EXPECT_FALSE(label.ShowContextMenu({1, 1}));
 }
 

@@ -4,58 +4,41 @@
 #include <string>
 #include <vector>
 
+#include "patch_view_fixture.h"
 #include "platform/archive.h"
-#include "stand_in_patch_view.h"
+#include "record_bytes.h"
 #include "zontara/app/label_view.h"
+#include "zontara/app/patch_view.h"
 
 namespace {
 
-using testing_support::LoadPatch;
-using testing_support::MakeLogFont;
-using testing_support::Store;
+using apptest::Bytes;
+using apptest::MakeLogFont;
+using LabelViewRecord = apptest::PatchViewTest;
 
-class Bytes {
-public:
-    Bytes& Word(WORD w) { return Raw(w, 2); }
-    Bytes& Dword(DWORD d) { return Raw(d, 4); }
-    Bytes& Byte(BYTE b) { return Raw(b, 1); }
-    Bytes& Text(const std::string& s) {
-        m_bytes.insert(m_bytes.end(), s.begin(), s.end());
-        return *this;
-    }
-    // An archive string shorter than 255 bytes.
-    Bytes& String(const std::string& s) { return Byte(static_cast<BYTE>(s.size())).Text(s); }
-    const std::vector<BYTE>& Get() const { return m_bytes; }
-
-private:
-    Bytes& Raw(unsigned long long v, int n) {
-        for (int i = 0; i < n; ++i) {
-            m_bytes.push_back(static_cast<BYTE>(v >> (8 * i)));
-        }
-        return *this;
-    }
-    std::vector<BYTE> m_bytes;
-};
-
-// A patch stand-in holding one label: the class and object headers of both, the label's record.
-Bytes PatchWithLabel(DWORD version, const std::string& faceName) {
+// A patch holding one label up to the label's record: the view's head and the label's class.
+Bytes LabelHead() {
     Bytes b;
-    b.Word(0xFFFF).Word(2).Word(10).Text("CPatchView").Word(1);
-    b.Word(0xFFFF).Word(2).Word(10).Text("CLabelView");
-    b.Dword(version).Word(2);                    // version, owner: the patch (index 2)
-    b.Dword(10).Dword(20).Dword(110).Dword(60);  // rectangle
-    b.String("Hello");                           // text
-    b.Dword(static_cast<DWORD>(-13)).Dword(0).Dword(0).Dword(0).Dword(700);  // LOGFONT longs
-    b.Byte(1).Byte(0).Byte(0).Byte(0).Byte(3).Byte(2).Byte(1).Byte(34);      // LOGFONT bytes
-    b.String(faceName);
-    b.Dword(0x00112233);  // text colour
+    b.patchHead(1).newClass("CLabelView");
     return b;
 }
 
-TEST(LabelViewRecord, StoresTheGoldenBytesAndLoadsThemBack) {
+// A patch holding one label: the label's record between the view's head and tail.
+Bytes PatchWithLabel(DWORD version, const std::string& faceName) {
+    Bytes b = LabelHead();
+    b.u32(version).u16(2);               // version, owner: the patch (index 2)
+    b.u32(10).u32(20).u32(110).u32(60);  // rectangle
+    b.str("Hello");                      // text
+    b.u32(static_cast<DWORD>(-13)).u32(0).u32(0).u32(0).u32(700);  // LOGFONT longs
+    b.u8(1).u8(0).u8(0).u8(0).u8(3).u8(2).u8(1).u8(34);            // LOGFONT bytes
+    b.str(faceName);
+    b.u32(0x00112233);  // text colour
+    return b.patchTail();
+}
+
+TEST_F(LabelViewRecord, StoresTheGoldenBytesAndLoadsThemBack) {
     CPatchView patch;
-    auto* const pLabel = new CLabelView(&patch);
-    patch.Add(pLabel);
+    auto* const pLabel = apptest::AddTo(patch, new CLabelView(&patch));
     pLabel->SetRect({10, 20, 110, 60}, FALSE);
     pLabel->SetText("Hello");
     LOGFONT lf = MakeLogFont(-13, "Arial");
@@ -68,12 +51,12 @@ TEST(LabelViewRecord, StoresTheGoldenBytesAndLoadsThemBack) {
     pLabel->SetFont(lf);
     pLabel->SetTextColor(0x00112233);
 
-    const std::vector<BYTE> golden = PatchWithLabel(1, "Arial").Get();
-    ASSERT_EQ(Store(&patch), golden);
+    const std::vector<BYTE> golden = PatchWithLabel(1, "Arial").v;
+    ASSERT_EQ(Store(patch), golden);
 
     const auto loaded = LoadPatch(golden);
-    ASSERT_EQ(loaded->Count(), 1u);
-    auto* const pLoaded = dynamic_cast<CLabelView*>(loaded->At(0));
+    ASSERT_EQ(loaded->GetObjects().size(), 1u);
+    auto* const pLoaded = dynamic_cast<CLabelView*>(loaded->GetObjects().at(0));
     ASSERT_NE(pLoaded, nullptr);
     EXPECT_EQ(pLoaded->GetOwner(), loaded.get());
     EXPECT_EQ(pLoaded->GetText(), "Hello");
@@ -85,36 +68,36 @@ TEST(LabelViewRecord, StoresTheGoldenBytesAndLoadsThemBack) {
     EXPECT_STREQ(back.lfFaceName, "Arial");
     EXPECT_EQ(back.lfHeight, -13);
     EXPECT_EQ(pLoaded->GetDescription({0, 0}), "TextLabel; FontFaceName(Arial);");
-    EXPECT_EQ(Store(loaded.get()), golden);
+    EXPECT_EQ(Store(*loaded), golden);
 }
 
-TEST(LabelViewRecord, UntestedVersionsAndLongFaceNamesRoundTripByteForByte) {
+TEST_F(LabelViewRecord, UntestedVersionsAndLongFaceNamesRoundTripByteForByte) {
     const std::string longName(40, 'F');
     for (const DWORD version : {1u, 0u, 7u}) {
         for (const std::string& face : {std::string("Arial"), longName, std::string()}) {
-            const std::vector<BYTE> bytes = PatchWithLabel(version, face).Get();
+            const std::vector<BYTE> bytes = PatchWithLabel(version, face).v;
             const auto loaded = LoadPatch(bytes);
-            std::vector<BYTE> expected = PatchWithLabel(1, face).Get();
-            EXPECT_EQ(Store(loaded.get()), expected) << "version " << version;
+            std::vector<BYTE> expected = PatchWithLabel(1, face).v;
+            EXPECT_EQ(Store(*loaded), expected) << "version " << version;
             LOGFONT lf{};
-            static_cast<CLabelView*>(loaded->At(0))->GetFont(lf);
+            static_cast<CLabelView*>(loaded->GetObjects().at(0))->GetFont(lf);
             // The LOGFONT keeps the first 31 bytes of a longer name.
             EXPECT_EQ(std::string(lf.lfFaceName), face.substr(0, 31));
         }
     }
 }
 
-TEST(LabelViewRecord, TruncatedRecordsAreRefusedAtEveryLength) {
-    const std::vector<BYTE> bytes = PatchWithLabel(1, "Arial").Get();
+TEST_F(LabelViewRecord, TruncatedRecordsAreRefusedAtEveryLength) {
+    const std::vector<BYTE> bytes = PatchWithLabel(1, "Arial").v;
     for (size_t n = 0; n < bytes.size(); ++n) {
         const std::vector<BYTE> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
         EXPECT_THROW(LoadPatch(cut), CArchiveException) << "length " << n;
     }
 }
 
-TEST(LabelViewRecord, DamagedRecordsAreRefusedWithAClearError) {
-    const std::vector<BYTE> good = PatchWithLabel(1, "Arial").Get();
-    const size_t record = 2 + 2 + 2 + 10 + 2 + 2 + 2 + 2 + 10;  // start of the label record
+TEST_F(LabelViewRecord, DamagedRecordsAreRefusedWithAClearError) {
+    const std::vector<BYTE> good = PatchWithLabel(1, "Arial").v;
+    const size_t record = LabelHead().v.size();  // start of the label record
     struct Damage {
         const char* what;
         size_t offset;
@@ -140,20 +123,18 @@ TEST(LabelViewRecord, DamagedRecordsAreRefusedWithAClearError) {
     }
 }
 
-TEST(LabelViewRecord, AnInvertedRectangleLoadsNormalised) {
-    Bytes b;
-    b.Word(0xFFFF).Word(2).Word(10).Text("CPatchView").Word(1);
-    b.Word(0xFFFF).Word(2).Word(10).Text("CLabelView");
-    b.Dword(1).Word(2).Dword(110).Dword(60).Dword(10).Dword(20).String("");
+TEST_F(LabelViewRecord, AnInvertedRectangleLoadsNormalised) {
+    Bytes b = LabelHead();
+    b.u32(1).u16(2).u32(110).u32(60).u32(10).u32(20).str("");
     for (int i = 0; i < 5; ++i) {
-        b.Dword(0);
+        b.u32(0);
     }
     for (int i = 0; i < 8; ++i) {
-        b.Byte(0);
+        b.u8(0);
     }
-    b.String("").Dword(0);
-    const auto loaded = LoadPatch(b.Get());
-    const RECT& rc = loaded->At(0)->GetBoundingRect();
+    b.str("").u32(0).patchTail();
+    const auto loaded = LoadPatch(b.v);
+    const RECT& rc = loaded->GetObjects().at(0)->GetBoundingRect();
     EXPECT_EQ(rc.left, 10);
     EXPECT_EQ(rc.top, 20);
     EXPECT_EQ(rc.right, 110);

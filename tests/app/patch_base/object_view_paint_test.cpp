@@ -7,11 +7,14 @@
 #include <QPainter>
 #include <QWidget>
 
-#include "stand_in_patch_view.h"
+#include "patch_view_fixture.h"
 #include "zontara/app/gdi_paint.h"
 #include "zontara/app/label_view.h"
+#include "zontara/app/patch_view.h"
 
 namespace {
+
+using ObjectViewPaint = apptest::PatchViewTest;
 
 class CTestObject : public CObjectView {
 public:
@@ -39,13 +42,13 @@ QRegion PaintedAfter(PaintRecorder& window, CObjectView& object) {
     return window.m_painted;
 }
 
-TEST(ObjectViewPaint, InvalidateRepaintsTheAnchorMarginInDeviceUnits) {
+TEST_F(ObjectViewPaint, InvalidateRepaintsTheAnchorMarginInDeviceUnits) {
     PaintRecorder window;
     window.resize(400, 400);
     window.show();
     CPatchView owner;
-    owner.m_pWindow = &window;
-    owner.m_scroll = POINT{5, 7};
+    owner.AttachToWindow(&window);
+    owner.SetScrollPosition(POINT{5, 7});
 
     CTestObject object(&owner);
     object.SetRect({20, 30, 60, 70}, FALSE);
@@ -57,7 +60,7 @@ TEST(ObjectViewPaint, InvalidateRepaintsTheAnchorMarginInDeviceUnits) {
     EXPECT_TRUE(PaintedAfter(window, bare).isEmpty());
 }
 
-TEST(ObjectViewPaint, AnchorsInvertEightByEightSquaresAndHandlesTakeThePenColour) {
+TEST_F(ObjectViewPaint, AnchorsInvertEightByEightSquaresAndHandlesTakeThePenColour) {
     QImage image(64, 64, QImage::Format_RGB32);
     image.fill(Qt::white);
     CPatchView owner;
@@ -93,7 +96,7 @@ TEST(ObjectViewPaint, AnchorsInvertEightByEightSquaresAndHandlesTakeThePenColour
     EXPECT_EQ(image.pixel(6, 6), qRgb(255, 255, 255));
 }
 
-TEST(ObjectViewPaint, ScaledDrawingAndLabelsPaintIntoAnImage) {
+TEST_F(ObjectViewPaint, ScaledDrawingAndLabelsPaintIntoAnImage) {
     QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     CPatchView owner;
@@ -111,10 +114,13 @@ TEST(ObjectViewPaint, ScaledDrawingAndLabelsPaintIntoAnImage) {
         label.DrawAnchorsScaled(dc);
     }
     // Scaled: black border inside the rectangle, menu colour within.
+    const QRgb menu = ztr::ToQColor(owner.GetMenuColor()).rgb();
+    ASSERT_NE(menu, qRgb(255, 255, 255));
+    ASSERT_NE(menu, qRgb(0, 0, 0));
     EXPECT_EQ(image.pixel(0, 0), qRgb(0, 0, 0));
     EXPECT_EQ(image.pixel(19, 9), qRgb(0, 0, 0));
     EXPECT_EQ(image.pixel(20, 10), qRgb(255, 255, 255));
-    EXPECT_EQ(image.pixel(5, 5), qRgb(200, 200, 200));
+    EXPECT_EQ(image.pixel(5, 5), menu);
     // The selected label's frame lies one unit outside its rectangle.
     EXPECT_EQ(image.pixel(29, 40), qRgb(0, 0, 0));
 }

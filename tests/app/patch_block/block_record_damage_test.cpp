@@ -2,8 +2,10 @@
 // block marked broken where the file format allows it, and nothing is left behind either way.
 #include <gtest/gtest.h>
 
-#include "block_test_support.h"
+#include "block_patch_bytes.h"
+#include "platform/archive.h"
 #include "sample_ids.h"
+#include "zontara/app/block_view.h"
 
 namespace blocktest {
 namespace {
@@ -13,7 +15,7 @@ constexpr CLSID kGhost = {
     0x0A9F4D1C, 0x2B3E, 0x4F50, {0x81, 0x62, 0x73, 0x84, 0x95, 0xA6, 0xB7, 0xC8}};
 
 // A block record of the version, with one declared parameter and the private-data size given
-// (followed by that many bytes unless bSizeOnly).
+// (followed by that many bytes unless bSizeOnly); the patch's tail is the caller's.
 Bytes CounterRecord(DWORD version, const CLSID& clsid, DWORD privateSize = 0,
                     bool bSizeOnly = false) {
     Bytes b = OwnerHead();
@@ -39,7 +41,7 @@ Bytes CounterRecord(DWORD version, const CLSID& clsid, DWORD privateSize = 0,
 
 int CauseOfLoading(const std::vector<BYTE>& bytes) {
     try {
-        BlockTest::Load(bytes);
+        BlockTest::LoadPatch(bytes);
     } catch (const CArchiveException& e) {
         return e.m_cause;
     }
@@ -47,7 +49,7 @@ int CauseOfLoading(const std::vector<BYTE>& bytes) {
 }
 
 TEST_F(BlockTest, EveryTruncationOfARecordFailsCleanly) {
-    const std::vector<BYTE> whole = CounterRecord(7, CLSID_SampleCounter).v;
+    const std::vector<BYTE> whole = CounterRecord(7, CLSID_SampleCounter).patchTail().v;
     ASSERT_EQ(CauseOfLoading(whole), 0);
     for (size_t n = 0; n < whole.size(); ++n) {
         const std::vector<BYTE> part(whole.begin(), whole.begin() + static_cast<long>(n));
@@ -63,9 +65,12 @@ TEST_F(BlockTest, ImpossibleVersionsAndSizesAreRefused) {
         int cause;
     };
     const Case cases[] = {
-        {"version 0", CounterRecord(0, CLSID_SampleCounter).v, CArchiveException::badSchema},
-        {"version 8", CounterRecord(8, CLSID_SampleCounter).v, CArchiveException::badSchema},
-        {"private data beyond the file", CounterRecord(7, CLSID_SampleCounter, 0xFFFFFFF0, true).v,
+        {"version 0", CounterRecord(0, CLSID_SampleCounter).patchTail().v,
+         CArchiveException::badSchema},
+        {"version 8", CounterRecord(8, CLSID_SampleCounter).patchTail().v,
+         CArchiveException::badSchema},
+        {"private data beyond the file",
+         CounterRecord(7, CLSID_SampleCounter, 0xFFFFFFF0, true).patchTail().v,
          CArchiveException::endOfFile},
     };
     for (const Case& c : cases) {
@@ -75,21 +80,22 @@ TEST_F(BlockTest, ImpossibleVersionsAndSizesAreRefused) {
     // A link list naming the patch itself.
     Bytes notALink = CounterRecord(7, CLSID_SampleCounter);
     notALink.v.resize(notALink.v.size() - 5);
-    notALink.u16(1).u16(2).u16(0).str("");
+    notALink.u16(1).u16(2).u16(0).str("").patchTail();
     EXPECT_EQ(CauseOfLoading(notALink.v), CArchiveException::badClass);
     EXPECT_EQ(InUse(), 0);
     // A parameter count larger than the file.
     Bytes huge = OwnerHead();
     huge.u16(0).u32(7).u16(2).u32(0).u32(0).guid(CLSID_SampleCounter).str("C");
-    huge.u32(0xFFFFFFFF).u32(1).u32(0x40000000).u32(4);
+    huge.u32(0xFFFFFFFF).u32(1).u32(0x40000000).u32(4).patchTail();
     EXPECT_EQ(CauseOfLoading(huge.v), CArchiveException::endOfFile);
     EXPECT_EQ(InUse(), 0);
 }
 
 TEST_F(BlockTest, MissingBlockTypeIsReportedAndTheRecordReadToItsEnd) {
-    std::unique_ptr<FakePatchOwner> loaded = Load(CounterRecord(7, kGhost, 3).v);
-    ASSERT_EQ(loaded->blocks.size(), 1u);
-    const CBlockView& block = *loaded->blocks[0];
+    std::unique_ptr<CPatchView> loaded = LoadPatch(CounterRecord(7, kGhost, 3).patchTail().v);
+    ASSERT_EQ(loaded->GetObjects().size(), 1u);
+    ASSERT_NE(apptest::BlockAt(*loaded, 0), nullptr);
+    const CBlockView& block = *apptest::BlockAt(*loaded, 0);
     EXPECT_TRUE(block.IsBroken());
     // A placeholder without pins or parameters.
     EXPECT_EQ(block.GetHandleCount(), 0);
@@ -98,7 +104,8 @@ TEST_F(BlockTest, MissingBlockTypeIsReportedAndTheRecordReadToItsEnd) {
 }
 
 TEST_F(BlockTest, MissingBlockTypeInAnOldRecordAbortsTheLoad) {
-    EXPECT_EQ(CauseOfLoading(CounterRecord(2, kGhost).v), CArchiveException::genericException);
+    EXPECT_EQ(CauseOfLoading(CounterRecord(2, kGhost).patchTail().v),
+              CArchiveException::genericException);
     const std::string messages = TakeMessages();
     EXPECT_NE(messages.find("Block \"Ghost_1\" not installed.\n"), std::string::npos);
     EXPECT_NE(messages.find("Old file version, can't recover block loading failure, aborting...\n"),

@@ -2,8 +2,9 @@
 // same bytes, and the records of older versions.
 #include <gtest/gtest.h>
 
-#include "block_test_support.h"
+#include "block_patch_bytes.h"
 #include "sample_ids.h"
+#include "zontara/app/block_view.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/param_value.h"
 #include "zontara/core/system_params.h"
@@ -37,27 +38,28 @@ Bytes& CounterParams(Bytes& b, LONG step, const std::string& label) {
 TEST_F(BlockTest, StoredRecordHasTheFileLayoutAndLoadsBackToTheSameBytes) {
     std::vector<BYTE> stored;
     {
-        FakePatchOwner owner;
-        CBlockView* pBlock = owner.Add(CLSID_SampleCounter, {40, 24});
+        CPatchView view;
+        CBlockView* pBlock = AddBlock(view, CLSID_SampleCounter, {40, 24});
         CBlockInstance* pInstance = pBlock->GetBlockInstance();
         ASSERT_NE(pInstance, nullptr);
         const int nLabel = pInstance->GetNumParams() + kSystemParamLabel;
         pBlock->SetParam(nLabel, CParamValue(std::string("Counter_A")));
         pBlock->SetParam(kCounterStep, CParamValue(7));
         pBlock->SetComment("counts");
-        stored = Store(owner);
+        stored = Store(view);
     }
     Bytes expected = OwnerHead();
     expected.u16(0).u32(7).u16(2).u32(40).u32(24).guid(CLSID_SampleCounter).str("Counter_A");
     expected.u32(kNoValue).u32(1);
     CounterParams(expected, 7, "Counter_A");
     NewDialogState(expected);
-    expected.u32(0).u16(0).u16(0).str("counts");
+    expected.u32(0).u16(0).u16(0).str("counts").patchTail();
     EXPECT_EQ(stored, expected.v);
 
-    std::unique_ptr<FakePatchOwner> loaded = Load(stored);
-    ASSERT_EQ(loaded->blocks.size(), 1u);
-    const CBlockView& block = *loaded->blocks[0];
+    std::unique_ptr<CPatchView> loaded = LoadPatch(stored);
+    ASSERT_EQ(loaded->GetObjects().size(), 1u);
+    ASSERT_NE(apptest::BlockAt(*loaded, 0), nullptr);
+    const CBlockView& block = *apptest::BlockAt(*loaded, 0);
     EXPECT_FALSE(block.IsBroken());
     EXPECT_EQ(block.GetComment(), "counts");
     EXPECT_EQ(block.GetBoundingRect().left, 40);
@@ -76,10 +78,11 @@ TEST_F(BlockTest, ExportedParametersLoadFilteredToRunTimeParametersOfTheBlock) {
     record.u32(kNoValue).u32(1);
     CounterParams(record, 5, "Counter_E");
     NewDialogState(record);
-    record.u32(0).u16(0).u16(0).str("");
+    record.u32(0).u16(0).u16(0).str("").patchTail();
 
-    std::unique_ptr<FakePatchOwner> loaded = Load(record.v);
-    const CBlockView& block = *loaded->blocks[0];
+    std::unique_ptr<CPatchView> loaded = LoadPatch(record.v);
+    ASSERT_NE(apptest::BlockAt(*loaded, 0), nullptr);
+    const CBlockView& block = *apptest::BlockAt(*loaded, 0);
     EXPECT_EQ(block.GetExported(), std::vector<LONG>{0});
     // The pin of the exported parameter sits on the top edge.
     ASSERT_EQ(block.GetHandleCount(), 1);
@@ -95,11 +98,12 @@ TEST_F(BlockTest, VersionTwoRecordReadsItsExtraStringActiveFlagAndShortDialogSta
     record.u32(2);  // declared parameters, no system parameters
     IntValue(record, 0, 9);
     IntValue(record, 0, 0);
-    record.u32(3).u32(4).u32(0).u32(0);  // dialog: POINT, DWORD, DWORD
-    record.u32(0).u16(0).u16(0);         // private data, links; no comment
+    record.u32(3).u32(4).u32(0).u32(0);       // dialog: POINT, DWORD, DWORD
+    record.u32(0).u16(0).u16(0).patchTail();  // private data, links; no comment
 
-    std::unique_ptr<FakePatchOwner> loaded = Load(record.v);
-    CBlockView& block = *loaded->blocks[0];
+    std::unique_ptr<CPatchView> loaded = LoadPatch(record.v);
+    ASSERT_NE(apptest::BlockAt(*loaded, 0), nullptr);
+    CBlockView& block = *apptest::BlockAt(*loaded, 0);
     CBlockInstance* pInstance = block.GetBlockInstance();
     ASSERT_NE(pInstance, nullptr);
     EXPECT_FALSE(pInstance->IsActivated());
@@ -114,7 +118,7 @@ TEST_F(BlockTest, VersionTwoRecordReadsItsExtraStringActiveFlagAndShortDialogSta
     expected.u32(kNoValue).u32(0);
     CounterParams(expected, 9, "Counter_B");
     NewDialogState(expected);
-    expected.u32(0).u16(0).u16(0).str("");
+    expected.u32(0).u16(0).u16(0).str("").patchTail();
     EXPECT_EQ(Store(*loaded), expected.v);
     EXPECT_EQ(TakeMessages(), "");
 }
@@ -127,10 +131,11 @@ TEST_F(BlockTest, VersionOneRecordOfAPassiveBlockHasNoActiveFlagAndATrailingWord
     record.u32(1).u32(1).u32(1).f64(2.5);  // Factor
     IntValue(record, 3, 1);                // Mode
     record.u32(0).u32(0).u32(0);           // dialog: POINT, DWORD
-    record.u32(0).u32(0xABCD).u16(0).u16(0);
+    record.u32(0).u32(0xABCD).u16(0).u16(0).patchTail();
 
-    std::unique_ptr<FakePatchOwner> loaded = Load(record.v);
-    CBlockInstance* pInstance = loaded->blocks[0]->GetBlockInstance();
+    std::unique_ptr<CPatchView> loaded = LoadPatch(record.v);
+    ASSERT_NE(apptest::BlockAt(*loaded, 0), nullptr);
+    CBlockInstance* pInstance = apptest::BlockAt(*loaded, 0)->GetBlockInstance();
     ASSERT_NE(pInstance, nullptr);
     EXPECT_TRUE(pInstance->IsActivated());
     CParamValue mode;
@@ -150,10 +155,11 @@ TEST_F(BlockTest, SystemParametersFollowTheTypesCurrentDeclaredParameters) {
     record.u32(4).u32(1).u32(2).str("Counter_C");
     IntValue(record, 2, 0);
     record.u32(3).u32(4).u32(0).u32(0);  // dialog of version 6
-    record.u32(0).u16(0).u16(0).str("note");
+    record.u32(0).u16(0).u16(0).str("note").patchTail();
 
-    std::unique_ptr<FakePatchOwner> loaded = Load(record.v);
-    const CBlockView& block = *loaded->blocks[0];
+    std::unique_ptr<CPatchView> loaded = LoadPatch(record.v);
+    ASSERT_NE(apptest::BlockAt(*loaded, 0), nullptr);
+    const CBlockView& block = *apptest::BlockAt(*loaded, 0);
     CBlockInstance* pInstance = block.GetBlockInstance();
     EXPECT_EQ(pInstance->GetLabel(), "Counter_C");
     EXPECT_EQ(pInstance->GetPriorityIndex(), 5);
@@ -168,11 +174,13 @@ TEST_F(BlockTest, ParameterOfTheWrongTypeIsReportedAndDropped) {
     record.u32(kNoValue).u32(1).u32(1).u32(0);
     record.u32(1).u32(1).u32(1).f64(4.0);  // Step stored as a double
     NewDialogState(record);
-    record.u32(0).u16(0).u16(0).str("");
+    record.u32(0).u16(0).u16(0).str("").patchTail();
 
-    std::unique_ptr<FakePatchOwner> loaded = Load(record.v);
+    std::unique_ptr<CPatchView> loaded = LoadPatch(record.v);
+    ASSERT_NE(apptest::BlockAt(*loaded, 0), nullptr);
     CParamValue step;
-    ASSERT_EQ(loaded->blocks[0]->GetBlockInstance()->GetParam(kCounterStep, &step), S_OK);
+    ASSERT_EQ(apptest::BlockAt(*loaded, 0)->GetBlockInstance()->GetParam(kCounterStep, &step),
+              S_OK);
     EXPECT_NE(step.GetInt(), 4);
     EXPECT_NE(TakeMessages().find("Block \"Counter_D\", ParamID 0: wrong param type or ID.\n"),
               std::string::npos);

@@ -5,9 +5,11 @@
 #include <QImage>
 #include <QPainter>
 
-#include "block_test_support.h"
+#include "block_patch_bytes.h"
 #include "sample_ids.h"
 #include "zontara/app/block_link_view.h"
+#include "zontara/app/block_view.h"
+#include "zontara/app/patch_view.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/block_type.h"
 #include "zontara/core/param_value.h"
@@ -17,8 +19,8 @@ namespace blocktest {
 namespace {
 
 TEST_F(BlockTest, PlacedBlockHasItsPinsAtItsPosition) {
-    FakePatchOwner owner;
-    CBlockView* pGain = owner.Add(CLSID_SampleGain, {100, 50});
+    CPatchView view;
+    CBlockView* pGain = AddBlock(view, CLSID_SampleGain, {100, 50});
     const RECT body = pGain->GetBodyRect();
     EXPECT_EQ(body.left, 100);
     EXPECT_EQ(body.top, 50);
@@ -48,17 +50,17 @@ TEST_F(BlockTest, BlockThatCannotBeMadeIsReported) {
     // {5E1D0C2B-7A3F-4E61-9B08-1C2D3E4F5A6B}: a class nothing serves.
     constexpr CLSID kGhost = {
         0x5E1D0C2B, 0x7A3F, 0x4E61, {0x9B, 0x08, 0x1C, 0x2D, 0x3E, 0x4F, 0x5A, 0x6B}};
-    FakePatchOwner owner;
+    CPatchView view;
     CBlockType ghost(kGhost, "Ghost", manager.GetLibraryTree());
-    CBlockView view(&owner);
-    EXPECT_FALSE(view.CreateFromType(&ghost, "Ghost"));
-    EXPECT_EQ(view.GetBlockInstance(), nullptr);
+    CBlockView block(&view);
+    EXPECT_FALSE(block.CreateFromType(&ghost, "Ghost"));
+    EXPECT_EQ(block.GetBlockInstance(), nullptr);
     EXPECT_NE(TakeMessages().find("Cannot instantiate a Ghost block.\n"), std::string::npos);
 }
 
 TEST_F(BlockTest, ExportingTwiceKeepsOneEntry) {
-    FakePatchOwner owner;
-    CBlockView* pCounter = owner.Add(CLSID_SampleCounter);
+    CPatchView view;
+    CBlockView* pCounter = AddBlock(view, CLSID_SampleCounter);
     EXPECT_EQ(pCounter->SetExported(0, TRUE), 0);
     EXPECT_EQ(pCounter->SetExported(0, TRUE), 0);
     EXPECT_EQ(pCounter->GetExported(), std::vector<LONG>{0});
@@ -73,8 +75,8 @@ TEST_F(BlockTest, ExportingTwiceKeepsOneEntry) {
 }
 
 TEST_F(BlockTest, UndefinedValueForAnOrdinaryParameterChangesNothing) {
-    FakePatchOwner owner;
-    CBlockView* pCounter = owner.Add(CLSID_SampleCounter);
+    CPatchView view;
+    CBlockView* pCounter = AddBlock(view, CLSID_SampleCounter);
     pCounter->SetParam(kCounterStep, CParamValue(4));
     pCounter->SetParam(kCounterStep, CParamValue());
     CParamValue step;
@@ -83,8 +85,8 @@ TEST_F(BlockTest, UndefinedValueForAnOrdinaryParameterChangesNothing) {
 }
 
 TEST_F(BlockTest, DescriptionNamesThePinUnderTheMouse) {
-    FakePatchOwner owner;
-    CBlockView* pGain = owner.Add(CLSID_SampleGain);
+    CPatchView view;
+    CBlockView* pGain = AddBlock(view, CLSID_SampleGain);
     const std::string head = "Block(" + pGain->GetBlockInstance()->GetLabel() + "); Type(" +
                              pGain->GetBlockInstance()->GetName() + "); ";
     const RECT body = pGain->GetBodyRect();
@@ -103,9 +105,9 @@ QRgb PixelInside(const QImage& image, const RECT& rc) {
 }
 
 TEST_F(BlockTest, DrawsActiveBlocksYellowAndNothingWhenProtected) {
-    FakePatchOwner owner;
-    CBlockView* pCounter = owner.Add(CLSID_SampleCounter, {10, 10});
-    CBlockView* pGain = owner.Add(CLSID_SampleGain, {120, 10});
+    CPatchView view;
+    CBlockView* pCounter = AddBlock(view, CLSID_SampleCounter, {10, 10});
+    CBlockView* pGain = AddBlock(view, CLSID_SampleGain, {120, 10});
     // The gain deactivated: crossed out.
     pGain->SetParam(pGain->GetBlockInstance()->GetNumParams() + kSystemParamActivation,
                     CParamValue());
@@ -124,7 +126,7 @@ TEST_F(BlockTest, DrawsActiveBlocksYellowAndNothingWhenProtected) {
     EXPECT_EQ(PixelInside(image, pCounter->GetBodyRect()), qRgb(254, 254, 230));
     EXPECT_EQ(PixelInside(image, pGain->GetBodyRect()), qRgb(255, 255, 255));
 
-    owner.isProtected = TRUE;
+    view.Protect("");
     QImage blank(240, 80, QImage::Format_RGB32);
     blank.fill(Qt::gray);
     {
@@ -134,30 +136,26 @@ TEST_F(BlockTest, DrawsActiveBlocksYellowAndNothingWhenProtected) {
     EXPECT_EQ(PixelInside(blank, pCounter->GetBodyRect()), QColor(Qt::gray).rgb());
 }
 
-// Two gains linked output to input; the link is taken apart before the blocks go.
+// Two gains linked output to input, all three owned by the view.
 class LinkedBlocksTest : public BlockTest {
 protected:
     LinkedBlocksTest() {
-        pFirst = owner.Add(CLSID_SampleGain, {0, 0});
-        pSecond = owner.Add(CLSID_SampleGain, {200, 100});
-        pLink = std::make_unique<CBlockLinkView>(&owner);
+        pFirst = AddBlock(view, CLSID_SampleGain, {0, 0});
+        pSecond = AddBlock(view, CLSID_SampleGain, {200, 100});
+        pLink = apptest::AddTo(view, new CBlockLinkView(&view), TRUE);
         pLink->StartAtOutput(pFirst, 0);
         pLink->ConnectTo(pSecond, 0, CBlockLinkView::kToInput);
     }
-    ~LinkedBlocksTest() override {
-        pLink->Detach();
-        pLink.reset();
-    }
 
-    FakePatchOwner owner;
+    CPatchView view;
     CBlockView* pFirst = nullptr;
     CBlockView* pSecond = nullptr;
-    std::unique_ptr<CBlockLinkView> pLink;
+    CBlockLinkView* pLink = nullptr;
 };
 
 TEST_F(LinkedBlocksTest, MovingABlockDragsTheEndsOfItsUnselectedLinks) {
-    ASSERT_EQ(pFirst->GetOutputLinks(), std::vector<CObjectView*>{pLink.get()});
-    ASSERT_EQ(pSecond->GetInputLinks(), std::vector<CObjectView*>{pLink.get()});
+    ASSERT_EQ(pFirst->GetOutputLinks(), std::vector<CObjectView*>{pLink});
+    ASSERT_EQ(pSecond->GetInputLinks(), std::vector<CObjectView*>{pLink});
     const int nLast = pLink->GetAnchorCount() - 1;
     const POINT first = pLink->GetAnchors()[0];
     const POINT last = pLink->GetAnchors()[nLast];

@@ -1,48 +1,43 @@
-// Data links between blocks with real instances: the engine connection, the datatype rule and the
-// load-time checks.
+// Data links between blocks of the sample library: the engine connection, the datatype rule and
+// the load-time checks.
 #include <gtest/gtest.h>
 
-#include "link_stand_ins.h"
-#include "patch_test_support.h"
+#include "patch_view_fixture.h"
+#include "record_bytes.h"
+#include "sample_ids.h"
 #include "zontara/app/block_link_view.h"
+#include "zontara/app/block_view.h"
+#include "zontara/app/patch_view.h"
+#include "zontara/core/block_instance.h"
 #include "zontara/core/channel_consumer.h"
 
 namespace {
 
-class DataLinkEngineTest : public patchtest::PatchTest {
+// Two gains (passive, one input and one output of any datatype) placed apart.
+class DataLinkEngineTest : public apptest::PatchViewTest {
 protected:
     DataLinkEngineTest() {
-        m_view.m_pPatchData = patch.get();
-        m_pSourceInstance = Add({.name = "src", .active = true, .inputs = {}});
-        m_pDestinationInstance = Add({.name = "dst", .inputs = {0}});
-        m_pSource = m_view.Add(new CTestBlockView(&m_view));
-        m_pDestination = m_view.Add(new CTestBlockView(&m_view));
-        m_pSource->SetBlockInstance(m_pSourceInstance);
-        m_pDestination->SetBlockInstance(m_pDestinationInstance);
-        m_pSource->SetPins({RECT{94, 10, 100, 22}});
-        m_pDestination->SetPins({RECT{200, 40, 206, 52}, RECT{300, 40, 306, 52}});
-    }
-    ~DataLinkEngineTest() override {
-        CTestBlockView::s_loadInstances.clear();
-        CPatchView::s_pLoadPatchData = nullptr;
+        m_pSource = AddBlock(m_view, CLSID_SampleGain, POINT{0, 0});
+        m_pDestination = AddBlock(m_view, CLSID_SampleGain, POINT{200, 40});
+        m_pDestinationInstance = m_pDestination->GetBlockInstance();
     }
 
+    // Listed after the blocks, so that the link's record names them by reference.
     CBlockLinkView* Connect() {
-        auto* pLink = new CBlockLinkView(&m_view);
-        m_view.Add(pLink);
+        auto* pLink = apptest::AddTo(m_view, new CBlockLinkView(&m_view));
         pLink->StartAtOutput(m_pSource, 0);
         pLink->ConnectTo(m_pDestination, 0, CBlockLinkView::kToInput);
         return pLink;
     }
 
     CPatchView m_view;
-    CBlockInstance* m_pSourceInstance = nullptr;
+    CBlockView* m_pSource = nullptr;
+    CBlockView* m_pDestination = nullptr;
     CBlockInstance* m_pDestinationInstance = nullptr;
-    CTestBlockView* m_pSource = nullptr;
-    CTestBlockView* m_pDestination = nullptr;
 };
 
 TEST_F(DataLinkEngineTest, ConnectingMakesTheEngineConnectionAndDetachingReleasesIt) {
+    ASSERT_NE(m_pDestinationInstance, nullptr);
     CBlockLinkView* pLink = Connect();
     ASSERT_NE(pLink->GetConnection(), nullptr);
     EXPECT_EQ(m_pDestinationInstance->GetInputConnection(0), pLink->GetConnection());
@@ -60,38 +55,39 @@ TEST_F(DataLinkEngineTest, ConnectingMakesTheEngineConnectionAndDetachingRelease
     EXPECT_EQ(pLink->GetConnection(), nullptr);
     EXPECT_EQ(m_pDestinationInstance->GetInputConnection(0), nullptr);
     EXPECT_TRUE(second.CanConnect(m_pDestination, 0, CBlockLinkView::kToInput));
+    second.Detach();
 }
 
 TEST_F(DataLinkEngineTest, LoadingReconnectsAFittingLinkAndMarksAHangingOne) {
-    // The blocks come first in the list, so the link record names them by reference.
     Connect();
-    std::vector<BYTE> stored = testing_support::Store(&m_view);
-    static_cast<CLinkView*>(m_view.At(2))->Detach();
-
-    CPatchView::s_pLoadPatchData = patch.get();
-    CTestBlockView::s_loadInstances = {m_pSourceInstance, m_pDestinationInstance};
+    std::vector<BYTE> stored = Store(m_view);
     {
-        std::unique_ptr<CPatchView> pLoaded = testing_support::LoadPatch(stored);
-        auto* pLink = dynamic_cast<CBlockLinkView*>(pLoaded->At(2));
+        std::unique_ptr<CPatchView> pLoaded = LoadPatch(stored);
+        ASSERT_EQ(pLoaded->GetObjects().size(), 3u);
+        auto* pLink = dynamic_cast<CBlockLinkView*>(pLoaded->GetObjects()[2]);
+        CBlockView* pDestination = apptest::BlockAt(*pLoaded, 1);
         ASSERT_NE(pLink, nullptr);
+        ASSERT_NE(pDestination, nullptr);
         EXPECT_FALSE(pLink->IsBroken());
         ASSERT_NE(pLink->GetConnection(), nullptr);
-        EXPECT_EQ(m_pDestinationInstance->GetInputConnection(0), pLink->GetConnection());
-        EXPECT_EQ(testing_support::Store(pLoaded.get()), stored);
-        pLink->Detach();
+        EXPECT_EQ(pDestination->GetBlockInstance()->GetInputConnection(0), pLink->GetConnection());
+        EXPECT_EQ(Store(*pLoaded), stored);
     }
+    EXPECT_EQ(TakeMessages().find("Deleting"), std::string::npos);
 
-    // The same record naming output 5 of a block with one output.
-    const size_t outputAt = stored.size() - 2 * sizeof(DWORD);
+    // The same record naming output 5 of a block with one output: the link's record ends with the
+    // output and the kind, and the view's tail follows it.
+    const size_t outputAt =
+        stored.size() - apptest::Bytes().patchTail().v.size() - 2 * sizeof(DWORD);
+    ASSERT_EQ(stored[outputAt], 0);
     stored[outputAt] = 5;
-    sink.Clear();
-    CTestBlockView::s_loadInstances = {m_pSourceInstance, m_pDestinationInstance};
-    std::unique_ptr<CPatchView> pLoaded = testing_support::LoadPatch(stored);
-    auto* pLink = dynamic_cast<CBlockLinkView*>(pLoaded->At(2));
+    std::unique_ptr<CPatchView> pLoaded = LoadPatch(stored);
+    auto* pLink = dynamic_cast<CBlockLinkView*>(pLoaded->GetObjects().at(2));
     ASSERT_NE(pLink, nullptr);
     EXPECT_TRUE(pLink->IsBroken());
     EXPECT_EQ(pLink->GetConnection(), nullptr);
-    EXPECT_NE(sink.Text().find("Deleting hanging link."), std::string::npos) << sink.Text();
+    const std::string messages = TakeMessages();
+    EXPECT_NE(messages.find("Deleting hanging link."), std::string::npos) << messages;
 }
 
 }  // namespace

@@ -3,23 +3,28 @@
 #include <QImage>
 #include <QPainter>
 
-#include "link_stand_ins.h"
+#include "link_test_doubles.h"
+#include "patch_view_fixture.h"
 #include "zontara/app/block_link_view.h"
 #include "zontara/app/param_link_view.h"
+#include "zontara/app/patch_view.h"
 
 namespace {
 
-TEST(LinkPaint, LinksDrawIntoAnImage) {
+using apptest::AddTo;
+using LinkPaint = apptest::PatchViewTest;
+
+TEST_F(LinkPaint, LinksDrawIntoAnImage) {
     CPatchView view;
-    auto* pChanger = view.Add(new CTestChanger(&view));
+    auto* pChanger = AddTo(view, new CTestChanger(&view));
     pChanger->SetPin(RECT{10, 20, 16, 26});  // centre (13, 23)
-    auto* pBlock = view.Add(new CTestBlockView(&view));
+    auto* pBlock = AddTo(view, new CTestBlockView(&view));
     pBlock->SetPins({RECT{90, 20, 96, 26}, RECT{90, 60, 96, 66}});
     pBlock->SetExported(1, TRUE);
-    auto* pParamLink = view.Add(new CParamLinkView(&view));
+    auto* pParamLink = AddTo(view, new CParamLinkView(&view));
     pParamLink->StartAtChanger(pChanger);
     pParamLink->ConnectTo(pBlock, 0);  // pin 0: (93, 23)
-    auto* pDataLink = view.Add(new CBlockLinkView(&view));
+    auto* pDataLink = AddTo(view, new CBlockLinkView(&view));
     pDataLink->StartAtOutput(pBlock, 1);  // (93, 63)
     pDataLink->AddAnchor(POINT{40, 63});
     pDataLink->AddAnchor(POINT{40, 90});
@@ -43,7 +48,7 @@ TEST(LinkPaint, LinksDrawIntoAnImage) {
     // A selected data link keeps the painter's pen, and its bend points are marked.
     EXPECT_NE(image.pixelColor(40, 90), QColor(Qt::white));
 
-    view.m_bProtected = TRUE;
+    view.Protect("");
     QImage blank(120, 120, QImage::Format_RGB32);
     blank.fill(Qt::white);
     {

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "link_stand_ins.h"
+#include "link_test_doubles.h"
+#include "patch_view_fixture.h"
 #include "zontara/app/block_link_view.h"
 #include "zontara/app/grid_snap.h"
+#include "zontara/app/patch_view.h"
 
 namespace {
+
+using apptest::AddTo;
 
 void ExpectPoint(POINT actual, LONG x, LONG y) {
     EXPECT_EQ(actual.x, x);
@@ -60,14 +64,14 @@ TEST(LinkView, MovingAnEndKeepsAnAxisAlignedEndSegmentAligned) {
     ExpectPoint(pStraight->GetAnchors()[1], 50, 0);  // only inner points follow
 }
 
-class DataLinkTest : public testing::Test {
+class DataLinkTest : public apptest::PatchViewTest {
 protected:
     void SetUp() override {
-        m_pSource = m_view.Add(new CTestBlockView(&m_view));
+        m_pSource = AddTo(m_view, new CTestBlockView(&m_view));
         m_pSource->SetPins({RECT{94, 10, 100, 22}});
-        m_pDestination = m_view.Add(new CTestBlockView(&m_view));
+        m_pDestination = AddTo(m_view, new CTestBlockView(&m_view));
         m_pDestination->SetPins({RECT{200, 40, 206, 52}});
-        m_pLink = m_view.Add(new CBlockLinkView(&m_view));
+        m_pLink = AddTo(m_view, new CBlockLinkView(&m_view));
     }
     void TearDown() override { ztr::SetGridRule(CGridRule{}); }
 
@@ -85,7 +89,7 @@ TEST_F(DataLinkTest, EndsSitOnSnappedPinCentresAndAnInputEndOneUnitRight) {
     EXPECT_EQ(m_pSource->GetOutputLinks().size(), 1u);
     EXPECT_EQ(m_pDestination->GetInputLinks().size(), 1u);
 
-    CBlockLinkView* pParamLink = m_view.Add(new CBlockLinkView(&m_view));
+    CBlockLinkView* pParamLink = AddTo(m_view, new CBlockLinkView(&m_view));
     m_pDestination->SetExported(7, TRUE);
     pParamLink->StartAtOutput(m_pSource, 0);
     ExpectPoint(pParamLink->ConnectTo(m_pDestination, 0, CBlockLinkView::kToParam), 200, 48);
@@ -125,7 +129,7 @@ TEST_F(DataLinkTest, BranchCopiesThePointsUpToTheSegmentAndEndsOnTheFoot) {
     m_pLink->AddAnchor(POINT{150, 16});
     m_pLink->AddAnchor(POINT{150, 46});
     m_pLink->ConnectTo(m_pDestination, 0, CBlockLinkView::kToInput);
-    CBlockLinkView* pBranch = m_view.Add(new CBlockLinkView(&m_view));
+    CBlockLinkView* pBranch = AddTo(m_view, new CBlockLinkView(&m_view));
     ExpectPoint(pBranch->BranchFrom(m_pLink, POINT{151, 30}), 150, 30);
     EXPECT_EQ(pBranch->GetAnchorCount(), 3);
     ExpectPoint(pBranch->GetAnchors()[1], 150, 16);

@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
-#include "link_stand_ins.h"
+#include "link_test_doubles.h"
+#include "patch_view_fixture.h"
 #include "zontara/app/param_link_view.h"
+#include "zontara/app/patch_view.h"
 
 namespace {
 
-class ParamLinkTest : public testing::Test {
+using apptest::AddTo;
+
+class ParamLinkTest : public apptest::PatchViewTest {
 protected:
     void SetUp() override {
-        m_pChanger = m_view.Add(new CTestChanger(&m_view));
+        m_pChanger = AddTo(m_view, new CTestChanger(&m_view));
         m_pChanger->SetPin(RECT{10, 10, 16, 16});
         for (CTestBlockView*& pBlock : m_blocks) {
-            pBlock = m_view.Add(new CTestBlockView(&m_view));
+            pBlock = AddTo(m_view, new CTestBlockView(&m_view));
             pBlock->SetPins({RECT{100, 0, 112, 5}, RECT{120, 0, 132, 5}});
             pBlock->SetExported(1, TRUE);
             pBlock->SetExported(3, TRUE);
@@ -19,7 +23,7 @@ protected:
     }
 
     CParamLinkView* Link(CTestBlockView* pBlock, int nPosition) {
-        CParamLinkView* pLink = m_view.Add(new CParamLinkView(&m_view));
+        CParamLinkView* pLink = AddTo(m_view, new CParamLinkView(&m_view));
         pLink->StartAtChanger(m_pChanger);
         pLink->ConnectTo(pBlock, nPosition);
         return pLink;

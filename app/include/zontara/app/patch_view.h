@@ -5,13 +5,15 @@
 // stores.
 #pragma once
 
-#include <map>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/object.h"
 #include "platform/types.h"
+#include "zontara/app/command_changer_view_events.h"
+#include "zontara/app/ctrl_id_server.h"
 #include "zontara/app/font_record.h"
 #include "zontara/app/object_view.h"
 #include "zontara/core/editor_link.h"
@@ -23,7 +25,10 @@ class CPatchData;
 class QPainter;
 class QWidget;
 
-class CPatchView : public CObject, public CObjectViewOwner, public CEnginePatchView {
+class CPatchView : public CObject,
+                   public CObjectViewOwner,
+                   public CEnginePatchView,
+                   public CCommandEventHost {
     DECLARE_SERIAL(CPatchView)
 public:
     // The record's version as this program writes it.
@@ -58,6 +63,13 @@ public:
     CBlockView* InsertBlockCascade(CBlockType* pBlockType, const std::string& strPath);
     // Removes and deletes every object that loading marked broken; TRUE when one went.
     BOOL RemoveBrokenObjects();
+
+    // ---- The document: told when a change of the patch should be saved.
+    void SetModifiedHandler(std::function<void()> handler) { m_onModified = std::move(handler); }
+    void SetModified() const {
+        if (m_onModified)
+            m_onModified();
+    }
 
     // ---- The window.
     // Remembers the window, lets every object make its control, then drops the broken objects;
@@ -108,6 +120,11 @@ public:
     UINT NewControlID(CObjectView* pObject) override;
     void ReleaseControlID(UINT nID) override;
 
+    // The identifiers of the patch's controls, by which the patch window routes their
+    // notifications to the objects.
+    CtrlIDServer& GetCtrlIDServer() { return m_ctrlIDServer; }
+    const CtrlIDServer& GetCtrlIDServer() const { return m_ctrlIDServer; }
+
     // ---- CEnginePatchView.
     CPatchData* GetPatchData() const override { return m_pPatchData.get(); }
     HWND GetViewWindow() const override;
@@ -116,9 +133,14 @@ public:
     void Select(CEngineBlockView* pBlockView, BOOL bSelect, BOOL bRedraw) override;
     void EnsureVisible() override {}
     void UpdateRunStates() override;
-    void FireUnlockCommands() override {}
+    // The command changers that fire when the patch is unlocked (on the run-control thread).
+    void FireUnlockCommands() override;
+
+    // ---- CCommandEventHost: the key map and the event lists of the command changers.
+    CCommandEvents& GetCommandEvents() override { return m_commandEvents; }
 
 private:
+    std::function<void()> m_onModified;
     void SerializeObjects(CArchive& ar);
     void SerializeProtection(CArchive& ar);
     // The union of every object's rectangle; FALSE when there are none.
@@ -137,7 +159,6 @@ private:
     SIZE m_extent{0, 0};
     std::vector<CObjectView*> m_objects;
     std::vector<CObjectView*> m_selection;
-    std::map<UINT, CObjectView*> m_controlIDs;
-    UINT m_nNextControlID = kFirstControlID;
-    static constexpr UINT kFirstControlID = 1000;
+    CtrlIDServer m_ctrlIDServer;
+    CCommandEvents m_commandEvents;
 };

@@ -1,6 +1,8 @@
-#include "patch_view_support.h"
+#include "patch_view_fixture.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <cstdlib>
+#include <cstring>
 
 #include "datatype_test_support.h"
 #include "platform/archive.h"
@@ -8,15 +10,18 @@
 #include "zontara/core/block_type.h"
 #include "zontara/core/library_tree.h"
 
-namespace patchviewtest {
+namespace apptest {
 
 namespace {
 
+// Labels own widgets, so the application is a widget application.
 class PatchViewEnvironment : public dttest::RegisteredLibraries {
 public:
     PatchViewEnvironment() : RegisteredLibraries({ZTR_SAMPLE_LIBRARY_PATH}) {}
     void SetUp() override {
-        app_ = std::make_unique<QGuiApplication>(argc_, argv_);
+        // Headless also when the test runs outside ctest.
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        app_ = std::make_unique<QApplication>(argc_, argv_);
         RegisteredLibraries::SetUp();
     }
     void TearDown() override {
@@ -28,7 +33,7 @@ private:
     int argc_ = 1;
     char name_[8] = "test";
     char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QGuiApplication> app_;
+    std::unique_ptr<QApplication> app_;
 };
 
 [[maybe_unused]] auto* const g_environment =
@@ -55,6 +60,18 @@ CBlockView* PatchViewTest::Insert(CPatchView& view, REFCLSID clsid, POINT at) {
     return pBlock;
 }
 
+CBlockView* PatchViewTest::AddBlock(CPatchView& view, REFCLSID clsid, POINT at) {
+    CBlockType* pType = manager.GetLibraryTree()->FindBlockType(clsid);
+    EXPECT_NE(pType, nullptr);
+    auto* pBlock = AddTo(view, new CBlockView(&view));
+    if (pType == nullptr || !pBlock->CreateFromType(pType, pType->GetName())) {
+        ADD_FAILURE() << "the block cannot be made";
+        return pBlock;
+    }
+    pBlock->MoveTo(at);
+    return pBlock;
+}
+
 std::vector<BYTE> PatchViewTest::Store(const CPatchView& view) {
     CMemFile file;
     CArchive ar(&file, CArchive::store);
@@ -64,17 +81,21 @@ std::vector<BYTE> PatchViewTest::Store(const CPatchView& view) {
     return file.GetData();
 }
 
+std::unique_ptr<CPatchView> PatchViewTest::LoadPatch(const std::vector<BYTE>& bytes) {
+    CMemFile file(bytes);
+    CArchive ar(&file, CArchive::load);
+    DWORD dwWord = 0;
+    ar >> dwWord;
+    CPatchView* pView = nullptr;
+    ar >> pView;
+    ar.ClaimObject(pView);
+    return std::unique_ptr<CPatchView>(pView);
+}
+
 std::unique_ptr<CPatchView> PatchViewTest::Load(const std::vector<BYTE>& bytes,
                                                 std::string* pError) {
     try {
-        CMemFile file(bytes);
-        CArchive ar(&file, CArchive::load);
-        DWORD dwWord = 0;
-        ar >> dwWord;
-        CPatchView* pView = nullptr;
-        ar >> pView;
-        ar.ClaimObject(pView);
-        return std::unique_ptr<CPatchView>(pView);
+        return LoadPatch(bytes);
     } catch (const CException& e) {
         *pError = e.what();
     }
@@ -91,30 +112,16 @@ int PatchViewTest::InUse() const {
     return manager.GetLibraryTree()->GetInUseCount();
 }
 
-Bytes& Bytes::u8(BYTE b) {
-    v.push_back(b);
-    return *this;
-}
-Bytes& Bytes::u16(WORD w) {
-    return u8(static_cast<BYTE>(w)).u8(static_cast<BYTE>(w >> 8));
-}
-Bytes& Bytes::u32(DWORD d) {
-    return u16(static_cast<WORD>(d)).u16(static_cast<WORD>(d >> 16));
-}
-Bytes& Bytes::str(const std::string& s) {
-    u8(static_cast<BYTE>(s.size()));
-    v.insert(v.end(), s.begin(), s.end());
-    return *this;
-}
-Bytes& Bytes::newClass(const std::string& name, WORD schema) {
-    u16(0xFFFF).u16(schema).u16(static_cast<WORD>(name.size()));
-    v.insert(v.end(), name.begin(), name.end());
-    return *this;
-}
-Bytes& Bytes::defaultFont() {
-    u32(static_cast<DWORD>(-13)).u32(0).u32(0).u32(0).u32(0);  // height, width, ..., weight
-    u8(0).u8(0).u8(0).u8(1).u8(0).u8(0).u8(0).u8(0);           // default character set
-    return str("Arial");
+CBlockView* BlockAt(const CPatchView& view, size_t i) {
+    return dynamic_cast<CBlockView*>(view.GetObjects().at(i));
 }
 
-}  // namespace patchviewtest
+LOGFONT MakeLogFont(LONG height, const char* faceName) {
+    LOGFONT lf{};
+    lf.lfHeight = height;
+    lf.lfWeight = 400;
+    std::strncpy(lf.lfFaceName, faceName, LF_FACESIZE - 1);
+    return lf;
+}
+
+}  // namespace apptest
