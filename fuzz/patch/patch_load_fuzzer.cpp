@@ -98,8 +98,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_manager = new CManager;
     g_manager->Initialize(g_sink);
     CPatchView::SetApplicationManager(g_manager);
-    std::atexit(ReleaseAll);
     WarmUpFonts();
+    // Registered after the fonts are warmed up, so that it runs before Qt's per-thread font caches
+    // (made by the first font use) are destroyed; the other order leaks the main thread's cache.
+    std::atexit(ReleaseAll);
     return 0;
 }
 

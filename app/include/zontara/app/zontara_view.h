@@ -1,0 +1,122 @@
+// The window of one patch: it draws the patch of its document, and it is the one window to which
+// every other thread posts its notices about the patch (the run-control thread's outcomes, the
+// schedulers' start and stop, the blocks' paint, parameter, information, label and GUI call-back
+// notices). It hands each notice, on the GUI thread, to the document or to the block view named in
+// wParam. It also takes the commands sent to it (WM_COMMAND) for its document, and keeps the
+// application's record of the active patch window.
+#pragma once
+
+#include <QtWidgets/QWidget>
+
+#include <string>
+
+#include "platform/qt/message_event.h"
+#include "platform/types.h"
+#include "zontara/app/zontara_doc.h"
+
+class CPatchView;
+class QPainter;
+class QScrollBar;
+class IDocumentHost;
+
+class CZontaraView : public QWidget {
+public:
+    // A command sent to the window; wParam's low word is the command identifier.
+    static constexpr UINT kMsgCommand = 0x0111;
+    // Requests from the threads of blocks, carried out by the document (wParam, lParam 0).
+    static constexpr UINT kMsgToggleLockRequest = WM_APP + 40;
+    static constexpr UINT kMsgStopPatchRequest = WM_APP + 41;
+
+    // The cursor kinds; any other value changes nothing.
+    static constexpr int kCursorArrow = 0;
+    static constexpr int kCursorLast = 14;
+
+    CZontaraView(CZontaraDoc& document, IDocumentHost& host, QWidget* pParent = nullptr);
+    ~CZontaraView() override;
+    CZontaraView(const CZontaraView&) = delete;
+    CZontaraView& operator=(const CZontaraView&) = delete;
+
+    HWND Hwnd() { return ztr::ToHwnd(this); }
+    // NULL once the document has let go of its window.
+    CZontaraDoc* GetDocument() const { return m_pDocument; }
+    // The document's patch, NULL before the initial update and after DetachPatch.
+    CPatchView* GetPatchView() const { return m_pPatchView; }
+
+    // Takes the document's patch and attaches it to this window; TRUE when loading left broken
+    // objects that were dropped (the document is then modified).
+    BOOL OnInitialUpdate();
+    // The patch is about to be deleted: the view forgets it.
+    void DetachPatch();
+    // The document is closing: the view forgets it too.
+    void DetachDocument();
+
+    // Activation of a patch window (pActivated, pDeactivated: the views concerned).
+    void OnActivateView(bool bActivate, CZontaraView* pActivated, CZontaraView* pDeactivated);
+
+    // ---- Cursor kinds -------------------------------------------------------------------------
+    int GetCursorMode() const { return m_nCursorMode; }
+    void SetCursorMode(int nKind);
+    void RestoreCursorMode();
+
+    // The scroll range follows the patch's extent: a scroll bar shows while the patch is larger
+    // than the window in its direction.
+    void RefreshPatch();
+    // The size of the whole patch in device units, as the scroll range has it.
+    QSize GetTotalSize() const { return m_totalSize; }
+    QScrollBar* GetHorizontalScrollBar() const { return m_pHScroll; }
+    QScrollBar* GetVerticalScrollBar() const { return m_pVScroll; }
+
+    // ---- Printing -----------------------------------------------------------------------------
+    // The patch is printed on tiles of 1024 x 768 logical units.
+    static constexpr LONG kTileWidth = 1024;
+    static constexpr LONG kTileHeight = 768;
+    struct CPrintPlan {
+        SIZE extent{0, 0};
+        int nAcross = 1;
+        int nDown = 1;
+        bool bLandscape = false;
+        int GetPageCount() const { return nAcross * nDown; }
+    };
+    // The pages of a patch of that extent: floor(W / 1024) + 1 across, floor(H / 768) + 1 down,
+    // landscape when the patch is wider than high.
+    static CPrintPlan PlanPrinting(SIZE extent);
+    // The plan for this patch, its extent recomputed first.
+    CPrintPlan BeginPrinting();
+    // Page nPage (from 1) on a printable area of pw x ph device units: the part of the patch it
+    // shows (logical units) and where that goes, measured from the device origin.
+    static void GetPageLayout(const CPrintPlan& plan, int nPage, int pw, int ph, QRect& source,
+                              QRect& destination);
+    // Draws page nPage of the patch, as the plan made when printing began.
+    void PrintPage(QPainter& dc, const CPrintPlan& plan, int nPage, QSize printable) const;
+
+    // Every message to the window: the notices, the block requests and sent commands.
+    LRESULT OnMessage(UINT nMessage, WPARAM wParam, LPARAM lParam);
+    // A command of the patch window or of its document; false when it is none of theirs.
+    bool OnCommand(UINT nCommand);
+    bool GetCommandState(UINT nCommand, CZontaraDoc::CCommandState& state) const;
+
+protected:
+    bool event(QEvent* pEvent) override;
+    void paintEvent(QPaintEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
+    // The patch window is closing: the document is asked first and may keep it open.
+    void closeEvent(QCloseEvent* pEvent) override;
+
+private:
+    void ApplyCursor();
+    // The patch is scrolled to the scroll bars' positions.
+    void OnScrolled();
+    LRESULT OnBlockNotice(UINT nMessage, WPARAM wParam, LPARAM lParam);
+    // Protects the patch with a new password, or removes the protection with the right one.
+    void OnPatchProtection();
+
+    ztr::WindowRegistration m_registration;
+    IDocumentHost& m_host;
+    CZontaraDoc* m_pDocument;
+    CPatchView* m_pPatchView = nullptr;
+    int m_nCursorMode = kCursorArrow;
+    int m_nPreviousCursorMode = kCursorArrow;
+    QSize m_totalSize;
+    QScrollBar* m_pHScroll;
+    QScrollBar* m_pVScroll;
+};

@@ -1,0 +1,49 @@
+// The main program. Without a display it runs hidden on Qt's offscreen platform: the patches open,
+// lock and run all the same, and the message log goes to standard error.
+#include <QtWidgets/QApplication>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "session_leaver.h"
+#include "zontara/app/zontara_app.h"
+
+namespace {
+
+bool HasDisplayServer() {
+    const char* pszPlatform = std::getenv("QT_QPA_PLATFORM");
+    if (pszPlatform != nullptr && pszPlatform[0] != '\0') {
+        const std::string strPlatform = pszPlatform;
+        return strPlatform.rfind("offscreen", 0) != 0 && strPlatform.rfind("minimal", 0) != 0;
+    }
+    const char* pszDisplay = std::getenv("DISPLAY");
+    const char* pszWayland = std::getenv("WAYLAND_DISPLAY");
+    return (pszDisplay != nullptr && pszDisplay[0] != '\0') ||
+           (pszWayland != nullptr && pszWayland[0] != '\0');
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool bDisplay = HasDisplayServer();
+    if (!bDisplay) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    QApplication application(argc, argv);
+    // The run ends when the main frame's close goes through, not when its last window hides.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    std::vector<std::string> args(argv, argv + argc);
+    if (!bDisplay) {
+        // Nobody could see a window or answer a question.
+        args.emplace_back("-Hidden");
+    }
+    int nStatus = 0;
+    {
+        CZontaraApp app(std::move(args));
+        app.SetSessionLeaver(ztr::app::LeaveSessionThroughLogind);
+        nStatus = app.Run();
+    }
+    return nStatus;
+}

@@ -1,0 +1,113 @@
+// What the main frame, the engine and the documents ask of the application beyond start-up and
+// exit: the documents, the run outcomes, the requests of blocks, closing the main frame.
+#include <QtCore/QCoreApplication>
+#include <QtCore/QMetaObject>
+
+#include "zontara/app/document_manager.h"
+#include "zontara/app/main_frame.h"
+#include "zontara/app/patch_gui_thread.h"
+#include "zontara/app/zontara_app.h"
+#include "zontara/app/zontara_doc.h"
+#include "zontara/app/zontara_view.h"
+
+CMainFrame* CZontaraApp::GetMainFrame() {
+    return m_pMainFrame.data();
+}
+
+// ---- IMainFrameHost ---------------------------------------------------------------------------
+
+void CZontaraApp::SaveOpenDocuments() {
+    m_settings.m_bMaximizedView = m_childFrameShared.bPatchWindowsMaximized;
+    m_settings.SaveOpenDocuments(m_pDocuments->GetOpenDocumentPaths(), m_strActiveDocumentPath);
+}
+
+bool CZontaraApp::OpenDocumentFile(const char* pszPath) {
+    return pszPath != nullptr && m_pDocuments->OpenDocumentFile(pszPath) != nullptr;
+}
+
+void CZontaraApp::CloseActiveDocument() {
+    if (CZontaraDoc* pDocument = m_pDocuments->GetActiveDocument()) {
+        m_pDocuments->CanCloseAndClose(pDocument);
+    }
+}
+
+void CZontaraApp::CompleteRemoteRequest(HRESULT hr) {
+    // The slot a waiting remote-control client reads; the remote-control objects, with their
+    // completion event, join the program later.
+    m_hrRemoteResult = hr;
+}
+
+// The Block Info dialog, the navigator and the Patch Blocks list are not part of the program yet:
+// the frame's commands for them find no window to open.
+QWidget* CZontaraApp::CreateToolWindow(EToolWindow window, QWidget* pParent) {
+    return nullptr;
+}
+
+bool CZontaraApp::IsToolWindowPinned(EToolWindow window) const {
+    return false;
+}
+
+void CZontaraApp::OnToolWindowOpened(EToolWindow window, QWidget* pWindow) {}
+
+void CZontaraApp::OnToolWindowClosing(EToolWindow window, QWidget* pWindow) {}
+
+// ---- IManagerHost -----------------------------------------------------------------------------
+
+HWND CZontaraApp::GetMainWindow() const {
+    // Read from a block's thread: the frame lives from start-up to the end of the event loop.
+    CMainFrame* pFrame = m_pMainFrame.data();
+    return pFrame != nullptr ? ztr::ToHwnd(pFrame) : nullptr;
+}
+
+void CZontaraApp::StopPatch(CEnginePatchView* pPatchView) {
+    CDocumentManager::RequestStopPatch(pPatchView);
+}
+
+void CZontaraApp::ToggleLock(CEnginePatchView* pPatchView) {
+    CDocumentManager::RequestToggleLock(pPatchView);
+}
+
+// ---- IDocumentHost ----------------------------------------------------------------------------
+
+void CZontaraApp::OnViewActivated(CZontaraView& view) {}
+
+void CZontaraApp::ClearAllModifiedFlags() {
+    m_pDocuments->ClearAllModifiedFlags();
+}
+
+void CZontaraApp::CloseMainFrame() {
+    if (m_pMainFrame != nullptr) {
+        QMetaObject::invokeMethod(m_pMainFrame.data(), &QWidget::close, Qt::QueuedConnection);
+    } else {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                                  Qt::QueuedConnection);
+    }
+}
+
+void CZontaraApp::OnPatchOutcome(CZontaraDoc& document, UINT nNotice, HRESULT hr) {
+    switch (nNotice) {
+        case WM_PATCH_INITIALIZED:
+            m_bPatchLocked = true;
+            break;
+        case WM_PATCH_STARTED:
+            m_bPatchStarted = true;
+            break;
+        case WM_PATCH_RELEASED:
+            m_bPatchReleased = m_bPatchLocked;
+            break;
+        case WM_PATCH_INITFAILED:
+        case WM_PATCH_STARTFAILED:
+            // A hidden run that was to quit after its patch has nobody to try again: it ends
+            // (a locked patch is released first, as on the user's exit).
+            if (m_switches.bHidden && m_switches.bAutoStart && m_switches.bAutoQuit) {
+                CloseMainFrame();
+            }
+            break;
+        default:
+            break;
+    }
+    if (m_bTerminationRequested && !m_bFrameClosed) {
+        CloseMainFrame();
+    }
+    CompleteRemoteRequest(hr);
+}

@@ -1,0 +1,119 @@
+// Saving and loading through the document, opening a file that is already open, and the list of
+// open documents the settings keep.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "document_fixture.h"
+#include "sample_ids.h"
+#include "zontara/app/block_view.h"
+#include "zontara/app/patch_view.h"
+#include "zontara/app/zontara_doc.h"
+#include "zontara/core/block_instance.h"
+#include "zontara/core/param_value.h"
+
+namespace doctest {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+using DocumentFileTest = DocumentTest;
+
+TEST_F(DocumentFileTest, SaveAndLoadRoundTripKeepsThePatchAndClearsTheModifiedFlag) {
+    CZontaraDoc* pDocument = host.documents.OnFileNew();
+    CBlockView* pBlock = Insert(*pDocument->GetPatchView(), CLSID_SampleCounter, POINT{80, 80});
+    ASSERT_NE(pBlock, nullptr);
+    pBlock->SetParam(kCounterStep, CParamValue(7));
+    Insert(*pDocument->GetPatchView(), CLSID_SampleGain, POINT{80, 200});
+    pDocument->MarkModified();
+    EXPECT_EQ(pDocument->GetTitle(), "ZtrDoc1 *");
+
+    // Save on a document never saved asks for a name, proposing the title.
+    const std::string strPath = TempPath("saved.ztr");
+    host.savePath = strPath;
+    TakeMessages();
+    ASSERT_TRUE(pDocument->DoFileSave()) << TakeMessages();
+    EXPECT_EQ(host.savePrompts, 1);
+    EXPECT_EQ(pDocument->GetPathName(), strPath);
+    EXPECT_EQ(pDocument->GetTitle(), "saved.ztr");
+    EXPECT_FALSE(pDocument->IsModified());
+    const std::string strSaving = TakeMessages();
+    EXPECT_THAT(strSaving, HasSubstr("Saving patch \"" + strPath + "\"..."));
+    EXPECT_THAT(strSaving, HasSubstr("Patch saved."));
+    // A second save writes to the same file without asking.
+    pDocument->MarkModified();
+    EXPECT_TRUE(pDocument->DoFileSave());
+    EXPECT_EQ(host.savePrompts, 1);
+    EXPECT_EQ(pDocument->GetTitle(), "saved.ztr");
+    host.documents.CloseDocument(pDocument);
+    EXPECT_TRUE(host.documents.GetDocuments().empty());
+
+    CZontaraDoc* pLoaded = host.documents.OpenDocumentFile(strPath);
+    ASSERT_NE(pLoaded, nullptr) << TakeMessages();
+    EXPECT_THAT(TakeMessages(), HasSubstr("Patch loaded."));
+    EXPECT_EQ(pLoaded->GetTitle(), "saved.ztr");
+    EXPECT_FALSE(pLoaded->IsModified());
+    ASSERT_EQ(pLoaded->GetPatchView()->GetObjects().size(), 2u);
+    CParamValue step;
+    auto* pFirst = dynamic_cast<CBlockView*>(pLoaded->GetPatchView()->GetObjects()[0]);
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_EQ(pFirst->GetBlockInstance()->GetParam(kCounterStep, &step), S_OK);
+    EXPECT_EQ(step.GetInt(), 7);
+
+    // Opening the same file again, under another spelling of its path, finds the open document.
+    const std::string strOther = (fs::path(strPath).parent_path() / "." / "saved.ztr").string();
+    EXPECT_EQ(host.documents.OpenDocumentFile(strOther), pLoaded);
+    EXPECT_EQ(host.documents.GetDocuments().size(), 1u);
+}
+
+TEST_F(DocumentFileTest, AFileThatCannotBeLoadedGivesNoDocument) {
+    const std::string strGarbage = TempPath("garbage.ztr");
+    std::ofstream(strGarbage, std::ios::binary) << "not a patch";
+    for (const std::string& strPath : {strGarbage, TempPath("missing.ztr")}) {
+        SCOPED_TRACE(strPath);
+        TakeMessages();
+        EXPECT_EQ(host.documents.OpenDocumentFile(strPath), nullptr);
+        const std::string strMessages = TakeMessages();
+        EXPECT_THAT(strMessages, HasSubstr("Loading patch \"" + strPath + "\"..."));
+        EXPECT_THAT(strMessages, HasSubstr("Patch load FAILED!"));
+        EXPECT_THAT(strMessages, ::testing::Not(HasSubstr("Patch loaded.")));
+    }
+    EXPECT_TRUE(host.documents.GetDocuments().empty());
+    EXPECT_EQ(host.documents.GetActiveDocument(), nullptr);
+}
+
+TEST_F(DocumentFileTest, TheOpenDocumentListKeepsTheOrderAndMarksUnsavedDocuments) {
+    const std::string strFirst = SavePatch("first.ztr", {CLSID_SampleCounter});
+    const std::string strSecond = SavePatch("second.ztr", {});
+    CZontaraDoc* pFirst = host.documents.OpenDocumentFile(strFirst);
+    host.documents.OnFileNew();
+    CZontaraDoc* pSecond = host.documents.OpenDocumentFile(strSecond);
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_NE(pSecond, nullptr);
+    EXPECT_THAT(host.documents.GetOpenDocumentPaths(),
+                ElementsAre(ElementsAre(strFirst, "", strSecond)));
+
+    // Activation keeps the application's active document path.
+    EXPECT_EQ(host.activePath, strSecond);
+    host.documents.ActivateDocument(pFirst);
+    EXPECT_EQ(host.documents.GetActiveDocument(), pFirst);
+    EXPECT_EQ(host.activePath, strFirst);
+    // The view that lost the activation is handed over and then forgotten.
+    EXPECT_EQ(host.lastDeactivated, nullptr);
+
+    // Reopening: the stored active document ends up active; a missing file is skipped.
+    host.documents.CloseAllDocuments();
+    COpenDocumentList list;
+    list.strActiveDocument = strFirst;
+    list.templates = {{strFirst, TempPath("gone.ztr"), strSecond}};
+    EXPECT_EQ(host.documents.ReopenDocuments(list), 2);
+    ASSERT_EQ(host.documents.GetDocuments().size(), 2u);
+    EXPECT_EQ(host.documents.GetActiveDocument()->GetPathName(), strFirst);
+}
+
+}  // namespace
+}  // namespace doctest
