@@ -21,17 +21,6 @@ constexpr int kBoxSide = 13;
 constexpr int kBoxGap = 4;
 const QColor kDisabledText(160, 160, 160);
 
-RECT Normalized(const RECT& rc) {
-    RECT out = rc;
-    if (out.left > out.right) {
-        std::swap(out.left, out.right);
-    }
-    if (out.top > out.bottom) {
-        std::swap(out.top, out.bottom);
-    }
-    return out;
-}
-
 BOOL IsCheckBoxParam(const ZTR_PARAM_INFO* pInfo) {
     return pInfo != nullptr && (pInfo->type == ZTRP_BOOLEAN_PARAM ||
                                 ParamTypeToCast(pInfo->type) == ZTRP_NO_CAST)
@@ -39,25 +28,12 @@ BOOL IsCheckBoxParam(const ZTR_PARAM_INFO* pInfo) {
                : FALSE;
 }
 
-const ZTR_PARAM_INFO* ParamInfoOf(const CBlockView* pBlock, int nParam, bool bLive) {
-    if (pBlock == nullptr || pBlock->GetBlockInstance() == nullptr) {
-        return nullptr;
-    }
-    const CBlockInstance* pInstance = pBlock->GetBlockInstance();
-    return bLive ? pInstance->GetBlockParamInfo(nParam) : pInstance->GetParamInfo(nParam);
-}
-
 }  // namespace
 
 CCheckBoxParamChangerView::CCheckBoxParamChangerView() = default;
 
 CCheckBoxParamChangerView::CCheckBoxParamChangerView(CObjectViewOwner* pOwner)
-    : CParamChangerView(pOwner), m_strLabel(kNewLabel) {
-    if (pOwner != nullptr) {
-        m_font = pOwner->GetPatchFont();
-        m_textColor = pOwner->GetPatchTextColor();
-    }
-}
+    : CTextParamChangerView(pOwner), m_strLabel(kNewLabel) {}
 
 CCheckBoxParamChangerView::~CCheckBoxParamChangerView() = default;
 
@@ -143,16 +119,6 @@ void CCheckBoxParamChangerView::OnClicked() {
 
 void CCheckBoxParamChangerView::SetLabel(const std::string& strLabel) {
     m_strLabel = strLabel;
-    Invalidate();
-}
-
-void CCheckBoxParamChangerView::SetFont(const LOGFONT& lf) {
-    m_font.SetLogFont(lf);
-    SetRect(m_rect, TRUE);
-}
-
-void CCheckBoxParamChangerView::SetTextColor(COLORREF color) {
-    m_textColor = color;
     Invalidate();
 }
 

@@ -20,28 +20,9 @@ namespace {
 
 constexpr DWORD kComboRecordVersion = 1;
 
-RECT Normalized(const RECT& rc) {
-    RECT out = rc;
-    if (out.left > out.right) {
-        std::swap(out.left, out.right);
-    }
-    if (out.top > out.bottom) {
-        std::swap(out.top, out.bottom);
-    }
-    return out;
-}
-
 std::function<BOOL(const std::string&)>& QuestionHandler() {
     static std::function<BOOL(const std::string&)> handler;
     return handler;
-}
-
-const ZTR_PARAM_INFO* ParamInfoOf(const CBlockView* pBlock, int nParam, bool bLive) {
-    if (pBlock == nullptr || pBlock->GetBlockInstance() == nullptr) {
-        return nullptr;
-    }
-    const CBlockInstance* pInstance = pBlock->GetBlockInstance();
-    return bLive ? pInstance->GetBlockParamInfo(nParam) : pInstance->GetParamInfo(nParam);
 }
 
 }  // namespace
@@ -49,12 +30,7 @@ const ZTR_PARAM_INFO* ParamInfoOf(const CBlockView* pBlock, int nParam, bool bLi
 CComboParamChangerView::CComboParamChangerView() = default;
 
 CComboParamChangerView::CComboParamChangerView(CObjectViewOwner* pOwner)
-    : CParamChangerView(pOwner) {
-    if (pOwner != nullptr) {
-        m_font = pOwner->GetPatchFont();
-        m_textColor = pOwner->GetPatchTextColor();
-    }
-}
+    : CTextParamChangerView(pOwner) {}
 
 CComboParamChangerView::~CComboParamChangerView() = default;
 
@@ -282,16 +258,6 @@ void CComboParamChangerView::LoadItemsFromParam(CBlockView* pBlock, int nParam) 
         const char* pLabel = pInfo->pOptions[n];
         m_items.Add(pLabel != nullptr ? pLabel : "", static_cast<double>(n));
     }
-}
-
-void CComboParamChangerView::SetFont(const LOGFONT& lf) {
-    m_font.SetLogFont(lf);
-    SetRect(m_rect, TRUE);
-}
-
-void CComboParamChangerView::SetTextColor(COLORREF color) {
-    m_textColor = color;
-    Invalidate();
 }
 
 std::string CComboParamChangerView::GetDescription(POINT /*point*/) {

@@ -15,35 +15,20 @@ IMPLEMENT_SERIAL(CCommandParamChangerView, CParamChangerView, 2)
 
 namespace {
 
-RECT Normalized(const RECT& rc) {
-    RECT out = rc;
-    if (out.left > out.right) {
-        std::swap(out.left, out.right);
-    }
-    if (out.top > out.bottom) {
-        std::swap(out.top, out.bottom);
-    }
-    return out;
-}
-
-const ZTR_PARAM_INFO* ParamInfoOf(const CBlockView* pBlock, int nParam, bool bLive) {
-    if (pBlock == nullptr || pBlock->GetBlockInstance() == nullptr) {
-        return nullptr;
-    }
-    const CBlockInstance* pInstance = pBlock->GetBlockInstance();
-    return bLive ? pInstance->GetBlockParamInfo(nParam) : pInstance->GetParamInfo(nParam);
-}
-
 BOOL IsCommandParam(const ZTR_PARAM_INFO* pInfo) {
     return pInfo != nullptr && pInfo->type == ZTRP_COMMAND_PARAM ? TRUE : FALSE;
 }
 
 }  // namespace
 
-CCommandParamChangerView::CCommandParamChangerView() : m_font(ControlFont()) {}
+CCommandParamChangerView::CCommandParamChangerView() : CTextParamChangerView(ControlFont()) {
+    m_textColor = kButtonTextColor;
+}
 
 CCommandParamChangerView::CCommandParamChangerView(CObjectViewOwner* pOwner)
-    : CParamChangerView(pOwner), m_font(ControlFont()) {}
+    : CTextParamChangerView(pOwner, ControlFont()) {
+    m_textColor = kButtonTextColor;
+}
 
 CCommandParamChangerView::~CCommandParamChangerView() {
     // Only a changer of a living patch registers (a load never does), so its owner is there.
@@ -246,16 +231,6 @@ void CCommandParamChangerView::OnButtonClicked() {
 void CCommandParamChangerView::SetLabel(const std::string& strLabel) {
     m_strLabel = strLabel;
     SetRect(m_rect, TRUE);
-}
-
-void CCommandParamChangerView::SetFont(const LOGFONT& lf) {
-    m_font.SetLogFont(lf);
-    SetRect(m_rect, TRUE);
-}
-
-void CCommandParamChangerView::SetTextColor(COLORREF color) {
-    m_textColor = color;
-    Invalidate();
 }
 
 void CCommandParamChangerView::SetBkColor(COLORREF color) {

@@ -17,17 +17,6 @@ namespace {
 // The system's window colour, from which the box's backgrounds are darkened.
 constexpr COLORREF kWindowColor = 0x00FFFFFF;
 
-RECT Normalized(const RECT& rc) {
-    RECT out = rc;
-    if (out.left > out.right) {
-        std::swap(out.left, out.right);
-    }
-    if (out.top > out.bottom) {
-        std::swap(out.top, out.bottom);
-    }
-    return out;
-}
-
 RECT Deflated(const RECT& rc, LONG d) {
     return RECT{ztr::AddCoord(rc.left, d), ztr::AddCoord(rc.top, d), ztr::SubCoord(rc.right, d),
                 ztr::SubCoord(rc.bottom, d)};
@@ -41,12 +30,8 @@ bool IsNumeric(ZTR_PARAM_CAST eCast) {
 
 CEditParamChangerView::CEditParamChangerView() = default;
 
-CEditParamChangerView::CEditParamChangerView(CObjectViewOwner* pOwner) : CParamChangerView(pOwner) {
-    if (pOwner != nullptr) {
-        m_font = pOwner->GetPatchFont();
-        m_textColor = pOwner->GetPatchTextColor();
-    }
-}
+CEditParamChangerView::CEditParamChangerView(CObjectViewOwner* pOwner)
+    : CTextParamChangerView(pOwner) {}
 
 CEditParamChangerView::~CEditParamChangerView() = default;
 
@@ -247,16 +232,6 @@ void CEditParamChangerView::StepSpin(int nDelta) {
         dValue = m_dSpinLow;
     }
     TypeText(ztr::FormatG(dValue));
-}
-
-void CEditParamChangerView::SetFont(const LOGFONT& lf) {
-    m_font.SetLogFont(lf);
-    SetRect(m_rect, TRUE);
-}
-
-void CEditParamChangerView::SetTextColor(COLORREF color) {
-    m_textColor = color;
-    Invalidate();
 }
 
 void CEditParamChangerView::SetPending(BOOL bPending) {

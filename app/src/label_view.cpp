@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/archive.h"
+#include "zontara/app/changer_text_style.h"
 #include "zontara/app/gdi_paint.h"
 
 IMPLEMENT_SERIAL(CLabelView, CObjectView, 2)
@@ -30,10 +31,7 @@ RECT Normalized(const RECT& rc) {
 CLabelView::CLabelView() = default;
 
 CLabelView::CLabelView(CObjectViewOwner* pOwner) : CObjectView(pOwner), m_strText(kNewLabelText) {
-    if (pOwner != nullptr) {
-        m_font = pOwner->GetPatchFont();
-        m_textColor = pOwner->GetPatchTextColor();
-    }
+    ztr::TakePatchTextStyle(pOwner, m_font, m_textColor);
 }
 
 CLabelView::~CLabelView() {

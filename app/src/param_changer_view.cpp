@@ -36,6 +36,17 @@ CParamChangerView::CParamChangerView(CObjectViewOwner* pOwner) : CObjectView(pOw
 
 CParamChangerView::~CParamChangerView() = default;
 
+RECT CParamChangerView::Normalized(const RECT& rc) {
+    RECT out = rc;
+    if (out.left > out.right) {
+        std::swap(out.left, out.right);
+    }
+    if (out.top > out.bottom) {
+        std::swap(out.top, out.bottom);
+    }
+    return out;
+}
+
 void CParamChangerView::SetBeepHandler(std::function<void()> handler) {
     BeepHandler() = std::move(handler);
 }

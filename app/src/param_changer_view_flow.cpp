@@ -90,18 +90,21 @@ BOOL CParamChangerView::IsCompatibleInfo(const ZTR_PARAM_INFO* pInfo) const {
                                   *pInfo);
 }
 
-BOOL CParamChangerView::IsCompatibleParam(CBlockView* pBlock, int nParam) {
+const ZTR_PARAM_INFO* CParamChangerView::ParamInfoOf(const CBlockView* pBlock, int nParam,
+                                                     bool bLive) {
     if (pBlock == nullptr || pBlock->GetBlockInstance() == nullptr) {
-        return FALSE;
+        return nullptr;
     }
-    return IsCompatibleInfo(pBlock->GetBlockInstance()->GetParamInfo(nParam));
+    const CBlockInstance* pInstance = pBlock->GetBlockInstance();
+    return bLive ? pInstance->GetBlockParamInfo(nParam) : pInstance->GetParamInfo(nParam);
+}
+
+BOOL CParamChangerView::IsCompatibleParam(CBlockView* pBlock, int nParam) {
+    return IsCompatibleInfo(ParamInfoOf(pBlock, nParam, false));
 }
 
 BOOL CParamChangerView::IsCompatibleCurrentParam(CBlockView* pBlock, int nParam) {
-    if (pBlock == nullptr || pBlock->GetBlockInstance() == nullptr) {
-        return FALSE;
-    }
-    return IsCompatibleInfo(pBlock->GetBlockInstance()->GetBlockParamInfo(nParam));
+    return IsCompatibleInfo(ParamInfoOf(pBlock, nParam, true));
 }
 
 BOOL CParamChangerView::ReadControlValue(CParamValue& /*value*/) {

@@ -18,17 +18,6 @@ IMPLEMENT_SERIAL(CVSliderParamChangerView, CSliderParamChangerView, 2)
 
 namespace {
 
-RECT Normalized(const RECT& rc) {
-    RECT out = rc;
-    if (out.left > out.right) {
-        std::swap(out.left, out.right);
-    }
-    if (out.top > out.bottom) {
-        std::swap(out.top, out.bottom);
-    }
-    return out;
-}
-
 BOOL IsStringParam(const ZTR_PARAM_INFO* pInfo) {
     return pInfo != nullptr && ParamTypeToCast(pInfo->type) == ZTRP_STRING_CAST ? TRUE : FALSE;
 }
@@ -116,16 +105,14 @@ void CSliderParamChangerView::SetRange(double dLow, double dHigh, double dStep) 
 }
 
 BOOL CSliderParamChangerView::IsCompatibleParam(CBlockView* pBlock, int nParam) {
-    if (pBlock != nullptr && pBlock->GetBlockInstance() != nullptr &&
-        IsStringParam(pBlock->GetBlockInstance()->GetParamInfo(nParam))) {
+    if (IsStringParam(ParamInfoOf(pBlock, nParam, false))) {
         return FALSE;
     }
     return CParamChangerView::IsCompatibleParam(pBlock, nParam);
 }
 
 BOOL CSliderParamChangerView::IsCompatibleCurrentParam(CBlockView* pBlock, int nParam) {
-    if (pBlock != nullptr && pBlock->GetBlockInstance() != nullptr &&
-        IsStringParam(pBlock->GetBlockInstance()->GetBlockParamInfo(nParam))) {
+    if (IsStringParam(ParamInfoOf(pBlock, nParam, true))) {
         return FALSE;
     }
     return CParamChangerView::IsCompatibleCurrentParam(pBlock, nParam);

@@ -26,9 +26,9 @@ TEST_F(ChangerTest, NewSliderRecordIsGolden) {
     CPatchView view;
     Place<CSliderParamChangerView>(view, RECT{10, 20, 110, 60});
     Bytes expected;
-    expected.viewHead(1).newClass("CSliderParamChangerView");
+    expected.patchHead(1).newClass("CSliderParamChangerView");
     BaseRecord(expected, RECT{10, 20, 110, 60}, 3, 0, 0, 0, 0, 1.0).u16(0);
-    expected.viewTail();
+    expected.patchTail();
     EXPECT_EQ(Store(view), expected.v);
 }
 
@@ -41,20 +41,20 @@ TEST_F(ChangerTest, NewEditRecordIsGolden) {
     expected.newClass("CEditParamChangerView");
     BaseRecord(expected, RECT{-4, 8, 96, 30}, 3, 0, 0, 0, 0, 1.0).u16(0);
     expected.u32(1).defaultFont().u32(0x00123456);
-    expected.viewTail();
+    expected.patchTail();
     EXPECT_EQ(Store(view), expected.v);
 }
 
 TEST_F(ChangerTest, StoredFieldsLoadAndStoreBackUnchanged) {
     Bytes file;
-    file.viewHead(2).newClass("CVSliderParamChangerView");
+    file.patchHead(2).newClass("CVSliderParamChangerView");
     BaseRecord(file, RECT{0, 0, 30, 80}, 1, -5, 5, -10, 10, 0.25).u16(0);
     file.newClass("CEditParamChangerView");
     BaseRecord(file, RECT{40, 0, 140, 25}, 2, 0, 100, -1.7976931348623157e308, 1e308, 7).u16(0);
     // A face name longer than a LOGFONT holds, and a colour with its high byte set.
     file.u32(1).i32(-11).i32(0).i32(0).i32(0).i32(700).u8(1).u8(0).u8(0).u8(0).u8(3).u8(2).u8(1);
     file.u8(34).str(std::string(40, 'F')).u32(0xFF00FF00);
-    file.viewTail();
+    file.patchTail();
 
     std::string error;
     std::unique_ptr<CPatchView> pView = Load(file.v, &error);
@@ -87,9 +87,9 @@ TEST_F(ChangerTest, StoredFieldsLoadAndStoreBackUnchanged) {
 
 TEST_F(ChangerTest, VersionOneRecordHasNoStep) {
     Bytes file;
-    file.viewHead(1).newClass("CSliderParamChangerView");
+    file.patchHead(1).newClass("CSliderParamChangerView");
     file.u32(1).u16(2).rect(0, 0, 100, 40).u32(0).f64(2).f64(8).f64(0).f64(10).u16(0);
-    file.viewTail();
+    file.patchTail();
     std::string error;
     std::unique_ptr<CPatchView> pView = Load(file.v, &error);
     ASSERT_NE(pView, nullptr) << error;
@@ -101,9 +101,9 @@ TEST_F(ChangerTest, VersionOneRecordHasNoStep) {
 
     // Stored again as version 2, with the step.
     Bytes expected;
-    expected.viewHead(1).newClass("CSliderParamChangerView");
+    expected.patchHead(1).newClass("CSliderParamChangerView");
     BaseRecord(expected, RECT{0, 0, 100, 40}, 0, 2, 8, 0, 10, 1.0).u16(0);
-    expected.viewTail();
+    expected.patchTail();
     EXPECT_EQ(Store(*pView), expected.v);
 }
 
@@ -111,11 +111,11 @@ TEST_F(ChangerTest, VersionOneRecordHasNoStep) {
 // in full inside the slider's record; the view's list then names the link.
 Bytes SliderWithLink() {
     Bytes file;
-    file.viewHead(2).newClass("CSliderParamChangerView");
+    file.patchHead(2).newClass("CSliderParamChangerView");
     BaseRecord(file, RECT{0, 0, 100, 40}, 3, 0, 0, 0, 0, 1).u16(1);
     file.newClass("CParamLinkView").u32(1).u16(2).u16(0).u32(0).u16(0).u32(1).u16(4);
     file.u16(6);
-    file.viewTail();
+    file.patchTail();
     return file;
 }
 
@@ -147,51 +147,51 @@ TEST_F(ChangerTest, DamagedRecordsAreRefused) {
     std::vector<Case> cases;
     {
         Case c{"empty entry in the link list", {}};
-        c.file.viewHead(1).newClass("CSliderParamChangerView");
+        c.file.patchHead(1).newClass("CSliderParamChangerView");
         BaseRecord(c.file, RECT{0, 0, 100, 40}, 3, 0, 0, 0, 0, 1).u16(1).u16(0);
-        c.file.viewTail();
+        c.file.patchTail();
         cases.push_back(c);
     }
     {
         Case c{"the same link twice", {}};
-        c.file.viewHead(2).newClass("CSliderParamChangerView");
+        c.file.patchHead(2).newClass("CSliderParamChangerView");
         BaseRecord(c.file, RECT{0, 0, 100, 40}, 3, 0, 0, 0, 0, 1).u16(2);
         c.file.newClass("CParamLinkView").u32(1).u16(2).u16(0).u32(0).u16(0).u32(1).u16(4);
-        c.file.u16(6).u16(6).viewTail();
+        c.file.u16(6).u16(6).patchTail();
         cases.push_back(c);
     }
     {
         // The link starts at a second slider (object 7), written inside the link's record.
         Case c{"a link of another changer", {}};
-        c.file.viewHead(3).newClass("CSliderParamChangerView");
+        c.file.patchHead(3).newClass("CSliderParamChangerView");
         BaseRecord(c.file, RECT{0, 0, 100, 40}, 3, 0, 0, 0, 0, 1).u16(1);
         c.file.newClass("CParamLinkView").u32(1).u16(2).u16(0).u32(0).u16(0).u32(1);
         c.file.u16(0x8003);
         BaseRecord(c.file, RECT{0, 50, 100, 90}, 3, 0, 0, 0, 0, 1).u16(0);
-        c.file.u16(6).u16(7).viewTail();
+        c.file.u16(6).u16(7).patchTail();
         cases.push_back(c);
     }
     {
         Case c{"a link missing from its changer's list", {}};
-        c.file.viewHead(2).newClass("CSliderParamChangerView");
+        c.file.patchHead(2).newClass("CSliderParamChangerView");
         BaseRecord(c.file, RECT{0, 0, 100, 40}, 3, 0, 0, 0, 0, 1).u16(0);
         c.file.newClass("CParamLinkView").u32(1).u16(2).u16(0).u32(0).u16(0).u32(1).u16(4);
-        c.file.viewTail();
+        c.file.patchTail();
         cases.push_back(c);
     }
     {
         Case c{"a label in the link list", {}};
-        c.file.viewHead(1).newClass("CEditParamChangerView");
+        c.file.patchHead(1).newClass("CEditParamChangerView");
         BaseRecord(c.file, RECT{0, 0, 100, 40}, 3, 0, 0, 0, 0, 1).u16(1);
         c.file.newClass("CLabelView").u32(1).u16(2).rect(0, 0, 5, 5).str("x").defaultFont();
-        c.file.u32(0).u32(1).defaultFont().u32(0).viewTail();
+        c.file.u32(0).u32(1).defaultFont().u32(0).patchTail();
         cases.push_back(c);
     }
     {
         Case c{"a link count beyond the file", {}};
-        c.file.viewHead(1).newClass("CSliderParamChangerView");
+        c.file.patchHead(1).newClass("CSliderParamChangerView");
         BaseRecord(c.file, RECT{0, 0, 100, 40}, 3, 0, 0, 0, 0, 1).u16(0xFFFF).u32(0x7FFFFFFF);
-        c.file.viewTail();
+        c.file.patchTail();
         cases.push_back(c);
     }
     for (const Case& c : cases) {
@@ -204,9 +204,9 @@ TEST_F(ChangerTest, DamagedRecordsAreRefused) {
 
 TEST_F(ChangerTest, TruncatedRecordsAreRefused) {
     Bytes edit;
-    edit.viewHead(1).newClass("CEditParamChangerView");
+    edit.patchHead(1).newClass("CEditParamChangerView");
     BaseRecord(edit, RECT{0, 0, 100, 40}, 0, 1, 9, 0, 10, 1).u16(0);
-    edit.u32(1).defaultFont().u32(0).viewTail();
+    edit.u32(1).defaultFont().u32(0).patchTail();
     for (const Bytes& file : {SliderWithLink(), edit}) {
         for (size_t n = 0; n < file.v.size(); ++n) {
             SCOPED_TRACE(n);

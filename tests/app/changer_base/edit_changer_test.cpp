@@ -23,9 +23,9 @@ using changertest::ChangerTest;
 // A patch holding one edit changer with the value type and interval as a file gives them.
 std::unique_ptr<CPatchView> LoadEdit(DWORD dwType, double dLow, double dHigh, double dStep) {
     Bytes file;
-    file.viewHead(1).newClass("CEditParamChangerView").u32(2).u16(2).rect(0, 0, 100, 25);
+    file.patchHead(1).newClass("CEditParamChangerView").u32(2).u16(2).rect(0, 0, 100, 25);
     file.u32(dwType).f64(dLow).f64(dHigh).f64(dLow).f64(dHigh).f64(dStep).u16(0);
-    file.u32(1).defaultFont().u32(0).viewTail();
+    file.u32(1).defaultFont().u32(0).patchTail();
     std::string error;
     std::unique_ptr<CPatchView> pView = ChangerTest::Load(file.v, &error);
     EXPECT_NE(pView, nullptr) << error;

@@ -9,8 +9,7 @@ namespace changertest {
 
 apptest::Bytes& AppendChangerRecord(apptest::Bytes& b, const ChangerRecord& r) {
     b.u32(2).u16(2);
-    b.u32(static_cast<DWORD>(r.rect.left)).u32(static_cast<DWORD>(r.rect.top));
-    b.u32(static_cast<DWORD>(r.rect.right)).u32(static_cast<DWORD>(r.rect.bottom));
+    b.rect(r.rect.left, r.rect.top, r.rect.right, r.rect.bottom);
     b.u32(r.valueType).f64(r.low).f64(r.high).f64(r.domainLow).f64(r.domainHigh).f64(r.step);
     return b.u16(0);
 }

@@ -8,10 +8,9 @@
 #include <string>
 
 #include "platform/types.h"
-#include "zontara/app/font_record.h"
-#include "zontara/app/param_changer_view.h"
+#include "zontara/app/text_changer_view.h"
 
-class CCheckBoxParamChangerView : public CParamChangerView {
+class CCheckBoxParamChangerView : public CTextParamChangerView {
     DECLARE_SERIAL(CCheckBoxParamChangerView)
 public:
     // The label of a check box placed with the tool.
@@ -61,15 +60,8 @@ public:
 
     void SetLabel(const std::string& strLabel);
     const std::string& GetLabel() const { return m_strLabel; }
-    void SetFont(const LOGFONT& lf);
-    void GetFont(LOGFONT& lf) const { lf = m_font.GetLogFont(); }
-    const ztr::FontRecord& GetFontRecord() const { return m_font; }
-    void SetTextColor(COLORREF color);
-    COLORREF GetTextColor() const { return m_textColor; }
 
 private:
-    ztr::FontRecord m_font;
-    COLORREF m_textColor = 0;
     std::string m_strLabel;
     BOOL m_bControl = FALSE;
     BOOL m_bEnabled = FALSE;

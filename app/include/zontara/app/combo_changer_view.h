@@ -13,10 +13,9 @@
 
 #include "platform/types.h"
 #include "zontara/app/combo_changer_view_items.h"
-#include "zontara/app/font_record.h"
-#include "zontara/app/param_changer_view.h"
+#include "zontara/app/text_changer_view.h"
 
-class CComboParamChangerView : public CParamChangerView {
+class CComboParamChangerView : public CTextParamChangerView {
     DECLARE_SERIAL(CComboParamChangerView)
 public:
     // The text of the closed list while the patch is unlocked.
@@ -86,12 +85,6 @@ public:
     const std::string& GetControlText() const { return m_strControlText; }
     const RECT& GetClosedRect() const { return m_rcClosed; }
 
-    void SetFont(const LOGFONT& lf);
-    void GetFont(LOGFONT& lf) const { lf = m_font.GetLogFont(); }
-    const ztr::FontRecord& GetFontRecord() const { return m_font; }
-    void SetTextColor(COLORREF color);
-    COLORREF GetTextColor() const { return m_textColor; }
-
     // Asks the user a yes/no question; TRUE for yes. Tests and a hidden program replace it; an
     // empty function restores the message box (which answers no when there is no display).
     static void SetQuestionHandler(std::function<BOOL(const std::string&)> handler);
@@ -105,8 +98,6 @@ private:
 
     RECT m_rcClosed{};
     CComboItemArray m_items;
-    ztr::FontRecord m_font;
-    COLORREF m_textColor = 0;
     BOOL m_bControl = FALSE;
     BOOL m_bListEnabled = FALSE;
     std::string m_strControlText;

@@ -9,8 +9,7 @@
 #include <string>
 
 #include "platform/types.h"
-#include "zontara/app/font_record.h"
-#include "zontara/app/param_changer_view.h"
+#include "zontara/app/text_changer_view.h"
 
 class CCommandEvents;
 
@@ -25,7 +24,7 @@ enum CommandEventMode : int {
     kEventTimer = 6,
 };
 
-class CCommandParamChangerView : public CParamChangerView {
+class CCommandParamChangerView : public CTextParamChangerView {
     DECLARE_SERIAL(CCommandParamChangerView)
 public:
     // The version of the command fields this program writes (after the changer record).
@@ -108,11 +107,6 @@ public:
     // ---- Look.
     void SetLabel(const std::string& strLabel);
     const std::string& GetLabel() const { return m_strLabel; }
-    void SetFont(const LOGFONT& lf);
-    void GetFont(LOGFONT& lf) const { lf = m_font.GetLogFont(); }
-    const ztr::FontRecord& GetFontRecord() const { return m_font; }
-    void SetTextColor(COLORREF color);
-    COLORREF GetTextColor() const { return m_textColor; }
     // Marks the background as the user's choice.
     void SetBkColor(COLORREF color);
     COLORREF GetBkColor() const { return m_bkColor; }
@@ -143,8 +137,6 @@ private:
     std::string m_strKeyName = kDefaultKeyName;
     std::string m_strEventText;
     std::string m_strLabel;
-    ztr::FontRecord m_font;
-    COLORREF m_textColor = kButtonTextColor;
     COLORREF m_bkColor = kButtonFaceColor;
     BOOL m_bCustomBackground = FALSE;
 };

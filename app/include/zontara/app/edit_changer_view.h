@@ -9,10 +9,9 @@
 
 #include <string>
 
-#include "zontara/app/font_record.h"
-#include "zontara/app/param_changer_view.h"
+#include "zontara/app/text_changer_view.h"
 
-class CEditParamChangerView : public CParamChangerView {
+class CEditParamChangerView : public CTextParamChangerView {
     DECLARE_SERIAL(CEditParamChangerView)
 public:
     // The version word of the edit part of the record.
@@ -62,13 +61,7 @@ public:
     void WriteControlValue(const CParamValue& value) override;
     void SetRange(double dLow, double dHigh, double dStep) override;
 
-    // ---- Font, colour and the changed-value state.
-    // The box's height follows the font.
-    void SetFont(const LOGFONT& lf);
-    void GetFont(LOGFONT& lf) const { lf = m_font.GetLogFont(); }
-    const ztr::FontRecord& GetFontRecord() const { return m_font; }
-    void SetTextColor(COLORREF color);
-    COLORREF GetTextColor() const { return m_textColor; }
+    // ---- The changed-value state (the box's height follows the font).
     // Set while the text shown differs from the parameters' value.
     void SetPending(BOOL bPending);
     BOOL IsPending() const { return m_bPending; }
@@ -104,8 +97,6 @@ private:
     void DrawBox(QPainter& dc);
 
     RECT m_rcInner{};
-    ztr::FontRecord m_font;
-    COLORREF m_textColor = 0;
     BOOL m_bPending = FALSE;
     BOOL m_bSpin = FALSE;
     BOOL m_bBoxEnabled = FALSE;

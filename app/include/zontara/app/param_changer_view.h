@@ -120,6 +120,11 @@ protected:
     virtual void OnValueRefused();
     // The compatibility rule on one parameter record; a parameter without a record is refused.
     BOOL IsCompatibleInfo(const ZTR_PARAM_INFO* pInfo) const;
+    // The parameter's record on the block: the block's own (bLive) or the host copy; nullptr
+    // without a block or an instance.
+    static const ZTR_PARAM_INFO* ParamInfoOf(const CBlockView* pBlock, int nParam, bool bLive);
+    // The rectangle turned round where it is inverted, so that a kind sizes from a proper one.
+    static RECT Normalized(const RECT& rc);
     // The first link whose parameter is not a command; nullptr when there is none.
     CParamLinkView* FirstValueLink() const;
     // The control refilled from the first link that is not to a command parameter (lock).

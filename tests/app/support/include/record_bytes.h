@@ -14,12 +14,14 @@ struct Bytes {
     Bytes& u8(BYTE b);
     Bytes& u16(WORD w);
     Bytes& u32(DWORD d);
+    Bytes& i32(LONG l) { return u32(static_cast<DWORD>(l)); }
     Bytes& f64(double d);
     // An archive string shorter than 255 bytes.
     Bytes& str(const std::string& s);
     Bytes& guid(const GUID& g);
     Bytes& raw(const std::vector<BYTE>& bytes);
     Bytes& point(LONG x, LONG y);
+    Bytes& rect(LONG l, LONG t, LONG r, LONG b) { return point(l, t).point(r, b); }
     // WORD 0xFFFF, schema, name length, name: a class written for the first time.
     Bytes& newClass(const std::string& name, WORD schema = 2);
     // The default patch font: Arial at 10 points.
