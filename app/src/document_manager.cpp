@@ -207,14 +207,17 @@ void CDocumentManager::Remove(CZontaraDoc* pDocument) {
         m_host.SetLastDeactivatedView(nullptr);
 }
 
-void CDocumentManager::CloseDocument(CZontaraDoc* pDocument) {
-    if (!IsOpen(pDocument))
-        return;
+CChildFrame* CDocumentManager::DeleteDocument(CZontaraDoc* pDocument) {
     pDocument->OnCloseDocument();
     CChildFrame* pFrame = pDocument->GetFrame();
     Remove(pDocument);
     delete pDocument;
-    delete pFrame;
+    return pFrame;
+}
+
+void CDocumentManager::CloseDocument(CZontaraDoc* pDocument) {
+    if (IsOpen(pDocument))
+        delete DeleteDocument(pDocument);
 }
 
 void CDocumentManager::CloseAllDocuments() {
@@ -232,12 +235,8 @@ bool CDocumentManager::CanCloseAndClose(CZontaraDoc* pDocument) {
 void CDocumentManager::OnFrameClosed(CZontaraDoc* pDocument) {
     if (!IsOpen(pDocument))
         return;
-    pDocument->OnCloseDocument();
-    CChildFrame* pFrame = pDocument->GetFrame();
-    Remove(pDocument);
-    delete pDocument;
     // The frame is in the middle of its own close: it goes on a later turn of the event loop.
-    if (pFrame != nullptr)
+    if (CChildFrame* pFrame = DeleteDocument(pDocument))
         pFrame->deleteLater();
 }
 

@@ -113,6 +113,8 @@ private:
     // Makes the document's window (a frame holding its view) and attaches the patch to it.
     bool CreateWindowFor(CZontaraDoc& document, bool bMakeVisible);
     void Remove(CZontaraDoc* pDocument);
+    // Closes and deletes the document; its frame, which the caller deletes, or NULL.
+    CChildFrame* DeleteDocument(CZontaraDoc* pDocument);
 
     IDocumentHost& m_host;
     std::vector<CZontaraDoc*> m_documents;
