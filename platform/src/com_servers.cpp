@@ -57,7 +57,16 @@ std::shared_ptr<LoadedServer> FindAndPin(Map& map, const Key& key) {
 
 // Loads the library outside the table lock. Null with *result set on failure.
 std::shared_ptr<LoadedServer> Load(const std::string& path, HRESULT* result) {
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = nullptr;
+    {
+        // The dynamic loader already serialises loads under a recursive lock of its own while a
+        // library's constructors run; taking one here as well states that order where the thread
+        // sanitizer can see it, so a second thread's first call into a library that another
+        // thread is still constructing is not mistaken for a race.
+        static std::recursive_mutex loadLock;
+        std::lock_guard loading(loadLock);
+        handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    }
     if (handle == nullptr) {
         *result = CO_E_DLLNOTFOUND;
         return nullptr;

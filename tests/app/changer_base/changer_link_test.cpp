@@ -3,6 +3,8 @@
 // removing a changer with its links.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -135,8 +137,9 @@ TEST_F(ChangerTest, LinksFollowThePin) {
 }
 
 TEST_F(ChangerTest, PatchFileKeepsTheLink) {
-    const std::string strPath =
-        (std::filesystem::path(::testing::TempDir()) / "changer_link.ztr").string();
+    const std::string strPath = (std::filesystem::path(::testing::TempDir()) /
+                                 ("changer_link_" + std::to_string(::getpid()) + ".ztr"))
+                                    .string();
     std::vector<BYTE> stored;
     {
         CPatchView view;

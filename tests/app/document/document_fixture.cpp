@@ -3,6 +3,8 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -59,9 +61,9 @@ bool FakeHost::AskPassword(bool, std::string& strPassword) {
 
 DocumentTest::DocumentTest() {
     const auto* pInfo = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path folder =
-        std::filesystem::path(::testing::TempDir()) /
-        (std::string("doc_") + pInfo->test_suite_name() + "_" + pInfo->name());
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
+                                         (std::string("doc_") + pInfo->test_suite_name() + "_" +
+                                          pInfo->name() + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     m_strFolder = folder.lexically_normal().string();

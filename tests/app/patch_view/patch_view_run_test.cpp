@@ -1,4 +1,6 @@
 // A patch assembled in code, saved to a file, loaded, then run through its run-time patch.
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "patch_view_support.h"
@@ -17,7 +19,9 @@ namespace {
 using PatchViewRunTest = PatchViewTest;
 
 TEST_F(PatchViewRunTest, ALoadedPatchLocksStartsStopsAndReleases) {
-    const std::string path = (std::filesystem::path(::testing::TempDir()) / "run.ztr").string();
+    const std::string path = (std::filesystem::path(::testing::TempDir()) /
+                              ("run_" + std::to_string(::getpid()) + ".ztr"))
+                                 .string();
     {
         CPatchView view;
         CBlockView* pFirst = Insert(view, CLSID_SampleCounter, POINT{100, 100});

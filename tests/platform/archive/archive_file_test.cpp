@@ -1,7 +1,9 @@
 // Archives over files of the file system.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cerrno>
+
 #include <filesystem>
 #include <memory>
 
@@ -12,7 +14,8 @@ namespace archive_test {
 namespace {
 
 TEST(ArchiveFile, StoresToAFileAndLoadsItBack) {
-    std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "archive_file.bin";
+    std::filesystem::path path = std::filesystem::path(testing::TempDir()) /
+                                 ("archive_file_" + std::to_string(::getpid()) + ".bin");
     CTestNode root;
     root.m_name = std::string(5000, 'q');  // larger than the archive's buffer
     root.m_children.push_back(new CTestOther);
