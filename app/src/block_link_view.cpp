@@ -5,6 +5,7 @@
 #include "platform/archive.h"
 #include "zontara/app/block_view.h"
 #include "zontara/app/grid_snap.h"
+#include "zontara/app/link_ends.h"
 #include "zontara/app/link_lists.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/channel_consumer.h"
@@ -17,30 +18,6 @@ IMPLEMENT_SERIAL(CBlockLinkView, CLinkView, 2)
 namespace {
 
 constexpr DWORD kDataLinkRecordVersion = 1;
-
-// The snapped centre of a pin of the block ((0, 0) outside its pins); a negative pin number is 0.
-POINT SnappedPinCentre(const CBlockView* pBlock, int nPin) {
-    nPin = std::max(nPin, 0);
-    if (pBlock == nullptr ||
-        nPin >= std::min(pBlock->GetHandleCount(), static_cast<int>(pBlock->GetHandles().size()))) {
-        return POINT{0, 0};
-    }
-    return ztr::SnapToGrid(ztr::RectCentre(pBlock->GetHandles()[static_cast<size_t>(nPin)]));
-}
-
-// The parameter at a position of the block's exported list, -1 when there is none.
-int ExportedParam(const CBlockView* pBlock, int nPosition) {
-    const std::vector<LONG>& exported = pBlock->GetExported();
-    if (nPosition < 0 || static_cast<size_t>(nPosition) >= exported.size()) {
-        return -1;
-    }
-    return exported[static_cast<size_t>(nPosition)];
-}
-
-// A block whose record restored its instance (a broken block has a placeholder).
-bool IsLive(const CBlockView* pBlock) {
-    return pBlock != nullptr && !pBlock->IsBroken() && pBlock->GetBlockInstance() != nullptr;
-}
 
 }  // namespace
 
@@ -80,7 +57,7 @@ void CBlockLinkView::Serialize(CArchive& ar) {
 }
 
 BOOL CBlockLinkView::RecordFits() const {
-    if (!IsLive(m_pSource) || !IsLive(m_pDestination)) {
+    if (!ztr::IsLiveBlock(m_pSource) || !ztr::IsLiveBlock(m_pDestination)) {
         return FALSE;
     }
     const ZTR_BLOCK_INFO& source = m_pSource->GetBlockInstance()->GetBlockInfo();
@@ -134,7 +111,7 @@ void CBlockLinkView::ReportLoad(const char* pszText) const {
 POINT CBlockLinkView::StartAtOutput(CBlockView* pSource, int nOutput) {
     m_pSource = pSource;
     m_nSourceOutput = nOutput;
-    const POINT pt = SnappedPinCentre(pSource, pSource->GetInfo().iNumInputs + nOutput);
+    const POINT pt = ztr::SnappedHandleCentre(pSource, pSource->GetInfo().iNumInputs + nOutput);
     AddAnchor(pt);
     return pt;
 }
@@ -157,7 +134,8 @@ POINT CBlockLinkView::BranchFrom(CLinkView* pOther, POINT point) {
 }
 
 BOOL CBlockLinkView::CanConnect(CBlockView* pDestination, int nPin, int nKind) {
-    if (pDestination == nullptr || !IsLive(m_pSource) || !IsLive(pDestination)) {
+    if (pDestination == nullptr || !ztr::IsLiveBlock(m_pSource) ||
+        !ztr::IsLiveBlock(pDestination)) {
         return FALSE;
     }
     int nIndex = nPin;
@@ -170,7 +148,7 @@ BOOL CBlockLinkView::CanConnect(CBlockView* pDestination, int nPin, int nKind) {
             }
         }
     } else {
-        nIndex = ExportedParam(pDestination, nPin);
+        nIndex = ztr::ExportedParam(pDestination, nPin);
     }
     CPatchData* pPatch = FindPatchData();
     if (pPatch == nullptr && pDestination->GetPatchView() != nullptr) {
@@ -190,15 +168,15 @@ POINT CBlockLinkView::ConnectTo(CBlockView* pDestination, int nPin, int nKind) {
     POINT pt{};
     if (m_nKind == kToInput) {
         m_nDestIndex = nPin;
-        pt = SnappedPinCentre(pDestination, nPin);
+        pt = ztr::SnappedHandleCentre(pDestination, nPin);
         pt.x = ztr::AddCoord(pt.x, 1);
     } else {
-        m_nDestIndex = ExportedParam(pDestination, nPin);
+        m_nDestIndex = ztr::ExportedParam(pDestination, nPin);
         const ZTR_BLOCK_INFO& info = pDestination->GetInfo();
-        pt = SnappedPinCentre(pDestination, info.iNumInputs + info.iNumOutputs + nPin);
+        pt = ztr::SnappedHandleCentre(pDestination, info.iNumInputs + info.iNumOutputs + nPin);
     }
     AddAnchor(pt);
-    if (IsLive(m_pSource) && IsLive(pDestination) && m_pConnection == nullptr) {
+    if (ztr::IsLiveBlock(m_pSource) && ztr::IsLiveBlock(pDestination) && m_pConnection == nullptr) {
         m_pConnection = m_pSource->GetBlockInstance()->ConnectOutput(
             m_nSourceOutput, pDestination->GetBlockInstance(), m_nKind, m_nDestIndex);
     }
@@ -220,16 +198,16 @@ POINT CBlockLinkView::ComputeEndPoints() {
         return POINT{0, 0};
     }
     const ZTR_BLOCK_INFO& source = m_pSource->GetInfo();
-    m_anchors[0] = SnappedPinCentre(m_pSource, source.iNumInputs + m_nSourceOutput);
+    m_anchors[0] = ztr::SnappedHandleCentre(m_pSource, source.iNumInputs + m_nSourceOutput);
     POINT end{};
     if (EndsAtParam()) {
         const ZTR_BLOCK_INFO& destination = m_pDestination->GetInfo();
         const int nPosition = m_pDestination->GetExportedPosition(m_nDestIndex);
-        end = SnappedPinCentre(
+        end = ztr::SnappedHandleCentre(
             m_pDestination,
             nPosition < 0 ? 0 : destination.iNumInputs + destination.iNumOutputs + nPosition);
     } else {
-        end = SnappedPinCentre(m_pDestination, m_nDestIndex);
+        end = ztr::SnappedHandleCentre(m_pDestination, m_nDestIndex);
         end.x = ztr::AddCoord(end.x, 1);
     }
     m_anchors[static_cast<size_t>(n - 1)] = end;

@@ -9,6 +9,7 @@
 #include "zontara/app/block_view.h"
 #include "zontara/app/gdi_paint.h"
 #include "zontara/app/grid_snap.h"
+#include "zontara/app/link_ends.h"
 #include "zontara/app/link_lists.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/message_levels.h"
@@ -21,32 +22,11 @@ namespace {
 
 constexpr DWORD kParamLinkRecordVersion = 1;
 
-POINT SnappedHandleCentre(const CObjectView* pObject, int nHandle) {
-    nHandle = std::max(nHandle, 0);
-    if (pObject == nullptr || nHandle >= std::min(pObject->GetHandleCount(),
-                                                  static_cast<int>(pObject->GetHandles().size()))) {
-        return POINT{0, 0};
-    }
-    return ztr::SnapToGrid(ztr::RectCentre(pObject->GetHandles()[static_cast<size_t>(nHandle)]));
-}
-
 // The pin of the parameter's place in the exported list (pin 0 when it is not there).
 POINT SnappedParamPinCentre(const CBlockView* pBlock, int nPosition) {
     const ZTR_BLOCK_INFO& info = pBlock->GetInfo();
-    return SnappedHandleCentre(pBlock,
-                               nPosition < 0 ? 0 : info.iNumInputs + info.iNumOutputs + nPosition);
-}
-
-int ExportedParam(const CBlockView* pBlock, int nPosition) {
-    const std::vector<LONG>& exported = pBlock->GetExported();
-    if (nPosition < 0 || static_cast<size_t>(nPosition) >= exported.size()) {
-        return -1;
-    }
-    return exported[static_cast<size_t>(nPosition)];
-}
-
-bool IsLive(const CBlockView* pBlock) {
-    return pBlock != nullptr && !pBlock->IsBroken() && pBlock->GetBlockInstance() != nullptr;
+    return ztr::SnappedHandleCentre(
+        pBlock, nPosition < 0 ? 0 : info.iNumInputs + info.iNumOutputs + nPosition);
 }
 
 }  // namespace
@@ -80,7 +60,8 @@ void CParamLinkView::Serialize(CArchive& ar) {
                                     "A parameter link starts at an object that is not a "
                                     "parameter changer.");
         }
-        const bool bFits = m_pChanger != nullptr && IsLive(m_pDestination) && m_nDestIndex >= 0 &&
+        const bool bFits = m_pChanger != nullptr && ztr::IsLiveBlock(m_pDestination) &&
+                           m_nDestIndex >= 0 &&
                            m_nDestIndex < m_pDestination->GetInfo().iNumParams + kNumSystemParams;
         if (!bFits) {
             SetBroken(TRUE);
@@ -93,7 +74,7 @@ void CParamLinkView::Serialize(CArchive& ar) {
 
 POINT CParamLinkView::StartAtChanger(CParamLinkChanger* pChanger) {
     m_pChanger = pChanger;
-    const POINT pt = SnappedHandleCentre(pChanger->GetChangerView(), 0);
+    const POINT pt = ztr::SnappedHandleCentre(pChanger->GetChangerView(), 0);
     AddAnchor(pt);
     return pt;
 }
@@ -115,7 +96,7 @@ BOOL CParamLinkView::CanConnect(CBlockView* pDestination, int nPosition) {
     if (pDestination == nullptr || m_pChanger == nullptr) {
         return FALSE;
     }
-    const int nParam = ExportedParam(pDestination, nPosition);
+    const int nParam = ztr::ExportedParam(pDestination, nPosition);
     if (!m_pChanger->IsCompatibleParam(pDestination, nParam)) {
         return FALSE;
     }
@@ -130,7 +111,7 @@ BOOL CParamLinkView::CanConnect(CBlockView* pDestination, int nPosition) {
 
 POINT CParamLinkView::ConnectTo(CBlockView* pDestination, int nPosition) {
     m_pDestination = pDestination;
-    m_nDestIndex = ExportedParam(pDestination, nPosition);
+    m_nDestIndex = ztr::ExportedParam(pDestination, nPosition);
     const POINT pt = SnappedParamPinCentre(pDestination, nPosition);
     AddAnchor(pt);
     std::vector<CParamLinkView*>& links = m_pChanger->GetParamLinks();
@@ -166,7 +147,7 @@ POINT CParamLinkView::ComputeEndPoints() {
         return POINT{0, 0};
     }
     if (m_pChanger != nullptr && !m_pChanger->IsComboChanger()) {
-        m_anchors[0] = SnappedHandleCentre(m_pChanger->GetChangerView(), 0);
+        m_anchors[0] = ztr::SnappedHandleCentre(m_pChanger->GetChangerView(), 0);
     }
     const POINT end =
         SnappedParamPinCentre(m_pDestination, m_pDestination->GetExportedPosition(m_nDestIndex));
