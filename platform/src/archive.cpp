@@ -1,8 +1,11 @@
 // CArchive: buffering over the file, raw bytes, counts and strings.
 #include "platform/archive.h"
 
+#include "platform/ansi_code_page.h"
+
 #include <algorithm>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -18,44 +21,14 @@ constexpr DWORD kDwordLengthLimit = 0xFFFFFFFF;  // the 64-bit escape of later l
 // Counts.
 constexpr WORD kCountEscape = 0xFFFF;
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// The Windows program converts such strings to its 8-bit code page; here the 8-bit code page is
-// UTF-8. A surrogate without its partner becomes U+FFFD.
-std::string Utf16LeToUtf8(const BYTE* bytes, size_t units) {
-    std::string out;
-    out.reserve(units);
+// A string stored with the UTF-16 marker is converted to the code page the rest of the program
+// keeps its strings in, as the Windows program does on loading.
+std::string Utf16LeToAnsi(const BYTE* bytes, size_t units) {
+    std::u16string text(units, u'\0');
     for (size_t i = 0; i < units; ++i) {
-        char32_t c = static_cast<char32_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < units) {
-            char32_t low = static_cast<char32_t>(bytes[2 * i + 2] | (bytes[2 * i + 3] << 8));
-            if (low >= 0xDC00 && low < 0xE000) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-                ++i;
-            }
-        }
-        if (c >= 0xD800 && c < 0xE000) {
-            c = 0xFFFD;
-        }
-        AppendUtf8(out, c);
+        text[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
     }
-    return out;
+    return ztr::Utf16ToAnsi(text);
 }
 
 }  // namespace
@@ -322,7 +295,7 @@ CArchive& CArchive::operator>>(std::string& str) {
         CheckCount(n, 2);
         std::vector<BYTE> units(static_cast<size_t>(n) * 2);
         Read(units.data(), units.size());
-        str = Utf16LeToUtf8(units.data(), static_cast<size_t>(n));
+        str = Utf16LeToAnsi(units.data(), static_cast<size_t>(n));
     }
     return *this;
 }

@@ -101,7 +101,7 @@ TEST(ArchivePrimitives, StringLengthPrefixAtEachThreshold) {
     }
 }
 
-TEST(ArchivePrimitives, Utf16StringsLoadAsUtf8) {
+TEST(ArchivePrimitives, Utf16StringsLoadAsCodePageBytes) {
     auto utf16 = [](std::u16string_view units) {
         Bytes b;
         for (char16_t u : units) {
@@ -110,27 +110,25 @@ TEST(ArchivePrimitives, Utf16StringsLoadAsUtf8) {
         return b;
     };
     const std::u16string long16(300, u'\u00E9');
-    std::string longUtf8;
-    for (int i = 0; i < 300; ++i) {
-        longUtf8 += "\xC3\xA9";
-    }
+    const std::string longAnsi(300, '\xE9');
     struct Case {
         const char* name;
         Bytes bytes;
         std::string expected;
     };
+    // Characters the code page cannot hold become '?', a surrogate pair one '?' only.
     const Case cases[] = {
         {"empty", Bytes().u8(0xFF).u16(0xFFFE).u8(0), ""},
         {"byte length",
-         Bytes().u8(0xFF).u16(0xFFFE).u8(5).append(utf16(u"A\u00E9\u20AC\U0001F600")),
-         "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
+         Bytes().u8(0xFF).u16(0xFFFE).u8(6).append(utf16(u"A\u00E9\u20AC\u0152\U0001F600")),
+         "A\xE9\x80\x8C?"},
         {"word length", Bytes().u8(0xFF).u16(0xFFFE).u8(0xFF).u16(300).append(utf16(long16)),
-         longUtf8},
+         longAnsi},
         {"dword length",
          Bytes().u8(0xFF).u16(0xFFFE).u8(0xFF).u16(0xFFFF).u32(1).append(utf16(u"Z")), "Z"},
-        {"lone surrogates", Bytes().u8(0xFF).u16(0xFFFE).u8(3).u16(0xDC00).u16(0x0041).u16(0xD800),
-         "\xEF\xBF\xBD"
-         "A\xEF\xBF\xBD"},
+        {"lone surrogates and a character outside",
+         Bytes().u8(0xFF).u16(0xFFFE).u8(4).u16(0xDC00).u16(0x0041).u16(0x4E2D).u16(0xD800),
+         "?A??"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
