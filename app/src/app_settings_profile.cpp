@@ -3,6 +3,7 @@
 
 #include "platform/profile.h"
 #include "zontara/app/app_settings.h"
+#include "zontara/app/grid_snap.h"
 #include "zontara/app/settings_keys.h"
 #include "zontara/core/manager.h"
 
@@ -68,6 +69,10 @@ void CAppSettings::ReadPatchDesignerSettings() {
     m_bShowGrid = ReadFlag(kSectionPatchDesigner, kEntryShowGrid, FALSE);
     m_nGridWidth = ClampGridSize(ztr::GetProfileInt(kSectionPatchDesigner, kEntryGridWidth, 6));
     m_nGridHeight = ClampGridSize(ztr::GetProfileInt(kSectionPatchDesigner, kEntryGridHeight, 6));
+}
+
+void CAppSettings::ApplyGridRule() const {
+    ztr::SetGridRule(CGridRule{m_bSnapToGrid, m_nGridWidth, m_nGridHeight});
 }
 
 void CAppSettings::ReadProfilingSettings(BOOL bPerformanceCounter) {

@@ -157,9 +157,16 @@ void CPatchView::UpdateExtent(BOOL bNoShift) {
     if (!ObjectsBounds(bounds))
         bounds = RECT{};
     if (!bNoShift && (bounds.left < 0 || bounds.top < 0)) {
-        const POINT shift =
-            ztr::SnapToGrid(POINT{bounds.left < 0 ? ztr::SubCoord(0, bounds.left) : 0,
-                                  bounds.top < 0 ? ztr::SubCoord(0, bounds.top) : 0});
+        const POINT needed{bounds.left < 0 ? ztr::SubCoord(0, bounds.left) : 0,
+                           bounds.top < 0 ? ztr::SubCoord(0, bounds.top) : 0};
+        POINT shift = ztr::SnapToGrid(needed);
+        // Snapping may round the shift down (y gets half a step first); one more step of the grid
+        // then keeps every object at non-negative coordinates.
+        const CGridRule& rule = ztr::GetGridRule();
+        if (shift.x < needed.x)
+            shift.x = ztr::AddCoord(shift.x, rule.nGridWidth);
+        if (shift.y < needed.y)
+            shift.y = ztr::AddCoord(shift.y, rule.nGridHeight);
         for (CObjectView* pObject : m_objects)
             pObject->MoveBy(SIZE{shift.x, shift.y}, TRUE);
         bounds.right = ztr::AddCoord(bounds.right, shift.x);

@@ -186,6 +186,7 @@ BOOL CZontaraApp::InitInstance() {
     m_settings.ReadPriorityClass();
     m_settings.ApplyPriorityClass(*m_pManager);
     m_settings.ReadPatchDesignerSettings();
+    m_settings.ApplyGridRule();
     m_bPerformanceCounter = InitPerformanceCounter() != FALSE;
     m_settings.ReadProfilingSettings(m_bPerformanceCounter ? TRUE : FALSE);
     m_pMainFrame->setWindowTitle(kMainFrameTitle);

@@ -66,7 +66,7 @@ TEST(LinkGeometry, BoundsHoldEveryPointWithAMarginOfFive) {
 }
 
 TEST(GridSnap, FollowsTheApplicationsRule) {
-    const CGridRule rule{TRUE, 6, 6};
+    const CGridRule rule;  // on, 6 x 6, as a new installation has it
     const struct {
         POINT in, out;
     } cases[] = {
@@ -74,6 +74,8 @@ TEST(GridSnap, FollowsTheApplicationsRule) {
         {{13, 14}, {12, 12}},  // y' = 17
         {{13, 15}, {12, 18}},  // y' = 18
         {{-7, -7}, {-6, -0}},  // remainders take the dividend's sign: -4 - (-4) = 0
+        {{14, 14}, {12, 12}},   {{14, 15}, {12, 18}}, {{-5, -5}, {0, 0}},
+        {{85, 100}, {84, 102}},  // the counter's output pin in the README's example
     };
     for (const auto& c : cases) {
         const POINT pt = ztr::SnapToGrid(c.in, rule);

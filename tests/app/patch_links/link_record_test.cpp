@@ -43,15 +43,17 @@ TEST_F(LinkRecord, DataLinkGoldenBytesAndRoundTrip) {
     const std::vector<BYTE> stored = Store(*patch.pView);
 
     Bytes expected;
-    expected.patchHead(3);                                         // class 1, view 2; 3 objects
-    expected.newClass("CBlockLinkView");                           // class 3, link 4
-    expected.u32(1).u16(2);                                        // link record, owner
-    expected.newClass("CTestBlockView");                           // class 5, destination 6
-    expected.u32(1);                                               // destination input
-    expected.u16(3).point(97, 16).point(-150, 16).point(204, 66);  // the polyline
-    expected.u32(1).u16(0x8005);                                   // source: a new object, 7
-    expected.u32(1).u32(0);                                        // output 1, into an input
-    expected.u16(7).u16(6);                                        // the list: source, destination
+    expected.patchHead(3);                // class 1, view 2; 3 objects
+    expected.newClass("CBlockLinkView");  // class 3, link 4
+    expected.u32(1).u16(2);               // link record, owner
+    expected.newClass("CTestBlockView");  // class 5, destination 6
+    expected.u32(1);                      // destination input
+    // The ends are the pins' centres (97, 16) and (203, 66) on the default 6 x 6 grid, the input
+    // end one unit right.
+    expected.u16(3).point(96, 18).point(-150, 16).point(199, 66);
+    expected.u32(1).u16(0x8005);  // source: a new object, 7
+    expected.u32(1).u32(0);       // output 1, into an input
+    expected.u16(7).u16(6);       // the list: source, destination
     expected.patchTail();
     EXPECT_EQ(stored, expected.v);
 

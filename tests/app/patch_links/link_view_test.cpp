@@ -106,7 +106,8 @@ TEST_F(DataLinkTest, EndsSitOnSnappedPinCentresAndAnInputEndOneUnitRight) {
 }
 
 TEST_F(DataLinkTest, MovingKeepsTheEndsOfUnselectedBlocks) {
-    m_pLink->StartAtOutput(m_pSource, 0);  // (97, 16)
+    ztr::SetGridRule(CGridRule{FALSE, 6, 6});  // raw pin centres, so the moves are plain to follow
+    m_pLink->StartAtOutput(m_pSource, 0);      // (97, 16)
     m_pLink->AddAnchor(POINT{150, 16});
     m_pLink->ConnectTo(m_pDestination, 0, CBlockLinkView::kToInput);  // (204, 46)
     m_pLink->MoveBy(SIZE{10, 20}, FALSE);

@@ -38,9 +38,11 @@ TEST_F(ParamLinkTest, ConnectingJoinsTheChangerAndTheBlockAndEndsOnTheParameterP
     CParamLinkView* pLink = Link(m_blocks[0], 1);
     EXPECT_EQ(pLink->GetDestinationIndex(), 3);
     ASSERT_EQ(pLink->GetAnchorCount(), 2);
-    EXPECT_EQ(pLink->GetAnchors()[0].x, 13);   // the changer's pin centre
+    // The pin centres (13, y) and (126, 2) on the default 6 x 6 grid; a parameter end is not moved
+    // right.
+    EXPECT_EQ(pLink->GetAnchors()[0].x, 12);   // the changer's pin
     EXPECT_EQ(pLink->GetAnchors()[1].x, 126);  // the second exported pin
-    EXPECT_EQ(pLink->GetAnchors()[1].y, 2);
+    EXPECT_EQ(pLink->GetAnchors()[1].y, 0);
     EXPECT_EQ(m_pChanger->m_links.size(), 1u);
     EXPECT_EQ(m_pChanger->m_nUpdates, 1);
     EXPECT_EQ(m_blocks[0]->GetInputLinks().size(), 1u);

@@ -18,9 +18,13 @@ TEST_F(PatchViewModelTest, ABlockInsertedAcrossTheOriginShiftsEveryObject) {
     CBlockView* pFirst = Insert(view, CLSID_SampleCounter, POINT{200, 200});
     const RECT before = pFirst->GetBoundingRect();
     CBlockView* pSecond = Insert(view, CLSID_SampleGain, POINT{0, 0});
+    // Shifts are whole steps of the 6 x 6 grid, so the new block ends up within one step of the
+    // origin, never across it.
     const RECT second = pSecond->GetBoundingRect();
-    EXPECT_EQ(second.left, 0);
-    EXPECT_EQ(second.top, 0);
+    EXPECT_GE(second.left, 0);
+    EXPECT_LT(second.left, 6);
+    EXPECT_GE(second.top, 0);
+    EXPECT_LT(second.top, 6);
     const RECT after = pFirst->GetBoundingRect();
     EXPECT_GT(after.left, before.left);
     EXPECT_GT(after.top, before.top);

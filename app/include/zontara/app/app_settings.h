@@ -66,6 +66,8 @@ public:
     void ReadPriorityClass();
     // SnapToGrid, ShowGrid, GridWidth, GridHeight (the sizes clamped to 2..6).
     void ReadPatchDesignerSettings();
+    // The snapping of link ends and moved objects follows SnapToGrid and the grid size.
+    void ApplyGridRule() const;
     // EnableProfiling (kept off without a performance counter) and the two automatic reports.
     void ReadProfilingSettings(BOOL bPerformanceCounter);
     // MaximizedView, ReloadOpenDocs, AutoSave, AskQuitIfLocked.

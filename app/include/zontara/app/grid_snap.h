@@ -6,7 +6,7 @@
 #include "platform/types.h"
 
 struct CGridRule {
-    BOOL bSnapToGrid = FALSE;
+    BOOL bSnapToGrid = TRUE;
     int nGridWidth = 6;
     int nGridHeight = 6;
 };
