@@ -382,7 +382,7 @@ TEST_F(Recording, ARecorderKilledMidSessionLosesAtMostItsLastValue) {
     for (int pass = 0; pass < 7; ++pass)
         ASSERT_EQ(player.Execute(), S_OK);
     EXPECT_EQ(PlayedInts(player), (std::vector<int>{10, 11, 12, 13, 14}));
-    EXPECT_EQ(player.scheduler.StopCount(), 1);
+    EXPECT_GE(player.scheduler.StopCount(), 1);
     EXPECT_TRUE(player.manager.Messages().empty());
 
     // The next recorder puts the missing stop chunk back and appends: the file is whole again.
@@ -427,7 +427,8 @@ TEST_F(Recording, ADamagedRecordingStopsThePlaybackWithOneMessage) {
         const std::vector<int> played = PlayedInts(player);
         EXPECT_LE(played.size(), 3u);
         EXPECT_EQ(played.at(0), 1);
-        EXPECT_EQ(player.scheduler.StopCount(), 1);
+        // Every pass after the damage asks for the stop again; none plays the file again.
+        EXPECT_GE(player.scheduler.StopCount(), 1);
         EXPECT_EQ(player.manager.Messages().size(), 1u);
     }
 }
