@@ -5,7 +5,6 @@
 
 #include <QtCore/QSaveFile>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "platform/archive.h"
 #include "platform/archive_file.h"
 #include "platform/file_descriptor.h"
+#include "zontara/app/long_gui_work.h"
 #include "zontara/app/patch_view.h"
 
 namespace ztr {
@@ -21,17 +21,6 @@ namespace {
 
 // The document record's leading word; loading does not test it.
 constexpr DWORD kDocumentWord = 1;
-
-// Loads under way in this process, for the signal watchdog.
-std::atomic<int> g_nLoading{0};
-
-class CLoadingScope {
-public:
-    CLoadingScope() { ++g_nLoading; }
-    ~CLoadingScope() { --g_nLoading; }
-    CLoadingScope(const CLoadingScope&) = delete;
-    CLoadingScope& operator=(const CLoadingScope&) = delete;
-};
 
 void SetError(std::string* pError, const std::string& text) {
     if (pError != nullptr)
@@ -98,12 +87,8 @@ std::vector<BYTE> StoreDocument(const CPatchView& view) {
 
 }  // namespace
 
-bool IsLoadingPatchFile() {
-    return g_nLoading.load() > 0;
-}
-
 std::unique_ptr<CPatchView> LoadPatchFile(const std::string& strPath, std::string* pError) {
-    const CLoadingScope loading;
+    const CLongGuiWork loading;
     std::vector<BYTE> bytes;
     std::string strReason;
     if (!ReadWholeFile(strPath, bytes, strReason)) {

@@ -2,10 +2,10 @@
 // nothing safely, so it only writes the signal's number to a pipe; the event loop reads it and
 // closes the program on the GUI thread.
 //
-// The event loop cannot read the pipe while the GUI thread is busy loading a patch file, which a
-// damaged or hostile file can make long. A watchdog thread sees every signal too: when a patch
-// file is still being loaded a moment after the signal, it ends the program at once, as it does on
-// a second signal, which is what a terminal user pressing Ctrl+C again expects.
+// The event loop cannot read the pipe while the GUI thread is busy opening a patch, which a damaged
+// or hostile file can make long. A watchdog thread sees every signal too: when such work is still
+// under way a moment after the signal, it ends the program at once, as it does on a second signal,
+// which is what a terminal user pressing Ctrl+C again expects.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -20,7 +20,7 @@
 #include <thread>
 
 #include "platform/file_descriptor.h"
-#include "zontara/app/patch_file.h"
+#include "zontara/app/long_gui_work.h"
 #include "zontara/app/zontara_app.h"
 
 namespace {
@@ -49,6 +49,10 @@ SignalPipe g_toEventLoop;
 SignalPipe g_toWatchdog;
 std::thread* g_pWatchdog = nullptr;
 std::atomic<int> g_nSignals{0};
+// Signals the event loop has taken.
+std::atomic<int> g_nHandled{0};
+// Set when the watch ends, so that a wait for the event loop ends with it.
+std::atomic<bool> g_bEnding{false};
 // The handlers found before ours, put back when the application object goes.
 struct sigaction g_previousInt {};
 struct sigaction g_previousTerm {};
@@ -76,11 +80,14 @@ void WatchForBusyLoads() {
         const ssize_t nRead = ztr::ReadRetrying(g_toWatchdog.read.Get(), &byte, 1);
         if (nRead <= 0 || byte == kEndWatch)
             return;
+        // Until the event loop takes the signal: a start-up that is merely slow is waited for, a
+        // load still running once the grace has passed is not.
         const auto deadline = std::chrono::steady_clock::now() + kBusyGrace;
-        while (ztr::IsLoadingPatchFile() && std::chrono::steady_clock::now() < deadline)
+        while (g_nHandled.load() == 0 && !g_bEnding.load()) {
+            if (std::chrono::steady_clock::now() >= deadline && ztr::IsLongGuiWorkUnderWay())
+                EndAtOnce(byte);
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (ztr::IsLoadingPatchFile())
-            EndAtOnce(byte);
+        }
     }
 }
 
@@ -105,11 +112,14 @@ bool CZontaraApp::WatchTerminationSignals() {
         return false;
     }
     g_nSignals = 0;
+    g_nHandled = 0;
+    g_bEnding = false;
     g_pWatchdog = new std::thread(WatchForBusyLoads);
     m_pSignalNotifier = new QSocketNotifier(g_toEventLoop.read.Get(), QSocketNotifier::Read);
     QObject::connect(m_pSignalNotifier, &QSocketNotifier::activated, m_pSignalNotifier, [this] {
         unsigned char byte = 0;
         while (ztr::ReadRetrying(g_toEventLoop.read.Get(), &byte, 1) == 1) {
+            ++g_nHandled;
             OnTerminationSignal(byte);
         }
     });
@@ -132,6 +142,7 @@ void CZontaraApp::StopWatchingTerminationSignals() {
     ::sigaction(SIGTERM, &g_previousTerm, nullptr);
     delete m_pSignalNotifier;
     m_pSignalNotifier = nullptr;
+    g_bEnding = true;
     const unsigned char byte = kEndWatch;
     if (ztr::WriteAll(g_toWatchdog.write.Get(), &byte, 1) && g_pWatchdog != nullptr)
         g_pWatchdog->join();

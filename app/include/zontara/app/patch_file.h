@@ -11,8 +11,6 @@ namespace ztr {
 // The patch of the file, or nullptr with the reason in *pError (when given). Only a regular file
 // is read: a folder, pipe or device named as a patch is refused at once.
 std::unique_ptr<CPatchView> LoadPatchFile(const std::string& strPath, std::string* pError);
-// Whether some thread is inside LoadPatchFile now (a long load keeps the GUI thread).
-bool IsLoadingPatchFile();
 // Writes the patch to a new file beside the target and puts it in the target's place only once
 // the whole archive is written, so that a failure leaves the previous file as it was; a symbolic
 // link is followed and the file it names replaced. FALSE with the reason in *pError (when given).
