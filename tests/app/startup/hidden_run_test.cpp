@@ -246,5 +246,32 @@ TEST_F(HiddenRunTest, SignalsDuringALongLoadEndTheProgram) {
     }
 }
 
+TEST_F(HiddenRunTest, InstancesStartedTogetherElectOne) {
+    const std::string path = TempPath("hidden-together.ztr");
+    WriteSamplePatch(path, 1);
+    QProcess other;
+    other.setProcessEnvironment(m_process.processEnvironment());
+    other.start(ZTR_ZONTARA_PATH, {"-Hidden", "-AutoStart", QString::fromStdString(path)});
+    Start({"-Hidden", "-AutoStart", path});
+    ASSERT_TRUE(other.waitForStarted(10000));
+    // One of them gives way and ends by itself; the other runs until it is told to end.
+    QProcess* pEnded = nullptr;
+    for (int i = 0; i < 300 && pEnded == nullptr; ++i) {
+        for (QProcess* pProcess : {&m_process, &other}) {
+            if (pProcess->state() == QProcess::NotRunning) {
+                pEnded = pProcess;
+            }
+        }
+        other.waitForFinished(50);
+        m_process.waitForFinished(50);
+    }
+    ASSERT_NE(pEnded, nullptr);
+    QProcess* pRunning = pEnded == &other ? &m_process : &other;
+    EXPECT_EQ(pRunning->state(), QProcess::Running);
+    pRunning->terminate();
+    EXPECT_TRUE(pRunning->waitForFinished(30000));
+    EXPECT_EQ(pRunning->exitCode(), 0);
+}
+
 }  // namespace
 }  // namespace startuptest
