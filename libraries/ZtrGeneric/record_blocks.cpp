@@ -55,46 +55,14 @@ protected:
     // Moves over one whole session (number `session`, for the messages). bMendEnd: the last
     // session of a file being appended to, which a crash may have left without its stop chunk.
     bool SkipSession(DWORD session, bool bMendEnd = false) {
-        RecordStartChunk start;
-        if (!m_file.Read(&start)) {
-            PrintSevereError("Failed to read Start chunk %u\n", session);
-            return false;
-        }
-        if (!SkipExtra(start.dwExtraBytes))
-            return false;
-        for (DWORD i = 0; i < start.dwNumChunks; ++i) {
-            RecordDataChunk chunk;
-            if (!m_file.Read(&chunk)) {
-                PrintSevereError("Failed to read Serialize chunk %u\n", i);
-                return false;
-            }
-            if (!SkipExtra(chunk.dwExtraBytes) || !SkipExtra(chunk.dwSize))
-                return false;
-        }
-        if (bMendEnd)
-            return MendSessionEnd();
-        RecordStopChunk stop;
-        if (!m_file.Read(&stop)) {
-            PrintSevereError("Failed to read Stop chunk %u\n", session);
-            return false;
-        }
-        return SkipExtra(stop.dwExtraBytes);
-    }
-
-    // The stop chunk of the file's last session, put back when the recorder that wrote the
-    // session was cut short: what follows its last whole value is cut off and a stop chunk
-    // written in its place.
-    bool MendSessionEnd() {
-        const long long end = m_file.Tell();
-        RecordStopChunk stop;
-        if (m_file.Read(&stop) && m_file.Tell() + stop.dwExtraBytes == m_file.Size())
-            return m_file.Skip(stop.dwExtraBytes);
-        stop = RecordStopChunk{};
-        if (!m_file.Seek(end) || !m_file.TruncateHere() || !m_file.Write(stop)) {
-            PrintSevereError("Failed to write stop chunk\n");
-            return false;
-        }
-        return true;
+        RecordWalkFailure failure;
+        if (SkipRecordSession(m_file, session, bMendEnd, &failure))
+            return true;
+        if (failure.severe)
+            PrintSevereError(failure.format, failure.number);
+        else
+            PrintError(failure.format, failure.number);
+        return false;
     }
 
     // A failure the scheduler reported, or E_FAIL when its last call did not fail.

@@ -203,3 +203,50 @@ bool CRecordFile::Write(const RecordStopChunk& chunk) {
     le::StoreU32(raw + 4, chunk.dwExtraBytes);
     return WriteBytes(raw, sizeof raw);
 }
+
+namespace {
+
+bool Fail(RecordWalkFailure* failure, const char* format, DWORD number, bool severe) {
+    *failure = RecordWalkFailure{format, number, severe};
+    return false;
+}
+
+bool SkipExtra(CRecordFile& file, DWORD n, RecordWalkFailure* failure) {
+    return file.Skip(n) || Fail(failure, "Failed to skip extra bytes\n", 0, false);
+}
+
+bool MendSessionEnd(CRecordFile& file, RecordWalkFailure* failure) {
+    const long long end = file.Tell();
+    RecordStopChunk stop;
+    if (file.Read(&stop) && file.Tell() + stop.dwExtraBytes == file.Size())
+        return file.Skip(stop.dwExtraBytes);
+    stop = RecordStopChunk{};
+    if (!file.Seek(end) || !file.TruncateHere() || !file.Write(stop))
+        return Fail(failure, "Failed to write stop chunk\n", 0, true);
+    return true;
+}
+
+}  // namespace
+
+bool SkipRecordSession(CRecordFile& file, DWORD session, bool bMendEnd,
+                       RecordWalkFailure* failure) {
+    RecordStartChunk start;
+    if (!file.Read(&start))
+        return Fail(failure, "Failed to read Start chunk %u\n", session, true);
+    if (!SkipExtra(file, start.dwExtraBytes, failure))
+        return false;
+    for (DWORD i = 0; i < start.dwNumChunks; ++i) {
+        RecordDataChunk chunk;
+        if (!file.Read(&chunk))
+            return Fail(failure, "Failed to read Serialize chunk %u\n", i, true);
+        if (!SkipExtra(file, chunk.dwExtraBytes, failure) ||
+            !SkipExtra(file, chunk.dwSize, failure))
+            return false;
+    }
+    if (bMendEnd)
+        return MendSessionEnd(file, failure);
+    RecordStopChunk stop;
+    if (!file.Read(&stop))
+        return Fail(failure, "Failed to read Stop chunk %u\n", session, true);
+    return SkipExtra(file, stop.dwExtraBytes, failure);
+}

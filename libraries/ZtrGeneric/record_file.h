@@ -111,3 +111,17 @@ private:
     ztr::CFileDescriptor m_fd;
     long long m_offset = 0;
 };
+
+// Why a walk over a recording stopped: the message (a format with one %u, the number) and whether
+// it is severe.
+struct RecordWalkFailure {
+    const char* format = "";
+    DWORD number = 0;
+    bool severe = false;
+};
+
+// Moves over one whole session from its start chunk (`session` numbers the messages). bMendEnd:
+// the last session of a file opened for appending, which a recorder cut short left without its
+// stop chunk: what follows its last whole value is cut off and a stop chunk put in its place.
+// False with *failure set.
+bool SkipRecordSession(CRecordFile& file, DWORD session, bool bMendEnd, RecordWalkFailure* failure);
