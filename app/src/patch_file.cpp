@@ -137,8 +137,8 @@ bool SavePatchFile(const std::string& strPath, const CPatchView& view, std::stri
     QSaveFile file(QString::fromStdString(strPath));
     const bool bSaved =
         file.open(QIODevice::WriteOnly) &&
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) ==
-            static_cast<qint64>(bytes.size()) &&
+        file.write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
         file.commit();
     if (!bSaved) {
         SetError(pError, "Cannot save \"" + strPath + "\": " + file.errorString().toStdString());

@@ -92,8 +92,7 @@ std::vector<std::string> FindMissingLibraries(std::vector<GUID> classes) {
     }
     std::vector<std::string> names(found.begin(), found.end());
     for (const GUID& clsid : unregistered)
-        names.push_back("the library of class " + ztr::GuidToString(clsid) +
-                        " (not installed)");
+        names.push_back("the library of class " + ztr::GuidToString(clsid) + " (not installed)");
     return names;
 }
 
@@ -144,8 +143,7 @@ std::string CPatchLoadRepairs::Describe() const {
             part += std::to_string(m_nBlocksNotInstalled) + " not installed";
         if (m_nBlocksDropped > m_nBlocksNotInstalled)
             part += std::string(m_nBlocksNotInstalled > 0 ? ", " : "") +
-                    std::to_string(m_nBlocksDropped - m_nBlocksNotInstalled) +
-                    " could not be made";
+                    std::to_string(m_nBlocksDropped - m_nBlocksNotInstalled) + " could not be made";
         add(part + ")");
     }
     if (m_nLinksDropped > 0) {

@@ -106,8 +106,8 @@ BOOL CLibraryTree::Enumerate() {
     Report("Done.\n", kContinuation);
 
     if (const std::string reason = UnreadableRegistry(); !reason.empty()) {
-        Report(("\t\tThe registry cannot be read, so no block or datatype can be found: " +
-                reason + "\n")
+        Report(("\t\tThe registry cannot be read, so no block or datatype can be found: " + reason +
+                "\n")
                    .c_str(),
                MESSAGE_LEVEL_SEVERE);
     }

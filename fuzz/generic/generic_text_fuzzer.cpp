@@ -56,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The search text and a name, split at the first NUL.
     const std::string text(file.c_str());
-    const std::string name = text.size() < file.size() ? std::string(file.c_str() + text.size() + 1)
-                                                       : std::string();
+    const std::string name =
+        text.size() < file.size() ? std::string(file.c_str() + text.size() + 1) : std::string();
     const FileSearch search = SplitSearch(text);
     if (search.folder + search.pattern != text || search.pattern.find('/') != std::string::npos)
         std::abort();

@@ -93,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!file.Seek(start))
         std::abort();
     RecordWalkFailure failure;
-    if (!SkipRecordSession(file, header.dwNumSessions, false, &failure) || file.Tell() != file.Size())
+    if (!SkipRecordSession(file, header.dwNumSessions, false, &failure) ||
+        file.Tell() != file.Size())
         std::abort();
     return 0;
 }

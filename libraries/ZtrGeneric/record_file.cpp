@@ -25,7 +25,8 @@ bool CRecordFile::OpenReadWrite(const std::string& name) {
     Close();
     m_fd.Reset(::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644));
     // No other recorder may share the file while a session is written.
-    if (!m_fd.Valid() || !IsRegularFile(m_fd.Get()) || ::flock(m_fd.Get(), LOCK_EX | LOCK_NB) != 0) {
+    if (!m_fd.Valid() || !IsRegularFile(m_fd.Get()) ||
+        ::flock(m_fd.Get(), LOCK_EX | LOCK_NB) != 0) {
         Close();
         return false;
     }

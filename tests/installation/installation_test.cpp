@@ -74,8 +74,8 @@ TEST_F(InstallationTest, AnInstallIntoAFreshPrefixRunsTheExampleFromThere) {
     ASSERT_FALSE(folder.empty());
     const std::string prefix = folder + "/prefix";
     const CommandRun install = RunCommand("env -u ZONTARA_REGISTRY '" ZTR_CMAKE_COMMAND
-                                   "' --install '" ZTR_BINARY_DIR "' --prefix '" +
-                                   prefix + "'");
+                                          "' --install '" ZTR_BINARY_DIR "' --prefix '" +
+                                          prefix + "'");
     ASSERT_EQ(install.status, 0) << install.output;
     for (const char* file :
          {"/bin/zontara", "/bin/ztr-regsvr", "/lib/zontara/ZtrPlatform.so",

@@ -240,10 +240,28 @@ TEST_F(HiddenRunTest, SignalsDuringALongLoadEndTheProgram) {
         // Ended by the signal itself (two pending signals arrive lowest number first).
         const int nStatus = WaitForExit();
         EXPECT_TRUE(nStatus == 128 + SIGTERM || (nSignals == 2 && nStatus == 128 + SIGINT))
-            << nStatus << "\n" << m_errors;
+            << nStatus << "\n"
+            << m_errors;
         EXPECT_NE(m_errors.find("ending at once"), std::string::npos) << m_errors;
         EXPECT_EQ(m_errors.find("Initializing patch"), std::string::npos) << m_errors;
     }
+}
+
+TEST_F(HiddenRunTest, ADamagedRegistryIsReportedNotTakenForAnEmptyOne) {
+    const std::string folder = TempPath("damaged-registry");
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/machine.db", std::ios::binary) << std::string(4096, 'x');
+    QProcessEnvironment environment = m_process.processEnvironment();
+    environment.insert("ZONTARA_REGISTRY", QString::fromStdString(folder));
+    m_process.setProcessEnvironment(environment);
+    const std::string path = TempPath("hidden-damaged-registry.ztr");
+    WriteSamplePatch(path, 1);
+    Start({"-Hidden", "-AutoStart", "-AutoQuit", path});
+    EXPECT_NE(WaitForExit(), -1) << m_errors;
+    EXPECT_NE(m_errors.find("(Severe)  \t\tThe registry cannot be read"), std::string::npos)
+        << m_errors;
+    EXPECT_NE(m_errors.find(folder + "/machine.db"), std::string::npos) << m_errors;
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(HiddenRunTest, InstancesStartedTogetherElectOne) {

@@ -124,10 +124,9 @@ TEST_F(MessageLogTest, TheCopyOfAKilledRunIsFoldedInAtTheNextStart) {
     output.Message(0, "next run\n", 2);
     output.SetLogging(FALSE);
     const std::string log = ReadFile(logName);
-    EXPECT_TRUE(std::regex_match(log, std::regex("earlier\r\n" + kStarted +
-                                                 "\\(Message\\) from the killed run\r\n" +
-                                                 kStarted + "\\(Message\\) next run\r\n" +
-                                                 kStopped)))
+    EXPECT_TRUE(std::regex_match(
+        log, std::regex("earlier\r\n" + kStarted + "\\(Message\\) from the killed run\r\n" +
+                        kStarted + "\\(Message\\) next run\r\n" + kStopped)))
         << log;
     EXPECT_TRUE(TempFolderIsEmpty());
 }

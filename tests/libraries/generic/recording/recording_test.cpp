@@ -396,7 +396,7 @@ TEST_F(Recording, ARecorderKilledMidSessionLosesAtMostItsLastValue) {
 TEST_F(Recording, ADamagedRecordingStopsThePlaybackWithOneMessage) {
     RecordScalars(0, {1, 2, 3});
     const Bytes whole = ReadFile(file);
-    const std::size_t start = 36 + 24 + 4;     // the start chunk
+    const std::size_t start = 36 + 24 + 4;       // the start chunk
     const std::size_t second = start + 12 + 28;  // the second data chunk
     struct Case {
         const char* what;
