@@ -100,6 +100,20 @@ std::string Count(int n, const char* pszWhat) {
     return std::to_string(n) + " " + pszWhat + (n == 1 ? "" : "s");
 }
 
+// "7 blocks dropped (5 not installed, 2 could not be made)": nFirst of nDropped for the first
+// reason, the rest for the other; "" when none was dropped.
+std::string DroppedPart(int nDropped, const char* pszWhat, int nFirst, const char* pszFirst,
+                        const char* pszRest) {
+    if (nDropped <= 0)
+        return "";
+    std::string part = Count(nDropped, pszWhat) + " dropped (";
+    if (nFirst > 0)
+        part += std::to_string(nFirst) + " " + pszFirst;
+    if (nDropped > nFirst)
+        part += (nFirst > 0 ? ", " : "") + std::to_string(nDropped - nFirst) + " " + pszRest;
+    return part + ")";
+}
+
 }  // namespace
 
 CPatchLoadRepairs CPatchLoadRepairs::Survey(const CPatchView& view, const CLibraryTree* pTree) {
@@ -135,27 +149,13 @@ CPatchLoadRepairs CPatchLoadRepairs::Survey(const CPatchView& view, const CLibra
 std::string CPatchLoadRepairs::Describe() const {
     std::string text;
     const auto add = [&text](const std::string& part) {
-        text += (text.empty() ? "" : "; ") + part;
+        if (!part.empty())
+            text += (text.empty() ? "" : "; ") + part;
     };
-    if (m_nBlocksDropped > 0) {
-        std::string part = Count(m_nBlocksDropped, "block") + " dropped (";
-        if (m_nBlocksNotInstalled > 0)
-            part += std::to_string(m_nBlocksNotInstalled) + " not installed";
-        if (m_nBlocksDropped > m_nBlocksNotInstalled)
-            part += std::string(m_nBlocksNotInstalled > 0 ? ", " : "") +
-                    std::to_string(m_nBlocksDropped - m_nBlocksNotInstalled) + " could not be made";
-        add(part + ")");
-    }
-    if (m_nLinksDropped > 0) {
-        std::string part = Count(m_nLinksDropped, "link") + " dropped (";
-        if (m_nLinksOfDroppedBlocks > 0)
-            part += std::to_string(m_nLinksOfDroppedBlocks) + " lost a block";
-        if (m_nLinksDropped > m_nLinksOfDroppedBlocks)
-            part += std::string(m_nLinksOfDroppedBlocks > 0 ? ", " : "") +
-                    std::to_string(m_nLinksDropped - m_nLinksOfDroppedBlocks) +
-                    " no longer fit their pins";
-        add(part + ")");
-    }
+    add(DroppedPart(m_nBlocksDropped, "block", m_nBlocksNotInstalled, "not installed",
+                    "could not be made"));
+    add(DroppedPart(m_nLinksDropped, "link", m_nLinksOfDroppedBlocks, "lost a block",
+                    "no longer fit their pins"));
     if (m_nValuesMended > 0)
         add(Count(m_nValuesMended, "stored value") + " dropped or mended");
     if (!m_missingLibraries.empty()) {
