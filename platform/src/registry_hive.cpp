@@ -94,6 +94,15 @@ struct CloseAtThreadEnd {
 };
 thread_local CloseAtThreadEnd t_closer;
 
+// An installation's machine hive that this user may not write (installed by its owner into a
+// shared prefix) is read as it is: the registrations are there, only changing them is refused.
+bool ReadOnlyInstalledHive(HiveIndex hive, const HiveFiles& files) {
+    return hive == kMachineHive && ChosenFolder() == nullptr &&
+           ::access(files.files[hive].c_str(), F_OK) == 0 &&
+           (::access(files.folders[hive].c_str(), W_OK) != 0 ||
+            ::access(files.files[hive].c_str(), W_OK) != 0);
+}
+
 }  // namespace
 
 LONG HiveConnection(HiveIndex hive, Connection*& out) {
@@ -109,8 +118,8 @@ LONG HiveConnection(HiveIndex hive, Connection*& out) {
                                    "its folder cannot be created: " + error.message());
         }
         std::unique_ptr<Connection> opened;
-        if (LONG result =
-                Connection::Open(files.files[hive], Connection::Mode::Hive, false, opened)) {
+        if (LONG result = Connection::Open(files.files[hive], Connection::Mode::Hive,
+                                           ReadOnlyInstalledHive(hive, files), opened)) {
             return result;
         }
         slot = opened.release();

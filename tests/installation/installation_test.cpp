@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -57,6 +58,9 @@ protected:
                           "' -Hidden -AutoStart -AutoQuit '" + patch + "'");
     }
 
+    // Installs the build tree into the prefix, as its owner would.
+    void Install(const std::string& prefix);
+
     std::string folder;
 };
 
@@ -73,6 +77,37 @@ TEST_F(InstallationTest, TheBuiltProgramFindsItsBlocksInAFreshHome) {
 TEST_F(InstallationTest, AnInstallIntoAFreshPrefixRunsTheExampleFromThere) {
     ASSERT_FALSE(folder.empty());
     const std::string prefix = folder + "/prefix";
+    Install(prefix);
+    const CommandRun run =
+        RunHello(prefix + "/bin/zontara", prefix + "/share/zontara/examples/hello.ztr");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find(kGreeting), std::string::npos) << run.output;
+    // Its blocks come from the installed plug-ins.
+    EXPECT_EQ(run.output.find("not installed"), std::string::npos) << run.output;
+}
+
+// Installed by root into a shared prefix, the registry is read-only for everybody else.
+TEST_F(InstallationTest, AnotherUserFindsTheBlocksOfAnInstallationTheyMayNotWrite) {
+    if (::geteuid() != 0 || RunCommand("su nobody -s /bin/sh -c true").status != 0)
+        GTEST_SKIP() << "needs root and a user nobody to run as";
+    ASSERT_FALSE(folder.empty());
+    fs::permissions(folder, fs::perms::all & ~(fs::perms::group_write | fs::perms::others_write));
+    const std::string prefix = folder + "/prefix";
+    Install(prefix);
+    const std::string home = folder + "/nobody";
+    fs::create_directories(home);
+    ASSERT_EQ(RunCommand("chown nobody '" + home + "'").status, 0);
+    const CommandRun run = RunCommand(
+        "su nobody -s /bin/sh -c \"env -u ZONTARA_REGISTRY -u XDG_CONFIG_HOME -u XDG_RUNTIME_DIR "
+        "HOME='" +
+        home + "' QT_QPA_PLATFORM=offscreen '" + prefix + "/bin/zontara' -Hidden -AutoStart " +
+        "-AutoQuit '" + prefix + "/share/zontara/examples/hello.ztr'\"");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find(kGreeting), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("registry cannot be read"), std::string::npos) << run.output;
+}
+
+void InstallationTest::Install(const std::string& prefix) {
     const CommandRun install = RunCommand("env -u ZONTARA_REGISTRY '" ZTR_CMAKE_COMMAND
                                           "' --install '" ZTR_BINARY_DIR "' --prefix '" +
                                           prefix + "'");
@@ -84,12 +119,6 @@ TEST_F(InstallationTest, AnInstallIntoAFreshPrefixRunsTheExampleFromThere) {
           "/share/mime/packages/zontara.xml", "/share/icons/hicolor/scalable/apps/zontara.svg"}) {
         EXPECT_TRUE(fs::exists(prefix + file)) << file;
     }
-    const CommandRun run =
-        RunHello(prefix + "/bin/zontara", prefix + "/share/zontara/examples/hello.ztr");
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find(kGreeting), std::string::npos) << run.output;
-    // Its blocks come from the installed plug-ins.
-    EXPECT_EQ(run.output.find("not installed"), std::string::npos) << run.output;
 }
 
 }  // namespace
