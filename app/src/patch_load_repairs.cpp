@@ -15,6 +15,7 @@
 #include "zontara/app/link_view.h"
 #include "zontara/app/param_link_view.h"
 #include "zontara/app/patch_view.h"
+#include "zontara/core/block_type.h"
 #include "zontara/core/library_tree.h"
 
 namespace fs = std::filesystem;
@@ -119,6 +120,7 @@ std::string DroppedPart(int nDropped, const char* pszWhat, int nFirst, const cha
 CPatchLoadRepairs CPatchLoadRepairs::Survey(const CPatchView& view, const CLibraryTree* pTree) {
     CPatchLoadRepairs repairs;
     std::vector<GUID> missing;
+    std::set<std::string> unloadable;
     for (CObjectView* pObject : view.GetObjects()) {
         if (auto* pBlock = dynamic_cast<CBlockView*>(pObject)) {
             repairs.m_nValuesMended += pBlock->GetLoadRepairs();
@@ -126,10 +128,14 @@ CPatchLoadRepairs CPatchLoadRepairs::Survey(const CPatchView& view, const CLibra
                 continue;
             ++repairs.m_nBlocksDropped;
             const GUID& clsid = pBlock->GetLoadedClass();
-            if (pTree == nullptr || pTree->FindBlockType(clsid) == nullptr) {
+            const CBlockType* pType = pTree != nullptr ? pTree->FindBlockType(clsid) : nullptr;
+            if (pType == nullptr) {
                 ++repairs.m_nBlocksNotInstalled;
                 if (std::find(missing.begin(), missing.end(), clsid) == missing.end())
                     missing.push_back(clsid);
+            } else if (std::error_code error; !fs::exists(pType->GetModulePath(), error)) {
+                // Registered, but its library is gone.
+                unloadable.insert(pType->GetModulePath() + " (registered, missing)");
             }
         } else if (auto* pLink = dynamic_cast<CLinkView*>(pObject); pLink && pLink->IsBroken()) {
             ++repairs.m_nLinksDropped;
@@ -143,6 +149,8 @@ CPatchLoadRepairs CPatchLoadRepairs::Survey(const CPatchView& view, const CLibra
     }
     if (!missing.empty())
         repairs.m_missingLibraries = FindMissingLibraries(std::move(missing));
+    repairs.m_missingLibraries.insert(repairs.m_missingLibraries.end(), unloadable.begin(),
+                                      unloadable.end());
     return repairs;
 }
 
