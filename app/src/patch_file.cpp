@@ -89,13 +89,13 @@ std::vector<BYTE> StoreDocument(const CPatchView& view) {
 
 std::unique_ptr<CPatchView> LoadPatchFile(const std::string& strPath, std::string* pError) {
     const CLongGuiWork loading;
-    std::vector<BYTE> bytes;
-    std::string strReason;
-    if (!ReadWholeFile(strPath, bytes, strReason)) {
-        SetError(pError, "Cannot open \"" + strPath + "\": " + strReason + ".");
-        return nullptr;
-    }
     try {
+        std::vector<BYTE> bytes;
+        std::string strReason;
+        if (!ReadWholeFile(strPath, bytes, strReason)) {
+            SetError(pError, "Cannot open \"" + strPath + "\": " + strReason + ".");
+            return nullptr;
+        }
         CMemFile file(std::move(bytes));
         CArchive ar(&file, CArchive::load);
         DWORD dwWord = 0;

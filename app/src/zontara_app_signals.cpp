@@ -114,7 +114,8 @@ bool CZontaraApp::WatchTerminationSignals() {
     g_nSignals = 0;
     g_nHandled = 0;
     g_bEnding = false;
-    g_pWatchdog = new std::thread(WatchForBusyLoads);
+    if (g_pWatchdog == nullptr)
+        g_pWatchdog = new std::thread(WatchForBusyLoads);
     m_pSignalNotifier = new QSocketNotifier(g_toEventLoop.read.Get(), QSocketNotifier::Read);
     QObject::connect(m_pSignalNotifier, &QSocketNotifier::activated, m_pSignalNotifier, [this] {
         unsigned char byte = 0;

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <QtCore/QDeadlineTimer>
-#include <QtCore/QDir>
 #include <QtCore/QThread>
 
 #include <QtNetwork/QLocalServer>
@@ -16,8 +15,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <system_error>
 
+#include "platform/registry.h"
 #include "zontara/app/main_frame.h"
 #include "zontara/app/zontara_app.h"
 
@@ -28,12 +30,13 @@ constexpr int kConnectTimeoutMs = 1000;
 // How long a later instance waits for the elected one, still starting, to listen.
 constexpr int kElectedStartMs = 10000;
 
-// Where the election's lock file lies: the user's runtime folder, else the temporary folder.
+// Where the election's lock file lies: the folder of the user's settings, which belongs to the user
+// alone (a shared temporary folder would let another user hold the lock).
 std::string LockFolder() {
-    const char* pszRuntime = std::getenv("XDG_RUNTIME_DIR");
-    if (pszRuntime != nullptr && pszRuntime[0] == '/')
-        return pszRuntime;
-    return QDir::tempPath().toStdString();
+    const std::string strFolder = ztr::RegistryFolder();
+    std::error_code error;
+    std::filesystem::create_directories(strFolder, error);
+    return strFolder;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "zontara/core/message_output.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -47,7 +48,10 @@ void FoldOrphanedCopies(const std::string& strLogFile, LONGLONG nMaxSize) {
         if (strName.rfind(strPrefix, 0) != 0 || entry.path().extension() != ".tmp")
             continue;
         const std::string strRest = strName.substr(strPrefix.size());
-        if (!ProcessIsGone(strRest.substr(0, strRest.find('-'))))
+        // Only this user's own copies: the temporary folder is shared.
+        struct stat st {};
+        if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != ::getuid() || !ProcessIsGone(strRest.substr(0, strRest.find('-'))))
             continue;
         if (::TrimLogFile(entry.path().string(), strLogFile, nMaxSize))
             fs::remove(entry.path(), error);
