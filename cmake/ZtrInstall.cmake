@@ -4,7 +4,9 @@
 # build registers every plug-in into the build tree's hive after the plug-ins are built, and
 # `cmake --install` registers the installed copies into the installed hive, so the program finds
 # its blocks with nothing set up in the user's home. ZONTARA_REGISTRY is unset for both steps: it
-# names a folder of a test or of a user, never the installation's.
+# names a folder of a test or of a user, never the installation's. The user hive the registration
+# tool opens beside the machine hive is a throwaway one in the build tree, so that registering
+# neither writes into the home of whoever builds nor lands in a user hive that holds the same keys.
 
 # Called by ztr_add_plugin and ztr_add_old_plugin for each plug-in built into the plug-in folder.
 function(ztr_note_installed_plugin name)
@@ -24,7 +26,9 @@ function(ztr_finish_installation)
   set(stamp ${ZTR_LIB_DIR}/registry/.registered)
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${ZTR_LIB_DIR}/registry
-    COMMAND ${CMAKE_COMMAND} -E env --unset=ZONTARA_REGISTRY $<TARGET_FILE:ztr-regsvr> -s ${files}
+    COMMAND ${CMAKE_COMMAND} -E env --unset=ZONTARA_REGISTRY
+            XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/registration-home
+            $<TARGET_FILE:ztr-regsvr> -s ${files}
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
     DEPENDS ${plugins} ztr-regsvr
     COMMENT "Registering the plug-ins into ${ZTR_LIB_DIR}/registry"
@@ -78,6 +82,7 @@ function(ztr_finish_installation)
     message(STATUS \"Registering the plug-ins into \${root}/${libdir}/registry\")
     execute_process(
       COMMAND \"${CMAKE_COMMAND}\" -E env --unset=ZONTARA_REGISTRY
+              \"XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/registration-home\"
               \"\${root}/${CMAKE_INSTALL_BINDIR}/ztr-regsvr\" -s \${plugins}
       RESULT_VARIABLE result)
     if(NOT result EQUAL 0)
