@@ -25,4 +25,7 @@ function(ztr_add_plugin name)
     C_VISIBILITY_PRESET hidden
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
+  if(P_OUTPUT_DIRECTORY STREQUAL ZTR_PLUGIN_DIR)
+    ztr_note_installed_plugin(${name})
+  endif()
 endfunction()

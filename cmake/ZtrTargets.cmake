@@ -27,10 +27,10 @@ function(ztr_add_test name)
   add_dependencies(sanitizer-tests ${name})
 endfunction()
 
-# ztr_add_fuzzer(NAME SOURCES ... LIBS ... [SECONDS n]): a libFuzzer target, run for a short
-# fixed time as a test.
+# ztr_add_fuzzer(NAME SOURCES ... LIBS ... [SECONDS n] [SEEDS dir...]): a libFuzzer target, run for
+# a short fixed time as a test, from its corpus folder and the given seed folders.
 function(ztr_add_fuzzer name)
-  cmake_parse_arguments(F "" "SECONDS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "SECONDS" "SOURCES;LIBS;SEEDS" ${ARGN})
   if(NOT F_SECONDS)
     set(F_SECONDS 20)
   endif()
@@ -43,7 +43,7 @@ function(ztr_add_fuzzer name)
   file(MAKE_DIRECTORY ${corpus})
   add_test(NAME ${name}
     COMMAND ${name} -max_total_time=${F_SECONDS} -rss_limit_mb=2048 -timeout=10 ${corpus}
-            ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
+            ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name} ${F_SEEDS})
   set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600
     ENVIRONMENT "ZONTARA_REGISTRY=${CMAKE_BINARY_DIR}/test-registry/${name}")
   add_dependencies(sanitizer-tests ${name})

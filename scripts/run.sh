@@ -1,18 +1,15 @@
 #!/usr/bin/env bash
-# Builds Zontara and runs its main job, the example patch. Installs what it needs first. The
-# plug-ins are registered into a registry folder of the build's own (build/registry), never the user's.
+# Builds Zontara and runs its main job, the example patch. Installs what it needs first. The build
+# registers the plug-ins into the build tree's own machine hive (build/lib/zontara/registry), so the
+# program finds its blocks with nothing set up; the user's settings stay in ~/.config/zontara.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build -j"$(nproc)"
 
-export ZONTARA_REGISTRY="$PWD/build/registry"
-mkdir -p "$ZONTARA_REGISTRY"
-echo "Registering the plug-ins into $ZONTARA_REGISTRY:"
-for plugin in build/lib/zontara/plugins/*.so; do
-  build/bin/ztr-regsvr "$plugin"
-done
+# A registry folder named for the whole program would hide the build's own machine hive.
+unset ZONTARA_REGISTRY
 
 # The example patch: opened in the editor when there is a display; otherwise run hidden, where it
 # prints what it computes to the message log on standard error and ends by itself.

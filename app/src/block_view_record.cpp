@@ -138,6 +138,7 @@ void CBlockView::LoadIcon(int nIcon, const std::string& strLabel) {
         return;  // no icon (-1)
     if (nIcon < 0 || nIcon >= nIcons) {
         Report("Block \"" + strLabel + "\": icon number out of range.\n", MESSAGE_LEVEL_WARNING);
+        ++m_nLoadRepairs;
         nIcon = 0;
     }
     SetIcon(nIcon);
@@ -196,6 +197,7 @@ void CBlockView::LoadParamValue(int nParam, CArchive& ar) {
     std::snprintf(szText, sizeof szText, "Block \"%s\", ParamID %d: wrong param type or ID.\n",
                   m_pInstance->GetLabel().c_str(), nParam);
     Report(szText, MESSAGE_LEVEL_WARNING);
+    ++m_nLoadRepairs;
 }
 
 void CBlockView::SerializeDialogState(CArchive& ar, DWORD dwVersion) {
@@ -223,7 +225,9 @@ void CBlockView::SerializePrivateData(CArchive& ar) {
             try {
                 data.resize(dwSize);
             } catch (const std::bad_alloc&) {
-                ar << dwSize;
+                // A size without its bytes would make the rest of the file unreadable: the
+                // record says there is no private data instead.
+                ar << DWORD{0};
                 Report("Block \"" + strLabel + "\": can't save private data\n",
                        MESSAGE_LEVEL_WARNING);
                 return;
@@ -244,9 +248,11 @@ void CBlockView::SerializePrivateData(CArchive& ar) {
         ar.Read(data.data(), data.size());
     if (IsBroken() || dwSize == 0)
         return;
-    if (FAILED(m_pInstance->LoadPrivateData(dwSize, data.data())))
+    if (FAILED(m_pInstance->LoadPrivateData(dwSize, data.data()))) {
         Report("Block \"" + strLabel + "\": failed to load private data size.\n",
                MESSAGE_LEVEL_WARNING);
+        ++m_nLoadRepairs;
+    }
 }
 
 void CBlockView::SerializeLinks(CArchive& ar, std::vector<CObjectView*>& links) {

@@ -11,6 +11,7 @@
 #include "zontara/app/app_settings.h"
 #include "zontara/app/child_frame.h"
 #include "zontara/app/document_host.h"
+#include "zontara/app/long_gui_work.h"
 #include "zontara/app/main_frame.h"
 #include "zontara/app/patch_view.h"
 #include "zontara/app/zontara_doc.h"
@@ -86,6 +87,8 @@ CZontaraDoc* CDocumentManager::OpenDocumentFile(const std::string& strPath, bool
         ActivateDocument(pOpen);
         return pOpen;
     }
+    // Loading and building the window are what a large or hostile file makes long.
+    const ztr::CLongGuiWork opening;
     auto pDocument = std::make_unique<CZontaraDoc>(m_host);
     if (!pDocument->OnOpenDocument(strPath))
         return nullptr;

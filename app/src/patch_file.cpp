@@ -2,13 +2,17 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
+
+#include <QtCore/QSaveFile>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/archive.h"
+#include "platform/archive_file.h"
+#include "platform/file_descriptor.h"
+#include "zontara/app/long_gui_work.h"
 #include "zontara/app/patch_view.h"
 
 namespace ztr {
@@ -23,41 +27,52 @@ void SetError(std::string* pError, const std::string& text) {
         *pError = text;
 }
 
-// A new empty file beside the target (same folder, so that the rename replaces the target in one
-// step); its path in strTemp. FALSE with errno set when none could be made.
-bool CreateTempBeside(const std::string& strPath, std::string& strTemp) {
-    for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        strTemp = strPath + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        const int fd = ::open(strTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            // A replaced file keeps its permissions.
-            struct stat old {};
-            if (::stat(strPath.c_str(), &old) == 0)
-                ::fchmod(fd, old.st_mode & 07777);
-            ::close(fd);
-            return true;
-        }
-        if (errno != EEXIST)
-            return false;
-    }
-    return false;
+// What a file that is no patch file is, or nullptr for a regular file.
+const char* NotAFile(mode_t mode) {
+    if (S_ISREG(mode))
+        return nullptr;
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a pipe";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "a device";
 }
 
-// The written bytes reach the disk before the new file takes the old one's name.
-bool SyncFile(const std::string& strPath) {
-    const int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+// The whole file in memory. Opened without waiting, so that a pipe or a device named as a patch
+// is refused at once instead of blocking the program until a writer comes.
+bool ReadWholeFile(const std::string& strPath, std::vector<BYTE>& bytes, std::string& strReason) {
+    CFileDescriptor file(::open(strPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat st {};
+    if (!file.Valid() || ::fstat(file.Get(), &st) != 0) {
+        strReason = std::strerror(errno);
         return false;
-    const bool bSynced = ::fsync(fd) == 0;
-    ::close(fd);
-    return bSynced;
+    }
+    if (const char* pszKind = NotAFile(st.st_mode)) {
+        strReason = std::string("it is ") + pszKind + ", not a patch file";
+        return false;
+    }
+    bytes.resize(static_cast<size_t>(st.st_size));
+    size_t nDone = 0;
+    for (;;) {
+        if (nDone == bytes.size())
+            bytes.resize(bytes.size() + 4096);  // the file grew while it was read
+        const ssize_t nRead = ReadRetrying(file.Get(), bytes.data() + nDone, bytes.size() - nDone);
+        if (nRead < 0) {
+            strReason = std::strerror(errno);
+            return false;
+        }
+        if (nRead == 0)
+            break;
+        nDone += static_cast<size_t>(nRead);
+    }
+    bytes.resize(nDone);
+    return true;
 }
 
-void WriteDocument(const std::string& strTemp, const CPatchView& view) {
-    CFile file;
-    CFileException error(0, strTemp, "");
-    if (!file.Open(strTemp, CFile::modeWrite | CFile::modeCreate, &error))
-        throw error;
+std::vector<BYTE> StoreDocument(const CPatchView& view) {
+    CMemFile file;
     CArchive ar(&file, CArchive::store);
     try {
         ar << kDocumentWord;
@@ -67,19 +82,21 @@ void WriteDocument(const std::string& strTemp, const CPatchView& view) {
         ar.Abort();
         throw;
     }
-    file.Close();
+    return file.GetData();
 }
 
 }  // namespace
 
 std::unique_ptr<CPatchView> LoadPatchFile(const std::string& strPath, std::string* pError) {
-    CFile file;
-    CFileException error(0, strPath, "");
-    if (!file.Open(strPath, CFile::modeRead, &error)) {
-        SetError(pError, "Cannot open \"" + strPath + "\": " + error.what());
-        return nullptr;
-    }
+    const CLongGuiWork loading;
     try {
+        std::vector<BYTE> bytes;
+        std::string strReason;
+        if (!ReadWholeFile(strPath, bytes, strReason)) {
+            SetError(pError, "Cannot open \"" + strPath + "\": " + strReason + ".");
+            return nullptr;
+        }
+        CMemFile file(std::move(bytes));
         CArchive ar(&file, CArchive::load);
         DWORD dwWord = 0;
         ar >> dwWord;
@@ -101,30 +118,31 @@ std::unique_ptr<CPatchView> LoadPatchFile(const std::string& strPath, std::strin
 }
 
 bool SavePatchFile(const std::string& strPath, const CPatchView& view, std::string* pError) {
-    std::string strTemp;
-    if (!CreateTempBeside(strPath, strTemp)) {
-        SetError(pError, "Cannot save \"" + strPath + "\": " + std::strerror(errno));
-        return false;
-    }
+    std::vector<BYTE> bytes;
     try {
-        WriteDocument(strTemp, view);
+        bytes = StoreDocument(view);
     } catch (const CException& e) {
-        ::unlink(strTemp.c_str());
         SetError(pError, "Cannot save \"" + strPath + "\": " + e.what());
         return false;
     } catch (const std::bad_alloc&) {
-        ::unlink(strTemp.c_str());
         SetError(pError, "Cannot save \"" + strPath + "\": out of memory.");
         return false;
     } catch (const std::exception& e) {
-        ::unlink(strTemp.c_str());
         SetError(pError, "Cannot save \"" + strPath + "\": " + e.what());
         return false;
     }
-    if (!SyncFile(strTemp) || std::rename(strTemp.c_str(), strPath.c_str()) != 0) {
-        const std::string strReason = std::strerror(errno);
-        ::unlink(strTemp.c_str());
-        SetError(pError, "Cannot save \"" + strPath + "\": " + strReason);
+    // Written beside the target and put in its place once complete and on the disk, so a failure
+    // leaves the previous file as it was; a symbolic link is followed, so the file it names is
+    // replaced and the link stays.
+    QSaveFile file(QString::fromStdString(strPath));
+    const bool bSaved =
+        file.open(QIODevice::WriteOnly) &&
+        file.write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
+        file.commit();
+    if (!bSaved) {
+        SetError(pError, "Cannot save \"" + strPath + "\": " + file.errorString().toStdString());
+        file.cancelWriting();
         return false;
     }
     return true;

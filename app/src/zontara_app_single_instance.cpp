@@ -1,15 +1,25 @@
 // One running instance per user: the first listens on a local socket named after the
 // single-instance class name; a later one finds it there, asks it to come forward (unless it runs
-// hidden, where nobody would see it) and ends.
+// hidden, where nobody would see it) and ends. Instances started at the same moment would all find
+// no socket yet, so a lock file elects one first: the instance that holds it runs, the others wait
+// for it to listen.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
+
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QThread>
 
 #include <QtNetwork/QLocalServer>
 #include <QtNetwork/QLocalSocket>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <system_error>
 
+#include "platform/registry.h"
 #include "zontara/app/main_frame.h"
 #include "zontara/app/zontara_app.h"
 
@@ -17,6 +27,17 @@ namespace {
 
 // How long a later instance waits for the running one to take its request.
 constexpr int kConnectTimeoutMs = 1000;
+// How long a later instance waits for the elected one, still starting, to listen.
+constexpr int kElectedStartMs = 10000;
+
+// Where the election's lock file lies: the folder of the user's settings, which belongs to the user
+// alone (a shared temporary folder would let another user hold the lock).
+std::string LockFolder() {
+    const std::string strFolder = ztr::RegistryFolder();
+    std::error_code error;
+    std::filesystem::create_directories(strFolder, error);
+    return strFolder;
+}
 
 }  // namespace
 
@@ -33,11 +54,32 @@ std::string CZontaraApp::GetSingleInstanceName() const {
 }
 
 bool CZontaraApp::FindRunningInstance() {
+    const std::string strLock = LockFolder() + "/" + GetSingleInstanceName() + ".lock";
+    m_instanceLock.Reset(::open(strLock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    // Without a lock file the socket alone decides, as it did before elections.
+    const QDeadlineTimer deadline(m_instanceLock.Valid() ? kElectedStartMs : 0);
     QLocalSocket socket;
-    socket.connectToServer(QString::fromStdString(GetSingleInstanceName()));
-    if (!socket.waitForConnected(kConnectTimeoutMs)) {
-        return false;
+    for (;;) {
+        if (m_instanceLock.Valid() && ::flock(m_instanceLock.Get(), LOCK_EX | LOCK_NB) == 0) {
+            return false;  // elected: no other instance runs
+        }
+        socket.connectToServer(QString::fromStdString(GetSingleInstanceName()));
+        if (socket.waitForConnected(kConnectTimeoutMs)) {
+            break;
+        }
+        if (deadline.hasExpired()) {
+            if (!m_instanceLock.Valid()) {
+                return false;
+            }
+            // The elected instance holds the lock but never listened (it only registers, say):
+            // this one still gives way.
+            m_instanceLock.Reset();
+            m_bSecondInstance = true;
+            return true;
+        }
+        QThread::msleep(50);
     }
+    m_instanceLock.Reset();
     m_bSecondInstance = true;
     if (!CAppSettings::ReadRunningHidden()) {
         socket.write(kRaiseRequest);

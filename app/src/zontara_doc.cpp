@@ -15,6 +15,7 @@
 #include "zontara/app/document_host.h"
 #include "zontara/app/document_manager.h"
 #include "zontara/app/patch_file.h"
+#include "zontara/app/patch_load_repairs.h"
 #include "zontara/app/patch_view.h"
 #include "zontara/app/zontara_view.h"
 #include "zontara/core/manager.h"
@@ -137,6 +138,14 @@ BOOL CZontaraDoc::OnOpenDocument(const std::string& strPath) {
     }
     WatchPatchChanges();
     Report("Patch loaded.\n", MESSAGE_LEVEL_SYSTEM);
+    CManager* pManager = m_host.GetManager();
+    const CPatchLoadRepairs repairs = CPatchLoadRepairs::Survey(
+        *m_pPatchView, pManager != nullptr ? pManager->GetLibraryTree() : nullptr);
+    m_strLoadRepairs = repairs.Describe();
+    if (repairs.Any())
+        Report("The patch was loaded with repairs: " + m_strLoadRepairs +
+                   ". Its file is kept as it is unless you save over it.\n",
+               MESSAGE_LEVEL_WARNING);
     return TRUE;
 }
 
@@ -166,6 +175,32 @@ BOOL CZontaraDoc::OnSaveDocument(const std::string& strPath) {
     return TRUE;
 }
 
+bool CZontaraDoc::ConfirmSaveOverRepairedFile(std::string& strPath, BOOL bReplace) {
+    std::error_code error;
+    if (m_strLoadRepairs.empty() || m_strPath.empty() ||
+        !fs::equivalent(fs::absolute(strPath, error), m_strPath, error))
+        return true;
+    const EDocumentAnswer answer = m_host.Ask(
+        "The patch " + m_strPath + " was loaded with repairs: " + m_strLoadRepairs +
+            ".\nSaving over its file loses what was dropped.\n\nSave over the file anyway? "
+            "(No saves under another name.)",
+        true, true);
+    if (answer == EDocumentAnswer::Yes)
+        return true;
+    if (answer == EDocumentAnswer::No) {
+        std::string strOther = m_strPath;
+        if (m_host.PromptSavePath(strOther, bReplace != FALSE) &&
+            !fs::equivalent(fs::absolute(strOther, error), m_strPath, error)) {
+            strPath = strOther;
+            return true;
+        }
+    }
+    Report("Patch not saved over \"" + m_strPath + "\": it was loaded with repairs (" +
+               m_strLoadRepairs + ").\n",
+           MESSAGE_LEVEL_WARNING);
+    return false;
+}
+
 BOOL CZontaraDoc::DoSave(const std::string& strPath, BOOL bReplace) {
     std::string strNewName = strPath;
     if (strNewName.empty()) {
@@ -177,6 +212,8 @@ BOOL CZontaraDoc::DoSave(const std::string& strPath, BOOL bReplace) {
         if (!m_host.PromptSavePath(strNewName, bReplace != FALSE))
             return FALSE;
     }
+    if (!ConfirmSaveOverRepairedFile(strNewName, bReplace))
+        return FALSE;
     const bool bWait = !m_host.IsHidden() && qobject_cast<QGuiApplication*>(qApp) != nullptr;
     if (bWait)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -185,8 +222,11 @@ BOOL CZontaraDoc::DoSave(const std::string& strPath, BOOL bReplace) {
         QGuiApplication::restoreOverrideCursor();
     if (!bSaved)
         return FALSE;
-    if (bReplace)
+    if (bReplace) {
+        // The document's file now holds the patch as it is.
         SetPathName(strNewName);
+        m_strLoadRepairs.clear();
+    }
     return TRUE;
 }
 

@@ -96,8 +96,15 @@ void CZontaraDoc::ToggleLock() {
         return;
     }
     m_bChangeInProgress = 1;
-    if (m_host.GetSettings().m_bAutoSave && IsModified())
-        DoFileSave();
+    if (m_host.GetSettings().m_bAutoSave && IsModified()) {
+        // AutoSave never overwrites a file whose load dropped part of it: only the user may.
+        if (GetLoadRepairs().empty())
+            DoFileSave();
+        else
+            Report("AutoSave skipped: the patch was loaded with repairs (" + GetLoadRepairs() +
+                       "); saving would drop them from its file.\n",
+                   MESSAGE_LEVEL_WARNING);
+    }
     EnterPatchFolder();
     m_pThread = CPatchGUIThread::Create();
     if (m_pThread == nullptr) {

@@ -7,6 +7,7 @@
 #include "platform/catreg.h"
 #include "platform/com.h"
 #include "platform/profile.h"
+#include "platform/registry.h"
 #include "zontara/contract_ids.h"
 #include "zontara/core/block_type.h"
 #include "zontara/core/datatype_type.h"
@@ -73,6 +74,21 @@ bool UserLinkColor(REFCLSID clsid, COLORREF* color) {
     return true;
 }
 
+// A registry that cannot be read looks like one with nothing registered: the text that says why,
+// or "" when the classes can be read (or none were ever registered).
+std::string UnreadableRegistry() {
+    HKEY key = nullptr;
+    const LONG result = RegOpenKeyEx(HKEY_CLASSES_ROOT, "CLSID", 0, KEY_READ, &key);
+    if (result == ERROR_SUCCESS) {
+        RegCloseKey(key);
+        return "";
+    }
+    if (result == ERROR_FILE_NOT_FOUND)
+        return "";
+    const std::string text = ztr::LastRegistryErrorText();
+    return text.empty() ? "error " + std::to_string(result) : text;
+}
+
 }  // namespace
 
 BOOL CLibraryTree::Enumerate() {
@@ -89,6 +105,12 @@ BOOL CLibraryTree::Enumerate() {
     auto* pInfo = static_cast<ICatInformation*>(pObject);
     Report("Done.\n", kContinuation);
 
+    if (const std::string reason = UnreadableRegistry(); !reason.empty()) {
+        Report(("\t\tThe registry cannot be read, so no block or datatype can be found: " + reason +
+                "\n")
+                   .c_str(),
+               MESSAGE_LEVEL_SEVERE);
+    }
     Report("\t\tEnumerating blocks... ", MESSAGE_LEVEL_SYSTEM);
     if (EnumerateBlocks(pInfo) < 0) {
         pInfo->Release();
@@ -187,8 +209,13 @@ int CLibraryTree::EnumerateBlocks(ICatInformation* pInfo) {
         return -1;
     }
     Report("Done.\n", kContinuation);
-    if (m_blockTypes.IsEmpty())
+    if (m_blockTypes.IsEmpty()) {
         Report("\t\tNo valid registered Zontara blocks.\n", MESSAGE_LEVEL_WARNING);
+        Report(("\t\tThe build and the installation register the plug-ins into " +
+                ztr::MachineRegistryFolder() + " (ztr-regsvr PLUGIN.so registers one).\n")
+                   .c_str(),
+               MESSAGE_LEVEL_WARNING);
+    }
     return accepted;
 }
 

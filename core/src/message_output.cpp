@@ -1,16 +1,62 @@
 #include "zontara/core/message_output.h"
 
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string_view>
+#include <system_error>
 
+#include "zontara/core/log_file.h"
 #include "zontara/core/log_trim.h"
 
 namespace {
 
 constexpr const char* kTemporaryLogPrefix = "~ZT";
+
+// The temporary copies of one log file are named after it and after the process writing them,
+// "~ZT<digest of the log's path>-<pid>-XXXXXX.tmp", so that a later start finds the copy a killed
+// process left behind.
+std::string CopyPrefixOf(const std::string& strLogFile) {
+    char digest[17];
+    std::snprintf(digest, sizeof digest, "%016zx", std::hash<std::string>{}(strLogFile));
+    return std::string(kTemporaryLogPrefix) + digest + "-";
+}
+
+bool ProcessIsGone(const std::string& strPid) {
+    char* pEnd = nullptr;
+    const long nPid = std::strtol(strPid.c_str(), &pEnd, 10);
+    return nPid > 0 && pEnd != strPid.c_str() && *pEnd == '\0' &&
+           ::kill(static_cast<pid_t>(nPid), 0) != 0 && errno == ESRCH;
+}
+
+// Copies left by processes that ended without stopping their logging hold the log as it was when
+// they started plus their lines: each becomes the log file again, so nothing they wrote is lost,
+// and goes.
+void FoldOrphanedCopies(const std::string& strLogFile, LONGLONG nMaxSize) {
+    namespace fs = std::filesystem;
+    const std::string strPrefix = CopyPrefixOf(strLogFile);
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(GetTemporaryFolder(), error)) {
+        const std::string strName = entry.path().filename().string();
+        if (strName.rfind(strPrefix, 0) != 0 || entry.path().extension() != ".tmp")
+            continue;
+        const std::string strRest = strName.substr(strPrefix.size());
+        // Only this user's own copies: the temporary folder is shared.
+        struct stat st {};
+        if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != ::getuid() || !ProcessIsGone(strRest.substr(0, strRest.find('-'))))
+            continue;
+        if (::TrimLogFile(entry.path().string(), strLogFile, nMaxSize))
+            fs::remove(entry.path(), error);
+    }
+}
 
 // "%d/%m/%y %H:%M:%S" of the current local time, for the start and stop lines of the log.
 std::string LogStampNow() {
@@ -142,7 +188,10 @@ void CMessageOutput::SetLogging(BOOL bLogging) {
 }
 
 BOOL CMessageOutput::StartLoggingLocked() {
-    m_strTempLogFileName = CreateTemporaryFile(kTemporaryLogPrefix);
+    const LONGLONG nMaxSize = static_cast<LONGLONG>(m_nMaxLogFileSize) * 1024;
+    FoldOrphanedCopies(m_strLogFileName, nMaxSize);
+    m_strTempLogFileName = CreateTemporaryFile(
+        (CopyPrefixOf(m_strLogFileName) + std::to_string(::getpid()) + "-").c_str());
     if (m_strTempLogFileName.empty()) {
         return FALSE;
     }

@@ -1,6 +1,7 @@
 // Loads arbitrary bytes as a patch document record (DWORD, then the patch view by reference), the
-// way the patch file is read, with a catalog of no libraries: blocks of unknown types are repaired
-// or refused as the loader does. Any input must give an archive error or a patch, never a crash, a
+// way the patch file is read, with every plug-in of the build registered: blocks are made and given
+// the fuzzed parameters and private data, and blocks of unknown types are repaired or refused as
+// the loader does. Any input must give an archive error or a patch, never a crash, a
 // leak or a hang; a loaded patch is stored again into memory and destroyed.
 #include <QFont>
 #include <QFontMetrics>
@@ -13,8 +14,12 @@
 #include <string_view>
 #include <vector>
 
+#include <filesystem>
+
 #include "platform/archive.h"
 #include "platform/archive_file.h"
+#include "platform/com.h"
+#include "platform/module.h"
 #include "zontara/app/label_view.h"
 #include "zontara/app/patch_view.h"
 #include "zontara/core/manager.h"
@@ -68,6 +73,26 @@ void Store(const CPatchView& view) {
     ar.Close();
 }
 
+// Every plug-in of the build, registered into this run's registry (ZONTARA_REGISTRY) as the build
+// registers them into its own.
+void RegisterPlugins() {
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
+        std::abort();
+    for (const auto& entry : std::filesystem::directory_iterator(ZTR_PLUGIN_DIR)) {
+        if (entry.path().extension() != ".so")
+            continue;
+        HMODULE module = LoadLibrary(entry.path().c_str());
+        if (module == nullptr)
+            std::abort();
+        const auto registerServer =
+            reinterpret_cast<HRESULT (*)()>(GetProcAddress(module, "DllRegisterServer"));
+        if (registerServer == nullptr || FAILED(registerServer()))
+            std::abort();
+        FreeLibrary(module);
+    }
+    CoUninitialize();
+}
+
 // The font library builds its caches on first use and keeps them where the leak check cannot see
 // them; building them here keeps them out of the first inputs' accounts.
 void WarmUpFonts() {
@@ -94,6 +119,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // No display: the patch's fonts and controls are made offscreen.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     g_app = new QGuiApplication(g_argc, g_argv);
+    RegisterPlugins();
     g_sink = new SilentSink;
     g_manager = new CManager;
     g_manager->Initialize(g_sink);

@@ -52,30 +52,17 @@ protected:
         return false;
     }
 
-    // Moves over one whole session (number `session`, for the messages).
-    bool SkipSession(DWORD session) {
-        RecordStartChunk start;
-        if (!m_file.Read(&start)) {
-            PrintSevereError("Failed to read Start chunk %u\n", session);
-            return false;
-        }
-        if (!SkipExtra(start.dwExtraBytes))
-            return false;
-        for (DWORD i = 0; i < start.dwNumChunks; ++i) {
-            RecordDataChunk chunk;
-            if (!m_file.Read(&chunk)) {
-                PrintSevereError("Failed to read Serialize chunk %u\n", i);
-                return false;
-            }
-            if (!SkipExtra(chunk.dwExtraBytes) || !SkipExtra(chunk.dwSize))
-                return false;
-        }
-        RecordStopChunk stop;
-        if (!m_file.Read(&stop)) {
-            PrintSevereError("Failed to read Stop chunk %u\n", session);
-            return false;
-        }
-        return SkipExtra(stop.dwExtraBytes);
+    // Moves over one whole session (number `session`, for the messages). bMendEnd: the last
+    // session of a file being appended to, which a crash may have left without its stop chunk.
+    bool SkipSession(DWORD session, bool bMendEnd = false) {
+        RecordWalkFailure failure;
+        if (SkipRecordSession(m_file, session, bMendEnd, &failure))
+            return true;
+        if (failure.severe)
+            PrintSevereError(failure.format, failure.number);
+        else
+            PrintError(failure.format, failure.number);
+        return false;
     }
 
     // A failure the scheduler reported, or E_FAIL when its last call did not fail.
@@ -202,9 +189,14 @@ public:
             PrintSevereError("Failed to write Serialize chunk\n");
             return E_FAIL;
         }
-        ++m_start.dwNumChunks;
         if (!m_file.WriteBytes(m_buffer.data(), size)) {
             PrintSevereError("Failed to write serialized data\n");
+            return E_FAIL;
+        }
+        // Counted on disk only once the value is whole.
+        ++m_start.dwNumChunks;
+        if (!m_file.WriteCountAt(m_startOffset + kRecordChunkCountOffset, m_start.dwNumChunks)) {
+            PrintSevereError("Failed to write start chunk\n");
             return E_FAIL;
         }
         return S_OK;
@@ -272,7 +264,7 @@ private:
         if (!SkipExtra(stored.dwExtraBytes))
             return false;
         for (DWORD s = 0; s < m_header.dwNumSessions; ++s) {
-            if (!SkipSession(s))
+            if (!SkipSession(s, s + 1 == m_header.dwNumSessions))
                 return false;
         }
         m_startOffset = m_file.Tell();
@@ -282,6 +274,10 @@ private:
             return false;
         }
         ++m_header.dwNumSessions;
+        if (!m_file.WriteCountAt(kRecordSessionCountOffset, m_header.dwNumSessions)) {
+            PrintSevereError("Failed to write header\n");
+            return false;
+        }
         return true;
     }
 
@@ -388,6 +384,7 @@ public:
             return E_FAIL;
         m_chunksRead = 0;
         m_ended = false;
+        m_damaged = false;
         return ReadDataChunk() ? S_OK : E_FAIL;
     }
 
@@ -405,7 +402,9 @@ public:
         const DWORD previous = m_chunk.dwTimeStamp;
         if (ReadDataChunk()) {
             SetPollingTime(m_chunk.dwTimeStamp - previous);
-        } else if (!m_loop) {
+        } else if (!m_loop || m_damaged) {
+            // A damaged file is reported once and ends the playback: looping would meet the
+            // same damage again at once.
             m_ended = true;
         } else {
             Stop();
@@ -479,6 +478,7 @@ private:
     bool ReadDataChunk() {
         if (m_chunksRead >= m_start.dwNumChunks)
             return false;
+        m_damaged = true;
         if (!m_file.Read(&m_chunk)) {
             PrintSevereError("Failed to read Serialize chunk %u\n", m_chunksRead);
             return false;
@@ -489,6 +489,7 @@ private:
             PrintSevereError("Failed to read Serialize chunk %u\n", m_chunksRead);
             return false;
         }
+        m_damaged = false;
         ++m_chunksRead;
         return true;
     }
@@ -503,6 +504,7 @@ private:
     std::vector<BYTE> m_value;
     DWORD m_chunksRead = 0;
     bool m_ended = false;
+    bool m_damaged = false;  // the last chunk could not be read
 };
 
 }  // namespace

@@ -11,13 +11,22 @@
 
 namespace le = ztr::le;
 
+namespace {
+
+// Only a regular file is a recording: a pipe or a device named as one would block or never end.
+bool IsRegularFile(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
 bool CRecordFile::OpenReadWrite(const std::string& name) {
     Close();
-    m_fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (m_fd < 0)
-        return false;
+    m_fd.Reset(::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644));
     // No other recorder may share the file while a session is written.
-    if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+    if (!m_fd.Valid() || !IsRegularFile(m_fd.Get()) ||
+        ::flock(m_fd.Get(), LOCK_EX | LOCK_NB) != 0) {
         Close();
         return false;
     }
@@ -27,33 +36,30 @@ bool CRecordFile::OpenReadWrite(const std::string& name) {
 
 bool CRecordFile::OpenRead(const std::string& name) {
     Close();
-    m_fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    m_fd.Reset(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (m_fd.Valid() && !IsRegularFile(m_fd.Get()))
+        Close();
     m_offset = 0;
-    return m_fd >= 0;
+    return m_fd.Valid();
 }
 
 bool CRecordFile::CreateEmpty(const std::string& name) {
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
+    ztr::CFileDescriptor file(::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    return file.Valid() && file.Close();
 }
 
 void CRecordFile::Close() {
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = -1;
+    m_fd.Reset();
     m_offset = 0;
 }
 
 long long CRecordFile::Size() const {
     struct stat st {};
-    return m_fd >= 0 && ::fstat(m_fd, &st) == 0 ? static_cast<long long>(st.st_size) : 0;
+    return m_fd.Valid() && ::fstat(m_fd.Get(), &st) == 0 ? static_cast<long long>(st.st_size) : 0;
 }
 
 bool CRecordFile::Seek(long long offset) {
-    if (m_fd < 0 || offset < 0 || ::lseek(m_fd, offset, SEEK_SET) != offset)
+    if (!m_fd.Valid() || offset < 0 || ::lseek(m_fd.Get(), offset, SEEK_SET) != offset)
         return false;
     m_offset = offset;
     return true;
@@ -66,11 +72,11 @@ bool CRecordFile::Skip(DWORD n) {
 }
 
 bool CRecordFile::ReadExact(BYTE* data, DWORD n) {
-    if (m_fd < 0 || m_offset + n > Size())
+    if (!m_fd.Valid() || m_offset + n > Size())
         return false;
     DWORD done = 0;
     while (done < n) {
-        const ssize_t got = ::read(m_fd, data + done, n - done);
+        const ssize_t got = ztr::ReadRetrying(m_fd.Get(), data + done, n - done);
         if (got <= 0)
             return false;
         done += static_cast<DWORD>(got);
@@ -87,16 +93,20 @@ bool CRecordFile::ReadBytes(DWORD n, std::vector<BYTE>* bytes) {
 }
 
 bool CRecordFile::WriteBytes(const void* data, DWORD n) {
-    const BYTE* bytes = static_cast<const BYTE*>(data);
-    DWORD done = 0;
-    while (done < n) {
-        const ssize_t put = ::write(m_fd, bytes + done, n - done);
-        if (put <= 0)
-            return false;
-        done += static_cast<DWORD>(put);
-    }
+    if (!m_fd.Valid() || !ztr::WriteAll(m_fd.Get(), data, n))
+        return false;
     m_offset += n;
     return true;
+}
+
+bool CRecordFile::WriteCountAt(long long offset, DWORD value) {
+    BYTE raw[4];
+    le::StoreU32(raw, value);
+    return m_fd.Valid() && ::pwrite(m_fd.Get(), raw, sizeof raw, offset) == sizeof raw;
+}
+
+bool CRecordFile::TruncateHere() {
+    return m_fd.Valid() && ::ftruncate(m_fd.Get(), m_offset) == 0;
 }
 
 bool CRecordFile::Read(RecordHeader* header) {
@@ -193,4 +203,51 @@ bool CRecordFile::Write(const RecordStopChunk& chunk) {
     le::StoreU32(raw, chunk.dwTimeStamp);
     le::StoreU32(raw + 4, chunk.dwExtraBytes);
     return WriteBytes(raw, sizeof raw);
+}
+
+namespace {
+
+bool Fail(RecordWalkFailure* failure, const char* format, DWORD number, bool severe) {
+    *failure = RecordWalkFailure{format, number, severe};
+    return false;
+}
+
+bool SkipExtra(CRecordFile& file, DWORD n, RecordWalkFailure* failure) {
+    return file.Skip(n) || Fail(failure, "Failed to skip extra bytes\n", 0, false);
+}
+
+bool MendSessionEnd(CRecordFile& file, RecordWalkFailure* failure) {
+    const long long end = file.Tell();
+    RecordStopChunk stop;
+    if (file.Read(&stop) && file.Tell() + stop.dwExtraBytes == file.Size())
+        return file.Skip(stop.dwExtraBytes);
+    stop = RecordStopChunk{};
+    if (!file.Seek(end) || !file.TruncateHere() || !file.Write(stop))
+        return Fail(failure, "Failed to write stop chunk\n", 0, true);
+    return true;
+}
+
+}  // namespace
+
+bool SkipRecordSession(CRecordFile& file, DWORD session, bool bMendEnd,
+                       RecordWalkFailure* failure) {
+    RecordStartChunk start;
+    if (!file.Read(&start))
+        return Fail(failure, "Failed to read Start chunk %u\n", session, true);
+    if (!SkipExtra(file, start.dwExtraBytes, failure))
+        return false;
+    for (DWORD i = 0; i < start.dwNumChunks; ++i) {
+        RecordDataChunk chunk;
+        if (!file.Read(&chunk))
+            return Fail(failure, "Failed to read Serialize chunk %u\n", i, true);
+        if (!SkipExtra(file, chunk.dwExtraBytes, failure) ||
+            !SkipExtra(file, chunk.dwSize, failure))
+            return false;
+    }
+    if (bMendEnd)
+        return MendSessionEnd(file, failure);
+    RecordStopChunk stop;
+    if (!file.Read(&stop))
+        return Fail(failure, "Failed to read Stop chunk %u\n", session, true);
+    return SkipExtra(file, stop.dwExtraBytes, failure);
 }

@@ -7,11 +7,17 @@
 //   per session: start chunk (12: time, data chunk count, extra), its extra bytes;
 //                per value a data chunk (20: system time, input time, counter, value size,
 //                extra), its extra bytes and the value; stop chunk (8: time, extra), its extra.
+//
+// A recorder keeps the header's session count and its session's data chunk count up to date on
+// disk as it goes (the count after each value is whole), so a recording cut short by a crash
+// loses at most the value being written; the session it was writing simply has no stop chunk,
+// which the next recorder on the file puts back before it appends.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "platform/file_descriptor.h"
 #include "platform/guid.h"
 #include "platform/types.h"
 
@@ -53,6 +59,9 @@ inline constexpr DWORD kRecordInputInfoSize = 24;
 inline constexpr DWORD kRecordStartChunkSize = 12;
 inline constexpr DWORD kRecordDataChunkSize = 20;
 inline constexpr DWORD kRecordStopChunkSize = 8;
+// Where the counts a recorder keeps up to date lie: in the header, and in a start chunk.
+inline constexpr long long kRecordSessionCountOffset = 32;
+inline constexpr long long kRecordChunkCountOffset = 4;
 
 // An open recording file with a position. Every read and skip stays inside the file: a size read
 // from the file that reaches past its end fails the operation instead of being trusted.
@@ -69,7 +78,7 @@ public:
     // Creates the file empty, replacing an existing one.
     static bool CreateEmpty(const std::string& name);
     void Close();
-    bool IsOpen() const { return m_fd >= 0; }
+    bool IsOpen() const { return m_fd.Valid(); }
 
     long long Size() const;
     long long Tell() const { return m_offset; }
@@ -91,10 +100,28 @@ public:
     bool Write(const RecordDataChunk& chunk);
     bool Write(const RecordStopChunk& chunk);
     bool WriteBytes(const void* data, DWORD n);
+    // Writes one count at an offset of the file, leaving the position where it was.
+    bool WriteCountAt(long long offset, DWORD value);
+    // Cuts the file at the current position (what follows a session cut short).
+    bool TruncateHere();
 
 private:
     bool ReadExact(BYTE* data, DWORD n);
 
-    int m_fd = -1;
+    ztr::CFileDescriptor m_fd;
     long long m_offset = 0;
 };
+
+// Why a walk over a recording stopped: the message (a format with one %u, the number) and whether
+// it is severe.
+struct RecordWalkFailure {
+    const char* format = "";
+    DWORD number = 0;
+    bool severe = false;
+};
+
+// Moves over one whole session from its start chunk (`session` numbers the messages). bMendEnd:
+// the last session of a file opened for appending, which a recorder cut short left without its
+// stop chunk: what follows its last whole value is cut off and a stop chunk put in its place.
+// False with *failure set.
+bool SkipRecordSession(CRecordFile& file, DWORD session, bool bMendEnd, RecordWalkFailure* failure);

@@ -202,4 +202,8 @@ std::string LastModuleErrorText() {
     return t_lastModuleError;
 }
 
+std::string ProgramLibraryFolder() {
+    return LibraryFolder();
+}
+
 }  // namespace ztr

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/module.h"
 #include "platform/registry.h"
 #include "registry_error.h"
 
@@ -22,8 +23,13 @@ std::string HomeFolder() {
     return "/tmp";
 }
 
-std::string FindRegistryFolder() {
-    if (const char* folder = std::getenv("ZONTARA_REGISTRY"); folder && *folder)
+const char* ChosenFolder() {
+    const char* folder = std::getenv("ZONTARA_REGISTRY");
+    return folder != nullptr && *folder != '\0' ? folder : nullptr;
+}
+
+std::string UserFolder() {
+    if (const char* folder = ChosenFolder())
         return folder;
     const char* config = std::getenv("XDG_CONFIG_HOME");
     // A relative XDG_CONFIG_HOME is to be ignored.
@@ -31,8 +37,17 @@ std::string FindRegistryFolder() {
     return base + "/zontara/registry";
 }
 
+// The machine hive belongs to the installation: it lies beside the plug-ins it registers, so a
+// program finds its blocks wherever it was built or installed, with nothing set up in the home.
+std::string MachineFolder() {
+    if (const char* folder = ChosenFolder())
+        return folder;
+    const std::string libraries = ProgramLibraryFolder();
+    return libraries.empty() ? UserFolder() : libraries + "/registry";
+}
+
 struct HiveFiles {
-    std::string folder;
+    std::string folders[2];
     std::string files[2];
 };
 
@@ -40,9 +55,10 @@ const HiveFiles& Files() {
     // Chosen once per process: every thread must see the same hives.
     static const HiveFiles* files = [] {
         auto* f = new HiveFiles;
-        f->folder = FindRegistryFolder();
-        f->files[reg::kUserHive] = f->folder + "/user.db";
-        f->files[reg::kMachineHive] = f->folder + "/machine.db";
+        f->folders[reg::kUserHive] = UserFolder();
+        f->folders[reg::kMachineHive] = MachineFolder();
+        f->files[reg::kUserHive] = f->folders[reg::kUserHive] + "/user.db";
+        f->files[reg::kMachineHive] = f->folders[reg::kMachineHive] + "/machine.db";
         return f;
     }();
     return *files;
@@ -51,7 +67,11 @@ const HiveFiles& Files() {
 }  // namespace
 
 std::string RegistryFolder() {
-    return Files().folder;
+    return Files().folders[reg::kUserHive];
+}
+
+std::string MachineRegistryFolder() {
+    return Files().folders[reg::kMachineHive];
 }
 
 namespace reg {
@@ -74,6 +94,15 @@ struct CloseAtThreadEnd {
 };
 thread_local CloseAtThreadEnd t_closer;
 
+// An installation's machine hive that this user may not write (installed by its owner into a
+// shared prefix) is read as it is: the registrations are there, only changing them is refused.
+bool ReadOnlyInstalledHive(HiveIndex hive, const HiveFiles& files) {
+    return hive == kMachineHive && ChosenFolder() == nullptr &&
+           ::access(files.files[hive].c_str(), F_OK) == 0 &&
+           (::access(files.folders[hive].c_str(), W_OK) != 0 ||
+            ::access(files.files[hive].c_str(), W_OK) != 0);
+}
+
 }  // namespace
 
 LONG HiveConnection(HiveIndex hive, Connection*& out) {
@@ -83,14 +112,14 @@ LONG HiveConnection(HiveIndex hive, Connection*& out) {
             static_cast<void>(&t_closer);  // registers the closing for this thread
         const HiveFiles& files = Files();
         std::error_code error;
-        std::filesystem::create_directories(files.folder, error);
+        std::filesystem::create_directories(files.folders[hive], error);
         if (error) {
             return FailDamagedHive(files.files[hive],
                                    "its folder cannot be created: " + error.message());
         }
         std::unique_ptr<Connection> opened;
-        if (LONG result =
-                Connection::Open(files.files[hive], Connection::Mode::Hive, false, opened)) {
+        if (LONG result = Connection::Open(files.files[hive], Connection::Mode::Hive,
+                                           ReadOnlyInstalledHive(hive, files), opened)) {
             return result;
         }
         slot = opened.release();

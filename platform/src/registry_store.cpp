@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -89,13 +90,39 @@ Connection::~Connection() {
     sqlite3_close(db_);
 }
 
+namespace {
+
+// The path as the path part of a file: URI (the characters URIs give a meaning escaped).
+std::string UriPath(const std::string& path) {
+    std::string uri;
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#' || static_cast<unsigned char>(c) < 0x21) {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    return uri;
+}
+
+}  // namespace
+
 LONG Connection::Open(const std::string& path, Mode mode, bool readOnly,
                       std::unique_ptr<Connection>& out) {
     sqlite3* db = nullptr;
     int flags = readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     // A connection is only ever used by the thread that opened it.
     flags |= SQLITE_OPEN_NOMUTEX;
-    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    std::string name = path;
+    if (readOnly && mode == Mode::Hive) {
+        // A hive read where it may not be written (an installation's) cannot have the shared
+        // memory file of its write-ahead log made beside it: it is read as a file nobody changes.
+        name = "file:" + UriPath(path) + "?immutable=1";
+        flags |= SQLITE_OPEN_URI;
+    }
+    int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close(db);

@@ -40,6 +40,11 @@ HMODULE ModuleOfAddress(const void* address);
 // The loader's text for the calling thread's last failed LoadLibrary or GetProcAddress.
 std::string LastModuleErrorText();
 
+// The folder of the program's own libraries (the one holding ZtrPlatform.so, lib/zontara of the
+// build tree or of the installed prefix); its plugins/ and registry/ folders belong to the same
+// installation. Empty when it cannot be found.
+std::string ProgramLibraryFolder();
+
 namespace detail {
 // One per module that includes this header: its address lies in that module's image.
 [[maybe_unused]] static const char kThisModuleAnchor = 0;

@@ -1,7 +1,8 @@
 // The Win32 registry API and its semantics, stored in SQLite (one database per hive).
 //
-// The hives are machine.db (HKEY_LOCAL_MACHINE) and user.db (HKEY_CURRENT_USER) in the folder named
-// by ZONTARA_REGISTRY, or by default $XDG_CONFIG_HOME/zontara/registry
+// The hives are machine.db (HKEY_LOCAL_MACHINE) and user.db (HKEY_CURRENT_USER), both in the folder
+// named by ZONTARA_REGISTRY; by default the machine hive lies in registry/ beside the program's
+// libraries (lib/zontara/registry) and the user hive in $XDG_CONFIG_HOME/zontara/registry
 // (~/.config/zontara/registry). Several processes may read and write them at once; every write is
 // one transaction.
 //
@@ -101,8 +102,12 @@ LONG RegRestoreKey(HKEY key, LPCSTR file, DWORD flags);
 
 namespace ztr {
 
-// The folder that holds the hive databases for this process.
+// The folder of the user hive (settings) for this process: ZONTARA_REGISTRY, or
+// $XDG_CONFIG_HOME/zontara/registry.
 std::string RegistryFolder();
+// The folder of the machine hive (component registrations): ZONTARA_REGISTRY, or registry/ beside
+// the program's libraries, so that the installation's plug-ins are found without set-up.
+std::string MachineRegistryFolder();
 
 // The text of the last registry failure on this thread that the Win32 codes cannot say (for
 // example a damaged hive file, naming the file). Empty when there was none.

@@ -85,6 +85,23 @@ TEST_F(PatchFileTest, ASaveReplacesTheFileAndLoadsBack) {
     EXPECT_EQ(Store(*pLoaded), ReadAll(path));
 }
 
+TEST_F(PatchFileTest, SavingOverASymbolicLinkWritesTheLinkedFileAndKeepsItsMode) {
+    const fs::path target = dir / "real.ztr";
+    const fs::path link = dir / "link.ztr";
+    { std::ofstream(target, std::ios::binary) << "old contents"; }
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(target.filename(), link);
+    CPatchView view;
+    Insert(view, CLSID_SampleGain, POINT{50, 50});
+    std::string error;
+    ASSERT_TRUE(ztr::SavePatchFile(link.string(), view, &error)) << error;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadAll(target), Store(view));
+    EXPECT_EQ(fs::status(target).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(FilesInDir(), 2u);
+}
+
 TEST_F(PatchFileTest, ADamagedOrMissingFileIsRefusedWithAMessage) {
     const fs::path path = dir / "damaged.ztr";
     {

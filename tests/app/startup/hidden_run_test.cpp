@@ -7,8 +7,11 @@
 #include <QtCore/QProcessEnvironment>
 
 #include <signal.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "startup_test_support.h"
 
@@ -140,6 +143,152 @@ TEST_F(HiddenRunTest, APatchThatCannotBeOpenedEndsWithAFailureStatus) {
         EXPECT_NE(m_errors.find("Patch load FAILED!"), std::string::npos) << m_errors;
         EXPECT_EQ(m_errors.find("Patch started."), std::string::npos) << m_errors;
     }
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(HiddenRunTest, AFolderPipeOrDeviceNamedAsAPatchIsRefusedAtOnce) {
+    const std::string pipe = TempPath("hidden-pipe.ztr");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string folder = TempPath("hidden-folder.ztr");
+    std::filesystem::create_directory(folder);
+    for (const std::string& path : {pipe, folder, std::string("/dev/zero")}) {
+        m_errors.clear();
+        Start({"-Hidden", "-AutoStart", "-AutoQuit", path});
+        const int nStatus = WaitForExit();
+        EXPECT_NE(nStatus, 0) << path << "\n" << m_errors;
+        EXPECT_NE(nStatus, -1) << path << "\n" << m_errors;
+        EXPECT_NE(m_errors.find("not a patch file"), std::string::npos) << m_errors;
+    }
+    std::filesystem::remove(folder);
+}
+
+// hello.ztr's blocks come from the generic library, which this test's registry does not hold: the
+// load drops them, and the hidden run must leave the file as it was.
+TEST_F(HiddenRunTest, AHiddenRunNeverWritesAPatchItsLoadRepaired) {
+    const std::string path = TempPath("hidden-hello.ztr");
+    std::filesystem::copy_file(ZTR_EXAMPLES_DIR "/hello.ztr", path,
+                               std::filesystem::copy_options::overwrite_existing);
+    const std::string before = ReadBytes(path);
+    Start({"-Hidden", "-AutoStart", "-AutoQuit", path});
+    EXPECT_NE(WaitForExit(), -1) << m_errors;
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_NE(m_errors.find("7 blocks dropped"), std::string::npos) << m_errors;
+    EXPECT_NE(m_errors.find("missing libraries: ZtrGeneric.so"), std::string::npos) << m_errors;
+    EXPECT_NE(m_errors.find("AutoSave skipped"), std::string::npos) << m_errors;
+}
+
+// A patch of many labels, written here byte by byte: its load keeps the GUI thread for seconds.
+void WriteLongLoadingPatch(const std::string& path, unsigned labels) {
+    std::string bytes;
+    const auto u16 = [&](unsigned v) { bytes.append({char(v & 0xFF), char(v >> 8 & 0xFF)}); };
+    const auto u32 = [&](unsigned v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    const auto text = [&](const std::string& t) {
+        bytes += char(t.size());
+        bytes += t;
+    };
+    const auto font = [&] {
+        for (unsigned v : {unsigned(-13), 0u, 0u, 0u, 400u})
+            u32(v);
+        bytes.append(8, '\0');
+        text("Sans");
+    };
+    const auto label = [&](unsigned i) {
+        u32(1);  // version
+        u16(2);  // owner: the patch view
+        for (unsigned v : {0u, i % 1000, 100u, i % 1000 + 20})
+            u32(v);
+        text("label");
+        font();
+        u32(0);
+    };
+    u32(1);
+    u16(0xFFFF), u16(2), u16(10), bytes += "CPatchView";
+    u32(2);
+    font();
+    u32(0);
+    u16(0xFFFF), u32(labels);
+    u16(0xFFFF), u16(2), u16(10), bytes += "CLabelView";
+    label(0);
+    for (unsigned i = 1; i < labels; ++i) {
+        u16(0x8003);  // the label class, written once above
+        label(i);
+    }
+    u32(0), u32(0), u32(0), text("");
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST_F(HiddenRunTest, SignalsDuringALongLoadEndTheProgram) {
+    const std::string path = TempPath("hidden-long.ztr");
+    WriteLongLoadingPatch(path, 300000);
+    // One signal ends it once the opening has kept it a moment; a second one at once.
+    for (const int nSignals : {1, 2}) {
+        SCOPED_TRACE(nSignals);
+        m_errors.clear();
+        Start({"-Hidden", "-AutoStart", "-AutoQuit", path});
+        ASSERT_TRUE(WaitForError("Loading patch")) << m_errors;
+        m_process.terminate();
+        if (nSignals == 2) {
+            ASSERT_EQ(::kill(static_cast<pid_t>(m_process.processId()), SIGINT), 0);
+        }
+        // Ended by the signal itself (two pending signals arrive lowest number first).
+        const int nStatus = WaitForExit();
+        EXPECT_TRUE(nStatus == 128 + SIGTERM || (nSignals == 2 && nStatus == 128 + SIGINT))
+            << nStatus << "\n"
+            << m_errors;
+        EXPECT_NE(m_errors.find("ending at once"), std::string::npos) << m_errors;
+        EXPECT_EQ(m_errors.find("Initializing patch"), std::string::npos) << m_errors;
+    }
+}
+
+TEST_F(HiddenRunTest, ADamagedRegistryIsReportedNotTakenForAnEmptyOne) {
+    const std::string folder = TempPath("damaged-registry");
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/machine.db", std::ios::binary) << std::string(4096, 'x');
+    QProcessEnvironment environment = m_process.processEnvironment();
+    environment.insert("ZONTARA_REGISTRY", QString::fromStdString(folder));
+    m_process.setProcessEnvironment(environment);
+    const std::string path = TempPath("hidden-damaged-registry.ztr");
+    WriteSamplePatch(path, 1);
+    Start({"-Hidden", "-AutoStart", "-AutoQuit", path});
+    EXPECT_NE(WaitForExit(), -1) << m_errors;
+    EXPECT_NE(m_errors.find("(Severe)  \t\tThe registry cannot be read"), std::string::npos)
+        << m_errors;
+    EXPECT_NE(m_errors.find(folder + "/machine.db"), std::string::npos) << m_errors;
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(HiddenRunTest, InstancesStartedTogetherElectOne) {
+    const std::string path = TempPath("hidden-together.ztr");
+    WriteSamplePatch(path, 1);
+    QProcess other;
+    other.setProcessEnvironment(m_process.processEnvironment());
+    other.start(ZTR_ZONTARA_PATH, {"-Hidden", "-AutoStart", QString::fromStdString(path)});
+    Start({"-Hidden", "-AutoStart", path});
+    ASSERT_TRUE(other.waitForStarted(10000));
+    // One of them gives way and ends by itself; the other runs until it is told to end.
+    QProcess* pEnded = nullptr;
+    for (int i = 0; i < 300 && pEnded == nullptr; ++i) {
+        for (QProcess* pProcess : {&m_process, &other}) {
+            if (pProcess->state() == QProcess::NotRunning) {
+                pEnded = pProcess;
+            }
+        }
+        other.waitForFinished(50);
+        m_process.waitForFinished(50);
+    }
+    ASSERT_NE(pEnded, nullptr);
+    QProcess* pRunning = pEnded == &other ? &m_process : &other;
+    EXPECT_EQ(pRunning->state(), QProcess::Running);
+    pRunning->terminate();
+    EXPECT_TRUE(pRunning->waitForFinished(30000));
+    EXPECT_EQ(pRunning->exitCode(), 0);
 }
 
 }  // namespace

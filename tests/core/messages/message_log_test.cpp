@@ -2,6 +2,8 @@
 // size bound applied when logging stops.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <regex>
@@ -97,6 +99,36 @@ TEST_F(MessageLogTest, LinesGoToATemporaryCopyUntilLoggingStops) {
         << log;
     EXPECT_TRUE(TempFolderIsEmpty());
     EXPECT_EQ(output.GetTemporaryLogFileName(), "");
+}
+
+TEST_F(MessageLogTest, TheCopyOfAKilledRunIsFoldedInAtTheNextStart) {
+    WriteFile(logName, "earlier\r\n");
+    std::string orphan;
+    // A process that logs and dies without stopping: only its temporary copy holds its lines.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto* pOutput = new CMessageOutput;  // never destroyed: the process dies as if killed
+        pOutput->SetLogTimes(FALSE);
+        pOutput->SetLogFileName(logName);
+        pOutput->SetLogging(TRUE);
+        pOutput->Message(0, "from the killed run\n", 2);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_FALSE(TempFolderIsEmpty());
+    EXPECT_EQ(ReadFile(logName), "earlier\r\n");
+
+    output.SetLogging(TRUE);
+    output.Message(0, "next run\n", 2);
+    output.SetLogging(FALSE);
+    const std::string log = ReadFile(logName);
+    EXPECT_TRUE(std::regex_match(
+        log, std::regex("earlier\r\n" + kStarted + "\\(Message\\) from the killed run\r\n" +
+                        kStarted + "\\(Message\\) next run\r\n" + kStopped)))
+        << log;
+    EXPECT_TRUE(TempFolderIsEmpty());
 }
 
 TEST_F(MessageLogTest, NothingIsLoggedWhileLoggingIsOff) {

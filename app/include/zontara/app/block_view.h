@@ -120,6 +120,11 @@ public:
     BOOL IsActiveBlock() const;
     const ztr::BlockDialogState& GetDialogState() const { return m_dialogState; }
 
+    // What loading found: the class the record asked for, and how many of its stored values
+    // (parameters, icon, private data) it had to drop or mend.
+    const GUID& GetLoadedClass() const { return m_clsid; }
+    int GetLoadRepairs() const { return m_nLoadRepairs; }
+
 private:
     void SerializeParams(CArchive& ar, DWORD dwVersion);
     void SerializeDialogState(CArchive& ar, DWORD dwVersion);
@@ -154,4 +159,5 @@ private:
     // What the record held and the block could not take, kept so that storing gives it back.
     GUID m_clsid{};
     std::string m_strLabel;
+    int m_nLoadRepairs = 0;
 };

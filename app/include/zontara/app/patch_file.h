@@ -8,11 +8,12 @@ class CPatchView;
 
 namespace ztr {
 
-// The patch of the file, or nullptr with the reason in *pError (when given).
+// The patch of the file, or nullptr with the reason in *pError (when given). Only a regular file
+// is read: a folder, pipe or device named as a patch is refused at once.
 std::unique_ptr<CPatchView> LoadPatchFile(const std::string& strPath, std::string* pError);
 // Writes the patch to a new file beside the target and puts it in the target's place only once
-// the whole archive is written, so that a failure leaves the previous file as it was. FALSE with
-// the reason in *pError (when given).
+// the whole archive is written, so that a failure leaves the previous file as it was; a symbolic
+// link is followed and the file it names replaced. FALSE with the reason in *pError (when given).
 bool SavePatchFile(const std::string& strPath, const CPatchView& view, std::string* pError);
 
 }  // namespace ztr

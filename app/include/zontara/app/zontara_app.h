@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_descriptor.h"
 #include "platform/types.h"
 #include "zontara/app/app_settings.h"
 #include "zontara/app/child_frame.h"
@@ -291,6 +292,8 @@ private:
     SessionLeaver m_sessionLeaver;
 
     QLocalServer* m_pInstanceServer = nullptr;
+    // Held for the instance's life: of instances started together, the one that takes it runs.
+    ztr::CFileDescriptor m_instanceLock;
     QSocketNotifier* m_pSignalNotifier = nullptr;
     std::function<Qt::KeyboardModifiers()> m_modifiers;
     int m_nRaiseCount = 0;

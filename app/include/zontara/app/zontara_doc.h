@@ -90,6 +90,9 @@ public:
     BOOL DoSave(const std::string& strPath, BOOL bReplace = TRUE);
     // Save: through Save As for a document never saved or a read-only file.
     BOOL DoFileSave();
+    // What loading the file dropped or mended ("" when nothing): such a patch is saved over its
+    // file only when the user says so, never by AutoSave or a hidden run.
+    const std::string& GetLoadRepairs() const { return m_strLoadRepairs; }
     // Deletes the patch; a patch still locked is stopped and released first.
     void DeleteContents();
 
@@ -139,6 +142,9 @@ private:
     // A change of the patch's blocks (a parameter a block changed itself) marks the document.
     void WatchPatchChanges();
     void Report(const std::string& strText, int nLevel) const;
+    // Before a save over the file a repairing load came from: asks whether to save over it
+    // (true), to save under another name (strPath becomes that name) or not at all (false).
+    bool ConfirmSaveOverRepairedFile(std::string& strPath, BOOL bReplace);
     // The lock, start, stop and unlock states.
     bool SomeSchedulerRunning() const;
     bool SomeSchedulerStartable() const;
@@ -166,4 +172,5 @@ private:
     BYTE m_bStartPending = 0;
     BYTE m_bChangeInProgress = 0;
     std::string m_strPreviousFolder;
+    std::string m_strLoadRepairs;
 };

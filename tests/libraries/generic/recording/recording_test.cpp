@@ -1,10 +1,14 @@
 // Recording values with "SaveToFile" and playing them back with "LoadFromFile", checked against
 // the file's layout read here independently.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "generic_clsids.h"
@@ -332,6 +336,100 @@ TEST_F(Recording, SizesThatReachPastTheEndAreNotTrusted) {
             EXPECT_EQ(player.Start(), E_FAIL);
         }
         EXPECT_FALSE(player.manager.Messages().empty());
+    }
+}
+
+// The values "LoadFromFile" published, as integers.
+std::vector<int> PlayedInts(GenericHost& player) {
+    std::vector<int> played;
+    for (const gentest::Publication& p : player.scheduler.Published(0))
+        played.push_back(static_cast<int>(U32(p.serialized, 0)));
+    return played;
+}
+
+TEST_F(Recording, ARecorderKilledMidSessionLosesAtMostItsLastValue) {
+    RecordScalars(1, {1, 2});
+    // A recorder that dies without its Stop: counts and values are all the file has.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        GenericHost host(CLSID_GenericSaveToFile);
+        host.SetText(kFileName, file);
+        host.SetInt(kWriteMode, 1);
+        host.Connect();
+        IZontaraDatatype* in = host.scheduler.SetInput(0, CLSID_DTScalar, ScalarInitData(false));
+        if (host.Init() != S_OK || host.Start() != S_OK)
+            ::_exit(1);
+        for (int i = 0; i < 5; ++i) {
+            dttest::Query<IDTScalar>(in, IID_IDTScalar)->SetIntValue(10 + i);
+            host.scheduler.SetInputStamp(0, static_cast<DWORD>(i + 1), static_cast<DWORD>(10 * i));
+            if (host.Execute() != S_OK)
+                ::_exit(1);
+        }
+        ::kill(::getpid(), SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+    GenericHost player(CLSID_GenericLoadFromFile);
+    player.SetText(kFileName, file);
+    player.SetInt(kStartingSession, 1);
+    player.SetInt(kLoop, 0);
+    player.Connect();
+    ASSERT_EQ(player.Init(), S_OK);
+    ASSERT_EQ(player.Start(), S_OK);
+    for (int pass = 0; pass < 7; ++pass)
+        ASSERT_EQ(player.Execute(), S_OK);
+    EXPECT_EQ(PlayedInts(player), (std::vector<int>{10, 11, 12, 13, 14}));
+    EXPECT_GE(player.scheduler.StopCount(), 1);
+    EXPECT_TRUE(player.manager.Messages().empty());
+
+    // The next recorder puts the missing stop chunk back and appends: the file is whole again.
+    RecordScalars(1, {3});
+    const std::vector<Session> sessions = Sessions(ReadFile(file), 4);
+    ASSERT_EQ(sessions.size(), 3u);
+    EXPECT_EQ(sessions[1].values.size(), 5u);
+    EXPECT_EQ(U32(sessions[2].values.at(0).second, 0), 3u);
+}
+
+TEST_F(Recording, ADamagedRecordingStopsThePlaybackWithOneMessage) {
+    RecordScalars(0, {1, 2, 3});
+    const Bytes whole = ReadFile(file);
+    const std::size_t start = 36 + 24 + 4;       // the start chunk
+    const std::size_t second = start + 12 + 28;  // the second data chunk
+    struct Case {
+        const char* what;
+        std::function<void(Bytes&)> damage;
+    };
+    const Case cases[] = {
+        {"cut in the middle of a value", [&](Bytes& b) { b.resize(second + 20 + 3); }},
+        {"a value size past the end",
+         [&](Bytes& b) { ztr::le::StoreU32(b.data() + second + 12, 0x40000000); }},
+        {"extra bytes past the end",
+         [&](Bytes& b) { ztr::le::StoreU32(b.data() + second + 16, 0x40000000); }},
+        {"more values counted than written",
+         [&](Bytes& b) { ztr::le::StoreU32(b.data() + start + 4, 1000); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes broken = whole;
+        c.damage(broken);
+        WriteFile(file, broken);
+        GenericHost player(CLSID_GenericLoadFromFile);
+        player.SetText(kFileName, file);
+        player.Connect();  // looping, as by default
+        ASSERT_EQ(player.Init(), S_OK);
+        ASSERT_EQ(player.Start(), S_OK);
+        for (int pass = 0; pass < 20; ++pass)
+            ASSERT_EQ(player.Execute(), S_OK);
+        // What came before the damage plays once; then the scheduler is asked to stop.
+        const std::vector<int> played = PlayedInts(player);
+        EXPECT_LE(played.size(), 3u);
+        EXPECT_EQ(played.at(0), 1);
+        // Every pass after the damage asks for the stop again; none plays the file again.
+        EXPECT_GE(player.scheduler.StopCount(), 1);
+        EXPECT_EQ(player.manager.Messages().size(), 1u);
     }
 }
 
