@@ -117,23 +117,24 @@ TEST_F(ChangerTest, LinksFollowThePin) {
     CBlockView* pCounter = Insert(view, CLSID_SampleCounter, POINT{300, 100});
     auto* pSlider = Place<CSliderParamChangerView>(view, RECT{10, 10, 110, 50});
     CParamLinkView* pLink = Link(view, pSlider, pCounter, kCounterStep);
-    // The pin is 18..30 across in the strip 45..50: its centre (24, 47) on the 6 x 6 grid.
+    // The pin is 18..30 across in the strip 45..50: its centre (24, 47), on the 6 x 6 grid.
     EXPECT_EQ(pLink->GetAnchors().at(0).x, 24);
     EXPECT_EQ(pLink->GetAnchors().at(0).y, 48);
 
-    pSlider->MoveBy(SIZE{5, 7}, FALSE);  // centre (29, 54)
-    EXPECT_EQ(pLink->GetAnchors().at(0).x, 24);
-    EXPECT_EQ(pLink->GetAnchors().at(0).y, 54);
+    // From there the link's end follows the pin by the pin's own displacement.
+    pSlider->MoveBy(SIZE{5, 7}, FALSE);
+    EXPECT_EQ(pLink->GetAnchors().at(0).x, 29);
+    EXPECT_EQ(pLink->GetAnchors().at(0).y, 55);
     EXPECT_EQ(pSlider->GetControlRect().top, 17);
 
     // Kept links stay where they are (the selection moves them itself).
     pSlider->MoveBy(SIZE{1, 1}, TRUE);
-    EXPECT_EQ(pLink->GetAnchors().at(0).x, 24);
+    EXPECT_EQ(pLink->GetAnchors().at(0).x, 29);
 
     // A taller rectangle moves the pin down by the difference.
     const RECT rc = pSlider->GetBoundingRect();
     pSlider->SetRect(RECT{rc.left, rc.top, rc.right, rc.bottom + 20}, FALSE);
-    EXPECT_EQ(pLink->GetAnchors().at(0).y, 72);  // centre (29, 74)
+    EXPECT_EQ(pLink->GetAnchors().at(0).y, 75);
 }
 
 TEST_F(ChangerTest, PatchFileKeepsTheLink) {
