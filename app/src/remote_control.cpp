@@ -118,6 +118,10 @@ void CompleteRequest(HRESULT hr) {
     TheSystem().GetRequests().Complete(hr);
 }
 
+void CompletePatchOutcome(UINT nNotice, HRESULT hr) {
+    TheSystem().GetRequests().CompleteOutcome(nNotice, hr);
+}
+
 void AttachManager(CManager* pManager) {
     TheSystem().Attach(pManager);
 }

@@ -90,7 +90,7 @@ private:
     // The lock state of the patch the commands act on (the active patch window's); -1 without
     // one.
     static int ActivePatchLocked();
-    HRESULT Command(UINT nCommand, bool bNeedsLocked, LONG nStateAfter);
+    HRESULT Command(UINT nCommand, bool bNeedsLocked, LONG nStateAfter, std::vector<UINT> notices);
 
     std::atomic<LONG> m_nState{0};
     std::mutex m_mutex;
@@ -244,7 +244,8 @@ public:
     // The advised sink with a reference for the caller; nullptr when none.
     IRemoteOutputEvents* GetSink();
     // Sends a request to the main window and waits for its outcome for the time-out.
-    HRESULT Request(UINT nMessage, WPARAM wCommand, const std::string* pPath);
+    HRESULT Request(UINT nMessage, WPARAM wCommand, const std::string* pPath,
+                    std::vector<UINT> notices = {});
     CRequests& GetRequests() { return m_requests; }
     ULONG GetRefCount() const { return m_nRefs.load(); }
 

@@ -10,6 +10,7 @@
 #include "zontara/app/zontara_doc.h"
 #include "zontara/app/zontara_view.h"
 #include "zontara/core/patch_data.h"
+#include "zontara/core/view_notices.h"
 
 namespace ztr::remote {
 
@@ -128,10 +129,12 @@ int CRemotePatch::ActivePatchLocked() {
     return nLocked;
 }
 
-HRESULT CRemotePatch::Command(UINT nCommand, bool bNeedsLocked, LONG nStateAfter) {
+HRESULT CRemotePatch::Command(UINT nCommand, bool bNeedsLocked, LONG nStateAfter,
+                              std::vector<UINT> notices) {
     if (ActivePatchLocked() != (bNeedsLocked ? 1 : 0))
         return E_FAIL;
-    const HRESULT hr = m_pSystem->Request(CMainFrame::kMsgCommand, nCommand, nullptr);
+    const HRESULT hr =
+        m_pSystem->Request(CMainFrame::kMsgCommand, nCommand, nullptr, std::move(notices));
     // The state follows what the patch really did, so that IsLocked, IsRunning and the
     // permission to set parameters stay true.
     if (SUCCEEDED(hr))
@@ -140,19 +143,20 @@ HRESULT CRemotePatch::Command(UINT nCommand, bool bNeedsLocked, LONG nStateAfter
 }
 
 HRESULT CRemotePatch::Lock() {
-    return Command(kCmdUnlock, false, 1);
+    return Command(kCmdUnlock, false, 1, {WM_PATCH_INITIALIZED, WM_PATCH_INITFAILED});
 }
 
 HRESULT CRemotePatch::Start() {
-    return Command(kCmdStart, true, 2);
+    return Command(kCmdStart, true, 2, {WM_PATCH_STARTED, WM_PATCH_STARTFAILED});
 }
 
 HRESULT CRemotePatch::Stop() {
-    return Command(kCmdStop, true, 1);
+    return Command(kCmdStop, true, 1, {WM_PATCH_STOPPED});
 }
 
 HRESULT CRemotePatch::Unlock() {
-    return Command(kCmdUnlock, true, 0);
+    // Complete when the patch is released, so that a client's next command finds it unlocked.
+    return Command(kCmdUnlock, true, 0, {WM_PATCH_RELEASED, WM_PATCH_RELEASEFAILED});
 }
 
 HRESULT CRemotePatch::Open(BSTR bstrPath) {

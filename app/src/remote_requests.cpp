@@ -23,8 +23,9 @@ void CRequests::Request::Finish(HRESULT hrResult) {
 }
 
 HRESULT CRequests::SendAndWait(UINT nMessage, WPARAM wCommand, const std::string* pPath,
-                               DWORD dwTimeout) {
+                               std::vector<UINT> notices, DWORD dwTimeout) {
     auto pRequest = std::make_shared<Request>();
+    pRequest->notices = std::move(notices);
     bool bSent = false;
     RunOnGui([&] {
         CZontaraApp* pApp = CZontaraApp::Get();
@@ -48,7 +49,7 @@ HRESULT CRequests::SendAndWait(UINT nMessage, WPARAM wCommand, const std::string
         m_pInHandler.reset();
         // A command's outcome comes later, from the patch thread.
         std::unique_lock requestLock(pRequest->mutex);
-        if (!pRequest->bDone)
+        if (!pRequest->bDone && !pRequest->notices.empty())
             m_awaiting.push_back(pRequest);
         bSent = true;
     });
@@ -74,11 +75,23 @@ void CRequests::Complete(HRESULT hr) {
     std::shared_ptr<Request> pRequest;
     {
         std::lock_guard lock(m_mutex);
-        if (m_pInHandler != nullptr) {
-            pRequest = m_pInHandler;
-        } else if (!m_awaiting.empty()) {
-            pRequest = m_awaiting.front();
-            m_awaiting.pop_front();
+        pRequest = m_pInHandler;
+    }
+    if (pRequest != nullptr)
+        pRequest->Finish(hr);
+}
+
+void CRequests::CompleteOutcome(UINT nNotice, HRESULT hr) {
+    std::shared_ptr<Request> pRequest;
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto it = m_awaiting.begin(); it != m_awaiting.end(); ++it) {
+            if (std::find((*it)->notices.begin(), (*it)->notices.end(), nNotice) ==
+                (*it)->notices.end())
+                continue;
+            pRequest = *it;
+            m_awaiting.erase(it);
+            break;
         }
     }
     if (pRequest != nullptr)

@@ -103,8 +103,10 @@ void CRemoteSystem::Connect() {
     AddRef();
 }
 
-HRESULT CRemoteSystem::Request(UINT nMessage, WPARAM wCommand, const std::string* pPath) {
-    return m_requests.SendAndWait(nMessage, wCommand, pPath, m_dwTimeout.load());
+HRESULT CRemoteSystem::Request(UINT nMessage, WPARAM wCommand, const std::string* pPath,
+                               std::vector<UINT> notices) {
+    return m_requests.SendAndWait(nMessage, wCommand, pPath, std::move(notices),
+                                  m_dwTimeout.load());
 }
 
 HRESULT CRemoteSystem::OpenPatch(BSTR bstrPath) {

@@ -112,4 +112,5 @@ void CZontaraApp::OnPatchOutcome(CZontaraDoc& document, UINT nNotice, HRESULT hr
         CloseMainFrame();
     }
     CompleteRemoteRequest(hr);
+    ztr::remote::CompletePatchOutcome(nNotice, hr);
 }

@@ -11,9 +11,11 @@
 #include "platform/dbus/bus_values.h"
 #include "platform/dispatch.h"
 
-namespace {
+namespace ztr::dbus {
 
-// The outgoing interfaces a proxy can call: a first method taking up to three objects.
+// The outgoing interfaces a proxy can call: a first method taking up to three objects. Not in an
+// anonymous namespace: the compiler would then know that nothing implements them here and turn
+// the calls into calls of the pure function.
 struct IEvents0 : IUnknown {
     STDMETHOD(Fire)() PURE;
 };
@@ -26,6 +28,15 @@ struct IEvents2 : IUnknown {
 struct IEvents3 : IUnknown {
     STDMETHOD(Fire)(IDispatch*, IDispatch*, IDispatch*) PURE;
 };
+
+}  // namespace ztr::dbus
+
+namespace {
+
+using ztr::dbus::IEvents0;
+using ztr::dbus::IEvents1;
+using ztr::dbus::IEvents2;
+using ztr::dbus::IEvents3;
 
 // A proxy knows the outgoing interface only by its identifier and its signal's arguments, so it
 // calls the sink's first method through the interface's shape, as a COM proxy does; the sanitizer
@@ -74,6 +85,24 @@ SignalForwarder::~SignalForwarder() {
         pSink = m_pSink;
         m_pSink = nullptr;
     }
+    if (pSink != nullptr)
+        pSink->Release();
+}
+
+void SignalForwarder::Destroy(SignalForwarder* pForwarder) {
+    if (pForwarder == nullptr)
+        return;
+    IUnknown* pSink = nullptr;
+    {
+        std::lock_guard lock(pForwarder->m_mutex);
+        pSink = pForwarder->m_pSink;
+        pForwarder->m_pSink = nullptr;
+    }
+    if (QThread::currentThread() == pForwarder->thread())
+        delete pForwarder;
+    else
+        QMetaObject::invokeMethod(
+            pForwarder, [pForwarder] { delete pForwarder; }, Qt::BlockingQueuedConnection);
     if (pSink != nullptr)
         pSink->Release();
 }

@@ -23,6 +23,13 @@ public:
                     IUnknown* pSink);
     ~SignalForwarder() override;
 
+    // Lets go of the sink at once and deletes the forwarder on its own thread, after any call
+    // to the sink that is under way: once this returns, the sink is called no more.
+    static void Destroy(SignalForwarder* pForwarder);
+    struct Deleter {
+        void operator()(SignalForwarder* pForwarder) const { Destroy(pForwarder); }
+    };
+
 private slots:
     void OnSignal(const QDBusMessage& message);
 

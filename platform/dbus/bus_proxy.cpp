@@ -165,7 +165,7 @@ private:
     CDispatchProxy* m_pOwner;
     IID m_iid;
     QString m_signal;
-    std::unique_ptr<SignalForwarder> m_pForwarder;
+    std::unique_ptr<SignalForwarder, SignalForwarder::Deleter> m_pForwarder;
 };
 
 class CDispatchProxy final : public IDispatch, public IConnectionPointContainer {
@@ -381,8 +381,8 @@ STDMETHODIMP CConnectionPointProxy::Advise(IUnknown* pUnkSink, DWORD* pdwCookie)
     if (FAILED(hr))
         return hr;
     // Subscribed before the server starts sending, so that no event falls in between.
-    auto pForwarder = std::make_unique<SignalForwarder>(
-        m_pOwner->Service(), m_pOwner->Path(), m_pOwner->Interface()->name, m_signal, pSink);
+    std::unique_ptr<SignalForwarder, SignalForwarder::Deleter> pForwarder(new SignalForwarder(
+        m_pOwner->Service(), m_pOwner->Path(), m_pOwner->Interface()->name, m_signal, pSink));
     pSink->Release();
     const QDBusMessage reply = CallServer(m_pOwner->Service(), m_pOwner->Path(), kServerInterface,
                                           QStringLiteral("Advise"));

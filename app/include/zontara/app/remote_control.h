@@ -15,8 +15,10 @@ namespace ztr::remote {
 // the call-back is refused and the program runs without remote clients.
 IRemoteControlHooks& RemoteControlHooks();
 
-// An outcome of a request sent to the main window (GUI thread).
+// An outcome of a request sent to the main window, reported inside its handler (GUI thread).
 void CompleteRequest(HRESULT hr);
+// A patch notice that ends a run command (GUI thread).
+void CompletePatchOutcome(UINT nNotice, HRESULT hr);
 // A patch window was activated: its manager writes the clients' messages.
 void AttachManager(CManager* pManager);
 
