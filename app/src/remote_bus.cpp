@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/com_object.h"
 #include "platform/dbus/bus_values.h"
 #include "platform/guid.h"
 #include "remote_objects.h"
@@ -173,34 +174,16 @@ QThreadPool& WaitingCalls() {
 }
 
 // The advised sink of bus clients: events become the system object's signal.
-class CBusSink final : public IRemoteOutputEvents {
+class CBusSink final : public ztr::ComObject<IRemoteOutputEvents> {
 public:
     explicit CBusSink(CRemoteBus& bus) : m_bus(bus) {}
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (ppv == nullptr)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IRemoteOutputEvents) {
-            *ppv = static_cast<IRemoteOutputEvents*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++m_nRefs; }
-    STDMETHODIMP_(ULONG) Release() override {
-        const ULONG nLeft = --m_nRefs;
-        if (nLeft == 0)
-            delete this;
-        return nLeft;
-    }
+    bool Answers(REFIID riid) const override { return riid == IID_IRemoteOutputEvents; }
     STDMETHODIMP OnOutput(IDispatch* pOutput, IDispatch* pData) override {
         m_bus.EmitOutput(pOutput, pData);
         return S_OK;
     }
 
 private:
-    std::atomic<ULONG> m_nRefs{1};
     CRemoteBus& m_bus;
 };
 
@@ -233,18 +216,22 @@ CRemoteBus::CRemoteBus(CRemoteSystem& system, QString service, QString rootPath)
 }
 
 CRemoteBus::~CRemoteBus() {
-    if (m_bExported) {
-        QDBusConnection bus = QDBusConnection::sessionBus();
-        bus.unregisterService(m_service);
-        bus.unregisterObject(m_rootPath, QDBusConnection::UnregisterTree);
-    }
-    WaitingCalls().waitForDone();
+    Unexport();
     delete m_pWatcher;
     for (auto& [path, exported] : m_byPath)
         if (exported.pObject != static_cast<IDispatch*>(&m_system))
             exported.pObject->Release();
     if (m_pSink != nullptr)
         m_pSink->Release();
+}
+
+void CRemoteBus::Unexport() {
+    if (!m_bExported)
+        return;
+    m_bExported = false;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    bus.unregisterService(m_service);
+    bus.unregisterObject(m_rootPath, QDBusConnection::UnregisterTree);
 }
 
 bool CRemoteBus::Export(std::string* pError) {

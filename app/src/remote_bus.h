@@ -29,6 +29,8 @@ public:
     // Takes the bus name and exports the objects; false (with the reason) when the bus cannot
     // be reached or another process owns the name.
     bool Export(std::string* pError);
+    // Gives up the name and the objects: no call reaches them any more.
+    void Unexport();
 
     QString introspect(const QString& path) const override;
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "platform/com_object.h"
 #include "platform/local_server.h"
 #include "remote_bus.h"
 #include "remote_objects.h"
@@ -17,26 +18,9 @@ namespace {
 constexpr const char* kVersionIndependentProgId = "Zontara.RemoteSystem";
 
 // Every client receives the one system object.
-class CRemoteSystemFactory final : public IClassFactory {
+class CRemoteSystemFactory final : public ztr::ComObject<IClassFactory> {
 public:
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (ppv == nullptr)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IClassFactory) {
-            *ppv = static_cast<IClassFactory*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++m_nRefs; }
-    STDMETHODIMP_(ULONG) Release() override {
-        const ULONG nLeft = --m_nRefs;
-        if (nLeft == 0)
-            delete this;
-        return nLeft;
-    }
+    bool Answers(REFIID riid) const override { return riid == IID_IClassFactory; }
     STDMETHODIMP CreateInstance(IUnknown* pOuter, REFIID riid, void** ppv) override {
         if (ppv == nullptr)
             return E_POINTER;
@@ -51,38 +35,17 @@ public:
         return hr;
     }
     STDMETHODIMP LockServer(BOOL) override { return S_OK; }
-
-private:
-    std::atomic<ULONG> m_nRefs{1};
 };
 
-// Keeps the objects on the bus while the manager holds it.
-class CBusExport final : public IUnknown {
+// Keeps the objects on the bus while the manager holds it. The bus object itself stays for the
+// process's life: a call that is still under way on a waiting thread may use it until the end.
+class CBusExport final : public ztr::ComObject<IUnknown> {
 public:
     explicit CBusExport(CRemoteBus* pBus) : m_pBus(pBus) {}
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (ppv == nullptr)
-            return E_POINTER;
-        if (riid == IID_IUnknown) {
-            *ppv = this;
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++m_nRefs; }
-    STDMETHODIMP_(ULONG) Release() override {
-        const ULONG nLeft = --m_nRefs;
-        if (nLeft == 0) {
-            delete m_pBus;
-            delete this;
-        }
-        return nLeft;
-    }
 
 private:
-    std::atomic<ULONG> m_nRefs{1};
+    ~CBusExport() override { m_pBus->Unexport(); }
+    bool Answers(REFIID) const override { return false; }
     CRemoteBus* m_pBus;
 };
 
@@ -103,7 +66,10 @@ public:
             delete pBus;
             return nullptr;
         }
-        return new CBusExport(pBus);
+        // Kept where the end of the process still finds it.
+        static CRemoteBus* pExported = nullptr;
+        pExported = pBus;
+        return new CBusExport(pExported);
     }
 };
 

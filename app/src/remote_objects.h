@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/com_object.h"
 #include "platform/connection_point.h"
 #include "platform/dispatch_table.h"
 #include "remote_requests.h"
@@ -29,35 +30,15 @@ class CRemoteSystem;
 
 // Reference counting and QueryInterface for an object with one dispatch interface.
 template <class T>
-class CRemoteObject : public ztr::DispatchImpl<T, IDispatch> {
+class CRemoteObject : public ztr::ComObject<ztr::DispatchImpl<T, IDispatch>> {
 public:
     CRemoteObject(const IID& iid, CRemoteSystem* pSystem) : m_iid(iid), m_pSystem(pSystem) {}
-    virtual ~CRemoteObject() = default;
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (ppv == nullptr)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == m_iid) {
-            *ppv = static_cast<IDispatch*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++m_nRefs; }
-    STDMETHODIMP_(ULONG) Release() override {
-        const ULONG nLeft = --m_nRefs;
-        if (nLeft == 0)
-            delete this;
-        return nLeft;
-    }
 
 protected:
+    bool Answers(REFIID riid) const override { return riid == IID_IDispatch || riid == m_iid; }
+
     const IID& m_iid;
     CRemoteSystem* m_pSystem;  // lives as long as the program
-
-private:
-    std::atomic<ULONG> m_nRefs{1};
 };
 
 // Hands an object to the caller with a reference of its own.

@@ -9,7 +9,9 @@
 
 #include "bus_events.h"
 #include "platform/com.h"
+#include "platform/com_object.h"
 #include "platform/dbus/bus_values.h"
+#include "platform/dispatch_table.h"
 #include "platform/guid.h"
 
 namespace ztr::dbus {
@@ -68,83 +70,32 @@ HRESULT Failed(HRESULT hr, EXCEPINFO* excepInfo) {
     return DISP_E_EXCEPTION;
 }
 
-class CValueObject final : public IDispatch {
+class CValueObject final : public ztr::ComObject<ztr::DispatchImpl<CValueObject, IDispatch>> {
 public:
     explicit CValueObject(const VARIANT& value) {
         VariantInit(&m_value);
         VariantCopy(&m_value, &value);
     }
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (ppv == nullptr)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IDispatch) {
-            *ppv = static_cast<IDispatch*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
+    static std::span<const ztr::DispMember<CValueObject>> DispMembers() {
+        using D = ztr::DispTable<CValueObject>;
+        static constexpr D::Member kMembers[] = {
+            D::Get<&CValueObject::get_value>("value", DISPID_VALUE)};
+        return kMembers;
     }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
-    STDMETHODIMP_(ULONG) Release() override {
-        const ULONG left = --m_refs;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-    STDMETHODIMP GetTypeInfoCount(UINT* pctinfo) override {
-        if (pctinfo == nullptr)
-            return E_POINTER;
-        *pctinfo = 0;
-        return S_OK;
-    }
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo) override {
-        if (ppTInfo != nullptr)
-            *ppTInfo = nullptr;
-        return E_NOTIMPL;
-    }
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
-        if (count == 0 || names == nullptr || ids == nullptr)
-            return E_INVALIDARG;
-        const std::string name = ztr::Utf8FromBstr(names[0]);
-        ids[0] =
-            QString::fromStdString(name).compare(QLatin1String("value"), Qt::CaseInsensitive) == 0
-                ? DISPID_VALUE
-                : DISPID_UNKNOWN;
-        return ids[0] == DISPID_VALUE ? S_OK : DISP_E_UNKNOWNNAME;
-    }
-    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result,
-                        EXCEPINFO*, UINT*) override {
-        if (id != DISPID_VALUE || (flags & DISPATCH_PROPERTYGET) == 0)
-            return DISP_E_MEMBERNOTFOUND;
-        return result != nullptr ? VariantCopy(result, &m_value) : S_OK;
-    }
+    HRESULT get_value(VARIANT* pValue) { return VariantCopy(pValue, &m_value); }
 
 private:
-    ~CValueObject() { VariantClear(&m_value); }
-    std::atomic<ULONG> m_refs{1};
+    ~CValueObject() override { VariantClear(&m_value); }
+    bool Answers(REFIID riid) const override { return riid == IID_IDispatch; }
     VARIANT m_value;
 };
 
 class CDispatchProxy;
 
 // The connection point of one outgoing interface of a proxied object.
-class CConnectionPointProxy final : public IConnectionPoint {
+class CConnectionPointProxy final : public ztr::ComObject<IConnectionPoint> {
 public:
     CConnectionPointProxy(CDispatchProxy* owner, const IID& iid, const QString& signal);
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (ppv == nullptr)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IConnectionPoint) {
-            *ppv = static_cast<IConnectionPoint*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
-    STDMETHODIMP_(ULONG) Release() override;
     STDMETHODIMP GetConnectionInterface(IID* pIID) override {
         if (pIID == nullptr)
             return E_POINTER;
@@ -161,14 +112,15 @@ public:
     }
 
 private:
-    std::atomic<ULONG> m_refs{1};
+    ~CConnectionPointProxy() override;
+    bool Answers(REFIID riid) const override { return riid == IID_IConnectionPoint; }
     CDispatchProxy* m_pOwner;
     IID m_iid;
     QString m_signal;
     std::unique_ptr<SignalForwarder, SignalForwarder::Deleter> m_pForwarder;
 };
 
-class CDispatchProxy final : public IDispatch, public IConnectionPointContainer {
+class CDispatchProxy final : public ztr::ComObject<IDispatch>, public IConnectionPointContainer {
 public:
     CDispatchProxy(QString service, QString path, bool holdsServer)
         : m_service(std::move(service)), m_path(std::move(path)), m_bHoldsServer(holdsServer) {}
@@ -176,33 +128,21 @@ public:
     const QString& Service() const { return m_service; }
     const QString& Path() const { return m_path; }
 
+    // The container is a second interface of the same object.
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (ppv == nullptr)
-            return E_POINTER;
-        *ppv = nullptr;
-        if (riid == IID_IUnknown || riid == IID_IDispatch) {
-            *ppv = static_cast<IDispatch*>(this);
-        } else if (riid == IID_IConnectionPointContainer) {
-            const BusInterface* pInterface = Interface();
-            if (pInterface == nullptr || FindEvents(*pInterface) == nullptr)
-                return E_NOINTERFACE;
-            *ppv = static_cast<IConnectionPointContainer*>(this);
-        } else {
+        if (ppv == nullptr || riid != IID_IConnectionPointContainer)
+            return ComObject::QueryInterface(riid, ppv);
+        const BusInterface* pInterface = Interface();
+        if (pInterface == nullptr || FindEvents(*pInterface) == nullptr) {
+            *ppv = nullptr;
             return E_NOINTERFACE;
         }
+        *ppv = static_cast<IConnectionPointContainer*>(this);
         AddRef();
         return S_OK;
     }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
-    STDMETHODIMP_(ULONG) Release() override {
-        const ULONG left = --m_refs;
-        if (left == 0) {
-            if (m_bHoldsServer)
-                CallServer(m_service, m_path, kServerInterface, QStringLiteral("Disconnect"));
-            delete this;
-        }
-        return left;
-    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ComObject::AddRef(); }
+    STDMETHODIMP_(ULONG) Release() override { return ComObject::Release(); }
 
     STDMETHODIMP GetTypeInfoCount(UINT* pctinfo) override {
         if (pctinfo == nullptr)
@@ -329,7 +269,11 @@ public:
     }
 
 private:
-    ~CDispatchProxy() = default;
+    ~CDispatchProxy() override {
+        if (m_bHoldsServer)
+            CallServer(m_service, m_path, kServerInterface, QStringLiteral("Disconnect"));
+    }
+    bool Answers(REFIID riid) const override { return riid == IID_IDispatch; }
 
     // The event signal and, from its annotation, the identifier of the outgoing interface.
     const BusMember* FindEvents(const BusInterface& interface) {
@@ -341,7 +285,6 @@ private:
         return nullptr;
     }
 
-    std::atomic<ULONG> m_refs{1};
     QString m_service;
     QString m_path;
     bool m_bHoldsServer;
@@ -357,14 +300,9 @@ CConnectionPointProxy::CConnectionPointProxy(CDispatchProxy* owner, const IID& i
     m_pOwner->AddRef();
 }
 
-STDMETHODIMP_(ULONG) CConnectionPointProxy::Release() {
-    const ULONG left = --m_refs;
-    if (left == 0) {
-        m_pForwarder.reset();
-        m_pOwner->Release();
-        delete this;
-    }
-    return left;
+CConnectionPointProxy::~CConnectionPointProxy() {
+    m_pForwarder.reset();
+    m_pOwner->Release();
 }
 
 STDMETHODIMP CConnectionPointProxy::GetConnectionPointContainer(IConnectionPointContainer** ppCPC) {
@@ -401,28 +339,11 @@ STDMETHODIMP CConnectionPointProxy::Unadvise(DWORD dwCookie) {
                                {QVariant::fromValue(static_cast<uint>(dwCookie))}));
 }
 
-class CClassObjectProxy final : public IClassFactory {
+class CClassObjectProxy final : public ztr::ComObject<IClassFactory> {
 public:
     CClassObjectProxy(QString service, QString rootPath)
         : m_service(std::move(service)), m_rootPath(std::move(rootPath)) {}
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (ppv == nullptr)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IClassFactory) {
-            *ppv = static_cast<IClassFactory*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
-    STDMETHODIMP_(ULONG) Release() override {
-        const ULONG left = --m_refs;
-        if (left == 0)
-            delete this;
-        return left;
-    }
+    bool Answers(REFIID riid) const override { return riid == IID_IClassFactory; }
     STDMETHODIMP CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override {
         if (ppv == nullptr)
             return E_POINTER;
@@ -441,7 +362,6 @@ public:
     STDMETHODIMP LockServer(BOOL) override { return S_OK; }
 
 private:
-    std::atomic<ULONG> m_refs{1};
     QString m_service;
     QString m_rootPath;
 };

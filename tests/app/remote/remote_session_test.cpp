@@ -24,6 +24,7 @@ TEST_F(RemoteSessionTest, AClientRunsAPatchAndItsLastReleaseEndsTheProgram) {
     IDispatch* pPatch = Object(pPatches, "Add", {Value(ExamplePath("hello.ztr").c_str())});
     ASSERT_NE(pPatch, nullptr);
     EXPECT_EQ(GetInt(pPatches, "Count"), 1);
+    EXPECT_EQ(Method(pSystem, "Message", {Value("a line from the client")}), S_OK);
     IDispatch* pBlocks = Object(pPatch, "Blocks");
     ASSERT_NE(pBlocks, nullptr);
     EXPECT_EQ(GetInt(pBlocks, "Count"), 7);
