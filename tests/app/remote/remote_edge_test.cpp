@@ -96,6 +96,28 @@ TEST_F(RemoteEdgeTest, IndexesOutsideEveryCollectionFail) {
     EXPECT_EQ(GetInt(pPatches, "Count"), 1) << "a patch that did not open is not kept";
 }
 
+TEST_F(RemoteEdgeTest, BlocksOfAClosedPatchFailCleanly) {
+    IDispatch* pBang = BlockNamed(pBlocks, "PeriodicBang");
+    ASSERT_NE(pBang, nullptr);
+    IDispatch* pPeriod = Object(pBang, "Param", {Value(0)});
+    ASSERT_NE(pPeriod, nullptr);
+    ASSERT_EQ(Method(pPatch, "Close"), S_OK);
+    HRESULT hr = S_OK;
+    Call(pPatch, "Blocks", DISPATCH_PROPERTYGET, {}, &hr);
+    EXPECT_EQ(hr, E_FAIL);
+    EXPECT_EQ(GetInt(pPatches, "Count"), 1) << "a closed patch stays in the collection";
+    // The block instances went with the document: the objects a client kept fail instead of
+    // reaching them.
+    EXPECT_EQ(GetText(pBang, "Name"), "PeriodicBang");
+    Call(pBang, "InputCount", DISPATCH_PROPERTYGET, {}, &hr);
+    EXPECT_EQ(hr, E_POINTER);
+    Call(pPeriod, "Value", DISPATCH_PROPERTYGET, {}, &hr);
+    EXPECT_EQ(hr, E_POINTER);
+    EXPECT_EQ(Put(pPeriod, "Value", Value(300)), E_POINTER);
+    pPeriod->Release();
+    pBang->Release();
+}
+
 TEST_F(RemoteEdgeTest, AValueOfAnotherKindIsRefused) {
     IDispatch* pBang = BlockNamed(pBlocks, "PeriodicBang");
     ASSERT_NE(pBang, nullptr);
