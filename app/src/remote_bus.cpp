@@ -16,6 +16,7 @@
 #include "platform/com_object.h"
 #include "platform/dbus/bus_values.h"
 #include "platform/guid.h"
+#include "remote_gui.h"
 #include "remote_objects.h"
 
 namespace ztr::remote {
@@ -341,6 +342,8 @@ bool CRemoteBus::handleMessage(const QDBusMessage& message, const QDBusConnectio
     };
     if (pMethod->waits)
         WaitingCalls().start(call);
+    else if (IsGuiThread())
+        call();
     else
         QMetaObject::invokeMethod(QCoreApplication::instance(), call, Qt::QueuedConnection);
     return true;
