@@ -19,9 +19,10 @@ function(ztr_add_test name)
     add_dependencies(${name} ${T_DEPENDS})
   endif()
   add_test(NAME ${name} COMMAND ${name})
-  # Each test gets a registry folder of its own so that tests never see each other's keys.
+  # Each test gets a registry folder of its own so that tests never see each other's keys. No test
+  # reaches the user's session bus: the ones that need a bus start a private one.
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "ZONTARA_REGISTRY=${CMAKE_BINARY_DIR}/test-registry/${name};QT_QPA_PLATFORM=offscreen"
+    ENVIRONMENT "ZONTARA_REGISTRY=${CMAKE_BINARY_DIR}/test-registry/${name};QT_QPA_PLATFORM=offscreen;DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/no-session-bus-in-tests"
     LABELS "${T_LABELS}"
     TIMEOUT 300)
   add_dependencies(sanitizer-tests ${name})

@@ -10,6 +10,7 @@ packages=(
   libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libboost-dev
+  dbus-daemon libglib2.0-bin
 )
 
 missing=()

@@ -6,6 +6,7 @@
 #include "zontara/app/document_manager.h"
 #include "zontara/app/main_frame.h"
 #include "zontara/app/patch_gui_thread.h"
+#include "zontara/app/remote_control.h"
 #include "zontara/app/zontara_app.h"
 #include "zontara/app/zontara_doc.h"
 #include "zontara/app/zontara_view.h"
@@ -32,9 +33,8 @@ void CZontaraApp::CloseActiveDocument() {
 }
 
 void CZontaraApp::CompleteRemoteRequest(HRESULT hr) {
-    // The slot a waiting remote-control client reads; the remote-control objects, with their
-    // completion event, join the program later.
     m_hrRemoteResult = hr;
+    ztr::remote::CompleteRequest(hr);
 }
 
 // The Block Info dialog, the navigator and the Patch Blocks list are not part of the program yet:
@@ -69,7 +69,9 @@ void CZontaraApp::ToggleLock(CEnginePatchView* pPatchView) {
 
 // ---- IDocumentHost ----------------------------------------------------------------------------
 
-void CZontaraApp::OnViewActivated(CZontaraView& view) {}
+void CZontaraApp::OnViewActivated(CZontaraView& view) {
+    ztr::remote::AttachManager(m_pManager.get());
+}
 
 void CZontaraApp::ClearAllModifiedFlags() {
     m_pDocuments->ClearAllModifiedFlags();
@@ -110,4 +112,5 @@ void CZontaraApp::OnPatchOutcome(CZontaraDoc& document, UINT nNotice, HRESULT hr
         CloseMainFrame();
     }
     CompleteRemoteRequest(hr);
+    ztr::remote::CompletePatchOutcome(nNotice, hr);
 }

@@ -12,6 +12,7 @@
 #include "zontara/app/main_frame.h"
 #include "zontara/app/message_bar.h"
 #include "zontara/app/patch_view.h"
+#include "zontara/app/remote_control.h"
 #include "zontara/app/zontara_app.h"
 #include "zontara/app/zontara_doc.h"
 #include "zontara/app/zontara_view.h"
@@ -178,6 +179,7 @@ BOOL CZontaraApp::InitInstance() {
     m_pManager->GetMessageOutput().SetSink(pSink);
     m_settings.ReadManagerSettings(*m_pManager);
     m_pManager->SetHost(this);
+    m_pManager->SetRemoteControlHooks(&ztr::remote::RemoteControlHooks());
     CPatchView::SetApplicationManager(m_pManager.get());
     // A failing start is reported in the message bar by the manager; the program goes on.
     m_pManager->Initialize(pSink);
