@@ -1,6 +1,5 @@
 #include "couplers.h"
 
-#include "components.h"
 #include "generic_block.h"
 #include "generic_clsids.h"
 #include "platform/sync.h"
@@ -198,10 +197,8 @@ STDMETHODIMP CCoupler::Done() {
     return S_OK;
 }
 
-HRESULT CreateDecoupler(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CDecoupler>(ppNewComponent, pCLSID);
-}
+ZTR_COMPONENT(GenericDecoupler, CDecoupler,
+              {&CLSID_GenericDecoupler, "Decoupler", "Kelvora", "2.2", "Generic", true});
 
-HRESULT CreateCoupler(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CCoupler>(ppNewComponent, pCLSID);
-}
+ZTR_COMPONENT(GenericCoupler, CCoupler,
+              {&CLSID_GenericCoupler, "Coupler", "Kelvora", "2.2", "Generic", false});

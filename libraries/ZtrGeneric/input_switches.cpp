@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "components.h"
 #include "generic_block.h"
 #include "generic_clsids.h"
 #include "platform/sync.h"
@@ -472,14 +471,31 @@ void CPiper::ReportInitDataMismatch(int choice) {
         0, choice);
 }
 
-HRESULT CreateInputSwitch(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CInputSwitch>(ppNewComponent, pCLSID);
-}
+ZTR_COMPONENT(GenericInputSwitch, CInputSwitch,
+              {&CLSID_GenericInputSwitch, "InputSwitch", "Kelvora", "3.2", "Generic", true});
 
-HRESULT CreateInputSwitchNto1(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CInputSwitchNto1>(ppNewComponent, pCLSID);
-}
+ZTR_COMPONENT(GenericSwitch4To1, CInputSwitchNto1,
+              {&CLSID_GenericSwitch4To1, "4 to 1", "Kelvora", "2.2",
+               "Unsupported.Generic.InputSwitch", true});
+ZTR_COMPONENT(GenericSwitch3To1, CInputSwitchNto1,
+              {&CLSID_GenericSwitch3To1, "3 to 1", "Kelvora", "2.2",
+               "Unsupported.Generic.InputSwitch", true});
+ZTR_COMPONENT(GenericSwitch2To1, CInputSwitchNto1,
+              {&CLSID_GenericSwitch2To1, "2 to 1", "Kelvora", "2.2",
+               "Unsupported.Generic.InputSwitch", true});
+ZTR_COMPONENT(GenericSwitch4To1Sync, CInputSwitchNto1,
+              {&CLSID_GenericSwitch4To1Sync, "4 to 1 Sync", "Kelvora", "2.2",
+               "Unsupported.Generic.InputSwitch", true});
+ZTR_COMPONENT(GenericSwitch3To1Sync, CInputSwitchNto1,
+              {&CLSID_GenericSwitch3To1Sync, "3 to 1 Sync", "Kelvora", "2.2",
+               "Unsupported.Generic.InputSwitch", true});
+ZTR_COMPONENT(GenericSwitch2To1Sync, CInputSwitchNto1,
+              {&CLSID_GenericSwitch2To1Sync, "2 to 1 Sync", "Kelvora", "2.2",
+               "Unsupported.Generic.InputSwitch", true});
 
-HRESULT CreatePiper(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CPiper>(ppNewComponent, pCLSID);
-}
+ZTR_COMPONENT(GenericPiper41, CPiper,
+              {&CLSID_GenericPiper41, "Piper_4_1", "Kelvora", "2.2", "Generic.Piper", false});
+ZTR_COMPONENT(GenericPiper31, CPiper,
+              {&CLSID_GenericPiper31, "Piper_3_1", "Kelvora", "2.2", "Generic.Piper", false});
+ZTR_COMPONENT(GenericPiper21, CPiper,
+              {&CLSID_GenericPiper21, "Piper_2_1", "Kelvora", "2.2", "Generic.Piper", false});

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "components.h"
 #include "file_search.h"
 #include "folder_browse.h"
 #include "generic_block.h"
+#include "generic_clsids.h"
 #include "zontara/contract_ids.h"
 #include "zontara/datatypes/generic.h"
 #include "zontara/sdk/pin_locks.h"
@@ -142,6 +142,5 @@ private:
 
 }  // namespace
 
-HRESULT CreateStringListFiles(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CStringListFiles>(ppNewComponent, pCLSID);
-}
+ZTR_COMPONENT(GenericListFiles, CStringListFiles,
+              {&CLSID_GenericListFiles, "ListFiles", "KELVORA_QARN", "1.0", "String", true});

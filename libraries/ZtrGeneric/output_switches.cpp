@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "components.h"
 #include "generic_block.h"
 #include "generic_clsids.h"
 #include "value_copies.h"
@@ -328,18 +327,21 @@ STDMETHODIMP CInverter::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
     return hr;
 }
 
-HRESULT CreateOutputSwitch(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<COutputSwitch>(ppNewComponent, pCLSID);
-}
+ZTR_COMPONENT(GenericOutputSwitch, COutputSwitch,
+              {&CLSID_GenericOutputSwitch, "OutputSwitch", "Kelvora", "3.2", "Generic", true});
 
-HRESULT CreateOutputSwitch1toN(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<COutputSwitch1toN>(ppNewComponent, pCLSID);
-}
+ZTR_COMPONENT(GenericSwitch1To4, COutputSwitch1toN,
+              {&CLSID_GenericSwitch1To4, "1 to 4", "Kelvora", "2.2",
+               "Unsupported.Generic.OutputSwitch", true});
+ZTR_COMPONENT(GenericSwitch1To3, COutputSwitch1toN,
+              {&CLSID_GenericSwitch1To3, "1 to 3", "Kelvora", "2.2",
+               "Unsupported.Generic.OutputSwitch", true});
+ZTR_COMPONENT(GenericSwitch1To2, COutputSwitch1toN,
+              {&CLSID_GenericSwitch1To2, "1 to 2", "Kelvora", "2.2",
+               "Unsupported.Generic.OutputSwitch", true});
 
-HRESULT CreateSwitch(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CSwitch>(ppNewComponent, pCLSID);
-}
+ZTR_COMPONENT(GenericSwitch, CSwitch,
+              {&CLSID_GenericSwitch, "Switch", "Kelvora", "2.2", "Generic", true});
 
-HRESULT CreateInverter(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CInverter>(ppNewComponent, pCLSID);
-}
+ZTR_COMPONENT(GenericInverter, CInverter,
+              {&CLSID_GenericInverter, "Inverter", "QARN_KELVORA", "2.2", "Generic", true});

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "components.h"
 #include "generic_block.h"
 #include "generic_clsids.h"
 #include "record_file.h"
@@ -507,10 +506,8 @@ private:
 
 }  // namespace
 
-HRESULT CreateSaveToFile(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CSaveToFile>(ppNewComponent, pCLSID);
-}
+ZTR_COMPONENT(GenericSaveToFile, CSaveToFile,
+              {&CLSID_GenericSaveToFile, "SaveToFile", "Kelvora", "2.2", "Generic", true});
 
-HRESULT CreateLoadFromFile(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CLoadFromFile>(ppNewComponent, pCLSID);
-}
+ZTR_COMPONENT(GenericLoadFromFile, CLoadFromFile,
+              {&CLSID_GenericLoadFromFile, "LoadFromFile", "Kelvora", "2.2", "Generic", true});

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "c_locale.h"
-#include "components.h"
 #include "generic_block.h"
+#include "generic_clsids.h"
 #include "zontara/datatypes/generic.h"
 #include "zontara/datatypes/math.h"
 #include "zontara/sdk/pin_locks.h"
@@ -373,18 +373,16 @@ private:
 
 }  // namespace
 
-HRESULT CreateStringFromScalar(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CStringFromScalar>(ppNewComponent, pCLSID);
-}
+ZTR_COMPONENT(GenericFromScalar, CStringFromScalar,
+              {&CLSID_GenericFromScalar, "FromScalar", "Kelvora", "1.0", "String.Convert", true});
 
-HRESULT CreateStringToScalar(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CStringToScalar>(ppNewComponent, pCLSID);
-}
+ZTR_COMPONENT(GenericToScalar, CStringToScalar,
+              {&CLSID_GenericToScalar, "ToScalar", "Kelvora", "1.0", "String.Convert", true});
 
-HRESULT CreateStringConcatenate(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CStringConcatenate>(ppNewComponent, pCLSID);
-}
+ZTR_COMPONENT(GenericConcatenate, CStringConcatenate,
+              {&CLSID_GenericConcatenate, "Concatenate", "Kelvora", "1.0", "String.Operations",
+               true});
 
-HRESULT CreateRemoveSpaces(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CRemoveSpaces>(ppNewComponent, pCLSID);
-}
+ZTR_COMPONENT(GenericRemoveSpaces, CRemoveSpaces,
+              {&CLSID_GenericRemoveSpaces, "RemoveSpaces", "Kelvora", "1.0", "String.Operations",
+               true});

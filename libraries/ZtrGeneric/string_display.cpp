@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "char_format.h"
-#include "components.h"
 #include "generic_block.h"
+#include "generic_clsids.h"
 #include "platform/sync.h"
 #include "string_disp_wnd.h"
 #include "zontara/datatypes/generic.h"
@@ -256,6 +256,6 @@ private:
 
 }  // namespace
 
-HRESULT CreateStringDisplay(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CStringDisplay>(ppNewComponent, pCLSID);
-}
+ZTR_COMPONENT(GenericDisplay, CStringDisplay,
+              {&CLSID_GenericDisplay, "Display", "QARN_KELVORA", "1.0",
+               "String.Output;Output.String", true});

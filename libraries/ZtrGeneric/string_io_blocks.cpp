@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "components.h"
 #include "generic_block.h"
 #include "generic_clsids.h"
 #include "text_file.h"
@@ -353,18 +352,24 @@ public:
 
 }  // namespace
 
-HRESULT CreateStringFromFile(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CStringFromFile>(ppNewComponent, pCLSID);
-}
+ZTR_COMPONENT(GenericFromFile, CStringFromFile,
+              {&CLSID_GenericFromFile, "FromFile", "QARN_KELVORA", "1.0",
+               "Input.String;String.Input", true});
+ZTR_COMPONENT(GenericFromFileSync, CStringFromFile,
+              {&CLSID_GenericFromFileSync, "FromFileSync", "QARN_KELVORA", "1.0",
+               "Input.String;String.Input", true});
 
-HRESULT CreateStringGenerator(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CStringGenerator>(ppNewComponent, pCLSID);
-}
+ZTR_COMPONENT(GenericGenerator, CStringGenerator,
+              {&CLSID_GenericGenerator, "Generator", "QARN_KELVORA", "1.0",
+               "Input.String;String.Input", true});
+ZTR_COMPONENT(GenericGeneratorSync, CStringGenerator,
+              {&CLSID_GenericGeneratorSync, "GeneratorSync", "QARN_KELVORA", "1.0",
+               "Input.String;String.Input", true});
 
-HRESULT CreateStringLogToFile(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CStringLogToFile>(ppNewComponent, pCLSID);
-}
+ZTR_COMPONENT(GenericLogToFile, CStringLogToFile,
+              {&CLSID_GenericLogToFile, "LogToFile", "QARN_KELVORA", "1.0",
+               "Output.String;String.Output", true});
 
-HRESULT CreateStringToMessageBar(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CStringToMessageBar>(ppNewComponent, pCLSID);
-}
+ZTR_COMPONENT(GenericStringToMessageBar, CStringToMessageBar,
+              {&CLSID_GenericStringToMessageBar, "StringToMessageBar", "QARN_KELVORA", "1.0",
+               "Unsupported.String.Output", true});

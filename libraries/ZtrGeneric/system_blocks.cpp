@@ -4,8 +4,8 @@
 #include <string>
 
 #include "command_line.h"
-#include "components.h"
 #include "generic_block.h"
+#include "generic_clsids.h"
 #include "platform/sync.h"
 #include "zontara/contract_ids.h"
 
@@ -215,10 +215,7 @@ private:
 
 }  // namespace
 
-HRESULT CreateExecute(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CExecute>(ppNewComponent, pCLSID);
-}
+ZTR_COMPONENT(GenericExecute, CExecute,
+              {&CLSID_GenericExecute, "Execute", "Vasterin", "1.0", "System", true});
 
-HRESULT CreateQuit(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CQuit>(ppNewComponent, pCLSID);
-}
+ZTR_COMPONENT(GenericQuit, CQuit, {&CLSID_GenericQuit, "Quit", "Kelvora", "1.0", "System", true});

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "components.h"
 #include "generic_block.h"
 #include "generic_clsids.h"
 #include "platform/sync.h"
@@ -371,18 +370,14 @@ STDMETHODIMP CTimingInfo::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
     return S_OK;
 }
 
-HRESULT CreateAsyncBang(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CAsyncBang>(ppNewComponent, pCLSID);
-}
+ZTR_COMPONENT(GenericAsyncBang, CAsyncBang,
+              {&CLSID_GenericAsyncBang, "AsyncBang", "Kelvora", "2.2", "Generic", true});
 
-HRESULT CreatePeriodicBang(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CPeriodicBang>(ppNewComponent, pCLSID);
-}
+ZTR_COMPONENT(GenericPeriodicBang, CPeriodicBang,
+              {&CLSID_GenericPeriodicBang, "PeriodicBang", "KELVORA_QARN", "1.0", "Generic", true});
 
-HRESULT CreateTimeDelay(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CTimeDelay>(ppNewComponent, pCLSID);
-}
+ZTR_COMPONENT(GenericTimeDelay, CTimeDelay,
+              {&CLSID_GenericTimeDelay, "TimeDelay", "Kelvora", "2.2", "Generic", true});
 
-HRESULT CreateTimingInfo(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CTimingInfo>(ppNewComponent, pCLSID);
-}
+ZTR_COMPONENT(GenericTimingInfo, CTimingInfo,
+              {&CLSID_GenericTimingInfo, "TimingInfo", "Kelvora", "2.2", "Generic", true});

@@ -1,6 +1,5 @@
 #include "value_buffers.h"
 
-#include "components.h"
 #include "generic_block.h"
 #include "generic_clsids.h"
 #include "zontara/contract_ids.h"
@@ -378,18 +377,14 @@ STDMETHODIMP CVector::Done() {
     return S_OK;
 }
 
-HRESULT CreateSnapshot(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CSnapshot>(ppNewComponent, pCLSID);
-}
+ZTR_COMPONENT(GenericSnapshot, CSnapshot,
+              {&CLSID_GenericSnapshot, "Snapshot", "Kelvora", "2.2", "Generic", true});
 
-HRESULT CreateCopier(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CCopier>(ppNewComponent, pCLSID);
-}
+ZTR_COMPONENT(GenericCopier, CCopier,
+              {&CLSID_GenericCopier, "Copier", "Kelvora", "2.2", "Unsupported.Generic", true});
 
-HRESULT CreateQueue(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CQueue>(ppNewComponent, pCLSID);
-}
+ZTR_COMPONENT(GenericQueue, CQueue,
+              {&CLSID_GenericQueue, "Queue", "Kelvora", "2.2", "Generic", true});
 
-HRESULT CreateVector(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CVector>(ppNewComponent, pCLSID);
-}
+ZTR_COMPONENT(GenericVector, CVector,
+              {&CLSID_GenericVector, "Vector", "Kelvora", "1.0", "Generic", true});
