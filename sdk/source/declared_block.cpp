@@ -18,7 +18,7 @@ bool CountAccepted(int countLimit, LPCSTR name, int value, char* why, std::size_
     if (0 <= value && value <= countLimit) {
         return true;
     }
-    std::snprintf(why, size, "\"%s\" = %d was refused: it takes a count from 0 to %d.",
+    std::snprintf(why, size, "\"%s\" = %d was refused: it takes a value from 0 to %d.",
                   name != nullptr ? name : "", value, countLimit);
     return false;
 }

@@ -43,6 +43,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <initializer_list>
 #include <string>
@@ -101,7 +102,7 @@ struct ZtrOutputDecl {
 };
 
 // The member a parameter is bound to.
-enum class ZtrParamBinding { None, Int, Bool, Double, Text };
+enum class ZtrParamBinding { None, Int, Bool, Double, Text, AtomicInt, AtomicBool };
 
 template <class Block>
 struct ZtrParamDecl {
@@ -124,6 +125,17 @@ struct ZtrParamDecl {
                            std::string Block::*member, DWORD flags)
         : id(id), name(name), type(type), flags(flags), binding(ZtrParamBinding::Text) {
         bound.s = member;
+    }
+    // Members that another thread of the block reads without the parameter lock.
+    constexpr ZtrParamDecl(int id, const char* name, ZTR_PARAM_TYPE type,
+                           std::atomic<int> Block::*member, DWORD flags)
+        : id(id), name(name), type(type), flags(flags), binding(ZtrParamBinding::AtomicInt) {
+        bound.ai = member;
+    }
+    constexpr ZtrParamDecl(int id, const char* name, ZTR_PARAM_TYPE type,
+                           std::atomic<bool> Block::*member, DWORD flags)
+        : id(id), name(name), type(type), flags(flags), binding(ZtrParamBinding::AtomicBool) {
+        bound.ab = member;
     }
     // A command: no value, only the hook.
     constexpr ZtrParamDecl(int id, const char* name, DWORD flags)
@@ -163,6 +175,8 @@ struct ZtrParamDecl {
         copy.countLimit = most;
         return copy;
     }
+    // A combo whose value must name one of its options (declare the options first).
+    constexpr ZtrParamDecl OnlyOptions() const { return CountUpTo(numOptions - 1); }
 
     int id;
     const char* name;
@@ -173,13 +187,15 @@ struct ZtrParamDecl {
     double max = 0.0;
     std::array<const char*, kZtrMaxDeclaredOptions> options{};
     int numOptions = 0;
-    int countLimit = -1;  // -1: not a count
+    int countLimit = -1;  // -1: any value
     ZtrParamBinding binding = ZtrParamBinding::None;
     union Bound {
         int Block::*i;
         bool Block::*b;
         double Block::*d;
         std::string Block::*s;
+        std::atomic<int> Block::*ai;
+        std::atomic<bool> Block::*ab;
         std::nullptr_t none = nullptr;
     } bound;
 };
@@ -230,6 +246,12 @@ void StoreValue(const ZtrParamDecl<Block>& param, Block* block, const ZTR_PARAM_
         case ZtrParamBinding::Text:
             block->*param.bound.s = value.value.pch != nullptr ? value.value.pch : "";
             break;
+        case ZtrParamBinding::AtomicInt:
+            (block->*param.bound.ai).store(value.value.i);
+            break;
+        case ZtrParamBinding::AtomicBool:
+            (block->*param.bound.ab).store(value.value.i != 0);
+            break;
         case ZtrParamBinding::None:
             break;
     }
@@ -251,6 +273,12 @@ bool LoadValue(const ZtrParamDecl<Block>& param, Block* block, ZTR_PARAM_VALUE* 
         case ZtrParamBinding::Text:
             value->value.pch = const_cast<char*>((block->*param.bound.s).c_str());
             break;
+        case ZtrParamBinding::AtomicInt:
+            value->value.i = (block->*param.bound.ai).load();
+            break;
+        case ZtrParamBinding::AtomicBool:
+            value->value.i = (block->*param.bound.ab).load() ? 1 : 0;
+            break;
         case ZtrParamBinding::None:
             return false;
     }
@@ -258,7 +286,7 @@ bool LoadValue(const ZtrParamDecl<Block>& param, Block* block, ZTR_PARAM_VALUE* 
     return true;
 }
 
-// Whether `value` is a count the parameter `name` takes (0 to countLimit); fills `why` when not.
+// Whether `value` is one the parameter `name` takes (0 to countLimit); fills `why` when not.
 bool CountAccepted(int countLimit, LPCSTR name, int value, char* why, std::size_t size);
 
 // Whether the value is one the parameter takes; fills `why` when it is not.
