@@ -34,9 +34,9 @@
 //
 // Threads: the constructor, the declaration and design-time parameters run on the GUI thread;
 // Init, Execute and the other scheduler operations run on the block's scheduler thread, and so do
-// run-time parameters while the patch is locked. SetParam and GetParam, and OnParamChanged inside
-// SetParam, hold ParamLock(), so a block whose Execute reads a member that a run-time parameter
-// writes (a text, say) takes ParamLock() around that read.
+// run-time parameters while the patch is locked. SetParam and GetParam hold ParamLock() while they
+// move the member's value (OnParamChanged runs after, unlocked), so a block whose Execute reads a
+// member that a run-time parameter writes (a text, say) takes ParamLock() around that read.
 //
 // Blocks whose variant comes from the class id they are created with, or whose pins change while
 // the patch runs, keep using the builders of CZtrBlock directly.
@@ -323,8 +323,11 @@ public:
             ZtrReportRefusal(this, why);
             return E_FAIL;
         }
-        CZtrSingleLock lock(&ParamLock());
-        ztr::sdk::StoreValue(*param, static_cast<Block*>(this), *pValue);
+        {
+            CZtrSingleLock lock(&ParamLock());
+            ztr::sdk::StoreValue(*param, static_cast<Block*>(this), *pValue);
+        }
+        // Outside the lock: the hook may call the engine, which may be calling this block.
         return OnParamChanged(ID);
     }
 
