@@ -5,22 +5,7 @@
 #include "platform/sync.h"
 #include "zontara/contract_ids.h"
 
-namespace {}  // namespace
-
 // ---- CDecoupler ---------------------------------------------------------------------------------
-
-CDecoupler::CDecoupler(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
-    SetActiveEvent();
-    SetBlockDescription(2u);
-    SetGuiFlags(ZTRGF_ABOUT_DIALOG);
-    SetParamInfo(0, "Can lose data", nullptr, ZTRP_BOOLEAN_PARAM,
-                 ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG);
-    SetInputInfo(0, "Input", CLSID_NULL, IID_IZontaraDatatype, kGenericRequired);
-    SetOutputInfo(0, "Output", CLSID_NULL, IID_IZontaraDatatype, -1, 0);
-    SetIconResourceID(0, 22004);
-    SetIconResourceID(1, 28006);
-    SetAboutDialogResourceID(kGenericAboutDialog);
-}
 
 CDecoupler::~CDecoupler() {
     EmptyQueue();
@@ -29,23 +14,11 @@ CDecoupler::~CDecoupler() {
     }
 }
 
-STDMETHODIMP CDecoupler::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
-    if (ID != 0) {
-        return E_FAIL;
-    }
-    m_bCanLoseData = pValue->value.i != 0;
+HRESULT CDecoupler::OnParamChanged(int /*ID*/) {
     SetIcon(m_bCanLoseData ? 0 : 1);
     if (m_bCanLoseData) {
         EmptyQueue();
     }
-    return S_OK;
-}
-
-STDMETHODIMP CDecoupler::GetParam(int ID, ZTR_PARAM_VALUE* pValue) {
-    if (ID != 0) {
-        return E_FAIL;
-    }
-    pValue->value.i = m_bCanLoseData ? 1 : 0;
     return S_OK;
 }
 
@@ -136,20 +109,6 @@ STDMETHODIMP CDecoupler::Done() {
 
 // ---- CCoupler -----------------------------------------------------------------------------------
 
-CCoupler::CCoupler(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
-    SetActiveEvent();
-    SetBlockDescription(9u);
-    SetGuiFlags(ZTRGF_ABOUT_DIALOG);
-    SetInputInfo(0, "Input 0", CLSID_NULL, IID_IZontaraDatatype, kGenericRequired);
-    SetInputInfo(1, "Input 1", CLSID_NULL, IID_IZontaraDatatype, kGenericRequired);
-    // Each output is in place on its own input, so each input's value is published on this
-    // block's scheduler.
-    SetOutputInfo(0, "Output 0", CLSID_NULL, IID_IZontaraDatatype, 0, 0);
-    SetOutputInfo(1, "Output 1", CLSID_NULL, IID_IZontaraDatatype, 1, 1);
-    SetIconResourceID(0, 1003);
-    SetAboutDialogResourceID(kGenericAboutDialog);
-}
-
 CCoupler::~CCoupler() {
     if (m_hWake != nullptr) {
         CloseHandle(m_hWake);
@@ -197,8 +156,5 @@ STDMETHODIMP CCoupler::Done() {
     return S_OK;
 }
 
-ZTR_COMPONENT(GenericDecoupler, CDecoupler,
-              {&CLSID_GenericDecoupler, "Decoupler", "Kelvora", "2.2", "Generic", true});
-
-ZTR_COMPONENT(GenericCoupler, CCoupler,
-              {&CLSID_GenericCoupler, "Coupler", "Kelvora", "2.2", "Generic", false});
+ZTR_DECLARED_COMPONENT(GenericDecoupler, CDecoupler);
+ZTR_DECLARED_COMPONENT(GenericCoupler, CCoupler);
