@@ -27,10 +27,19 @@ void SetText(IDTString* string, const char* text) {
         string->SetValue(reinterpret_cast<unsigned char*>(const_cast<char*>(text)));
 }
 
-// The part both sources share: the variant, and "Period" for the timer-driven one.
+constexpr char kFromFileDescription[] =
+    "Reads string from a file, and produces them as output.\nEach line in the file is interpreted "
+    "as an unique string. The separator character (newline) is included in the output string.";
+constexpr DWORD kFromFileIcon = 28020;
+constexpr char kGeneratorDescription[] =
+    "Produces as output a string which value is specified by means of the 'String' parameter.";
+constexpr DWORD kGeneratorIcon = 28019;
+
+// The part both sources share: the variant, and "Period" for the timer-driven one. The sources
+// keep the builders: their pins and parameters follow the class id they are created with.
 class CStringSource : public CZtrBlock {
 protected:
-    CStringSource(const CLSID* pCLSID, REFCLSID syncClsid, UINT description, DWORD icon)
+    CStringSource(const CLSID* pCLSID, REFCLSID syncClsid, const char* description, DWORD icon)
         : CZtrBlock(pCLSID), m_sync(pCLSID != nullptr && *pCLSID == syncClsid) {
         if (m_sync) {
             SetPassive();
@@ -89,7 +98,7 @@ private:
 class CStringFromFile : public CStringSource {
 public:
     explicit CStringFromFile(const CLSID* pCLSID)
-        : CStringSource(pCLSID, CLSID_GenericFromFileSync, 16, 28020) {
+        : CStringSource(pCLSID, CLSID_GenericFromFileSync, kFromFileDescription, kFromFileIcon) {
         DeclarePeriod();
         SetParamInfo(FileParam(), "Filename", kTextFilter, ZTRP_FILE_PARAM, kGenericDesignRun);
         SetParamInfo(LoopParam(), "Loop", nullptr, ZTRP_BOOLEAN_PARAM, kGenericDesignRun);
@@ -156,7 +165,7 @@ public:
             m_atEnd = std::feof(m_file) != 0;
             if (n > 0) {
                 CZtrOutputLock out(this);
-                SetText(static_cast<IDTString*>(out.Lock(0)), m_buffer.data());
+                SetText(out.Lock<IDTString>(0), m_buffer.data());
                 return S_OK;
             }
         }
@@ -211,7 +220,7 @@ private:
 class CStringGenerator : public CStringSource {
 public:
     explicit CStringGenerator(const CLSID* pCLSID)
-        : CStringSource(pCLSID, CLSID_GenericGeneratorSync, 15, 28019) {
+        : CStringSource(pCLSID, CLSID_GenericGeneratorSync, kGeneratorDescription, kGeneratorIcon) {
         DeclarePeriod();
         SetParamInfo(StringParam(), "String", nullptr, ZTRP_STRING_PARAM,
                      ZTRP_EXPORTED_FLAG | kGenericDesignRun);
@@ -244,7 +253,7 @@ public:
 
     STDMETHOD(Execute)(DWORD, DWORD) override {
         CZtrOutputLock out(this);
-        auto* string = static_cast<IDTString*>(out.Lock(0));
+        auto* string = out.Lock<IDTString>(0);
         CZtrSingleLock lock(&m_csLock1);
         SetText(string, m_text.c_str());
         return S_OK;
@@ -258,42 +267,29 @@ private:
 
 // ---- "LogToFile" -------------------------------------------------------------------------------
 
-class CStringLogToFile : public CZtrBlock {
+class CStringLogToFile : public CZtrDeclaredBlock<CStringLogToFile> {
 public:
-    explicit CStringLogToFile(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
-        SetPassive();
-        SetBlockDescription(17);
-        DeclareGenericGui(this);
-        SetParamInfo(0, "Filename", kTextFilter, ZTRP_FILE_PARAM, ZTRP_DESIGNTIME_FLAG);
-        SetParamInfo(1, "Append", nullptr, ZTRP_BOOLEAN_PARAM, ZTRP_DESIGNTIME_FLAG);
-        SetInputInfo(0, "String", CLSID_DTString, IID_IDTString, kGenericRequired);
-        SetIconResourceID(0, 28021);
+    static constexpr auto Declare() {
+        using P = ZtrParamDecl<CStringLogToFile>;
+        return ZtrDeclare<CStringLogToFile>(
+            GenericMeta({.clsid = &CLSID_GenericLogToFile,
+                         .name = "LogToFile",
+                         .company = "QARN_KELVORA",
+                         .version = "1.0",
+                         .libraries = "Output.String;String.Output",
+                         .icons = {28021},
+                         .description = "Writes all incoming strings to the specified text file."}),
+            ZtrInputs<1>{{{"String", CLSID_DTString, IID_IDTString, kGenericRequired}}},
+            ZtrOutputs<0>{},
+            ZtrParams<CStringLogToFile, 2>{{P(0, "Filename", ZTRP_FILE_PARAM,
+                                              &CStringLogToFile::m_fileName, ZTRP_DESIGNTIME_FLAG)
+                                                .Unit(kTextFilter),
+                                            P(1, "Append", ZTRP_BOOLEAN_PARAM,
+                                              &CStringLogToFile::m_append, ZTRP_DESIGNTIME_FLAG)}});
     }
 
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
     ~CStringLogToFile() override { Done(); }
-
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (ID == 0)
-            m_fileName = TextOrEmpty(pValue->value.pch);
-        else if (ID == 1)
-            m_append = pValue->value.i != 0;
-        else
-            return E_FAIL;
-        return S_OK;
-    }
-
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (ID == 0) {
-            pValue->castType = ZTRP_STRING_CAST;
-            pValue->value.pch = const_cast<char*>(m_fileName.c_str());
-        } else if (ID == 1) {
-            pValue->castType = ZTRP_INTEGER_CAST;
-            pValue->value.i = m_append ? 1 : 0;
-        } else {
-            return E_FAIL;
-        }
-        return S_OK;
-    }
 
     STDMETHOD(Init)() override {
         m_file = std::fopen(m_fileName.c_str(), m_append ? "ab" : "wb");
@@ -307,7 +303,7 @@ public:
 
     STDMETHOD(Execute)(DWORD, DWORD) override {
         CZtrInputLock in(this);
-        auto* string = static_cast<IDTString*>(in.Lock(0));
+        auto* string = in.Lock<IDTString>(0);
         const unsigned char* text = string != nullptr ? string->GetValue() : nullptr;
         if (text != nullptr && m_file != nullptr) {
             WriteText(m_file, reinterpret_cast<const char*>(text));
@@ -330,19 +326,25 @@ private:
 
 // ---- "StringToMessageBar" ----------------------------------------------------------------------
 
-class CStringToMessageBar : public CZtrBlock {
+class CStringToMessageBar : public CZtrDeclaredBlock<CStringToMessageBar> {
 public:
-    explicit CStringToMessageBar(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
-        SetPassive();
-        SetBlockDescription(18);
-        DeclareGenericGui(this);
-        SetInputInfo(0, "String", CLSID_DTString, IID_IDTString, kGenericRequired);
-        SetIconResourceID(0, 28022);
+    static constexpr auto Declare() {
+        return ZtrDeclare<CStringToMessageBar>(
+            GenericMeta({.clsid = &CLSID_GenericStringToMessageBar,
+                         .name = "StringToMessageBar",
+                         .company = "QARN_KELVORA",
+                         .version = "1.0",
+                         .libraries = "Unsupported.String.Output",
+                         .icons = {28022},
+                         .description = "Prints the input string in the Zontara's Message bar."}),
+            ZtrInputs<1>{{{"String", CLSID_DTString, IID_IDTString, kGenericRequired}}});
     }
+
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
 
     STDMETHOD(Execute)(DWORD, DWORD) override {
         CZtrInputLock in(this);
-        auto* string = static_cast<IDTString*>(in.Lock(0));
+        auto* string = in.Lock<IDTString>(0);
         const unsigned char* text = string != nullptr ? string->GetValue() : nullptr;
         if (text != nullptr)
             PrintMessage("%s\n", reinterpret_cast<const char*>(text));
@@ -366,10 +368,5 @@ ZTR_COMPONENT(GenericGeneratorSync, CStringGenerator,
               {&CLSID_GenericGeneratorSync, "GeneratorSync", "QARN_KELVORA", "1.0",
                "Input.String;String.Input", true});
 
-ZTR_COMPONENT(GenericLogToFile, CStringLogToFile,
-              {&CLSID_GenericLogToFile, "LogToFile", "QARN_KELVORA", "1.0",
-               "Output.String;String.Output", true});
-
-ZTR_COMPONENT(GenericStringToMessageBar, CStringToMessageBar,
-              {&CLSID_GenericStringToMessageBar, "StringToMessageBar", "QARN_KELVORA", "1.0",
-               "Unsupported.String.Output", true});
+ZTR_DECLARED_COMPONENT(GenericLogToFile, CStringLogToFile);
+ZTR_DECLARED_COMPONENT(GenericStringToMessageBar, CStringToMessageBar);
