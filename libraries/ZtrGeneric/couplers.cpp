@@ -47,7 +47,7 @@ void CDecoupler::OnInput(int /*ID*/, DWORD_PTR dwUserData) {
 void CDecoupler::TakeValue() {
     auto* pIn = static_cast<IZontaraDatatype*>(LockInput(0));
     {
-        CZtrSingleLock lock(&m_csLock1);
+        CZtrSingleLock lock(&QueueLock());
         if (pIn != nullptr) {
             // While a value waits and data may be lost, the newest value takes its place.
             if (m_queue.Empty() || !m_bCanLoseData) {
@@ -70,7 +70,7 @@ STDMETHODIMP CDecoupler::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
     {
         // The input lock serialises with the call-back; the section also keeps a run-time
         // "Can lose data" change from emptying the list under this pass.
-        CZtrSingleLock lock(&m_csLock1);
+        CZtrSingleLock lock(&QueueLock());
         if (!m_queue.Empty()) {
             auto* pOut = static_cast<IZontaraDatatype*>(LockOutput(0));
             if (pOut != nullptr) {
@@ -89,7 +89,7 @@ STDMETHODIMP CDecoupler::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
 }
 
 void CDecoupler::EmptyQueue() {
-    CZtrSingleLock lock(&m_csLock1);
+    CZtrSingleLock lock(&QueueLock());
     m_queue.Clear();
 }
 

@@ -49,7 +49,9 @@ private:
 
     std::atomic<bool> m_bCanLoseData{true};
     CValueCopyMaker m_maker;
-    CValueCopyQueue m_queue;  // guarded by m_csLock1
+    // The queue is filled on the producer's thread and emptied on the block's own.
+    CZtrCriticalSection& QueueLock() { return m_csLock1; }
+    CValueCopyQueue m_queue;  // guarded by QueueLock()
     HANDLE m_hWake = nullptr;
 };
 

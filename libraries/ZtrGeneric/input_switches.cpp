@@ -119,7 +119,7 @@ void CChoiceBlock::TakeValue(int ID) {
     }
     auto* pIn = static_cast<IZontaraDatatype*>(LockInput(ID));
     {
-        CZtrSingleLock lock(&m_csLock1);
+        CZtrSingleLock lock(&QueueLock());
         if (!(DropsWhileBusy() && !m_queue.Empty()) && pIn != nullptr) {
             IZontaraDatatype* pCopy = m_maker.Create();
             if (pCopy != nullptr && SUCCEEDED(pCopy->CopyFrom(pIn))) {
@@ -140,7 +140,7 @@ HRESULT CChoiceBlock::ExecuteQueued() {
     }
     bool bMore = false;
     {
-        CZtrSingleLock lock(&m_csLock1);
+        CZtrSingleLock lock(&QueueLock());
         if (!m_queue.Empty()) {
             auto* pOut = static_cast<IZontaraDatatype*>(LockOutput(0));
             if (pOut != nullptr) {
@@ -174,7 +174,7 @@ HRESULT CChoiceBlock::CopyInputToOutput(int pin) {
 }
 
 void CChoiceBlock::EmptyQueue() {
-    CZtrSingleLock lock(&m_csLock1);
+    CZtrSingleLock lock(&QueueLock());
     m_queue.Clear();
 }
 

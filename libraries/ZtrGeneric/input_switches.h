@@ -24,6 +24,9 @@ public:
 
 protected:
     explicit CChoiceBlock(const CLSID* pCLSID) : CZtrBlock(pCLSID) {}
+
+    // The queue is filled on the producers' threads and emptied on the block's own.
+    CZtrCriticalSection& QueueLock() { return m_csLock1; }
     ~CChoiceBlock() override;
 
     virtual int FirstChoice() const = 0;
@@ -56,7 +59,7 @@ private:
     void TakeValue(int ID);
     void EmptyQueue();
 
-    CValueCopyQueue m_queue;  // guarded by m_csLock1
+    CValueCopyQueue m_queue;  // guarded by QueueLock()
     HANDLE m_hWake = nullptr;
     bool m_bActive = false;
 };

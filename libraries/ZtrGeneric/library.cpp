@@ -2,12 +2,10 @@
 // order. Each line names an entry defined beside its block; several entries share a class that
 // picks its variant from the id it is created with.
 #include "platform/module.h"
-#include "string_table.h"
 #include "zontara/sdk/component_table.h"
 #include "zontara/sdk/gui/install.h"
 #include "zontara/sdk/sdk_startup.h"
 #include "zontara/sdk/server_state.h"
-#include "zontara/sdk/string_resources.h"
 
 const char* g_szLibName = "Generic";
 
@@ -16,11 +14,9 @@ namespace {
 __attribute__((constructor)) void LoadLibraryHook() {
     ZtrInstallSdkGui();
     ZtrInitSDK(ZTR_THIS_MODULE());
-    ZtrSetStringResourceLoader(GenericLoadString);
 }
 
 __attribute__((destructor)) void UnloadLibraryHook() {
-    ZtrSetStringResourceLoader(nullptr);
     ZtrDoneSDK();
 }
 

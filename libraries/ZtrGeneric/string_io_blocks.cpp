@@ -83,6 +83,9 @@ protected:
         return true;
     }
 
+    // Guards what a parameter changes while Execute reads it (the file, the text).
+    CZtrCriticalSection& SourceLock() { return m_csLock1; }
+
     void StartPolling() {
         if (!m_sync)
             SetPollingTime(static_cast<DWORD>(m_period));
@@ -121,7 +124,7 @@ public:
             return S_OK;
         }
         // The file changes under Execute's feet: both run under the block's lock.
-        CZtrSingleLock lock(&m_csLock1);
+        CZtrSingleLock lock(&SourceLock());
         CloseFile();
         // A name that cannot be opened leaves the previous file (each failure is reported).
         if (OpenFile(name))
@@ -149,7 +152,7 @@ public:
 
     STDMETHOD(Init)() override {
         StartPolling();
-        CZtrSingleLock lock(&m_csLock1);
+        CZtrSingleLock lock(&SourceLock());
         if (!OpenFile(m_fileName))
             return E_FAIL;
         m_buffer.assign(kLineBufferSize, '\0');
@@ -157,7 +160,7 @@ public:
     }
 
     STDMETHOD(Execute)(DWORD, DWORD) override {
-        CZtrSingleLock lock(&m_csLock1);
+        CZtrSingleLock lock(&SourceLock());
         if (m_file == nullptr)
             return S_OK;
         if (!m_atEnd) {
@@ -178,7 +181,7 @@ public:
     }
 
     STDMETHOD(Done)() override {
-        CZtrSingleLock lock(&m_csLock1);
+        CZtrSingleLock lock(&SourceLock());
         CloseFile();
         m_buffer.clear();
         return S_OK;
@@ -231,7 +234,7 @@ public:
             return S_OK;
         if (ID != StringParam())
             return E_FAIL;
-        CZtrSingleLock lock(&m_csLock1);
+        CZtrSingleLock lock(&SourceLock());
         m_text = TextOrEmpty(pValue->value.pch);
         return S_OK;
     }
@@ -254,7 +257,7 @@ public:
     STDMETHOD(Execute)(DWORD, DWORD) override {
         CZtrOutputLock out(this);
         auto* string = out.Lock<IDTString>(0);
-        CZtrSingleLock lock(&m_csLock1);
+        CZtrSingleLock lock(&SourceLock());
         SetText(string, m_text.c_str());
         return S_OK;
     }

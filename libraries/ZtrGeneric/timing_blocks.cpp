@@ -95,7 +95,7 @@ STDMETHODIMP CTimeDelay::Init() {
 }
 
 STDMETHODIMP CTimeDelay::Start() {
-    CZtrSingleLock lock(&m_csLock1);
+    CZtrSingleLock lock(&QueueLock());
     DWORD dwNow = GetSystemTimeStamp();
     m_dwLastPass = dwNow;
     m_dwNextWake = dwNow + m_dwPollingTime;
@@ -130,7 +130,7 @@ void CTimeDelay::OnInput(int /*ID*/, DWORD_PTR dwUserData) {
 void CTimeDelay::TakeValue() {
     auto* pIn = static_cast<IZontaraDatatype*>(LockInput(0));
     {
-        CZtrSingleLock lock(&m_csLock1);
+        CZtrSingleLock lock(&QueueLock());
         if (pIn != nullptr) {
             DWORD dwNow = GetSystemTimeStamp();
             Purge(dwNow);
@@ -153,7 +153,7 @@ void CTimeDelay::TakeValue() {
 STDMETHODIMP CTimeDelay::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
     LockInput(0);
     {
-        CZtrSingleLock lock(&m_csLock1);
+        CZtrSingleLock lock(&QueueLock());
         DWORD dwNow = GetSystemTimeStamp();
         m_dwLastPass = dwNow;
         Purge(dwNow);
@@ -187,7 +187,7 @@ STDMETHODIMP CTimeDelay::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
 }
 
 void CTimeDelay::EmptyPending() {
-    CZtrSingleLock lock(&m_csLock1);
+    CZtrSingleLock lock(&QueueLock());
     for (Pending& entry : m_pending) {
         ReleaseValueCopy(entry.pCopy);
     }

@@ -133,7 +133,9 @@ private:
     std::atomic<bool> m_bLoseAfterMaxDelay{true};
     std::atomic<int> m_iMaxDelay{10000};
     CValueCopyMaker m_maker;
-    std::list<Pending> m_pending;  // arrival order; guarded by m_csLock1
+    // The pending values arrive on the producer's thread and leave on the block's own.
+    CZtrCriticalSection& QueueLock() { return m_csLock1; }
+    std::list<Pending> m_pending;  // arrival order; guarded by QueueLock()
     DWORD m_dwLastPass = 0;
     DWORD m_dwNextWake = 0;
     DWORD m_dwPollingTime = 0;
