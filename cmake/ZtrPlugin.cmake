@@ -54,3 +54,30 @@ function(ztr_icon_resources name dir out_var)
   qt6_add_resources(sources ${qrc_file})
   set(${out_var} ${sources} PARENT_SCOPE)
 endfunction()
+
+# ztr_add_component_contract_test(NAME LIBRARY target [REGISTER datatype-targets...])
+#
+# Registers a block library's component table to the component contract test, which is written
+# once (tests/support/component_contract) and run over every component of the table. REGISTER
+# names the datatype libraries the blocks need registered beside the library.
+function(ztr_add_component_contract_test name)
+  cmake_parse_arguments(C "" "LIBRARY" "REGISTER" ${ARGN})
+  set(paths "")
+  foreach(library ${C_REGISTER} ${C_LIBRARY})
+    list(APPEND paths "$<TARGET_FILE:${library}>")
+  endforeach()
+  ztr_add_test(${name}
+    SOURCES ${PROJECT_SOURCE_DIR}/tests/support/component_contract/component_contract_test.cpp
+    LIBS ZtrDatatypeTestSupport ZtrBlockTestHost ZtrContract ZtrPlatform Qt6::Core
+         ${CMAKE_DL_LIBS}
+    SANITIZE address
+    DEPENDS ${C_LIBRARY} ${C_REGISTER} ztr-regsvr
+    LABELS libraries)
+  if(TARGET ${name})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/sdk/include)
+    target_compile_definitions(${name} PRIVATE
+      ZTR_CONTRACT_LIBRARY_PATH="$<TARGET_FILE:${C_LIBRARY}>"
+      ZTR_CONTRACT_LIBRARY_NAME="${C_LIBRARY}"
+      ZTR_CONTRACT_REGISTER_PATHS="$<JOIN:${paths},|>")
+  endif()
+endfunction()
