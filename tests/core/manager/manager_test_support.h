@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include "engine_fakes.h"
 
 #include <QtCore/QThread>
 
@@ -121,43 +122,9 @@ private:
     std::vector<std::string> m_calls;
 };
 
-// The message bar: the tagged lines in the order written, the selected cookies and the flashes.
-class MessageBar : public IMessageSink {
-public:
-    void WriteLines(std::string_view lines) override;
-    void SelectBlock(DWORD_PTR dwCookie) override;
-    void Flash() override;
-
-    std::string Text() const;
-    std::vector<DWORD_PTR> Selections() const;
-    int Flashes() const;
-    void Clear();
-
-private:
-    mutable std::mutex m_mutex;
-    std::string m_text;
-    std::vector<DWORD_PTR> m_selections;
-    int m_flashes = 0;
-};
-
-// The application's side of the block requests, in the order they came.
-class RecordingHost : public IManagerHost {
-public:
-    HWND GetMainWindow() const override { return mainWindow; }
-    void StopPatch(CEnginePatchView* pPatchView) override;
-    void ToggleLock(CEnginePatchView* pPatchView) override;
-    void SetQuitRequest(DWORD dwFlags) override;
-    std::vector<std::string> Requests() const;
-
-    HWND mainWindow = nullptr;
-    CEnginePatchView* expectedPatch = nullptr;
-
-private:
-    void Record(std::string request);
-
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_requests;
-};
+// The message bar and the application's side of the block requests: the shared fakes.
+using MessageBar = enginefakes::MessageLog;
+using RecordingHost = enginefakes::RecordingHost;
 
 // The engine started with the probe library installed and one probe block connected to the
 // manager, as the patch connects the blocks it adds.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include "engine_fakes.h"
 
 #include <atomic>
 #include <deque>
@@ -81,20 +82,11 @@ std::vector<std::string> TakeJournal();
 // Only the calls of one block, from a journal.
 std::vector<std::string> CallsOf(const std::vector<std::string>& journal, const std::string& name);
 
-// The lines the manager shows, and the blocks it points the view at.
-class SinkLog : public IMessageSink {
+// The lines the manager shows (each write completed to whole lines), and the blocks it points the
+// view at.
+class SinkLog : public enginefakes::MessageLog {
 public:
-    void WriteLines(std::string_view lines) override;
-    void SelectBlock(DWORD_PTR dwCookie) override;
-    void Flash() override {}
-    std::string Text() const;
-    std::vector<DWORD_PTR> Selected() const;
-    void Clear();
-
-private:
-    mutable std::mutex m_lock;
-    std::string m_text;
-    std::vector<DWORD_PTR> m_selected;
+    SinkLog() : MessageLog(true) {}
 };
 
 class FakePatchView : public CEnginePatchView {
