@@ -35,7 +35,7 @@ public:
     using CZtrDeclaredBlock::CZtrDeclaredBlock;
     ~CDecoupler() override;
 
-    HRESULT OnParamChanged(int ID) override;
+    HRESULT OnParamChanged(int ID);
     STDMETHOD(Init)() override;
     STDMETHOD(Start)() override;
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;

@@ -114,7 +114,7 @@ public:
 
     explicit CInputSwitch(const CLSID* pCLSID);
 
-    HRESULT OnParamChanged(int ID) override;
+    HRESULT OnParamChanged(int ID);
     STDMETHOD(Init)() override;
     STDMETHOD(Check)() override;
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;

@@ -47,7 +47,7 @@ protected:
     }
 
 public:
-    HRESULT OnParamChanged(int) override {
+    HRESULT OnParamChanged(int) {
         DeclareItems();
         this->NotifyBlockInfoChange();
         return S_OK;

@@ -45,7 +45,7 @@ public:
 
     using CZtrDeclaredBlock::CZtrDeclaredBlock;
 
-    HRESULT OnParamChanged(int ID) override {
+    HRESULT OnParamChanged(int ID) {
         if (ID == kBrowse) {
             Browse();
         } else if (ID == kRefresh) {

@@ -48,7 +48,7 @@ public:
 
     explicit COutputSwitch(const CLSID* pCLSID);
 
-    HRESULT OnParamChanged(int ID) override;
+    HRESULT OnParamChanged(int ID);
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;
 
 private:
@@ -103,7 +103,7 @@ public:
 
     using CZtrDeclaredBlock::CZtrDeclaredBlock;
 
-    HRESULT OnParamChanged(int ID) override;
+    HRESULT OnParamChanged(int ID);
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;
     STDMETHOD(GetPrivateDataSize)(DWORD* pdwSize) override;
     STDMETHOD(SavePrivateData)(void* pData) override;
@@ -145,7 +145,7 @@ public:
 
     using CZtrDeclaredBlock::CZtrDeclaredBlock;
 
-    HRESULT OnParamChanged(int ID) override;
+    HRESULT OnParamChanged(int ID);
     STDMETHOD(Init)() override;
     STDMETHOD(Check)() override;
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;

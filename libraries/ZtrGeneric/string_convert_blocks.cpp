@@ -61,7 +61,7 @@ public:
 
     explicit CStringFromScalar(const CLSID* pCLSID) : CZtrDeclaredBlock(pCLSID) { BuildFormats(); }
 
-    HRESULT OnParamChanged(int) override {
+    HRESULT OnParamChanged(int) {
         BuildFormats();
         return S_OK;
     }
@@ -174,7 +174,7 @@ public:
 
     using CZtrDeclaredBlock::CZtrDeclaredBlock;
 
-    HRESULT OnParamChanged(int ID) override {
+    HRESULT OnParamChanged(int ID) {
         if (ID == kType)
             EnableParam(kToIntBase, m_type == 0);
         return S_OK;

@@ -66,7 +66,7 @@ public:
     using CZtrDeclaredBlock::CZtrDeclaredBlock;
     ~CStringDisplay() override { CloseWindow(); }
 
-    HRESULT OnParamChanged(int ID) override {
+    HRESULT OnParamChanged(int ID) {
         CZtrSingleLock lock(&ParamLock());
         switch (ID) {
             case kMaxLines:

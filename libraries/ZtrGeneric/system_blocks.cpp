@@ -94,7 +94,7 @@ public:
 
     using CZtrDeclaredBlock::CZtrDeclaredBlock;
 
-    HRESULT OnParamChanged(int ID) override {
+    HRESULT OnParamChanged(int ID) {
         switch (ID) {
             case kQuitMode:
                 if (m_quitMode >= 0 && m_quitMode < GetNumIcons())

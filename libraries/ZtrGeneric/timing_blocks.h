@@ -42,7 +42,7 @@ public:
     using CZtrDeclaredBlock::CZtrDeclaredBlock;
     ~CAsyncBang() override;
 
-    HRESULT OnParamChanged(int ID) override;
+    HRESULT OnParamChanged(int ID);
     STDMETHOD(Init)() override;
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;
     STDMETHOD(Done)() override;
@@ -74,7 +74,7 @@ public:
 
     using CZtrDeclaredBlock::CZtrDeclaredBlock;
 
-    HRESULT OnParamChanged(int ID) override;
+    HRESULT OnParamChanged(int ID);
     STDMETHOD(Init)() override;
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;
 
@@ -169,7 +169,7 @@ public:
 
     using CZtrDeclaredBlock::CZtrDeclaredBlock;
 
-    HRESULT OnParamChanged(int ID) override;
+    HRESULT OnParamChanged(int ID);
     STDMETHOD(Init)() override;
     STDMETHOD(Start)() override;
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;

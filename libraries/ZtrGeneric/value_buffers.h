@@ -45,7 +45,7 @@ public:
     using CZtrDeclaredBlock::CZtrDeclaredBlock;
     ~CSnapshot() override;
 
-    HRESULT OnParamChanged(int ID) override;
+    HRESULT OnParamChanged(int ID);
     STDMETHOD(Init)() override;
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;
     STDMETHOD(Done)() override;
@@ -99,7 +99,7 @@ public:
     using CZtrDeclaredBlock::CZtrDeclaredBlock;
     ~CQueue() override;
 
-    HRESULT OnParamChanged(int ID) override;
+    HRESULT OnParamChanged(int ID);
     STDMETHOD(Init)() override;
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;
     STDMETHOD(Done)() override;
@@ -150,7 +150,7 @@ public:
     using CZtrDeclaredBlock::CZtrDeclaredBlock;
     ~CVector() override;
 
-    HRESULT OnParamChanged(int ID) override;
+    HRESULT OnParamChanged(int ID);
     STDMETHOD(Init)() override;
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;
     STDMETHOD(Done)() override;

@@ -3,24 +3,19 @@
 
 #include <cstdio>
 
-void ZtrReportRefusal(CZtrManagerClient* client, LPCSTR text) {
+namespace ztr::sdk {
+
+void RefuseValue(CZtrManagerClient* client, LPCSTR name, int value, int countLimit) {
+    char text[256];
+    std::snprintf(text, sizeof text, "\"%s\" = %d was refused: it takes a value from 0 to %d.",
+                  name != nullptr ? name : "", value, countLimit);
+    // The user sees it in the message bar once the block is connected; a block being loaded from
+    // a patch is not connected yet, and the loader's log is standard error.
     if (client != nullptr && client->IsConnectedToManager()) {
         client->PrintError("%s\n", text);
         return;
     }
-    // A block being loaded from a patch is not connected yet; the loader's log is standard error.
     std::fprintf(stderr, "%s\n", text);
-}
-
-namespace ztr::sdk {
-
-bool CountAccepted(int countLimit, LPCSTR name, int value, char* why, std::size_t size) {
-    if (0 <= value && value <= countLimit) {
-        return true;
-    }
-    std::snprintf(why, size, "\"%s\" = %d was refused: it takes a value from 0 to %d.",
-                  name != nullptr ? name : "", value, countLimit);
-    return false;
 }
 
 }  // namespace ztr::sdk

@@ -72,7 +72,7 @@ public:
 
     STDMETHOD(Execute)(DWORD, DWORD) override { return S_OK; }
 
-    HRESULT OnParamChanged(int ID) override {
+    HRESULT OnParamChanged(int ID) {
         changes.push_back(ID);
         return ID == kRate && m_rate == 13 ? E_INVALIDARG : S_OK;
     }

@@ -47,6 +47,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "platform/guid.h"
 #include "platform/types.h"
@@ -223,81 +224,10 @@ constexpr ZtrDeclaration<Block, NI, NO, NP> ZtrDeclare(const ZtrBlockMeta& meta,
     return {meta, inputs, outputs, params};
 }
 
-// Writes a refusal where the user sees it: the engine's message bar once the block is connected,
-// standard error before (a patch being loaded).
-void ZtrReportRefusal(CZtrManagerClient* client, LPCSTR text);
-
-// How a declared parameter moves its member's value, shared by both SDK generations' declared
-// blocks.
 namespace ztr::sdk {
 
-template <class Block>
-void StoreValue(const ZtrParamDecl<Block>& param, Block* block, const ZTR_PARAM_VALUE& value) {
-    switch (param.binding) {
-        case ZtrParamBinding::Int:
-            block->*param.bound.i = value.value.i;
-            break;
-        case ZtrParamBinding::Bool:
-            block->*param.bound.b = value.value.i != 0;
-            break;
-        case ZtrParamBinding::Double:
-            block->*param.bound.d = value.value.d;
-            break;
-        case ZtrParamBinding::Text:
-            block->*param.bound.s = value.value.pch != nullptr ? value.value.pch : "";
-            break;
-        case ZtrParamBinding::AtomicInt:
-            (block->*param.bound.ai).store(value.value.i);
-            break;
-        case ZtrParamBinding::AtomicBool:
-            (block->*param.bound.ab).store(value.value.i != 0);
-            break;
-        case ZtrParamBinding::None:
-            break;
-    }
-}
-
-// False for a parameter without a value (a command).
-template <class Block>
-bool LoadValue(const ZtrParamDecl<Block>& param, Block* block, ZTR_PARAM_VALUE* value) {
-    switch (param.binding) {
-        case ZtrParamBinding::Int:
-            value->value.i = block->*param.bound.i;
-            break;
-        case ZtrParamBinding::Bool:
-            value->value.i = (block->*param.bound.b) ? 1 : 0;
-            break;
-        case ZtrParamBinding::Double:
-            value->value.d = block->*param.bound.d;
-            break;
-        case ZtrParamBinding::Text:
-            value->value.pch = const_cast<char*>((block->*param.bound.s).c_str());
-            break;
-        case ZtrParamBinding::AtomicInt:
-            value->value.i = (block->*param.bound.ai).load();
-            break;
-        case ZtrParamBinding::AtomicBool:
-            value->value.i = (block->*param.bound.ab).load() ? 1 : 0;
-            break;
-        case ZtrParamBinding::None:
-            return false;
-    }
-    value->castType = ParamTypeToCast(param.type);
-    return true;
-}
-
-// Whether `value` is one the parameter `name` takes (0 to countLimit); fills `why` when not.
-bool CountAccepted(int countLimit, LPCSTR name, int value, char* why, std::size_t size);
-
-// Whether the value is one the parameter takes; fills `why` when it is not.
-template <class Block>
-bool AcceptsValue(const ZtrParamDecl<Block>& param, const ZTR_PARAM_VALUE& value, char* why,
-                  std::size_t size) {
-    if (param.countLimit < 0) {
-        return true;
-    }
-    return CountAccepted(param.countLimit, param.name, value.value.i, why, size);
-}
+// Reports the refusal of a value outside 0 .. countLimit of the parameter `name`.
+void RefuseValue(CZtrManagerClient* client, LPCSTR name, int value, int countLimit);
 
 }  // namespace ztr::sdk
 
@@ -314,48 +244,108 @@ public:
 
     // An id the declaration does not name, or a refused value: E_FAIL and nothing changes.
     STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        const auto* param = FindDeclaredParam(ID);
-        if (param == nullptr || pValue == nullptr) {
+        if (pValue == nullptr) {
             return E_FAIL;
         }
-        char why[256];
-        if (!ztr::sdk::AcceptsValue(*param, *pValue, why, sizeof why)) {
-            ZtrReportRefusal(this, why);
-            return E_FAIL;
-        }
-        {
-            CZtrSingleLock lock(&ParamLock());
-            ztr::sdk::StoreValue(*param, static_cast<Block*>(this), *pValue);
-        }
-        // Outside the lock: the hook may call the engine, which may be calling this block.
-        return OnParamChanged(ID);
+        return SetDeclared(ID, *pValue, std::make_index_sequence<NumDeclaredParams()>{});
     }
 
     STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        const auto* param = FindDeclaredParam(ID);
-        if (param == nullptr || pValue == nullptr) {
+        if (pValue == nullptr) {
             return E_FAIL;
         }
-        CZtrSingleLock lock(&ParamLock());
-        return ztr::sdk::LoadValue(*param, static_cast<Block*>(this), pValue) ? S_OK : E_FAIL;
+        return GetDeclared(ID, pValue, std::make_index_sequence<NumDeclaredParams()>{});
     }
 
     // The side effects of a new value, called by SetParam after the member holds it (a command:
-    // when it is given). A failure code is SetParam's answer; the value stays stored.
-    virtual HRESULT OnParamChanged(int /*ID*/) { return S_OK; }
+    // when it is given). A failure code is SetParam's answer; the value stays stored. A block
+    // hides it with its own (public, not virtual: the call is resolved at compile time, so a block
+    // without side effects pays nothing for it).
+    HRESULT OnParamChanged(int /*ID*/) { return S_OK; }
 
 protected:
     // Guards what SetParam (GUI or scheduler thread) and Execute share.
     CZtrCriticalSection& ParamLock() { return this->m_csLock1; }
 
 private:
-    static const ZtrParamDecl<Block>* FindDeclaredParam(int ID) {
-        for (const auto& param : Declaration().params) {
-            if (param.id == ID) {
-                return &param;
+    // The parameters are dispatched at compile time: the ids, the member types and the bounds are
+    // constants of the declaration, so SetParam and GetParam compile to the switch a block would
+    // write by hand, and the declaration costs nothing per call.
+    static constexpr std::size_t NumDeclaredParams() { return Block::Declare().params.size(); }
+    template <std::size_t I>
+    static constexpr ZtrParamDecl<Block> kParamAt = Block::Declare().params[I];
+
+    template <std::size_t... I>
+    HRESULT SetDeclared([[maybe_unused]] int ID, [[maybe_unused]] const ZTR_PARAM_VALUE& value,
+                        std::index_sequence<I...>) {
+        HRESULT hr = E_FAIL;
+        (void)((ID == kParamAt<I>.id && (hr = SetOne<I>(value), true)) || ...);
+        return hr;
+    }
+
+    template <std::size_t... I>
+    HRESULT GetDeclared([[maybe_unused]] int ID, [[maybe_unused]] ZTR_PARAM_VALUE* value,
+                        std::index_sequence<I...>) {
+        HRESULT hr = E_FAIL;
+        (void)((ID == kParamAt<I>.id && (hr = GetOne<I>(value), true)) || ...);
+        return hr;
+    }
+
+    template <std::size_t I>
+    HRESULT SetOne(const ZTR_PARAM_VALUE& value) {
+        constexpr const ZtrParamDecl<Block>& param = kParamAt<I>;
+        if constexpr (param.countLimit >= 0) {
+            if (value.value.i < 0 || value.value.i > param.countLimit) {
+                ztr::sdk::RefuseValue(this, param.name, value.value.i, param.countLimit);
+                return E_FAIL;
             }
         }
-        return nullptr;
+        if constexpr (param.binding != ZtrParamBinding::None) {
+            Block* block = static_cast<Block*>(this);
+            CZtrSingleLock lock(&ParamLock());
+            if constexpr (param.binding == ZtrParamBinding::Int) {
+                block->*param.bound.i = value.value.i;
+            } else if constexpr (param.binding == ZtrParamBinding::Bool) {
+                block->*param.bound.b = value.value.i != 0;
+            } else if constexpr (param.binding == ZtrParamBinding::Double) {
+                block->*param.bound.d = value.value.d;
+            } else if constexpr (param.binding == ZtrParamBinding::Text) {
+                block->*param.bound.s = value.value.pch != nullptr ? value.value.pch : "";
+            } else if constexpr (param.binding == ZtrParamBinding::AtomicInt) {
+                (block->*param.bound.ai).store(value.value.i);
+            } else {
+                (block->*param.bound.ab).store(value.value.i != 0);
+            }
+        }
+        // Outside the lock: the hook may call the engine, which may be calling this block.
+        return static_cast<Block*>(this)->OnParamChanged(param.id);
+    }
+
+    // A command has no value to give.
+    template <std::size_t I>
+    HRESULT GetOne(ZTR_PARAM_VALUE* value) {
+        constexpr const ZtrParamDecl<Block>& param = kParamAt<I>;
+        if constexpr (param.binding == ZtrParamBinding::None) {
+            return E_FAIL;
+        } else {
+            Block* block = static_cast<Block*>(this);
+            CZtrSingleLock lock(&ParamLock());
+            if constexpr (param.binding == ZtrParamBinding::Int) {
+                value->value.i = block->*param.bound.i;
+            } else if constexpr (param.binding == ZtrParamBinding::Bool) {
+                value->value.i = (block->*param.bound.b) ? 1 : 0;
+            } else if constexpr (param.binding == ZtrParamBinding::Double) {
+                value->value.d = block->*param.bound.d;
+            } else if constexpr (param.binding == ZtrParamBinding::Text) {
+                value->value.pch = const_cast<char*>((block->*param.bound.s).c_str());
+            } else if constexpr (param.binding == ZtrParamBinding::AtomicInt) {
+                value->value.i = (block->*param.bound.ai).load();
+            } else {
+                value->value.i = (block->*param.bound.ab).load() ? 1 : 0;
+            }
+            value->castType = ParamTypeToCast(param.type);
+            return S_OK;
+        }
     }
 
     void DeclareFromDeclaration() {
