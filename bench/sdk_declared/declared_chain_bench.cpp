@@ -95,8 +95,9 @@ public:
         SetOutputInfo(0, "Out", CLSID_NULL, IID_IZontaraDatatype, -1, -1);
     }
 
+    // The same lock discipline as the declared block's, so that only the declaration differs.
     STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        CZtrSingleLock lock(&m_csLock1);
+        ztr::sdk::CParamLockGuard lock(m_csLock1);
         switch (ID) {
             case kGain:
                 m_gain = pValue->value.d;
@@ -113,7 +114,7 @@ public:
     }
 
     STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        CZtrSingleLock lock(&m_csLock1);
+        ztr::sdk::CParamLockGuard lock(m_csLock1);
         switch (ID) {
             case kGain:
                 pValue->castType = ZTRP_DOUBLE_CAST;

@@ -42,194 +42,8 @@
 // the patch runs, keep using the builders of CZtrBlock directly.
 #pragma once
 
-#include <array>
-#include <atomic>
-#include <cstddef>
-#include <initializer_list>
-#include <string>
-#include <utility>
-
-#include "platform/guid.h"
-#include "platform/types.h"
-#include "zontara/block_info.h"
-#include "zontara/param.h"
 #include "zontara/sdk/block.h"
-#include "zontara/sdk/sdk_locks.h"
-
-// How a block is woken (CZtrBlock::SetPassive, SetActiveEvent, SetActivePolling).
-enum class ZtrExecution { Passive, ActiveEvent, ActivePolling };
-
-// The most icons a declaration names; the builders take more.
-inline constexpr std::size_t kZtrMaxDeclaredIcons = 4;
-// The most option labels a declared combo parameter names.
-inline constexpr std::size_t kZtrMaxDeclaredOptions = 16;
-
-// What the component record and the block's information record say about the block.
-struct ZtrBlockMeta {
-    const CLSID* clsid = nullptr;
-    // Name and company are identifiers without blanks or dots; they make the ProgID.
-    const char* name = nullptr;
-    const char* company = nullptr;
-    const char* version = nullptr;
-    // Library-viewer paths, ';' between paths, '.' between library names.
-    const char* libraries = nullptr;
-    // False: created and registered only on request (RegisterComponent), not by
-    // DllRegisterServer.
-    bool registered = true;
-    // Icon resource ids (the library's icons/<id>.png), 0 after the last.
-    std::array<DWORD, kZtrMaxDeclaredIcons> icons{};
-    // The description, or the library's string resource descriptionId when it is NULL.
-    const char* description = nullptr;
-    UINT descriptionId = 0;
-    ZtrExecution execution = ZtrExecution::Passive;
-    DWORD guiFlags = 0;
-    // 0 = no about dialog.
-    UINT aboutDialog = 0;
-};
-
-struct ZtrInputDecl {
-    const char* name;
-    CLSID clsid;
-    IID iid;
-    DWORD flags = 0;
-};
-
-struct ZtrOutputDecl {
-    const char* name;
-    CLSID clsid;
-    IID iid;
-    int inPlaceIndex = -1;
-    int anyIndex = -1;
-};
-
-// The member a parameter is bound to.
-enum class ZtrParamBinding { None, Int, Bool, Double, Text, AtomicInt, AtomicBool };
-
-template <class Block>
-struct ZtrParamDecl {
-    constexpr ZtrParamDecl(int id, const char* name, ZTR_PARAM_TYPE type, int Block::*member,
-                           DWORD flags)
-        : id(id), name(name), type(type), flags(flags), binding(ZtrParamBinding::Int) {
-        bound.i = member;
-    }
-    constexpr ZtrParamDecl(int id, const char* name, ZTR_PARAM_TYPE type, bool Block::*member,
-                           DWORD flags)
-        : id(id), name(name), type(type), flags(flags), binding(ZtrParamBinding::Bool) {
-        bound.b = member;
-    }
-    constexpr ZtrParamDecl(int id, const char* name, ZTR_PARAM_TYPE type, double Block::*member,
-                           DWORD flags)
-        : id(id), name(name), type(type), flags(flags), binding(ZtrParamBinding::Double) {
-        bound.d = member;
-    }
-    constexpr ZtrParamDecl(int id, const char* name, ZTR_PARAM_TYPE type,
-                           std::string Block::*member, DWORD flags)
-        : id(id), name(name), type(type), flags(flags), binding(ZtrParamBinding::Text) {
-        bound.s = member;
-    }
-    // Members that another thread of the block reads without the parameter lock.
-    constexpr ZtrParamDecl(int id, const char* name, ZTR_PARAM_TYPE type,
-                           std::atomic<int> Block::*member, DWORD flags)
-        : id(id), name(name), type(type), flags(flags), binding(ZtrParamBinding::AtomicInt) {
-        bound.ai = member;
-    }
-    constexpr ZtrParamDecl(int id, const char* name, ZTR_PARAM_TYPE type,
-                           std::atomic<bool> Block::*member, DWORD flags)
-        : id(id), name(name), type(type), flags(flags), binding(ZtrParamBinding::AtomicBool) {
-        bound.ab = member;
-    }
-    // A command: no value, only the hook.
-    constexpr ZtrParamDecl(int id, const char* name, DWORD flags)
-        : id(id), name(name), type(ZTRP_COMMAND_PARAM), flags(flags) {}
-
-    // A lower (upper) bound the editor and the engine hold the value to.
-    constexpr ZtrParamDecl Min(double value) const {
-        ZtrParamDecl copy = *this;
-        copy.flags |= ZTRP_HASMIN_FLAG;
-        copy.min = value;
-        return copy;
-    }
-    constexpr ZtrParamDecl Max(double value) const {
-        ZtrParamDecl copy = *this;
-        copy.flags |= ZTRP_HASMAX_FLAG;
-        copy.max = value;
-        return copy;
-    }
-    constexpr ZtrParamDecl Unit(const char* text) const {
-        ZtrParamDecl copy = *this;
-        copy.unit = text;
-        return copy;
-    }
-    constexpr ZtrParamDecl Options(std::initializer_list<const char*> labels) const {
-        ZtrParamDecl copy = *this;
-        copy.numOptions = 0;
-        for (const char* label : labels) {
-            copy.options[copy.numOptions++] = label;
-        }
-        return copy;
-    }
-    // A count the block makes pins, items or buffers from: a value above `most` (or below 0) is
-    // refused with a message, whatever the editor's bounds, so a damaged or hostile patch cannot
-    // make the block allocate without bound.
-    constexpr ZtrParamDecl CountUpTo(int most) const {
-        ZtrParamDecl copy = *this;
-        copy.countLimit = most;
-        return copy;
-    }
-    // A combo whose value must name one of its options (declare the options first).
-    constexpr ZtrParamDecl OnlyOptions() const { return CountUpTo(numOptions - 1); }
-
-    int id;
-    const char* name;
-    ZTR_PARAM_TYPE type;
-    DWORD flags;
-    const char* unit = nullptr;
-    double min = 0.0;
-    double max = 0.0;
-    std::array<const char*, kZtrMaxDeclaredOptions> options{};
-    int numOptions = 0;
-    int countLimit = -1;  // -1: any value
-    ZtrParamBinding binding = ZtrParamBinding::None;
-    union Bound {
-        int Block::*i;
-        bool Block::*b;
-        double Block::*d;
-        std::string Block::*s;
-        std::atomic<int> Block::*ai;
-        std::atomic<bool> Block::*ab;
-        std::nullptr_t none = nullptr;
-    } bound;
-};
-
-template <std::size_t N>
-using ZtrInputs = std::array<ZtrInputDecl, N>;
-template <std::size_t N>
-using ZtrOutputs = std::array<ZtrOutputDecl, N>;
-template <class Block, std::size_t N>
-using ZtrParams = std::array<ZtrParamDecl<Block>, N>;
-
-template <class Block, std::size_t NI, std::size_t NO, std::size_t NP>
-struct ZtrDeclaration {
-    ZtrBlockMeta meta;
-    ZtrInputs<NI> inputs;
-    ZtrOutputs<NO> outputs;
-    ZtrParams<Block, NP> params;
-};
-
-template <class Block, std::size_t NI = 0, std::size_t NO = 0, std::size_t NP = 0>
-constexpr ZtrDeclaration<Block, NI, NO, NP> ZtrDeclare(const ZtrBlockMeta& meta,
-                                                       const ZtrInputs<NI>& inputs = {},
-                                                       const ZtrOutputs<NO>& outputs = {},
-                                                       const ZtrParams<Block, NP>& params = {}) {
-    return {meta, inputs, outputs, params};
-}
-
-namespace ztr::sdk {
-
-// Reports the refusal of a value outside 0 .. countLimit of the parameter `name`.
-void RefuseValue(CZtrManagerClient* client, LPCSTR name, int value, int countLimit);
-
-}  // namespace ztr::sdk
+#include "zontara/sdk/declared_params.h"
 
 template <class Block, class Base = CZtrBlock>
 class CZtrDeclaredBlock : public Base {
@@ -247,14 +61,15 @@ public:
         if (pValue == nullptr) {
             return E_FAIL;
         }
-        return SetDeclared(ID, *pValue, std::make_index_sequence<NumDeclaredParams()>{});
+        return Params::Set(static_cast<Block*>(this), ParamLock(), ID, *pValue,
+                           [this](LPCSTR text) { ReportRefusal(text); });
     }
 
     STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
         if (pValue == nullptr) {
             return E_FAIL;
         }
-        return GetDeclared(ID, pValue, std::make_index_sequence<NumDeclaredParams()>{});
+        return Params::Get(static_cast<Block*>(this), ParamLock(), ID, pValue);
     }
 
     // The side effects of a new value, called by SetParam after the member holds it (a command:
@@ -268,83 +83,15 @@ protected:
     CZtrCriticalSection& ParamLock() { return this->m_csLock1; }
 
 private:
-    // The parameters are dispatched at compile time: the ids, the member types and the bounds are
-    // constants of the declaration, so SetParam and GetParam compile to the switch a block would
-    // write by hand, and the declaration costs nothing per call.
-    static constexpr std::size_t NumDeclaredParams() { return Block::Declare().params.size(); }
-    template <std::size_t I>
-    static constexpr ZtrParamDecl<Block> kParamAt = Block::Declare().params[I];
+    using Params = ztr::sdk::DeclaredParams<Block>;
 
-    template <std::size_t... I>
-    HRESULT SetDeclared([[maybe_unused]] int ID, [[maybe_unused]] const ZTR_PARAM_VALUE& value,
-                        std::index_sequence<I...>) {
-        HRESULT hr = E_FAIL;
-        (void)((ID == kParamAt<I>.id && (hr = SetOne<I>(value), true)) || ...);
-        return hr;
-    }
-
-    template <std::size_t... I>
-    HRESULT GetDeclared([[maybe_unused]] int ID, [[maybe_unused]] ZTR_PARAM_VALUE* value,
-                        std::index_sequence<I...>) {
-        HRESULT hr = E_FAIL;
-        (void)((ID == kParamAt<I>.id && (hr = GetOne<I>(value), true)) || ...);
-        return hr;
-    }
-
-    template <std::size_t I>
-    HRESULT SetOne(const ZTR_PARAM_VALUE& value) {
-        constexpr const ZtrParamDecl<Block>& param = kParamAt<I>;
-        if constexpr (param.countLimit >= 0) {
-            if (value.value.i < 0 || value.value.i > param.countLimit) {
-                ztr::sdk::RefuseValue(this, param.name, value.value.i, param.countLimit);
-                return E_FAIL;
-            }
-        }
-        if constexpr (param.binding != ZtrParamBinding::None) {
-            Block* block = static_cast<Block*>(this);
-            CZtrSingleLock lock(&ParamLock());
-            if constexpr (param.binding == ZtrParamBinding::Int) {
-                block->*param.bound.i = value.value.i;
-            } else if constexpr (param.binding == ZtrParamBinding::Bool) {
-                block->*param.bound.b = value.value.i != 0;
-            } else if constexpr (param.binding == ZtrParamBinding::Double) {
-                block->*param.bound.d = value.value.d;
-            } else if constexpr (param.binding == ZtrParamBinding::Text) {
-                block->*param.bound.s = value.value.pch != nullptr ? value.value.pch : "";
-            } else if constexpr (param.binding == ZtrParamBinding::AtomicInt) {
-                (block->*param.bound.ai).store(value.value.i);
-            } else {
-                (block->*param.bound.ab).store(value.value.i != 0);
-            }
-        }
-        // Outside the lock: the hook may call the engine, which may be calling this block.
-        return static_cast<Block*>(this)->OnParamChanged(param.id);
-    }
-
-    // A command has no value to give.
-    template <std::size_t I>
-    HRESULT GetOne(ZTR_PARAM_VALUE* value) {
-        constexpr const ZtrParamDecl<Block>& param = kParamAt<I>;
-        if constexpr (param.binding == ZtrParamBinding::None) {
-            return E_FAIL;
+    // The user sees a refusal in the message bar once the block is connected; a block being loaded
+    // from a patch is not connected yet, and the loader's log is standard error.
+    void ReportRefusal(LPCSTR text) {
+        if (this->IsConnectedToManager()) {
+            this->PrintError("%s\n", text);
         } else {
-            Block* block = static_cast<Block*>(this);
-            CZtrSingleLock lock(&ParamLock());
-            if constexpr (param.binding == ZtrParamBinding::Int) {
-                value->value.i = block->*param.bound.i;
-            } else if constexpr (param.binding == ZtrParamBinding::Bool) {
-                value->value.i = (block->*param.bound.b) ? 1 : 0;
-            } else if constexpr (param.binding == ZtrParamBinding::Double) {
-                value->value.d = block->*param.bound.d;
-            } else if constexpr (param.binding == ZtrParamBinding::Text) {
-                value->value.pch = const_cast<char*>((block->*param.bound.s).c_str());
-            } else if constexpr (param.binding == ZtrParamBinding::AtomicInt) {
-                value->value.i = (block->*param.bound.ai).load();
-            } else {
-                value->value.i = (block->*param.bound.ab).load() ? 1 : 0;
-            }
-            value->castType = ParamTypeToCast(param.type);
-            return S_OK;
+            ztr::sdk::ReportToStandardError(text);
         }
     }
 
