@@ -165,17 +165,8 @@ void ExpectSameRecord(const ZTR_BLOCK_INFO& a, const ZTR_BLOCK_INFO& b) {
     }
 }
 
-class DeclaredBlockTest : public ::testing::Test {
+class DeclaredBlockTest : public BlockRecordTest {
 protected:
-    void SetUp() override { TakeReports(); }
-    void TearDown() override { EXPECT_THAT(TakeReports(), IsEmpty()); }
-
-    static ZTR_BLOCK_INFO* Info(CZtrBlock& block) {
-        ZTR_BLOCK_INFO* info = nullptr;
-        EXPECT_EQ(block.GetBlockInfo(&info), S_OK);
-        return info;
-    }
-
     static ZTR_PARAM_VALUE Int(int i) {
         ZTR_PARAM_VALUE v{};
         v.castType = ZTRP_INTEGER_CAST;
