@@ -18,6 +18,8 @@
 //     private:
 //         int m_index = 0;
 //     };
+//     ZTR_DECLARED_COMPONENT(GenericGetNumItems, CGetNumItems);   // and X(GenericGetNumItems) in
+//                                                                  // the library's table
 //
 // The constructor feeds the declaration through the information builders of CZtrBlock, in the
 // order a hand-written block uses (execution kind, description, GUI flags, parameters, inputs,
@@ -38,8 +40,10 @@
 // move the member's value (OnParamChanged runs after, unlocked), so a block whose Execute reads a
 // member that a run-time parameter writes (a text, say) takes ParamLock() around that read.
 //
-// Blocks whose variant comes from the class id they are created with, or whose pins change while
-// the patch runs, keep using the builders of CZtrBlock directly.
+// Base is CZtrBlock or a class of the library between it and the block. Blocks whose variant comes
+// from the class id they are created with, or whose pins change while the patch runs, keep using
+// the builders of CZtrBlock directly; a declared block whose pins follow a design-time count
+// declares its fixed pins and adds the counted ones with the builders in OnParamChanged.
 #pragma once
 
 #include "zontara/sdk/block.h"
