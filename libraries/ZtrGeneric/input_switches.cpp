@@ -305,7 +305,6 @@ CInputSwitchNto1::CInputSwitchNto1(const CLSID* pCLSID) : CChoiceBlock(pCLSID) {
         SetPassive();
     }
     SetBlockDescription("Selects which of the inputs to send to the output.");
-    SetGuiFlags(ZTRGF_ABOUT_DIALOG);
     SetParamInfo(0, "Sel", nullptr, ZTRP_INTEGER_PARAM,
                  ZTRP_EXPORTED_FLAG | kGenericDesignRun | ZTRP_HASMIN_FLAG | ZTRP_HASMAX_FLAG);
     SetIntegerMin(0, 0);
@@ -316,7 +315,7 @@ CInputSwitchNto1::CInputSwitchNto1(const CLSID* pCLSID) : CChoiceBlock(pCLSID) {
     for (int i = 0; i < m_nChoices; ++i) {
         SetIconResourceID(i, variant.icons[i]);
     }
-    SetAboutDialogResourceID(kSwitchAboutDialog);
+    DeclareGenericGui(this, kSwitchAboutDialog);
 }
 
 STDMETHODIMP CInputSwitchNto1::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
@@ -391,11 +390,10 @@ CPiper::CPiper(const CLSID* pCLSID) : CChoiceBlock(pCLSID) {
     m_nChoices = variant.nChoices;
     SetActiveEvent();
     SetBlockDescription("Pipes the inputs.");
-    SetGuiFlags(ZTRGF_ABOUT_DIALOG);
     DeclareChoices();
     DeclareOutput(this, -1, 0);
     SetIconResourceID(0, variant.icon);
-    SetAboutDialogResourceID(kSwitchAboutDialog);
+    DeclareGenericGui(this, kSwitchAboutDialog);
 }
 
 STDMETHODIMP CPiper::Init() {

@@ -79,7 +79,6 @@ COutputSwitch1toN::COutputSwitch1toN(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
     const SelectorVariant& variant = FindVariant(kSelectorVariants, pCLSID);
     SetPassive();
     SetBlockDescription("Sends the input to the specified output.");
-    SetGuiFlags(ZTRGF_ABOUT_DIALOG);
     SetParamInfo(0, "Selector", nullptr, ZTRP_INTEGER_PARAM,
                  ZTRP_EXPORTED_FLAG | kGenericDesignRun | kBounded);
     SetIntegerMin(0, 0);
@@ -89,7 +88,7 @@ COutputSwitch1toN::COutputSwitch1toN(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
     for (int i = 0; i < variant.nOutputs; ++i) {
         SetIconResourceID(i, variant.icons[i]);
     }
-    SetAboutDialogResourceID(kSwitchAboutDialog);
+    DeclareGenericGui(this, kSwitchAboutDialog);
 }
 
 STDMETHODIMP COutputSwitch1toN::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
