@@ -90,26 +90,7 @@ void FakeBlockView::Record(std::string call) {
     if (!OnGuiThread()) {
         call += " off-GUI";
     }
-    std::lock_guard lock(m_mutex);
-    m_calls.push_back(std::move(call));
-}
-
-void FakeBlockView::SetIcon(int nIconIndex) {
-    Record("SetIcon(" + std::to_string(nIconIndex) + ")");
-}
-
-void FakeBlockView::OnExportChanged(BOOL bRebuildDialog) {
-    Record("OnExportChanged(" + std::to_string(bRebuildDialog) + ")");
-}
-
-std::vector<std::string> FakeBlockView::Calls() const {
-    std::lock_guard lock(m_mutex);
-    return m_calls;
-}
-
-void FakeBlockView::ClearCalls() {
-    std::lock_guard lock(m_mutex);
-    m_calls.clear();
+    BlockView::Record(std::move(call));
 }
 
 // ---- Application side --------------------------------------------------------------------------

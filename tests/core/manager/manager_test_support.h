@@ -72,54 +72,16 @@ private:
     std::vector<std::string> m_calls;
 };
 
-class FakePatchView : public CEnginePatchView {
+using FakePatchView = enginefakes::PatchView;
+
+// A block view that records what the manager asks of it, with the thread it asked on: each call
+// is followed by " off-GUI" when it came from another thread than the test's.
+class FakeBlockView : public enginefakes::BlockView {
 public:
-    CPatchData* GetPatchData() const override { return nullptr; }
-    HWND GetViewWindow() const override { return window; }
-    BOOL IsLocked() const override { return FALSE; }
-    void ClearSelection() override {}
-    void Select(CEngineBlockView*, BOOL, BOOL) override {}
-    void EnsureVisible() override {}
-    void UpdateRunStates() override {}
-    void FireUnlockCommands() override {}
+    explicit FakeBlockView(CEnginePatchView* patchView) : BlockView(patchView, nullptr, "probe") {}
 
-    HWND window = nullptr;
-};
-
-// A block view that records what the manager asks of it, with the thread it asked on.
-class FakeBlockView : public CEngineBlockView {
-public:
-    explicit FakeBlockView(CEnginePatchView* patchView) : m_pPatchView(patchView) {}
-
-    CEnginePatchView* GetPatchView() const override { return m_pPatchView; }
-    CBlockInstance* GetBlockInstance() const override { return m_pInstance; }
-    void SetBlockInstance(CBlockInstance* pInstance) override { m_pInstance = pInstance; }
-    CEngineBlockDialog* GetBlockDialog() const override { return dialog; }
-    std::string GetName() const override { return "probe"; }
-    HICON GetIcon() const override { return nullptr; }
-    void Invalidate() override {}
-    void InvalidateIcon() override {}
-    void SetIcon(int nIconIndex) override;
-    void OnParamChanged(int) override {}
-    void OnExportChanged(BOOL bRebuildDialog) override;
-    void RefreshParamLayout(int) override {}
-    std::string GetComment() const override { return std::string(); }
-    void ShowParamsDialog() override {}
-
-    // "SetIcon(2)", "OnExportChanged(0)" ..., each followed by " off-GUI" when it came from
-    // another thread than the test's.
-    std::vector<std::string> Calls() const;
-    void ClearCalls();
-
-    CEngineBlockDialog* dialog = nullptr;
-
-private:
-    void Record(std::string call);
-
-    CEnginePatchView* m_pPatchView;
-    CBlockInstance* m_pInstance = nullptr;
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_calls;
+protected:
+    void Record(std::string call) override;
 };
 
 // The message bar and the application's side of the block requests: the shared fakes.

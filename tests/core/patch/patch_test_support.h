@@ -89,40 +89,9 @@ public:
     SinkLog() : MessageLog(true) {}
 };
 
-class FakePatchView : public CEnginePatchView {
-public:
-    CPatchData* GetPatchData() const override { return nullptr; }
-    HWND GetViewWindow() const override { return nullptr; }
-    BOOL IsLocked() const override { return FALSE; }
-    void ClearSelection() override {}
-    void Select(CEngineBlockView*, BOOL, BOOL) override {}
-    void EnsureVisible() override {}
-    void UpdateRunStates() override {}
-    void FireUnlockCommands() override {}
-};
+using FakePatchView = enginefakes::PatchView;
 
-class FakeBlockView : public CEngineBlockView {
-public:
-    explicit FakeBlockView(FakePatchView* pPatch) : m_pPatch(pPatch) {}
-    CEnginePatchView* GetPatchView() const override { return m_pPatch; }
-    CBlockInstance* GetBlockInstance() const override { return m_pInstance; }
-    void SetBlockInstance(CBlockInstance* pInstance) override { m_pInstance = pInstance; }
-    CEngineBlockDialog* GetBlockDialog() const override { return nullptr; }
-    std::string GetName() const override { return "view"; }
-    HICON GetIcon() const override { return nullptr; }
-    void Invalidate() override {}
-    void InvalidateIcon() override {}
-    void SetIcon(int) override {}
-    void OnParamChanged(int) override {}
-    void OnExportChanged(BOOL) override {}
-    void RefreshParamLayout(int) override {}
-    std::string GetComment() const override { return {}; }
-    void ShowParamsDialog() override {}
-
-private:
-    FakePatchView* m_pPatch;
-    CBlockInstance* m_pInstance = nullptr;
-};
+using FakeBlockView = enginefakes::BlockView;
 
 class PatchTest : public ::testing::Test {
 protected:

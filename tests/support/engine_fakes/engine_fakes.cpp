@@ -77,4 +77,27 @@ std::vector<std::string> RecordingHost::Requests() const {
     return m_requests;
 }
 
+void BlockView::SetIcon(int nIconIndex) {
+    Record("SetIcon(" + std::to_string(nIconIndex) + ")");
+}
+
+void BlockView::OnExportChanged(BOOL bRebuildDialog) {
+    Record("OnExportChanged(" + std::to_string(bRebuildDialog) + ")");
+}
+
+void BlockView::Record(std::string call) {
+    std::lock_guard lock(m_mutex);
+    m_calls.push_back(std::move(call));
+}
+
+std::vector<std::string> BlockView::Calls() const {
+    std::lock_guard lock(m_mutex);
+    return m_calls;
+}
+
+void BlockView::ClearCalls() {
+    std::lock_guard lock(m_mutex);
+    m_calls.clear();
+}
+
 }  // namespace enginefakes
