@@ -1,4 +1,4 @@
-# ztr_add_plugin(NAME SOURCES ... [LIBS ...] [OUTPUT_DIRECTORY dir])
+# ztr_add_plugin(NAME SOURCES ... [LIBS ...] [OUTPUT_DIRECTORY dir] [ICONS dir])
 #
 # A plug-in library on the current SDK: a MODULE named NAME.so (no "lib" prefix) in
 # ${ZTR_PLUGIN_DIR} (or OUTPUT_DIRECTORY), linked with ZtrSDK and LIBS. Every symbol is hidden
@@ -6,10 +6,18 @@
 # nothing else refers to: asking the linker for DllGetClassObject takes that object (with all
 # fifteen exports) into the library. The library defines g_szLibName itself
 # (zontara/sdk/server_state.h).
+#
+# ICONS names the library's icon folder: every <id>.png in it becomes the Qt resource
+# ":/NAME/icons/<id>", registered when the library loads, so a new icon is a new file and nothing
+# else.
 function(ztr_add_plugin name)
-  cmake_parse_arguments(P "" "OUTPUT_DIRECTORY" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(P "" "OUTPUT_DIRECTORY;ICONS" "SOURCES;LIBS" ${ARGN})
   if(NOT P_OUTPUT_DIRECTORY)
     set(P_OUTPUT_DIRECTORY ${ZTR_PLUGIN_DIR})
+  endif()
+  if(P_ICONS)
+    ztr_icon_resources(${name} ${P_ICONS} icon_sources)
+    list(APPEND P_SOURCES ${icon_sources})
   endif()
   add_library(${name} MODULE ${P_SOURCES})
   target_link_libraries(${name} PRIVATE ZtrSDK ${P_LIBS})
@@ -27,5 +35,52 @@ function(ztr_add_plugin name)
     VISIBILITY_INLINES_HIDDEN ON)
   if(P_OUTPUT_DIRECTORY STREQUAL ZTR_PLUGIN_DIR)
     ztr_note_installed_plugin(${name})
+  endif()
+endfunction()
+
+# ztr_icon_resources(NAME DIR OUT_VAR): compiles the <id>.png files of DIR into a Qt resource
+# under the prefix "/NAME/icons", each with the alias <id>; OUT_VAR receives the sources to build.
+# The resource file is written at configure time and follows the folder's contents.
+function(ztr_icon_resources name dir out_var)
+  find_package(Qt6 REQUIRED COMPONENTS Core)
+  get_filename_component(dir ${dir} ABSOLUTE)
+  file(GLOB icons CONFIGURE_DEPENDS ${dir}/*.png)
+  list(SORT icons)
+  set(qrc "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/${name}/icons\">\n")
+  foreach(icon ${icons})
+    get_filename_component(id ${icon} NAME_WE)
+    string(APPEND qrc "  <file alias=\"${id}\">${icon}</file>\n")
+  endforeach()
+  string(APPEND qrc "</qresource>\n</RCC>\n")
+  set(qrc_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_icons.qrc)
+  file(CONFIGURE OUTPUT ${qrc_file} CONTENT "${qrc}")
+  qt6_add_resources(sources ${qrc_file})
+  set(${out_var} ${sources} PARENT_SCOPE)
+endfunction()
+
+# ztr_add_component_contract_test(NAME LIBRARY target [REGISTER datatype-targets...])
+#
+# Registers a block library's component table to the component contract test, which is written
+# once (tests/support/component_contract) and run over every component of the table. REGISTER
+# names the datatype libraries the blocks need registered beside the library.
+function(ztr_add_component_contract_test name)
+  cmake_parse_arguments(C "" "LIBRARY" "REGISTER" ${ARGN})
+  set(paths "")
+  foreach(library ${C_REGISTER} ${C_LIBRARY})
+    list(APPEND paths "$<TARGET_FILE:${library}>")
+  endforeach()
+  ztr_add_test(${name}
+    SOURCES ${PROJECT_SOURCE_DIR}/tests/support/component_contract/component_contract_test.cpp
+    LIBS ZtrDatatypeTestSupport ZtrBlockTestHost ZtrContract ZtrPlatform Qt6::Core
+         ${CMAKE_DL_LIBS}
+    SANITIZE address
+    DEPENDS ${C_LIBRARY} ${C_REGISTER} ztr-regsvr
+    LABELS libraries)
+  if(TARGET ${name})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/sdk/include)
+    target_compile_definitions(${name} PRIVATE
+      ZTR_CONTRACT_LIBRARY_PATH="$<TARGET_FILE:${C_LIBRARY}>"
+      ZTR_CONTRACT_LIBRARY_NAME="${C_LIBRARY}"
+      ZTR_CONTRACT_REGISTER_PATHS="$<JOIN:${paths},|>")
   endif()
 endfunction()

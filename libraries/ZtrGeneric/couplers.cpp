@@ -1,27 +1,11 @@
 #include "couplers.h"
 
-#include "components.h"
 #include "generic_block.h"
 #include "generic_clsids.h"
 #include "platform/sync.h"
 #include "zontara/contract_ids.h"
 
-namespace {}  // namespace
-
 // ---- CDecoupler ---------------------------------------------------------------------------------
-
-CDecoupler::CDecoupler(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
-    SetActiveEvent();
-    SetBlockDescription(2u);
-    SetGuiFlags(ZTRGF_ABOUT_DIALOG);
-    SetParamInfo(0, "Can lose data", nullptr, ZTRP_BOOLEAN_PARAM,
-                 ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG);
-    SetInputInfo(0, "Input", CLSID_NULL, IID_IZontaraDatatype, kGenericRequired);
-    SetOutputInfo(0, "Output", CLSID_NULL, IID_IZontaraDatatype, -1, 0);
-    SetIconResourceID(0, 22004);
-    SetIconResourceID(1, 28006);
-    SetAboutDialogResourceID(kGenericAboutDialog);
-}
 
 CDecoupler::~CDecoupler() {
     EmptyQueue();
@@ -30,23 +14,11 @@ CDecoupler::~CDecoupler() {
     }
 }
 
-STDMETHODIMP CDecoupler::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
-    if (ID != 0) {
-        return E_FAIL;
-    }
-    m_bCanLoseData = pValue->value.i != 0;
+HRESULT CDecoupler::OnParamChanged(int /*ID*/) {
     SetIcon(m_bCanLoseData ? 0 : 1);
     if (m_bCanLoseData) {
         EmptyQueue();
     }
-    return S_OK;
-}
-
-STDMETHODIMP CDecoupler::GetParam(int ID, ZTR_PARAM_VALUE* pValue) {
-    if (ID != 0) {
-        return E_FAIL;
-    }
-    pValue->value.i = m_bCanLoseData ? 1 : 0;
     return S_OK;
 }
 
@@ -75,7 +47,7 @@ void CDecoupler::OnInput(int /*ID*/, DWORD_PTR dwUserData) {
 void CDecoupler::TakeValue() {
     auto* pIn = static_cast<IZontaraDatatype*>(LockInput(0));
     {
-        CZtrSingleLock lock(&m_csLock1);
+        CZtrSingleLock lock(&QueueLock());
         if (pIn != nullptr) {
             // While a value waits and data may be lost, the newest value takes its place.
             if (m_queue.Empty() || !m_bCanLoseData) {
@@ -98,7 +70,7 @@ STDMETHODIMP CDecoupler::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
     {
         // The input lock serialises with the call-back; the section also keeps a run-time
         // "Can lose data" change from emptying the list under this pass.
-        CZtrSingleLock lock(&m_csLock1);
+        CZtrSingleLock lock(&QueueLock());
         if (!m_queue.Empty()) {
             auto* pOut = static_cast<IZontaraDatatype*>(LockOutput(0));
             if (pOut != nullptr) {
@@ -117,7 +89,7 @@ STDMETHODIMP CDecoupler::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
 }
 
 void CDecoupler::EmptyQueue() {
-    CZtrSingleLock lock(&m_csLock1);
+    CZtrSingleLock lock(&QueueLock());
     m_queue.Clear();
 }
 
@@ -136,20 +108,6 @@ STDMETHODIMP CDecoupler::Done() {
 }
 
 // ---- CCoupler -----------------------------------------------------------------------------------
-
-CCoupler::CCoupler(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
-    SetActiveEvent();
-    SetBlockDescription(9u);
-    SetGuiFlags(ZTRGF_ABOUT_DIALOG);
-    SetInputInfo(0, "Input 0", CLSID_NULL, IID_IZontaraDatatype, kGenericRequired);
-    SetInputInfo(1, "Input 1", CLSID_NULL, IID_IZontaraDatatype, kGenericRequired);
-    // Each output is in place on its own input, so each input's value is published on this
-    // block's scheduler.
-    SetOutputInfo(0, "Output 0", CLSID_NULL, IID_IZontaraDatatype, 0, 0);
-    SetOutputInfo(1, "Output 1", CLSID_NULL, IID_IZontaraDatatype, 1, 1);
-    SetIconResourceID(0, 1003);
-    SetAboutDialogResourceID(kGenericAboutDialog);
-}
 
 CCoupler::~CCoupler() {
     if (m_hWake != nullptr) {
@@ -198,10 +156,5 @@ STDMETHODIMP CCoupler::Done() {
     return S_OK;
 }
 
-HRESULT CreateDecoupler(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CDecoupler>(ppNewComponent, pCLSID);
-}
-
-HRESULT CreateCoupler(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CCoupler>(ppNewComponent, pCLSID);
-}
+ZTR_DECLARED_COMPONENT(GenericDecoupler, CDecoupler);
+ZTR_DECLARED_COMPONENT(GenericCoupler, CCoupler);

@@ -5,19 +5,37 @@
 
 #include <atomic>
 
+#include "generic_block.h"
+#include "generic_clsids.h"
 #include "platform/guid.h"
 #include "platform/types.h"
 #include "platform/unknown.h"
 #include "value_copies.h"
-#include "zontara/sdk/block.h"
 
-class CDecoupler : public CZtrBlock {
+class CDecoupler : public CZtrDeclaredBlock<CDecoupler> {
 public:
-    explicit CDecoupler(const CLSID* pCLSID);
+    static constexpr auto Declare() {
+        return ZtrDeclare<CDecoupler>(
+            GenericMeta(
+                {.clsid = &CLSID_GenericDecoupler,
+                 .name = "Decoupler",
+                 .company = "Kelvora",
+                 .version = "2.2",
+                 .libraries = "Generic",
+                 .icons = {22004, 28006},
+                 .description = "Causes the depending blocks to be managed by a new scheduler.",
+                 .execution = ZtrExecution::ActiveEvent}),
+            ZtrInputs<1>{{{"Input", CLSID_NULL, IID_IZontaraDatatype, kGenericRequired}}},
+            ZtrOutputs<1>{{{"Output", CLSID_NULL, IID_IZontaraDatatype, -1, 0}}},
+            ZtrParams<CDecoupler, 1>{{ZtrParamDecl<CDecoupler>(
+                0, "Can lose data", ZTRP_BOOLEAN_PARAM, &CDecoupler::m_bCanLoseData,
+                ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG)}});
+    }
+
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
     ~CDecoupler() override;
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
+    HRESULT OnParamChanged(int ID);
     STDMETHOD(Init)() override;
     STDMETHOD(Start)() override;
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;
@@ -31,13 +49,36 @@ private:
 
     std::atomic<bool> m_bCanLoseData{true};
     CValueCopyMaker m_maker;
-    CValueCopyQueue m_queue;  // guarded by m_csLock1
+    // The queue is filled on the producer's thread and emptied on the block's own.
+    CZtrCriticalSection& QueueLock() { return m_csLock1; }
+    CValueCopyQueue m_queue;  // guarded by QueueLock()
     HANDLE m_hWake = nullptr;
 };
 
-class CCoupler : public CZtrBlock {
+class CCoupler : public CZtrDeclaredBlock<CCoupler> {
 public:
-    explicit CCoupler(const CLSID* pCLSID);
+    static constexpr auto Declare() {
+        return ZtrDeclare<CCoupler>(
+            GenericMeta({.clsid = &CLSID_GenericCoupler,
+                         .name = "Coupler",
+                         .company = "Kelvora",
+                         .version = "2.2",
+                         .libraries = "Generic",
+                         .registered = false,
+                         .icons = {1003},
+                         .description = "Ensures that both outputs are managed by the same "
+                                        "scheduler, even if the two inputs are in different "
+                                        "schedulers.",
+                         .execution = ZtrExecution::ActiveEvent}),
+            ZtrInputs<2>{{{"Input 0", CLSID_NULL, IID_IZontaraDatatype, kGenericRequired},
+                          {"Input 1", CLSID_NULL, IID_IZontaraDatatype, kGenericRequired}}},
+            // Each output is in place on its own input, so each input's value is published on
+            // this block's scheduler.
+            ZtrOutputs<2>{{{"Output 0", CLSID_NULL, IID_IZontaraDatatype, 0, 0},
+                           {"Output 1", CLSID_NULL, IID_IZontaraDatatype, 1, 1}}});
+    }
+
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
     ~CCoupler() override;
 
     STDMETHOD(Init)() override;

@@ -1,11 +1,12 @@
-// What every block of the library shares: its creation through the component records and the
-// declarations that every constructor makes the same way.
+// What every block of the library shares: the flags its declarations combine most and the user
+// interface every block has.
 #pragma once
 
-#include <new>
-
-#include "platform/unknown.h"
+#include "zontara/contract_ids.h"
 #include "zontara/sdk/block.h"
+#include "zontara/sdk/component_table.h"
+#include "zontara/sdk/declared_block.h"
+#include "zontara/sdk/pin_locks.h"
 
 // Parameter flags the blocks combine most.
 inline constexpr DWORD kGenericDesignRun = ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG;
@@ -14,16 +15,14 @@ inline constexpr DWORD kGenericRequired = ZTRIF_REQUIRED_INITIALIZATION | ZTRIF_
 // The about dialog the library's blocks open unless they name their own.
 inline constexpr UINT kGenericAboutDialog = 22000;
 
-// The creation function of a component record: a new Block constructed with pCLSID, or E_FAIL
-// (and no object) when it cannot be allocated.
-template <class Block>
-HRESULT CreateGenericBlock(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    auto* block = new (std::nothrow) Block(pCLSID);
-    *ppNewComponent = block != nullptr ? static_cast<IZontaraBlockEx*>(block) : nullptr;
-    return block != nullptr ? S_OK : E_FAIL;
+// A declaration's metadata with the library's user interface: an about dialog and nothing more.
+constexpr ZtrBlockMeta GenericMeta(ZtrBlockMeta meta) {
+    meta.guiFlags = ZTRGF_ABOUT_DIALOG;
+    meta.aboutDialog = kGenericAboutDialog;
+    return meta;
 }
 
-// The GUI declaration every block of the library makes: an about dialog and nothing more.
+// The same for a block that keeps the builders.
 inline void DeclareGenericGui(CZtrBlock* block, UINT aboutDialog = kGenericAboutDialog) {
     block->SetGuiFlags(ZTRGF_ABOUT_DIALOG);
     block->SetAboutDialogResourceID(aboutDialog);

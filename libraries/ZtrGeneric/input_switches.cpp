@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "components.h"
 #include "generic_block.h"
 #include "generic_clsids.h"
 #include "platform/sync.h"
@@ -120,7 +119,7 @@ void CChoiceBlock::TakeValue(int ID) {
     }
     auto* pIn = static_cast<IZontaraDatatype*>(LockInput(ID));
     {
-        CZtrSingleLock lock(&m_csLock1);
+        CZtrSingleLock lock(&QueueLock());
         if (!(DropsWhileBusy() && !m_queue.Empty()) && pIn != nullptr) {
             IZontaraDatatype* pCopy = m_maker.Create();
             if (pCopy != nullptr && SUCCEEDED(pCopy->CopyFrom(pIn))) {
@@ -141,7 +140,7 @@ HRESULT CChoiceBlock::ExecuteQueued() {
     }
     bool bMore = false;
     {
-        CZtrSingleLock lock(&m_csLock1);
+        CZtrSingleLock lock(&QueueLock());
         if (!m_queue.Empty()) {
             auto* pOut = static_cast<IZontaraDatatype*>(LockOutput(0));
             if (pOut != nullptr) {
@@ -175,7 +174,7 @@ HRESULT CChoiceBlock::CopyInputToOutput(int pin) {
 }
 
 void CChoiceBlock::EmptyQueue() {
-    CZtrSingleLock lock(&m_csLock1);
+    CZtrSingleLock lock(&QueueLock());
     m_queue.Clear();
 }
 
@@ -197,26 +196,8 @@ STDMETHODIMP CChoiceBlock::Done() {
 
 // ---- CInputSwitch -------------------------------------------------------------------------------
 
-CInputSwitch::CInputSwitch(const CLSID* pCLSID) : CChoiceBlock(pCLSID) {
-    SetPassive();
-    SetBlockDescription(6u);
-    SetGuiFlags(ZTRGF_ABOUT_DIALOG);
-    SetParamInfo(0, "Working mode", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
-    SetComboItemLabel(0, 0, "Passive (sync on first input)");
-    SetComboItemLabel(0, 1, "Passive (additional sync input)");
-    SetComboItemLabel(0, 2, "Active (sync on active input)");
-    SetParamInfo(1, "Num inputs", nullptr, ZTRP_INTEGER_PARAM,
-                 ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG);
-    SetIntegerMin(1, 1);
-    SetParamInfo(2, "Active input", nullptr, ZTRP_INTEGER_PARAM,
-                 ZTRP_EXPORTED_FLAG | kGenericDesignRun | ZTRP_HASMIN_FLAG | ZTRP_HASMAX_FLAG);
-    SetIntegerMin(2, 0);
-    SetIntegerMax(2, m_nInputs - 1);
-    SetParamInfo(3, "Can lose data", nullptr, ZTRP_BOOLEAN_PARAM,
-                 kGenericDesignRun | ZTRP_DISABLED_FLAG);
+CInputSwitch::CInputSwitch(const CLSID* pCLSID) : CZtrDeclaredBlock(pCLSID) {
     DeclarePins();
-    SetIconResourceID(0, 1016);
-    SetAboutDialogResourceID(kGenericAboutDialog);
 }
 
 void CInputSwitch::DeclarePins() {
@@ -229,6 +210,7 @@ void CInputSwitch::DeclarePins() {
 }
 
 void CInputSwitch::DeclareMode() {
+    m_iDeclaredMode = m_iMode;
     SetNumInputs(0);
     m_iFirstChoice = m_iMode == 1 ? 1 : 0;
     DeclarePins();
@@ -237,61 +219,36 @@ void CInputSwitch::DeclareMode() {
     } else {
         SetPassive();
     }
-    EnableParam(3, m_iMode == 2 ? TRUE : FALSE);
+    EnableParam(kCanLoseData, m_iMode == 2 ? TRUE : FALSE);
     NotifyBlockInfoChange();
 }
 
-STDMETHODIMP CInputSwitch::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
+HRESULT CInputSwitch::OnParamChanged(int ID) {
     switch (ID) {
-        case 0:
-            if (pValue->value.i != m_iMode) {
-                m_iMode = pValue->value.i;
+        case kMode:
+            if (m_iMode != m_iDeclaredMode) {
                 DeclareMode();
             }
-            return S_OK;
-        case 1:
+            break;
+        case kNumInputs:
             // Below one choice the output would take its class from a pin that does not exist.
-            m_nInputs = pValue->value.i < 1 ? 1 : pValue->value.i;
-            SetIntegerMax(2, m_nInputs - 1);
+            m_nInputs = m_nInputs < 1 ? 1 : m_nInputs;
+            SetIntegerMax(kActiveInput, m_nInputs - 1);
             if (m_iActiveInput > m_nInputs - 1) {
                 m_iActiveInput = m_nInputs - 1;
             }
             if (GetNumInputs() == m_nInputs + m_iFirstChoice) {
-                NotifyParamChange(2);
+                NotifyParamChange(kActiveInput);
             } else {
                 SetNumInputs(m_nInputs + m_iFirstChoice);
                 DeclareChoices();
                 NotifyBlockInfoChange();
             }
-            return S_OK;
-        case 2:
-            m_iActiveInput = pValue->value.i;
-            return S_OK;
-        case 3:
-            m_bCanLoseData = pValue->value.i != 0;
-            return S_OK;
+            break;
         default:
-            return E_FAIL;
+            break;
     }
-}
-
-STDMETHODIMP CInputSwitch::GetParam(int ID, ZTR_PARAM_VALUE* pValue) {
-    switch (ID) {
-        case 0:
-            pValue->value.i = m_iMode;
-            return S_OK;
-        case 1:
-            pValue->value.i = m_nInputs;
-            return S_OK;
-        case 2:
-            pValue->value.i = m_iActiveInput;
-            return S_OK;
-        case 3:
-            pValue->value.i = m_bCanLoseData ? 1 : 0;
-            return S_OK;
-        default:
-            return E_FAIL;
-    }
+    return S_OK;
 }
 
 STDMETHODIMP CInputSwitch::Init() {
@@ -347,8 +304,7 @@ CInputSwitchNto1::CInputSwitchNto1(const CLSID* pCLSID) : CChoiceBlock(pCLSID) {
     } else {
         SetPassive();
     }
-    SetBlockDescription(24u);
-    SetGuiFlags(ZTRGF_ABOUT_DIALOG);
+    SetBlockDescription("Selects which of the inputs to send to the output.");
     SetParamInfo(0, "Sel", nullptr, ZTRP_INTEGER_PARAM,
                  ZTRP_EXPORTED_FLAG | kGenericDesignRun | ZTRP_HASMIN_FLAG | ZTRP_HASMAX_FLAG);
     SetIntegerMin(0, 0);
@@ -359,7 +315,7 @@ CInputSwitchNto1::CInputSwitchNto1(const CLSID* pCLSID) : CChoiceBlock(pCLSID) {
     for (int i = 0; i < m_nChoices; ++i) {
         SetIconResourceID(i, variant.icons[i]);
     }
-    SetAboutDialogResourceID(kSwitchAboutDialog);
+    DeclareGenericGui(this, kSwitchAboutDialog);
 }
 
 STDMETHODIMP CInputSwitchNto1::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
@@ -433,12 +389,11 @@ CPiper::CPiper(const CLSID* pCLSID) : CChoiceBlock(pCLSID) {
     const PiperVariant& variant = FindVariant(kPiperVariants, pCLSID);
     m_nChoices = variant.nChoices;
     SetActiveEvent();
-    SetBlockDescription(12u);
-    SetGuiFlags(ZTRGF_ABOUT_DIALOG);
+    SetBlockDescription("Pipes the inputs.");
     DeclareChoices();
     DeclareOutput(this, -1, 0);
     SetIconResourceID(0, variant.icon);
-    SetAboutDialogResourceID(kSwitchAboutDialog);
+    DeclareGenericGui(this, kSwitchAboutDialog);
 }
 
 STDMETHODIMP CPiper::Init() {
@@ -472,14 +427,29 @@ void CPiper::ReportInitDataMismatch(int choice) {
         0, choice);
 }
 
-HRESULT CreateInputSwitch(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CInputSwitch>(ppNewComponent, pCLSID);
-}
+ZTR_DECLARED_COMPONENT(GenericInputSwitch, CInputSwitch);
+ZTR_COMPONENT(GenericSwitch4To1, CInputSwitchNto1,
+              {&CLSID_GenericSwitch4To1, "4 to 1", "Kelvora", "2.2",
+               "Unsupported.Generic.InputSwitch", true});
+ZTR_COMPONENT(GenericSwitch3To1, CInputSwitchNto1,
+              {&CLSID_GenericSwitch3To1, "3 to 1", "Kelvora", "2.2",
+               "Unsupported.Generic.InputSwitch", true});
+ZTR_COMPONENT(GenericSwitch2To1, CInputSwitchNto1,
+              {&CLSID_GenericSwitch2To1, "2 to 1", "Kelvora", "2.2",
+               "Unsupported.Generic.InputSwitch", true});
+ZTR_COMPONENT(GenericSwitch4To1Sync, CInputSwitchNto1,
+              {&CLSID_GenericSwitch4To1Sync, "4 to 1 Sync", "Kelvora", "2.2",
+               "Unsupported.Generic.InputSwitch", true});
+ZTR_COMPONENT(GenericSwitch3To1Sync, CInputSwitchNto1,
+              {&CLSID_GenericSwitch3To1Sync, "3 to 1 Sync", "Kelvora", "2.2",
+               "Unsupported.Generic.InputSwitch", true});
+ZTR_COMPONENT(GenericSwitch2To1Sync, CInputSwitchNto1,
+              {&CLSID_GenericSwitch2To1Sync, "2 to 1 Sync", "Kelvora", "2.2",
+               "Unsupported.Generic.InputSwitch", true});
 
-HRESULT CreateInputSwitchNto1(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CInputSwitchNto1>(ppNewComponent, pCLSID);
-}
-
-HRESULT CreatePiper(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CPiper>(ppNewComponent, pCLSID);
-}
+ZTR_COMPONENT(GenericPiper41, CPiper,
+              {&CLSID_GenericPiper41, "Piper_4_1", "Kelvora", "2.2", "Generic.Piper", false});
+ZTR_COMPONENT(GenericPiper31, CPiper,
+              {&CLSID_GenericPiper31, "Piper_3_1", "Kelvora", "2.2", "Generic.Piper", false});
+ZTR_COMPONENT(GenericPiper21, CPiper,
+              {&CLSID_GenericPiper21, "Piper_2_1", "Kelvora", "2.2", "Generic.Piper", false});

@@ -9,11 +9,12 @@
 
 #include <atomic>
 
+#include "generic_block.h"
+#include "generic_clsids.h"
 #include "platform/guid.h"
 #include "platform/types.h"
 #include "platform/unknown.h"
 #include "value_copies.h"
-#include "zontara/sdk/block.h"
 
 // What the three classes share: the choice inputs, the selection queue and its wake event.
 class CChoiceBlock : public CZtrBlock {
@@ -23,6 +24,9 @@ public:
 
 protected:
     explicit CChoiceBlock(const CLSID* pCLSID) : CZtrBlock(pCLSID) {}
+
+    // The queue is filled on the producers' threads and emptied on the block's own.
+    CZtrCriticalSection& QueueLock() { return m_csLock1; }
     ~CChoiceBlock() override;
 
     virtual int FirstChoice() const = 0;
@@ -55,17 +59,62 @@ private:
     void TakeValue(int ID);
     void EmptyQueue();
 
-    CValueCopyQueue m_queue;  // guarded by m_csLock1
+    CValueCopyQueue m_queue;  // guarded by QueueLock()
     HANDLE m_hWake = nullptr;
     bool m_bActive = false;
 };
 
-class CInputSwitch : public CChoiceBlock {
+// The most choices "InputSwitch" makes: a larger "Num inputs" in a patch is refused.
+inline constexpr int kMostSwitchInputs = 1024;
+
+class CInputSwitch : public CZtrDeclaredBlock<CInputSwitch, CChoiceBlock> {
 public:
+    static constexpr auto Declare() {
+        using P = ZtrParamDecl<CInputSwitch>;
+        return ZtrDeclare<CInputSwitch>(
+            GenericMeta(
+                {.clsid = &CLSID_GenericInputSwitch,
+                 .name = "InputSwitch",
+                 .company = "Kelvora",
+                 .version = "3.2",
+                 .libraries = "Generic",
+                 .icons = {1016},
+                 .description =
+                     "Selects which of the inputs to send to the output. It may work in 3 "
+                     "different modes.\n- PassiveMode (sync on first input): the block is passive "
+                     "and it syncs on the first input, which is used both as a sync signal and as "
+                     "one of the input choices. Thus, all inputs including the first one must be "
+                     "of the same type, and each of them is candidate to be sent to the output "
+                     "pin.\n- Passive (additional input sync). The block is passive but it has an "
+                     "additional input pin (which is the first one) which is used as sync. Thus "
+                     "the first input is just used as an input sync signal, but is never sent to "
+                     "the output. Thus its type may be different from the other ones (which have "
+                     "to be homogenenous). Also note that possible inputs are always numbered from "
+                     "0, even if there is an additional input pin before the first choice.\n- "
+                     "Active (sync on active pin). The block is active and it uses as sync any of "
+                     "the inputs, depending on which is the current active one (i.e., the one "
+                     "that is sent to the output)."}),
+            ZtrInputs<0>{}, ZtrOutputs<0>{},
+            ZtrParams<CInputSwitch, 4>{
+                {P(kMode, "Working mode", ZTRP_COMBO_PARAM, &CInputSwitch::m_iMode,
+                   ZTRP_DESIGNTIME_FLAG)
+                     .Options({"Passive (sync on first input)", "Passive (additional sync input)",
+                               "Active (sync on active input)"}),
+                 P(kNumInputs, "Num inputs", ZTRP_INTEGER_PARAM, &CInputSwitch::m_nInputs,
+                   ZTRP_DESIGNTIME_FLAG)
+                     .Min(1)
+                     .CountUpTo(kMostSwitchInputs),
+                 P(kActiveInput, "Active input", ZTRP_INTEGER_PARAM, &CInputSwitch::m_iActiveInput,
+                   ZTRP_EXPORTED_FLAG | kGenericDesignRun)
+                     .Min(0)
+                     .Max(1),
+                 P(kCanLoseData, "Can lose data", ZTRP_BOOLEAN_PARAM, &CInputSwitch::m_bCanLoseData,
+                   kGenericDesignRun | ZTRP_DISABLED_FLAG)}});
+    }
+
     explicit CInputSwitch(const CLSID* pCLSID);
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
+    HRESULT OnParamChanged(int ID);
     STDMETHOD(Init)() override;
     STDMETHOD(Check)() override;
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;
@@ -79,10 +128,12 @@ protected:
     void ReportInitDataMismatch(int choice) override;
 
 private:
+    enum { kMode = 0, kNumInputs = 1, kActiveInput = 2, kCanLoseData = 3 };
     void DeclarePins();
     void DeclareMode();
 
     int m_iMode = 0;
+    int m_iDeclaredMode = 0;  // the mode the pins and the execution kind follow
     int m_nInputs = 2;
     // Read by the call-backs on the producers' threads.
     std::atomic<int> m_iActiveInput{0};
@@ -90,6 +141,7 @@ private:
     int m_iFirstChoice = 0;
 };
 
+// Keeps the builders, as CPiper: the choices follow the class id it is created with.
 class CInputSwitchNto1 : public CChoiceBlock {
 public:
     explicit CInputSwitchNto1(const CLSID* pCLSID);

@@ -2,8 +2,8 @@
 // of an output list is fixed in Init from the inputs' init data; Execute moves values only.
 #include <cstdio>
 
-#include "components.h"
 #include "generic_block.h"
+#include "generic_clsids.h"
 #include "list_value.h"
 #include "zontara/contract_ids.h"
 #include "zontara/datatypes/generic.h"
@@ -13,64 +13,61 @@
 namespace {
 
 constexpr int kNumInputsParam = 0;
+// The most item inputs a list block makes: a count beyond it in a patch is refused, not obeyed.
+constexpr int kMostListItems = 1024;
 
-// A list block whose item inputs follow `first` fixed inputs, numbered from 0 in their labels.
-class CListBuilder : public CZtrBlock {
+constexpr DWORD kMakeListIcon = 28033;
+constexpr DWORD kGetNumItemsIcon = 28034;
+constexpr DWORD kExtractItemIcon = 28035;
+constexpr DWORD kAddItemIcon = 28036;
+constexpr DWORD kAddListIcon = 28037;
+
+// A list block whose item inputs follow `first` fixed inputs, numbered from 0 in their labels;
+// "Num inputs" (at least `minimum`) says how many there are.
+template <class Block>
+class CListBuilder : public CZtrDeclaredBlock<Block> {
 protected:
-    CListBuilder(const CLSID* pCLSID, UINT description, DWORD icon, int first, int minimum,
-                 const char* itemLabel, REFCLSID itemClass, REFIID itemInterface,
-                 const char* outputLabel)
-        : CZtrBlock(pCLSID),
+    CListBuilder(const CLSID* pCLSID, int first, int minimum, const char* itemLabel,
+                 REFCLSID itemClass, REFIID itemInterface)
+        : CZtrDeclaredBlock<Block>(pCLSID),
           m_first(first),
+          m_items(minimum),
           m_itemLabel(itemLabel),
           m_itemClass(itemClass),
           m_itemInterface(itemInterface) {
-        SetPassive();
-        SetBlockDescription(description);
-        DeclareGenericGui(this);
-        SetParamInfo(kNumInputsParam, "Num inputs", nullptr, ZTRP_INTEGER_PARAM,
-                     ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG);
-        SetIntegerMin(kNumInputsParam, minimum);
-        m_items = minimum;
         DeclareItems();
-        SetOutputInfo(0, outputLabel, CLSID_DTList, IID_IDTList, -1, -1);
-        SetIconResourceID(0, icon);
+    }
+
+    static constexpr auto NumInputs(int minimum) {
+        return ZtrParams<Block, 1>{
+            {ZtrParamDecl<Block>(kNumInputsParam, "Num inputs", ZTRP_INTEGER_PARAM, &Block::m_items,
+                                 ZTRP_DESIGNTIME_FLAG)
+                 .Min(minimum)
+                 .CountUpTo(kMostListItems)}};
     }
 
 public:
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (ID != kNumInputsParam)
-            return E_FAIL;
-        // The editor enforces the minimum; a negative count from elsewhere still makes no pins.
-        m_items = pValue->value.i;
+    HRESULT OnParamChanged(int) {
         DeclareItems();
-        NotifyBlockInfoChange();
-        return S_OK;
-    }
-
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (ID != kNumInputsParam)
-            return E_FAIL;
-        pValue->castType = ZTRP_INTEGER_CAST;
-        pValue->value.i = m_items;
+        this->NotifyBlockInfoChange();
         return S_OK;
     }
 
 protected:
     int Items() const { return m_items > 0 ? m_items : 0; }
     int m_first;
+    int m_items;
 
 private:
     void DeclareItems() {
-        SetNumInputs(m_first + Items());
+        this->SetNumInputs(m_first + Items());
         for (int k = 0; k < Items(); ++k) {
             char label[32];
             std::snprintf(label, sizeof label, m_itemLabel, k);
-            SetInputInfo(m_first + k, label, m_itemClass, m_itemInterface, kGenericRequired);
+            this->SetInputInfo(m_first + k, label, m_itemClass, m_itemInterface, kGenericRequired);
         }
     }
 
-    int m_items;
     const char* m_itemLabel;
     CLSID m_itemClass;
     IID m_itemInterface;
@@ -85,11 +82,23 @@ DWORD CopyItems(IDTList* from, IDTList* to, DWORD next) {
     return next + count;
 }
 
-class CMakeList : public CListBuilder {
+class CMakeList : public CListBuilder<CMakeList> {
 public:
+    static constexpr auto Declare() {
+        return ZtrDeclare<CMakeList>(
+            GenericMeta({.clsid = &CLSID_GenericMakeList,
+                         .name = "MakeList",
+                         .company = "Kelvora",
+                         .version = "1.0",
+                         .libraries = "Generic.List",
+                         .icons = {kMakeListIcon},
+                         .description = "Given any type of data as input, provides as output a "
+                                        "list containing the input value only."}),
+            ZtrInputs<0>{}, ZtrOutputs<1>{{{"List", CLSID_DTList, IID_IDTList}}}, NumInputs(1));
+    }
+
     explicit CMakeList(const CLSID* pCLSID)
-        : CListBuilder(pCLSID, 20, 28033, 0, 1, "Item #%d", CLSID_ZtrAnyDatatype,
-                       IID_IZontaraDatatype, "List") {}
+        : CListBuilder(pCLSID, 0, 1, "Item #%d", CLSID_ZtrAnyDatatype, IID_IZontaraDatatype) {}
 
     STDMETHOD(Init)() override {
         CListValue list;
@@ -101,10 +110,10 @@ public:
 
     STDMETHOD(Execute)(DWORD, DWORD) override {
         CZtrOutputLock out(this);
-        auto* list = static_cast<IDTList*>(out.Lock(0));
+        auto* list = out.Lock<IDTList>(0);
         for (int i = 0; i < Items(); ++i) {
             CZtrInputLock in(this);
-            auto* item = static_cast<IZontaraDatatype*>(in.Lock(i));
+            auto* item = in.Lock<IZontaraDatatype>(i);
             if (list != nullptr && item != nullptr)
                 list->SetValueAndMetadata(i, item, GetInputCounter(i), GetInputTimeStamp(i));
         }
@@ -112,13 +121,25 @@ public:
     }
 };
 
-class CAddItem : public CListBuilder {
+class CAddItem : public CListBuilder<CAddItem> {
 public:
-    explicit CAddItem(const CLSID* pCLSID)
-        : CListBuilder(pCLSID, 22, 28036, 1, 1, "Item #%d", CLSID_ZtrAnyDatatype,
-                       IID_IZontaraDatatype, "List") {
-        SetInputInfo(0, "List", CLSID_DTList, IID_IDTList, kGenericRequired);
+    static constexpr auto Declare() {
+        return ZtrDeclare<CAddItem>(
+            GenericMeta({.clsid = &CLSID_GenericAddItem,
+                         .name = "AddItem",
+                         .company = "Kelvora",
+                         .version = "1.0",
+                         .libraries = "Generic.List",
+                         .icons = {kAddItemIcon},
+                         .description = "Adds the item provided as second input to the list "
+                                        "incoming from the first input. The item is appended at "
+                                        "the end of the list."}),
+            ZtrInputs<1>{{{"List", CLSID_DTList, IID_IDTList, kGenericRequired}}},
+            ZtrOutputs<1>{{{"List", CLSID_DTList, IID_IDTList}}}, NumInputs(1));
     }
+
+    explicit CAddItem(const CLSID* pCLSID)
+        : CListBuilder(pCLSID, 1, 1, "Item #%d", CLSID_ZtrAnyDatatype, IID_IZontaraDatatype) {}
 
     STDMETHOD(Init)() override {
         CListValue list(GetInputInitData(0));
@@ -130,15 +151,15 @@ public:
 
     STDMETHOD(Execute)(DWORD, DWORD) override {
         CZtrInputLock listIn(this);
-        auto* from = static_cast<IDTList*>(listIn.Lock(0));
+        auto* from = listIn.Lock<IDTList>(0);
         CZtrOutputLock out(this);
-        auto* to = static_cast<IDTList*>(out.Lock(0));
+        auto* to = out.Lock<IDTList>(0);
         if (from == nullptr || to == nullptr)
             return S_OK;
         const DWORD n = CopyItems(from, to, 0);
         for (int k = 1; k <= Items(); ++k) {
             CZtrInputLock in(this);
-            auto* item = static_cast<IZontaraDatatype*>(in.Lock(k));
+            auto* item = in.Lock<IZontaraDatatype>(k);
             if (item != nullptr)
                 to->SetValueAndMetadata(n + k - 1, item, GetInputCounter(k), GetInputTimeStamp(k));
         }
@@ -146,11 +167,23 @@ public:
     }
 };
 
-class CAddList : public CListBuilder {
+class CAddList : public CListBuilder<CAddList> {
 public:
+    static constexpr auto Declare() {
+        return ZtrDeclare<CAddList>(
+            GenericMeta({.clsid = &CLSID_GenericAddList,
+                         .name = "AddList",
+                         .company = "Kelvora",
+                         .version = "1.0",
+                         .libraries = "Generic.List",
+                         .icons = {kAddListIcon},
+                         .description = "Concatenates the two input lists."}),
+            ZtrInputs<0>{}, ZtrOutputs<1>{{{"Output list", CLSID_DTList, IID_IDTList}}},
+            NumInputs(2));
+    }
+
     explicit CAddList(const CLSID* pCLSID)
-        : CListBuilder(pCLSID, 23, 28037, 0, 2, "List #%d", CLSID_DTList, IID_IDTList,
-                       "Output list") {}
+        : CListBuilder(pCLSID, 0, 2, "List #%d", CLSID_DTList, IID_IDTList) {}
 
     STDMETHOD(Init)() override {
         CListValue list(GetInputInitData(0));
@@ -162,11 +195,11 @@ public:
 
     STDMETHOD(Execute)(DWORD, DWORD) override {
         CZtrOutputLock out(this);
-        auto* to = static_cast<IDTList*>(out.Lock(0));
+        auto* to = out.Lock<IDTList>(0);
         DWORD next = 0;
         for (int i = 0; i < Items(); ++i) {
             CZtrInputLock in(this);
-            auto* from = static_cast<IDTList*>(in.Lock(i));
+            auto* from = in.Lock<IDTList>(i);
             if (from != nullptr && to != nullptr)
                 next = CopyItems(from, to, next);
         }
@@ -176,34 +209,28 @@ public:
 
 constexpr int kItemIndexParam = 0;
 
-class CExtractItem : public CZtrBlock {
+class CExtractItem : public CZtrDeclaredBlock<CExtractItem> {
 public:
-    explicit CExtractItem(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
-        SetPassive();
-        SetBlockDescription(21);
-        DeclareGenericGui(this);
-        SetParamInfo(kItemIndexParam, "Item index", nullptr, ZTRP_INTEGER_PARAM,
-                     ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG);
-        SetIntegerMin(kItemIndexParam, 0);
-        SetInputInfo(0, "List", CLSID_DTList, IID_IDTList, kGenericRequired);
-        SetOutputInfo(0, "Entry", CLSID_ZtrAnyDatatype, IID_IZontaraDatatype, -1, -1);
-        SetIconResourceID(0, 28035);
+    static constexpr auto Declare() {
+        return ZtrDeclare<CExtractItem>(
+            GenericMeta({.clsid = &CLSID_GenericExtractItem,
+                         .name = "ExtractItem",
+                         .company = "Kelvora",
+                         .version = "1.0",
+                         .libraries = "Generic.List",
+                         .icons = {kExtractItemIcon},
+                         .description = "Extract an item from the input list. Note that the index "
+                                        "of the item is a design time parameter, as the list may "
+                                        "contain items of different types."}),
+            ZtrInputs<1>{{{"List", CLSID_DTList, IID_IDTList, kGenericRequired}}},
+            ZtrOutputs<1>{{{"Entry", CLSID_ZtrAnyDatatype, IID_IZontaraDatatype}}},
+            ZtrParams<CExtractItem, 1>{
+                {ZtrParamDecl<CExtractItem>(kItemIndexParam, "Item index", ZTRP_INTEGER_PARAM,
+                                            &CExtractItem::m_index, ZTRP_DESIGNTIME_FLAG)
+                     .Min(0)}});
     }
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (ID != kItemIndexParam)
-            return E_FAIL;
-        m_index = pValue->value.i;
-        return S_OK;
-    }
-
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (ID != kItemIndexParam)
-            return E_FAIL;
-        pValue->castType = ZTRP_INTEGER_CAST;
-        pValue->value.i = m_index;
-        return S_OK;
-    }
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
 
     STDMETHOD(Init)() override {
         m_list.Reset(GetInputInitData(0));
@@ -228,9 +255,9 @@ public:
 
     STDMETHOD(Execute)(DWORD, DWORD) override {
         CZtrInputLock in(this);
-        auto* list = static_cast<IDTList*>(in.Lock(0));
+        auto* list = in.Lock<IDTList>(0);
         CZtrOutputLock out(this);
-        auto* entry = static_cast<IZontaraDatatype*>(out.Lock(0));
+        auto* entry = out.Lock<IZontaraDatatype>(0);
         if (list == nullptr || entry == nullptr)
             return S_OK;
         const DWORD index = static_cast<DWORD>(m_index);
@@ -258,16 +285,22 @@ private:
     CListValue m_list;
 };
 
-class CGetNumItems : public CZtrBlock {
+class CGetNumItems : public CZtrDeclaredBlock<CGetNumItems> {
 public:
-    explicit CGetNumItems(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
-        SetPassive();
-        SetBlockDescription(19);
-        DeclareGenericGui(this);
-        SetInputInfo(0, "List", CLSID_DTList, IID_IDTList, kGenericRequired);
-        SetOutputInfo(0, "Num entries", CLSID_DTScalar, IID_IDTScalar, -1, -1);
-        SetIconResourceID(0, 28034);
+    static constexpr auto Declare() {
+        return ZtrDeclare<CGetNumItems>(
+            GenericMeta({.clsid = &CLSID_GenericGetNumItems,
+                         .name = "GetNumItems",
+                         .company = "Kelvora",
+                         .version = "1.0",
+                         .libraries = "Generic.List",
+                         .icons = {kGetNumItemsIcon},
+                         .description = "Returns the number of items contained in the list."}),
+            ZtrInputs<1>{{{"List", CLSID_DTList, IID_IDTList, kGenericRequired}}},
+            ZtrOutputs<1>{{{"Num entries", CLSID_DTScalar, IID_IDTScalar}}});
     }
+
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
 
     STDMETHOD(Init)() override {
         m_list.Reset(GetInputInitData(0));
@@ -278,7 +311,7 @@ public:
 
     STDMETHOD(Execute)(DWORD, DWORD) override {
         CZtrOutputLock out(this);
-        auto* scalar = static_cast<IDTScalar*>(out.Lock(0));
+        auto* scalar = out.Lock<IDTScalar>(0);
         if (scalar != nullptr)
             scalar->SetIntValue(static_cast<int>(m_list.GetNumItems()));
         return S_OK;
@@ -291,22 +324,12 @@ private:
 
 }  // namespace
 
-HRESULT CreateMakeList(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CMakeList>(ppNewComponent, pCLSID);
-}
+ZTR_DECLARED_COMPONENT(GenericMakeList, CMakeList);
 
-HRESULT CreateAddItem(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CAddItem>(ppNewComponent, pCLSID);
-}
+ZTR_DECLARED_COMPONENT(GenericAddItem, CAddItem);
 
-HRESULT CreateAddList(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CAddList>(ppNewComponent, pCLSID);
-}
+ZTR_DECLARED_COMPONENT(GenericAddList, CAddList);
 
-HRESULT CreateExtractItem(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CExtractItem>(ppNewComponent, pCLSID);
-}
+ZTR_DECLARED_COMPONENT(GenericExtractItem, CExtractItem);
 
-HRESULT CreateGetNumItems(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CGetNumItems>(ppNewComponent, pCLSID);
-}
+ZTR_DECLARED_COMPONENT(GenericGetNumItems, CGetNumItems);

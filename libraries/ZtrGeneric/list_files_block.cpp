@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "components.h"
 #include "file_search.h"
 #include "folder_browse.h"
 #include "generic_block.h"
+#include "generic_clsids.h"
 #include "zontara/contract_ids.h"
 #include "zontara/datatypes/generic.h"
 #include "zontara/sdk/pin_locks.h"
@@ -15,81 +15,61 @@ namespace {
 
 enum { kFileName = 0, kBrowse = 1, kSubfolders = 2, kLoop = 3, kReverse = 4, kRefresh = 5 };
 
-class CStringListFiles : public CZtrBlock {
+class CStringListFiles : public CZtrDeclaredBlock<CStringListFiles> {
 public:
-    explicit CStringListFiles(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
-        SetPassive();
-        SetBlockDescription(
-            "Enumerate at every block activation all the files specified in the search criteria");
-        DeclareGenericGui(this);
-        SetParamInfo(kFileName, "FileName", nullptr, ZTRP_STRING_PARAM,
-                     ZTRP_EXPORTED_FLAG | kGenericDesignRun);
-        SetParamInfo(kBrowse, "Browse...", nullptr, ZTRP_COMMAND_PARAM, kGenericDesignRun);
-        SetParamInfo(kSubfolders, "Subfolders", nullptr, ZTRP_BOOLEAN_PARAM, kGenericDesignRun);
-        SetParamInfo(kLoop, "Loop", nullptr, ZTRP_BOOLEAN_PARAM, kGenericDesignRun);
-        SetParamInfo(kReverse, "Reverse", nullptr, ZTRP_BOOLEAN_PARAM, kGenericDesignRun);
-        SetParamInfo(kRefresh, "Refresh", nullptr, ZTRP_COMMAND_PARAM, ZTRP_RUNTIME_FLAG);
-        SetInputInfo(0, "SYNC_IN", CLSID_ZtrAnyDatatype, IID_IZontaraDatatype,
-                     ZTRIF_REQUIRED_EXECUTION);
-        SetOutputInfo(0, "FILE_PATH", CLSID_DTString, IID_IDTString, -1, -1);
-        SetIconResourceID(0, 1015);
+    static constexpr auto Declare() {
+        using P = ZtrParamDecl<CStringListFiles>;
+        return ZtrDeclare<CStringListFiles>(
+            GenericMeta({.clsid = &CLSID_GenericListFiles,
+                         .name = "ListFiles",
+                         .company = "KELVORA_QARN",
+                         .version = "1.0",
+                         .libraries = "String",
+                         .icons = {1015},
+                         .description = "Enumerate at every block activation all the files "
+                                        "specified in the search criteria"}),
+            ZtrInputs<1>{{{"SYNC_IN", CLSID_ZtrAnyDatatype, IID_IZontaraDatatype,
+                           ZTRIF_REQUIRED_EXECUTION}}},
+            ZtrOutputs<1>{{{"FILE_PATH", CLSID_DTString, IID_IDTString}}},
+            ZtrParams<CStringListFiles, 6>{
+                {P(kFileName, "FileName", ZTRP_STRING_PARAM, &CStringListFiles::m_fileName,
+                   ZTRP_EXPORTED_FLAG | kGenericDesignRun),
+                 P(kBrowse, "Browse...", kGenericDesignRun),
+                 P(kSubfolders, "Subfolders", ZTRP_BOOLEAN_PARAM, &CStringListFiles::m_subfolders,
+                   kGenericDesignRun),
+                 P(kLoop, "Loop", ZTRP_BOOLEAN_PARAM, &CStringListFiles::m_loop, kGenericDesignRun),
+                 P(kReverse, "Reverse", ZTRP_BOOLEAN_PARAM, &CStringListFiles::m_reverse,
+                   kGenericDesignRun),
+                 P(kRefresh, "Refresh", ZTRP_RUNTIME_FLAG)}});
     }
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        // Refresh and the flags arrive from the host's thread while Execute walks the list.
-        CZtrSingleLock lock(&m_csLock1);
-        switch (ID) {
-            case kFileName:
-                m_fileName = pValue->value.pch != nullptr ? pValue->value.pch : "";
-                return S_OK;
-            case kBrowse:
-                Browse();
-                return S_OK;
-            case kSubfolders:
-            case kLoop:
-            case kReverse:
-                m_flags[ID - kSubfolders] = pValue->value.i != 0;
-                return S_OK;
-            case kRefresh:
-                Enumerate();
-                return S_OK;
-            default:
-                return E_FAIL;
-        }
-    }
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
 
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        CZtrSingleLock lock(&m_csLock1);
-        switch (ID) {
-            case kFileName:
-                pValue->castType = ZTRP_STRING_CAST;
-                pValue->value.pch = const_cast<char*>(m_fileName.c_str());
-                return S_OK;
-            case kSubfolders:
-            case kLoop:
-            case kReverse:
-                pValue->castType = ZTRP_INTEGER_CAST;
-                pValue->value.i = m_flags[ID - kSubfolders] ? 1 : 0;
-                return S_OK;
-            default:
-                return E_FAIL;
+    HRESULT OnParamChanged(int ID) {
+        if (ID == kBrowse) {
+            Browse();
+        } else if (ID == kRefresh) {
+            // Refresh arrives from the host's thread while Execute walks the list.
+            CZtrSingleLock lock(&ParamLock());
+            Enumerate();
         }
+        return S_OK;
     }
 
     STDMETHOD(Init)() override {
-        CZtrSingleLock lock(&m_csLock1);
+        CZtrSingleLock lock(&ParamLock());
         Enumerate();
         return S_OK;
     }
 
     STDMETHOD(Execute)(DWORD, DWORD) override {
-        CZtrSingleLock lock(&m_csLock1);
+        CZtrSingleLock lock(&ParamLock());
         if (m_position < 0 && !m_paths.empty() && Loop())
             Restart();
         if (m_position < 0)
             return S_OK;
         CZtrOutputLock out(this);
-        auto* string = static_cast<IDTString*>(out.Lock(0));
+        auto* string = out.Lock<IDTString>(0);
         if (string == nullptr)
             return E_FAIL;
         const std::string& path = m_paths[static_cast<std::size_t>(m_position)];
@@ -101,16 +81,16 @@ public:
     }
 
     STDMETHOD(Done)() override {
-        CZtrSingleLock lock(&m_csLock1);
+        CZtrSingleLock lock(&ParamLock());
         m_paths.clear();
         m_position = -1;
         return S_OK;
     }
 
 private:
-    bool Subfolders() const { return m_flags[0]; }
-    bool Loop() const { return m_flags[1]; }
-    bool Reverse() const { return m_flags[2]; }
+    bool Subfolders() const { return m_subfolders; }
+    bool Loop() const { return m_loop; }
+    bool Reverse() const { return m_reverse; }
 
     void Enumerate() {
         const FileSearch search = SplitSearch(m_fileName);
@@ -124,24 +104,31 @@ private:
     }
 
     void Browse() {
-        const FileSearch search = SplitSearch(m_fileName);
+        FileSearch search;
+        {
+            CZtrSingleLock lock(&ParamLock());
+            search = SplitSearch(m_fileName);
+        }
         std::string folder;
         if (!BrowseForFolder(GetParentHWND(), "Search Folder", search.folder, &folder))
             return;
         if (folder.empty() || folder.back() != '/')
             folder += '/';
-        m_fileName = folder + search.pattern;
+        {
+            CZtrSingleLock lock(&ParamLock());
+            m_fileName = folder + search.pattern;
+        }
         NotifyParamChange(kFileName);
     }
 
     std::string m_fileName = "*.*";
-    bool m_flags[3] = {true, true, false};  // "Subfolders", "Loop", "Reverse"
+    bool m_subfolders = true;
+    bool m_loop = true;
+    bool m_reverse = false;
     std::vector<std::string> m_paths;
     int m_position = -1;  // the next path to output; -1 when none
 };
 
 }  // namespace
 
-HRESULT CreateStringListFiles(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CStringListFiles>(ppNewComponent, pCLSID);
-}
+ZTR_DECLARED_COMPONENT(GenericListFiles, CStringListFiles);

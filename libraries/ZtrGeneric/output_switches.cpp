@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "components.h"
 #include "generic_block.h"
 #include "generic_clsids.h"
 #include "value_copies.h"
@@ -27,10 +26,6 @@ constexpr SelectorVariant kSelectorVariants[] = {
     {CLSID_GenericSwitch1To2, 2, {22022, 22021, 0, 0}},
 };
 
-void DeclareInput(CZtrBlock* pBlock) {
-    pBlock->SetInputInfo(0, "Input", CLSID_NULL, IID_IZontaraDatatype, kGenericRequired);
-}
-
 // Outputs 0 .. n-1, each in place on the input.
 void DeclareNumberedOutputs(CZtrBlock* pBlock, int n) {
     char label[32];
@@ -50,58 +45,27 @@ void Publish(CZtrBlock* pBlock, int ID) {
 
 // ---- COutputSwitch ------------------------------------------------------------------------------
 
-COutputSwitch::COutputSwitch(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
-    SetPassive();
-    SetBlockDescription(7u);
-    SetGuiFlags(ZTRGF_ABOUT_DIALOG);
-    SetParamInfo(0, "Num Outputs", nullptr, ZTRP_INTEGER_PARAM,
-                 ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG);
-    SetIntegerMin(0, 1);
-    SetParamInfo(1, "Active output", nullptr, ZTRP_INTEGER_PARAM,
-                 ZTRP_EXPORTED_FLAG | kGenericDesignRun | kBounded);
-    SetIntegerMin(1, 0);
-    DeclareInput(this);
+COutputSwitch::COutputSwitch(const CLSID* pCLSID) : CZtrDeclaredBlock(pCLSID) {
     DeclareOutputs();
-    SetIconResourceID(0, 28049);
-    SetAboutDialogResourceID(kGenericAboutDialog);
 }
 
 void COutputSwitch::DeclareOutputs() {
     SetNumOutputs(m_nOutputs);
     DeclareNumberedOutputs(this, m_nOutputs);
-    SetIntegerMax(1, m_nOutputs - 1);
+    SetIntegerMax(kActiveOutput, m_nOutputs - 1);
 }
 
-STDMETHODIMP COutputSwitch::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
-    switch (ID) {
-        case 0:
-            // A switch without outputs would have nothing to publish.
-            m_nOutputs = pValue->value.i < 1 ? 1 : pValue->value.i;
-            DeclareOutputs();
-            if (m_iActiveOutput > m_nOutputs - 1) {
-                m_iActiveOutput = m_nOutputs - 1;
-            }
-            NotifyBlockInfoChange();
-            return S_OK;
-        case 1:
-            m_iActiveOutput = pValue->value.i;
-            return S_OK;
-        default:
-            return E_FAIL;
+HRESULT COutputSwitch::OnParamChanged(int ID) {
+    if (ID == kNumOutputs) {
+        // A switch without outputs would have nothing to publish.
+        m_nOutputs = m_nOutputs < 1 ? 1 : m_nOutputs;
+        DeclareOutputs();
+        if (m_iActiveOutput > m_nOutputs - 1) {
+            m_iActiveOutput = m_nOutputs - 1;
+        }
+        NotifyBlockInfoChange();
     }
-}
-
-STDMETHODIMP COutputSwitch::GetParam(int ID, ZTR_PARAM_VALUE* pValue) {
-    switch (ID) {
-        case 0:
-            pValue->value.i = m_nOutputs;
-            return S_OK;
-        case 1:
-            pValue->value.i = m_iActiveOutput;
-            return S_OK;
-        default:
-            return E_FAIL;
-    }
+    return S_OK;
 }
 
 STDMETHODIMP COutputSwitch::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
@@ -114,18 +78,17 @@ STDMETHODIMP COutputSwitch::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
 COutputSwitch1toN::COutputSwitch1toN(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
     const SelectorVariant& variant = FindVariant(kSelectorVariants, pCLSID);
     SetPassive();
-    SetBlockDescription(25u);
-    SetGuiFlags(ZTRGF_ABOUT_DIALOG);
+    SetBlockDescription("Sends the input to the specified output.");
     SetParamInfo(0, "Selector", nullptr, ZTRP_INTEGER_PARAM,
                  ZTRP_EXPORTED_FLAG | kGenericDesignRun | kBounded);
     SetIntegerMin(0, 0);
     SetIntegerMax(0, variant.nOutputs - 1);
-    DeclareInput(this);
+    SetInputInfo(0, kSwitchInput.name, kSwitchInput.clsid, kSwitchInput.iid, kSwitchInput.flags);
     DeclareNumberedOutputs(this, variant.nOutputs);
     for (int i = 0; i < variant.nOutputs; ++i) {
         SetIconResourceID(i, variant.icons[i]);
     }
-    SetAboutDialogResourceID(kSwitchAboutDialog);
+    DeclareGenericGui(this, kSwitchAboutDialog);
 }
 
 STDMETHODIMP COutputSwitch1toN::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
@@ -152,61 +115,27 @@ STDMETHODIMP COutputSwitch1toN::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
 
 // ---- CSwitch ------------------------------------------------------------------------------------
 
-CSwitch::CSwitch(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
-    SetPassive();
-    SetBlockDescription(4u);
-    SetGuiFlags(ZTRGF_ABOUT_DIALOG);
-    SetParamInfo(0, "Switch", nullptr, ZTRP_COMMAND_PARAM, ZTRP_EXPORTED_FLAG | kGenericDesignRun);
-    SetParamInfo(1, "Mode", nullptr, ZTRP_COMBO_PARAM, kGenericDesignRun);
-    SetComboItemLabel(1, 0, "Switch");
-    SetComboItemLabel(1, 1, "Trigger");
-    SetParamInfo(2, "On/Off", nullptr, ZTRP_BOOLEAN_PARAM, ZTRP_EXPORTED_FLAG | kGenericDesignRun);
-    DeclareInput(this);
-    SetOutputInfo(0, "Output", CLSID_NULL, IID_IZontaraDatatype, 0, 0);
-    SetIconResourceID(0, 22007);
-    SetIconResourceID(1, 22006);
-    SetIconResourceID(2, 28013);
-    SetIconResourceID(3, 28012);
-    SetAboutDialogResourceID(kGenericAboutDialog);
-}
-
 void CSwitch::ShowState() {
     SetIcon((m_iMode == 1 ? 2 : 0) + (m_bOpen ? 0 : 1));
 }
 
-STDMETHODIMP CSwitch::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
+HRESULT CSwitch::OnParamChanged(int ID) {
     switch (ID) {
-        case 0:
+        case kToggle:
             m_bOpen = !m_bOpen;
             ShowState();
-            NotifyParamChange(2);
-            return S_OK;
-        case 1:
-            m_iMode = pValue->value.i;
+            NotifyParamChange(kOnOff);
+            break;
+        case kMode:
             ShowState();
-            SetParamLabel(0, m_iMode == 1 ? "Trigger" : "Switch");
-            NotifyParamChange(0);
-            return S_OK;
-        case 2:
-            m_bOpen = pValue->value.i != 0;
+            SetParamLabel(kToggle, m_iMode == 1 ? "Trigger" : "Switch");
+            NotifyParamChange(kToggle);
+            break;
+        default:
             ShowState();
-            return S_OK;
-        default:
-            return E_FAIL;
+            break;
     }
-}
-
-STDMETHODIMP CSwitch::GetParam(int ID, ZTR_PARAM_VALUE* pValue) {
-    switch (ID) {
-        case 1:
-            pValue->value.i = m_iMode;
-            return S_OK;
-        case 2:
-            pValue->value.i = m_bOpen ? 1 : 0;
-            return S_OK;
-        default:
-            return E_FAIL;
-    }
+    return S_OK;
 }
 
 STDMETHODIMP CSwitch::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
@@ -217,7 +146,7 @@ STDMETHODIMP CSwitch::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
     if (m_iMode == 1) {
         m_bOpen = false;
         SetIcon(3);
-        NotifyParamChange(2);
+        NotifyParamChange(kOnOff);
     }
     return S_OK;
 }
@@ -243,34 +172,8 @@ STDMETHODIMP CSwitch::LoadPrivateData(DWORD dwSize, void* pData) {
 
 // ---- CInverter ----------------------------------------------------------------------------------
 
-CInverter::CInverter(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
-    SetPassive();
-    SetBlockDescription(10u);
-    SetGuiFlags(ZTRGF_ABOUT_DIALOG);
-    SetParamInfo(0, "Invert", nullptr, ZTRP_BOOLEAN_PARAM, ZTRP_EXPORTED_FLAG | kGenericDesignRun);
-    SetInputInfo(0, "INPUT_A", CLSID_NULL, IID_IZontaraDatatype, kGenericRequired);
-    SetInputInfo(1, "INPUT_B", CLSID_NULL, IID_IZontaraDatatype, ZTRIF_REQUIRED_EXECUTION);
-    SetOutputInfo(0, "OUTPUT_A", CLSID_NULL, IID_IZontaraDatatype, -1, 0);
-    SetOutputInfo(1, "OUTPUT_B", CLSID_NULL, IID_IZontaraDatatype, -1, 0);
-    SetIconResourceID(0, 1004);
-    SetIconResourceID(1, 1005);
-    SetAboutDialogResourceID(kGenericAboutDialog);
-}
-
-STDMETHODIMP CInverter::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
-    if (ID != 0) {
-        return E_FAIL;
-    }
-    m_bInvert = pValue->value.i != 0;
+HRESULT CInverter::OnParamChanged(int /*ID*/) {
     SetIcon(m_bInvert ? 0 : 1);
-    return S_OK;
-}
-
-STDMETHODIMP CInverter::GetParam(int ID, ZTR_PARAM_VALUE* pValue) {
-    if (ID != 0) {
-        return E_FAIL;
-    }
-    pValue->value.i = m_bInvert ? 1 : 0;
     return S_OK;
 }
 
@@ -328,18 +231,16 @@ STDMETHODIMP CInverter::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
     return hr;
 }
 
-HRESULT CreateOutputSwitch(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<COutputSwitch>(ppNewComponent, pCLSID);
-}
+ZTR_DECLARED_COMPONENT(GenericOutputSwitch, COutputSwitch);
+ZTR_COMPONENT(GenericSwitch1To4, COutputSwitch1toN,
+              {&CLSID_GenericSwitch1To4, "1 to 4", "Kelvora", "2.2",
+               "Unsupported.Generic.OutputSwitch", true});
+ZTR_COMPONENT(GenericSwitch1To3, COutputSwitch1toN,
+              {&CLSID_GenericSwitch1To3, "1 to 3", "Kelvora", "2.2",
+               "Unsupported.Generic.OutputSwitch", true});
+ZTR_COMPONENT(GenericSwitch1To2, COutputSwitch1toN,
+              {&CLSID_GenericSwitch1To2, "1 to 2", "Kelvora", "2.2",
+               "Unsupported.Generic.OutputSwitch", true});
 
-HRESULT CreateOutputSwitch1toN(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<COutputSwitch1toN>(ppNewComponent, pCLSID);
-}
-
-HRESULT CreateSwitch(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CSwitch>(ppNewComponent, pCLSID);
-}
-
-HRESULT CreateInverter(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CInverter>(ppNewComponent, pCLSID);
-}
+ZTR_DECLARED_COMPONENT(GenericSwitch, CSwitch);
+ZTR_DECLARED_COMPONENT(GenericInverter, CInverter);

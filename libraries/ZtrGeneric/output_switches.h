@@ -10,26 +10,56 @@
 
 #include <atomic>
 
+#include "generic_block.h"
+#include "generic_clsids.h"
 #include "platform/guid.h"
 #include "platform/types.h"
 #include "platform/unknown.h"
-#include "zontara/sdk/block.h"
 
-class COutputSwitch : public CZtrBlock {
+// The most outputs "OutputSwitch" makes: a larger "Num Outputs" in a patch is refused.
+inline constexpr int kMostSwitchOutputs = 1024;
+
+// Input 0 "Input" of any datatype, which the switches publish in place.
+constexpr ZtrInputDecl kSwitchInput{"Input", CLSID_NULL, IID_IZontaraDatatype, kGenericRequired};
+
+class COutputSwitch : public CZtrDeclaredBlock<COutputSwitch> {
 public:
+    static constexpr auto Declare() {
+        using P = ZtrParamDecl<COutputSwitch>;
+        return ZtrDeclare<COutputSwitch>(
+            GenericMeta({.clsid = &CLSID_GenericOutputSwitch,
+                         .name = "OutputSwitch",
+                         .company = "Kelvora",
+                         .version = "3.2",
+                         .libraries = "Generic",
+                         .icons = {28049},
+                         .description = "Sends the input to the specified output."}),
+            ZtrInputs<1>{{kSwitchInput}}, ZtrOutputs<0>{},
+            ZtrParams<COutputSwitch, 2>{
+                {P(kNumOutputs, "Num Outputs", ZTRP_INTEGER_PARAM, &COutputSwitch::m_nOutputs,
+                   ZTRP_DESIGNTIME_FLAG)
+                     .Min(1)
+                     .CountUpTo(kMostSwitchOutputs),
+                 P(kActiveOutput, "Active output", ZTRP_INTEGER_PARAM,
+                   &COutputSwitch::m_iActiveOutput, ZTRP_EXPORTED_FLAG | kGenericDesignRun)
+                     .Min(0)
+                     .Max(0)}});
+    }
+
     explicit COutputSwitch(const CLSID* pCLSID);
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
+    HRESULT OnParamChanged(int ID);
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;
 
 private:
+    enum { kNumOutputs = 0, kActiveOutput = 1 };
     void DeclareOutputs();
 
     int m_nOutputs = 2;
     std::atomic<int> m_iActiveOutput{0};
 };
 
+// Keeps the builders: its outputs follow the class id it is created with.
 class COutputSwitch1toN : public CZtrBlock {
 public:
     explicit COutputSwitch1toN(const CLSID* pCLSID);
@@ -42,30 +72,80 @@ private:
     std::atomic<int> m_iSelector{0};
 };
 
-class CSwitch : public CZtrBlock {
+class CSwitch : public CZtrDeclaredBlock<CSwitch> {
 public:
-    explicit CSwitch(const CLSID* pCLSID);
+    static constexpr auto Declare() {
+        using P = ZtrParamDecl<CSwitch>;
+        return ZtrDeclare<CSwitch>(
+            GenericMeta(
+                {.clsid = &CLSID_GenericSwitch,
+                 .name = "Switch",
+                 .company = "Kelvora",
+                 .version = "2.2",
+                 .libraries = "Generic",
+                 .icons = {22007, 22006, 28013, 28012},
+                 .description =
+                     "Enables or disables the flow of data through a channel.\nWhen working in "
+                     "'Switch' mode the block keeps the current status (enabled or diabled "
+                     "channel) unitl a new 'Switch' command is received.\nWhen working in "
+                     "'Trigger' mode the channel is automatically disabled once a data is passed "
+                     "through. Use the 'Trigger' command to enable it again for another data "
+                     "instance."}),
+            ZtrInputs<1>{{kSwitchInput}},
+            ZtrOutputs<1>{{{"Output", CLSID_NULL, IID_IZontaraDatatype, 0, 0}}},
+            ZtrParams<CSwitch, 3>{
+                {P(kToggle, "Switch", ZTRP_EXPORTED_FLAG | kGenericDesignRun),
+                 P(kMode, "Mode", ZTRP_COMBO_PARAM, &CSwitch::m_iMode, kGenericDesignRun)
+                     .Options({"Switch", "Trigger"}),
+                 P(kOnOff, "On/Off", ZTRP_BOOLEAN_PARAM, &CSwitch::m_bOpen,
+                   ZTRP_EXPORTED_FLAG | kGenericDesignRun)}});
+    }
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
+
+    HRESULT OnParamChanged(int ID);
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;
     STDMETHOD(GetPrivateDataSize)(DWORD* pdwSize) override;
     STDMETHOD(SavePrivateData)(void* pData) override;
     STDMETHOD(LoadPrivateData)(DWORD dwSize, void* pData) override;
 
 private:
+    enum { kToggle = 0, kMode = 1, kOnOff = 2 };
     void ShowState();
 
     std::atomic<int> m_iMode{0};  // 0 "Switch", 1 "Trigger"
     std::atomic<bool> m_bOpen{true};
 };
 
-class CInverter : public CZtrBlock {
+class CInverter : public CZtrDeclaredBlock<CInverter> {
 public:
-    explicit CInverter(const CLSID* pCLSID);
+    static constexpr auto Declare() {
+        return ZtrDeclare<CInverter>(
+            GenericMeta(
+                {.clsid = &CLSID_GenericInverter,
+                 .name = "Inverter",
+                 .company = "QARN_KELVORA",
+                 .version = "2.2",
+                 .libraries = "Generic",
+                 .icons = {1004, 1005},
+                 .description =
+                     "Copies the inputs to the outputs, enabling one to swap the two values. The "
+                     "two inputs must be of the same type, and identically initialized.\nIf "
+                     "parameter 'Invert' is true then the values are swapped, that is, input 0 is "
+                     "sent to output 1 and input 1 is sent to output 0. Otherwise, the inputs are "
+                     "copied to the corresponding outputs."}),
+            ZtrInputs<2>{{{"INPUT_A", CLSID_NULL, IID_IZontaraDatatype, kGenericRequired},
+                          {"INPUT_B", CLSID_NULL, IID_IZontaraDatatype, ZTRIF_REQUIRED_EXECUTION}}},
+            ZtrOutputs<2>{{{"OUTPUT_A", CLSID_NULL, IID_IZontaraDatatype, -1, 0},
+                           {"OUTPUT_B", CLSID_NULL, IID_IZontaraDatatype, -1, 0}}},
+            ZtrParams<CInverter, 1>{
+                {ZtrParamDecl<CInverter>(0, "Invert", ZTRP_BOOLEAN_PARAM, &CInverter::m_bInvert,
+                                         ZTRP_EXPORTED_FLAG | kGenericDesignRun)}});
+    }
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
+
+    HRESULT OnParamChanged(int ID);
     STDMETHOD(Init)() override;
     STDMETHOD(Check)() override;
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "components.h"
 #include "generic_block.h"
 #include "generic_clsids.h"
 #include "record_file.h"
@@ -19,27 +18,28 @@ enum { kFileName = 0, kWriteMode = 1 };
 enum { kLoadFileName = 0, kStartingSession = 1, kLoop = 2 };
 
 // What both blocks do with a recording file: check its header and walk over whole sessions.
-class CRecordBlock : public CZtrBlock {
+template <class Block>
+class CRecordBlock : public CZtrDeclaredBlock<Block> {
 protected:
-    using CZtrBlock::CZtrBlock;
+    using CZtrDeclaredBlock<Block>::CZtrDeclaredBlock;
 
     // Reads the header at the current position into m_header, checks it and skips its extra
     // bytes.
     bool ReadHeader() {
         if (!m_file.Read(&m_header)) {
-            PrintSevereError("Failed to read header\n");
+            this->PrintSevereError("Failed to read header\n");
             return false;
         }
         if (m_header.blockCLSID != CLSID_GenericSaveToFile) {
-            PrintError("Header error: invalid field blockCLSID\n");
+            this->PrintError("Header error: invalid field blockCLSID\n");
             return false;
         }
         if (m_header.dwVersion != 1) {
-            PrintError("Header error: invalid version\n");
+            this->PrintError("Header error: invalid version\n");
             return false;
         }
         if (std::memcmp(m_header.szID, "ZONTARA", 7) != 0) {
-            PrintError("Header error: invalid field szID\n");
+            this->PrintError("Header error: invalid field szID\n");
             return false;
         }
         return SkipExtra(m_header.dwExtraBytes);
@@ -48,7 +48,7 @@ protected:
     bool SkipExtra(DWORD n) {
         if (m_file.Skip(n))
             return true;
-        PrintError("Failed to skip extra bytes\n");
+        this->PrintError("Failed to skip extra bytes\n");
         return false;
     }
 
@@ -59,9 +59,9 @@ protected:
         if (SkipRecordSession(m_file, session, bMendEnd, &failure))
             return true;
         if (failure.severe)
-            PrintSevereError(failure.format, failure.number);
+            this->PrintSevereError(failure.format, failure.number);
         else
-            PrintError(failure.format, failure.number);
+            this->PrintError(failure.format, failure.number);
         return false;
     }
 
@@ -77,51 +77,31 @@ protected:
     std::vector<BYTE> m_initData;
 };
 
-HRESULT GetTextParam(const std::string& member, ZTR_PARAM_VALUE* pValue) {
-    pValue->castType = ZTRP_STRING_CAST;
-    pValue->value.pch = const_cast<char*>(member.c_str());
-    return S_OK;
-}
-
-HRESULT GetIntParam(int member, ZTR_PARAM_VALUE* pValue) {
-    pValue->castType = ZTRP_INTEGER_CAST;
-    pValue->value.i = member;
-    return S_OK;
-}
-
 // ---- "SaveToFile" ------------------------------------------------------------------------------
 
-class CSaveToFile : public CRecordBlock {
+class CSaveToFile : public CRecordBlock<CSaveToFile> {
 public:
+    static constexpr auto Declare() {
+        using P = ZtrParamDecl<CSaveToFile>;
+        return ZtrDeclare<CSaveToFile>(
+            GenericMeta({.clsid = &CLSID_GenericSaveToFile,
+                         .name = "SaveToFile",
+                         .company = "Kelvora",
+                         .version = "2.2",
+                         .libraries = "Generic",
+                         .icons = {22023},
+                         .description = "Save the input to file."}),
+            ZtrInputs<1>{{{"Input", CLSID_ZtrAnyDatatype, IID_IZontaraDatatype, kGenericRequired}}},
+            ZtrOutputs<0>{},
+            ZtrParams<CSaveToFile, 2>{{P(kFileName, "FileName", ZTRP_FILE_PARAM,
+                                         &CSaveToFile::m_fileName, ZTRP_DESIGNTIME_FLAG),
+                                       P(kWriteMode, "Write mode", ZTRP_COMBO_PARAM,
+                                         &CSaveToFile::m_writeMode, ZTRP_DESIGNTIME_FLAG)
+                                           .Options({"Overwrite", "Append"})}});
+    }
+
     explicit CSaveToFile(const CLSID* pCLSID) : CRecordBlock(pCLSID) {
-        SetPassive();
-        SetBlockDescription(8);
-        DeclareGenericGui(this);
-        SetParamInfo(kFileName, "FileName", nullptr, ZTRP_FILE_PARAM, ZTRP_DESIGNTIME_FLAG);
-        SetParamInfo(kWriteMode, "Write mode", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
-        SetComboItemLabel(kWriteMode, 0, "Overwrite");
-        SetComboItemLabel(kWriteMode, 1, "Append");
-        SetInputInfo(0, "Input", CLSID_ZtrAnyDatatype, IID_IZontaraDatatype, kGenericRequired);
-        SetIconResourceID(0, 22023);
         m_header.blockCLSID = CLSID_GenericSaveToFile;
-    }
-
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (ID == kFileName)
-            m_fileName = pValue->value.pch != nullptr ? pValue->value.pch : "";
-        else if (ID == kWriteMode)
-            m_writeMode = pValue->value.i;
-        else
-            return E_FAIL;
-        return S_OK;
-    }
-
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (ID == kFileName)
-            return GetTextParam(m_fileName, pValue);
-        if (ID == kWriteMode)
-            return GetIntParam(m_writeMode, pValue);
-        return E_FAIL;
     }
 
     STDMETHOD(Init)() override {
@@ -315,51 +295,31 @@ private:
 
 // ---- "LoadFromFile" ----------------------------------------------------------------------------
 
-class CLoadFromFile : public CRecordBlock {
+class CLoadFromFile : public CRecordBlock<CLoadFromFile> {
 public:
-    explicit CLoadFromFile(const CLSID* pCLSID) : CRecordBlock(pCLSID) {
-        SetActivePolling();
-        SetBlockDescription(
-            "Plays back a recording file made by SaveToFile, one session at a time, with the "
-            "recorded timing.");
-        DeclareGenericGui(this);
-        SetParamInfo(kLoadFileName, "FileName", nullptr, ZTRP_FILE_PARAM, ZTRP_DESIGNTIME_FLAG);
-        SetParamInfo(kStartingSession, "Starting session", nullptr, ZTRP_INTEGER_PARAM,
-                     ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG);
-        SetIntegerMin(kStartingSession, 0);
-        SetParamInfo(kLoop, "Loop", nullptr, ZTRP_BOOLEAN_PARAM, kGenericDesignRun);
-        SetOutputInfo(0, "Output", CLSID_ZtrAnyDatatype, IID_IZontaraDatatype, -1, -1);
-        SetIconResourceID(0, 28009);
+    static constexpr auto Declare() {
+        using P = ZtrParamDecl<CLoadFromFile>;
+        return ZtrDeclare<CLoadFromFile>(
+            GenericMeta({.clsid = &CLSID_GenericLoadFromFile,
+                         .name = "LoadFromFile",
+                         .company = "Kelvora",
+                         .version = "2.2",
+                         .libraries = "Generic",
+                         .icons = {28009},
+                         .description = "Plays back a recording file made by SaveToFile, one "
+                                        "session at a time, with the recorded timing.",
+                         .execution = ZtrExecution::ActivePolling}),
+            ZtrInputs<0>{}, ZtrOutputs<1>{{{"Output", CLSID_ZtrAnyDatatype, IID_IZontaraDatatype}}},
+            ZtrParams<CLoadFromFile, 3>{
+                {P(kLoadFileName, "FileName", ZTRP_FILE_PARAM, &CLoadFromFile::m_fileName,
+                   ZTRP_DESIGNTIME_FLAG),
+                 P(kStartingSession, "Starting session", ZTRP_INTEGER_PARAM,
+                   &CLoadFromFile::m_startingSession, ZTRP_DESIGNTIME_FLAG)
+                     .Min(0),
+                 P(kLoop, "Loop", ZTRP_BOOLEAN_PARAM, &CLoadFromFile::m_loop, kGenericDesignRun)}});
     }
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        switch (ID) {
-            case kLoadFileName:
-                m_fileName = pValue->value.pch != nullptr ? pValue->value.pch : "";
-                return S_OK;
-            case kStartingSession:
-                m_startingSession = pValue->value.i;
-                return S_OK;
-            case kLoop:
-                m_loop = pValue->value.i != 0;
-                return S_OK;
-            default:
-                return E_FAIL;
-        }
-    }
-
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        switch (ID) {
-            case kLoadFileName:
-                return GetTextParam(m_fileName, pValue);
-            case kStartingSession:
-                return GetIntParam(m_startingSession, pValue);
-            case kLoop:
-                return GetIntParam(m_loop ? 1 : 0, pValue);
-            default:
-                return E_FAIL;
-        }
-    }
+    using CRecordBlock::CRecordBlock;
 
     STDMETHOD(Init)() override { return Open(true); }
 
@@ -509,10 +469,5 @@ private:
 
 }  // namespace
 
-HRESULT CreateSaveToFile(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CSaveToFile>(ppNewComponent, pCLSID);
-}
-
-HRESULT CreateLoadFromFile(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CLoadFromFile>(ppNewComponent, pCLSID);
-}
+ZTR_DECLARED_COMPONENT(GenericSaveToFile, CSaveToFile);
+ZTR_DECLARED_COMPONENT(GenericLoadFromFile, CLoadFromFile);

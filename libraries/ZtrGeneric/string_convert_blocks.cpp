@@ -7,8 +7,8 @@
 #include <string>
 
 #include "c_locale.h"
-#include "components.h"
 #include "generic_block.h"
+#include "generic_clsids.h"
 #include "zontara/datatypes/generic.h"
 #include "zontara/datatypes/math.h"
 #include "zontara/sdk/pin_locks.h"
@@ -26,69 +26,44 @@ void SetText(IDTString* string, const std::string& text) {
         string->SetValue(reinterpret_cast<unsigned char*>(const_cast<char*>(text.c_str())));
 }
 
-HRESULT SetIntParam(int* member, ZTR_PARAM_VALUE* pValue) {
-    *member = pValue->value.i;
-    return S_OK;
-}
-
-HRESULT GetIntParam(int member, ZTR_PARAM_VALUE* pValue) {
-    pValue->castType = ZTRP_INTEGER_CAST;
-    pValue->value.i = member;
-    return S_OK;
-}
+constexpr DWORD kFromScalarIcon = 1012;
+constexpr DWORD kToScalarIcon = 28026;
+constexpr DWORD kConcatenateIcon = 28027;
+constexpr DWORD kRemoveSpacesIcon = 28028;
 
 // ---- "FromScalar" ------------------------------------------------------------------------------
 
 enum { kFixedDecimals = 0, kDecimalDigits = 1, kFromIntBase = 2 };
 
-class CStringFromScalar : public CZtrBlock {
+class CStringFromScalar : public CZtrDeclaredBlock<CStringFromScalar> {
 public:
-    explicit CStringFromScalar(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
-        SetPassive();
-        SetBlockDescription("Convert a scalar input to a string");
-        DeclareGenericGui(this);
-        SetParamInfo(kFixedDecimals, "Fixed_Decimals", nullptr, ZTRP_BOOLEAN_PARAM,
-                     kGenericDesignRun);
-        SetParamInfo(kDecimalDigits, "Decimal_Digits", nullptr, ZTRP_INTEGER_PARAM,
-                     kGenericDesignRun);
-        SetParamInfo(kFromIntBase, "IntBase", nullptr, ZTRP_COMBO_PARAM, kGenericDesignRun);
-        SetComboItemLabel(kFromIntBase, 0, "Decimal");
-        SetComboItemLabel(kFromIntBase, 1, "Hexadecimal");
-        SetInputInfo(0, "SCALAR", CLSID_DTScalar, IID_IDTScalar, kGenericRequired);
-        SetOutputInfo(0, "STRING", CLSID_DTString, IID_IDTString, -1, -1);
-        SetIconResourceID(0, 1012);
-        BuildFormats();
+    static constexpr auto Declare() {
+        using P = ZtrParamDecl<CStringFromScalar>;
+        return ZtrDeclare<CStringFromScalar>(
+            GenericMeta({.clsid = &CLSID_GenericFromScalar,
+                         .name = "FromScalar",
+                         .company = "Kelvora",
+                         .version = "1.0",
+                         .libraries = "String.Convert",
+                         .icons = {kFromScalarIcon},
+                         .description = "Convert a scalar input to a string"}),
+            ZtrInputs<1>{{{"SCALAR", CLSID_DTScalar, IID_IDTScalar, kGenericRequired}}},
+            ZtrOutputs<1>{{{"STRING", CLSID_DTString, IID_IDTString}}},
+            ZtrParams<CStringFromScalar, 3>{
+                {P(kFixedDecimals, "Fixed_Decimals", ZTRP_BOOLEAN_PARAM,
+                   &CStringFromScalar::m_fixedDecimals, kGenericDesignRun),
+                 P(kDecimalDigits, "Decimal_Digits", ZTRP_INTEGER_PARAM,
+                   &CStringFromScalar::m_decimalDigits, kGenericDesignRun),
+                 P(kFromIntBase, "IntBase", ZTRP_COMBO_PARAM, &CStringFromScalar::m_intBase,
+                   kGenericDesignRun)
+                     .Options({"Decimal", "Hexadecimal"})}});
     }
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        switch (ID) {
-            case kFixedDecimals:
-                m_fixedDecimals = pValue->value.i;
-                break;
-            case kDecimalDigits:
-                m_decimalDigits = pValue->value.i;
-                break;
-            case kFromIntBase:
-                m_intBase = pValue->value.i;
-                break;
-            default:
-                return E_FAIL;
-        }
+    explicit CStringFromScalar(const CLSID* pCLSID) : CZtrDeclaredBlock(pCLSID) { BuildFormats(); }
+
+    HRESULT OnParamChanged(int) {
         BuildFormats();
         return S_OK;
-    }
-
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        switch (ID) {
-            case kFixedDecimals:
-                return GetIntParam(m_fixedDecimals, pValue);
-            case kDecimalDigits:
-                return GetIntParam(m_decimalDigits, pValue);
-            case kFromIntBase:
-                return GetIntParam(m_intBase, pValue);
-            default:
-                return E_FAIL;
-        }
     }
 
     // "FromScalar" keeps no private data.
@@ -113,7 +88,7 @@ public:
         char text[512] = "Invalid";
         {
             CZtrInputLock in(this);
-            auto* scalar = static_cast<IDTScalar*>(in.Lock(0));
+            auto* scalar = in.Lock<IDTScalar>(0);
             LONG valid = FALSE;
             if (scalar != nullptr)
                 scalar->GetValidFlag(&valid);
@@ -129,7 +104,7 @@ public:
             }
         }
         CZtrOutputLock out(this);
-        SetText(static_cast<IDTString*>(out.Lock(0)), text);
+        SetText(out.Lock<IDTString>(0), text);
         return S_OK;
     }
 
@@ -175,45 +150,34 @@ int ParseInt(const char* text, int base, char** end) {
     return static_cast<int>(value);
 }
 
-class CStringToScalar : public CZtrBlock {
+class CStringToScalar : public CZtrDeclaredBlock<CStringToScalar> {
 public:
-    explicit CStringToScalar(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
-        SetPassive();
-        SetBlockDescription("Convert a string to a scalar value");
-        DeclareGenericGui(this);
-        SetParamInfo(kType, "Type", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
-        SetComboItemLabel(kType, 0, "Integer");
-        SetComboItemLabel(kType, 1, "Real");
-        SetParamInfo(kToIntBase, "IntBase", nullptr, ZTRP_COMBO_PARAM, kGenericDesignRun);
-        SetComboItemLabel(kToIntBase, 0, "Decimal");
-        SetComboItemLabel(kToIntBase, 1, "Hexadecimal");
-        SetInputInfo(0, "STRING", CLSID_DTString, IID_IDTString, kGenericRequired);
-        SetOutputInfo(0, "SCALAR", CLSID_DTScalar, IID_IDTScalar, -1, -1);
-        SetIconResourceID(0, 28026);
+    static constexpr auto Declare() {
+        using P = ZtrParamDecl<CStringToScalar>;
+        return ZtrDeclare<CStringToScalar>(
+            GenericMeta({.clsid = &CLSID_GenericToScalar,
+                         .name = "ToScalar",
+                         .company = "Kelvora",
+                         .version = "1.0",
+                         .libraries = "String.Convert",
+                         .icons = {kToScalarIcon},
+                         .description = "Convert a string to a scalar value"}),
+            ZtrInputs<1>{{{"STRING", CLSID_DTString, IID_IDTString, kGenericRequired}}},
+            ZtrOutputs<1>{{{"SCALAR", CLSID_DTScalar, IID_IDTScalar}}},
+            ZtrParams<CStringToScalar, 2>{
+                {P(kType, "Type", ZTRP_COMBO_PARAM, &CStringToScalar::m_type, ZTRP_DESIGNTIME_FLAG)
+                     .Options({"Integer", "Real"}),
+                 P(kToIntBase, "IntBase", ZTRP_COMBO_PARAM, &CStringToScalar::m_intBase,
+                   kGenericDesignRun)
+                     .Options({"Decimal", "Hexadecimal"})}});
     }
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        switch (ID) {
-            case kType:
-                m_type = pValue->value.i;
-                EnableParam(kToIntBase, m_type == 0);
-                return S_OK;
-            case kToIntBase:
-                return SetIntParam(&m_intBase, pValue);
-            default:
-                return E_FAIL;
-        }
-    }
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
 
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        switch (ID) {
-            case kType:
-                return GetIntParam(m_type, pValue);
-            case kToIntBase:
-                return GetIntParam(m_intBase, pValue);
-            default:
-                return E_FAIL;
-        }
+    HRESULT OnParamChanged(int ID) {
+        if (ID == kType)
+            EnableParam(kToIntBase, m_type == 0);
+        return S_OK;
     }
 
     // "ToScalar" keeps no private data.
@@ -228,9 +192,9 @@ public:
 
     STDMETHOD(Execute)(DWORD, DWORD) override {
         CZtrOutputLock out(this);
-        auto* scalar = static_cast<IDTScalar*>(out.Lock(0));
+        auto* scalar = out.Lock<IDTScalar>(0);
         CZtrInputLock in(this);  // released first
-        const std::string text = TextOf(static_cast<IDTString*>(in.Lock(0)));
+        const std::string text = TextOf(in.Lock<IDTString>(0));
         if (scalar == nullptr)
             return S_OK;
         CCLocaleScope cLocale;
@@ -261,43 +225,43 @@ private:
 
 // ---- "Concatenate" -----------------------------------------------------------------------------
 
-class CStringConcatenate : public CZtrBlock {
+class CStringConcatenate : public CZtrDeclaredBlock<CStringConcatenate> {
 public:
-    explicit CStringConcatenate(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
-        SetPassive();
-        SetBlockDescription(
-            "Adds the specified prefix and postfix strings to the one received as input");
-        DeclareGenericGui(this);
-        SetParamInfo(0, "Prefix string", nullptr, ZTRP_STRING_PARAM, kGenericDesignRun);
-        SetParamInfo(1, "Postfix string", nullptr, ZTRP_STRING_PARAM, kGenericDesignRun);
-        SetInputInfo(0, "String", CLSID_DTString, IID_IDTString, ZTRIF_REQUIRED_EXECUTION);
-        SetOutputInfo(0, "String", CLSID_DTString, IID_IDTString, -1, -1);
-        SetIconResourceID(0, 28027);
+    static constexpr auto Declare() {
+        using P = ZtrParamDecl<CStringConcatenate>;
+        return ZtrDeclare<CStringConcatenate>(
+            GenericMeta({.clsid = &CLSID_GenericConcatenate,
+                         .name = "Concatenate",
+                         .company = "Kelvora",
+                         .version = "1.0",
+                         .libraries = "String.Operations",
+                         .icons = {kConcatenateIcon},
+                         .description = "Adds the specified prefix and postfix strings to the one "
+                                        "received as input"}),
+            ZtrInputs<1>{{{"String", CLSID_DTString, IID_IDTString, ZTRIF_REQUIRED_EXECUTION}}},
+            ZtrOutputs<1>{{{"String", CLSID_DTString, IID_IDTString}}},
+            ZtrParams<CStringConcatenate, 2>{
+                {P(0, "Prefix string", ZTRP_STRING_PARAM, &CStringConcatenate::m_prefix,
+                   kGenericDesignRun),
+                 P(1, "Postfix string", ZTRP_STRING_PARAM, &CStringConcatenate::m_postfix,
+                   kGenericDesignRun)}});
     }
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (ID != 0 && ID != 1)
-            return E_FAIL;
-        (ID == 0 ? m_prefix : m_postfix) = pValue->value.pch != nullptr ? pValue->value.pch : "";
-        return S_OK;
-    }
-
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (ID != 0 && ID != 1)
-            return E_FAIL;
-        pValue->castType = ZTRP_STRING_CAST;
-        pValue->value.pch = const_cast<char*>((ID == 0 ? m_prefix : m_postfix).c_str());
-        return S_OK;
-    }
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
 
     STDMETHOD(Execute)(DWORD, DWORD) override {
         std::string text;
         {
             CZtrInputLock in(this);
-            text = TextOf(static_cast<IDTString*>(in.Lock(0)));
+            text = TextOf(in.Lock<IDTString>(0));
+        }
+        {
+            // The two texts are run-time parameters, set on another thread while the patch runs.
+            CZtrSingleLock lock(&ParamLock());
+            text = m_prefix + text + m_postfix;
         }
         CZtrOutputLock out(this);
-        SetText(static_cast<IDTString*>(out.Lock(0)), m_prefix + text + m_postfix);
+        SetText(out.Lock<IDTString>(0), text);
         return S_OK;
     }
 
@@ -314,77 +278,63 @@ bool IsSpace(char c) {
     return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
 
-class CRemoveSpaces : public CZtrBlock {
+class CRemoveSpaces : public CZtrDeclaredBlock<CRemoveSpaces> {
 public:
-    explicit CRemoveSpaces(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
-        SetPassive();
-        SetBlockDescription(
-            "Remove spaces (isspace(char)==true) from head, tail, and body of the string");
-        DeclareGenericGui(this);
-        SetParamInfo(kHead, "Head", nullptr, ZTRP_BOOLEAN_PARAM, kGenericDesignRun);
-        SetParamInfo(kTail, "Tail", nullptr, ZTRP_BOOLEAN_PARAM, kGenericDesignRun);
-        SetParamInfo(kBody, "Body", nullptr, ZTRP_BOOLEAN_PARAM, kGenericDesignRun);
-        SetInputInfo(0, "String", CLSID_DTString, IID_IDTString, ZTRIF_REQUIRED_EXECUTION);
-        SetOutputInfo(0, "String", CLSID_DTString, IID_IDTString, -1, -1);
-        SetIconResourceID(0, 28028);
+    static constexpr auto Declare() {
+        using P = ZtrParamDecl<CRemoveSpaces>;
+        return ZtrDeclare<CRemoveSpaces>(
+            GenericMeta({.clsid = &CLSID_GenericRemoveSpaces,
+                         .name = "RemoveSpaces",
+                         .company = "Kelvora",
+                         .version = "1.0",
+                         .libraries = "String.Operations",
+                         .icons = {kRemoveSpacesIcon},
+                         .description = "Remove spaces (isspace(char)==true) from head, tail, and "
+                                        "body of the string"}),
+            ZtrInputs<1>{{{"String", CLSID_DTString, IID_IDTString, ZTRIF_REQUIRED_EXECUTION}}},
+            ZtrOutputs<1>{{{"String", CLSID_DTString, IID_IDTString}}},
+            ZtrParams<CRemoveSpaces, 3>{
+                {P(kHead, "Head", ZTRP_BOOLEAN_PARAM, &CRemoveSpaces::m_head, kGenericDesignRun),
+                 P(kTail, "Tail", ZTRP_BOOLEAN_PARAM, &CRemoveSpaces::m_tail, kGenericDesignRun),
+                 P(kBody, "Body", ZTRP_BOOLEAN_PARAM, &CRemoveSpaces::m_body, kGenericDesignRun)}});
     }
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (ID < kHead || ID > kBody)
-            return E_FAIL;
-        m_flags[ID] = pValue->value.i != 0;
-        return S_OK;
-    }
-
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (ID < kHead || ID > kBody)
-            return E_FAIL;
-        return GetIntParam(m_flags[ID] ? 1 : 0, pValue);
-    }
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
 
     STDMETHOD(Execute)(DWORD, DWORD) override {
         std::string text;
         {
             CZtrInputLock in(this);
-            text = TextOf(static_cast<IDTString*>(in.Lock(0)));
+            text = TextOf(in.Lock<IDTString>(0));
         }
-        if (m_flags[kHead]) {
+        if (m_head) {
             std::size_t first = 0;
             while (first < text.size() && IsSpace(text[first]))
                 ++first;
             text.erase(0, first);
         }
-        if (m_flags[kTail]) {
+        if (m_tail) {
             while (!text.empty() && IsSpace(text.back()))
                 text.pop_back();
         }
-        if (m_flags[kBody]) {
+        if (m_body) {
             for (char c : {' ', '\t', '\n'})
                 std::erase(text, c);
         }
         CZtrOutputLock out(this);
-        SetText(static_cast<IDTString*>(out.Lock(0)), text);
+        SetText(out.Lock<IDTString>(0), text);
         return S_OK;
     }
 
 private:
-    bool m_flags[3] = {true, true, false};
+    bool m_head = true;
+    bool m_tail = true;
+    bool m_body = false;
 };
 
 }  // namespace
 
-HRESULT CreateStringFromScalar(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CStringFromScalar>(ppNewComponent, pCLSID);
-}
-
-HRESULT CreateStringToScalar(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CStringToScalar>(ppNewComponent, pCLSID);
-}
-
-HRESULT CreateStringConcatenate(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CStringConcatenate>(ppNewComponent, pCLSID);
-}
-
-HRESULT CreateRemoveSpaces(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CRemoveSpaces>(ppNewComponent, pCLSID);
-}
+ZTR_DECLARED_COMPONENT(GenericFromScalar, CStringFromScalar);
+ZTR_DECLARED_COMPONENT(GenericToScalar, CStringToScalar);
+ZTR_DECLARED_COMPONENT(GenericConcatenate, CStringConcatenate);
+ZTR_DECLARED_COMPONENT(GenericRemoveSpaces, CRemoveSpaces);

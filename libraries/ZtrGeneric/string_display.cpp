@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "char_format.h"
-#include "components.h"
 #include "generic_block.h"
+#include "generic_clsids.h"
 #include "platform/sync.h"
 #include "string_disp_wnd.h"
 #include "zontara/datatypes/generic.h"
@@ -36,64 +36,60 @@ bool OnGuiThread() {
     return app != nullptr && QThread::currentThread() == app->thread();
 }
 
-class CStringDisplay : public CZtrBlock, public IStringDispOwner {
+class CStringDisplay : public CZtrDeclaredBlock<CStringDisplay>, public IStringDispOwner {
 public:
-    explicit CStringDisplay(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
-        SetPassive();
-        SetBlockDescription(
-            "Shows the strings it receives as lines of text in a window of its own.");
-        DeclareGenericGui(this);
-        SetParamInfo(kMaxLines, "Max Lines", nullptr, ZTRP_INTEGER_PARAM,
-                     kGenericDesignRun | ZTRP_HASMIN_FLAG | ZTRP_HASMAX_FLAG);
-        SetIntegerMin(kMaxLines, 1);
-        SetIntegerMax(kMaxLines, 1000000);
-        SetParamInfo(kTextAlign, "TextAlign", nullptr, ZTRP_COMBO_PARAM, kGenericDesignRun);
-        SetComboItemLabel(kTextAlign, 0, "Left");
-        SetComboItemLabel(kTextAlign, 1, "Right");
-        SetComboItemLabel(kTextAlign, 2, "Center");
-        SetParamInfo(kTextFont, "Text Font", nullptr, ZTRP_COMMAND_PARAM, kGenericDesignRun);
-        SetParamInfo(kBgndColor, "Bgnd Color", nullptr, ZTRP_COMMAND_PARAM, kGenericDesignRun);
-        SetParamInfo(kClearText, "Clear Text", nullptr, ZTRP_COMMAND_PARAM, ZTRP_RUNTIME_FLAG);
-        SetInputInfo(0, "String", CLSID_DTString, IID_IDTString, kGenericRequired);
-        SetIconResourceID(0, 1013);
+    static constexpr auto Declare() {
+        using P = ZtrParamDecl<CStringDisplay>;
+        return ZtrDeclare<CStringDisplay>(
+            GenericMeta({.clsid = &CLSID_GenericDisplay,
+                         .name = "Display",
+                         .company = "QARN_KELVORA",
+                         .version = "1.0",
+                         .libraries = "String.Output;Output.String",
+                         .icons = {1013},
+                         .description = "Shows the strings it receives as lines of text in a "
+                                        "window of its own."}),
+            ZtrInputs<1>{{{"String", CLSID_DTString, IID_IDTString, kGenericRequired}}},
+            ZtrOutputs<0>{},
+            ZtrParams<CStringDisplay, 5>{{P(kMaxLines, "Max Lines", ZTRP_INTEGER_PARAM,
+                                            &CStringDisplay::m_maxLines, kGenericDesignRun)
+                                              .Min(1)
+                                              .Max(1000000),
+                                          P(kTextAlign, "TextAlign", ZTRP_COMBO_PARAM,
+                                            &CStringDisplay::m_align, kGenericDesignRun)
+                                              .Options({"Left", "Right", "Center"}),
+                                          P(kTextFont, "Text Font", kGenericDesignRun),
+                                          P(kBgndColor, "Bgnd Color", kGenericDesignRun),
+                                          P(kClearText, "Clear Text", ZTRP_RUNTIME_FLAG)}});
     }
 
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
     ~CStringDisplay() override { CloseWindow(); }
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        CZtrSingleLock lock(&m_csLock1);
+    HRESULT OnParamChanged(int ID) {
+        CZtrSingleLock lock(&ParamLock());
         switch (ID) {
             case kMaxLines:
-                m_maxLines = pValue->value.i;
                 if (m_wnd && IsConnectedToScheduler())
                     m_wnd->SetMaxLines(m_maxLines);
-                return S_OK;
+                break;
             case kTextAlign:
-                m_align = pValue->value.i;
                 if (m_wnd && IsConnectedToScheduler())
                     m_wnd->SetAlignment(m_align);
-                return S_OK;
+                break;
             case kTextFont:
                 PickFont();
-                return S_OK;
+                break;
             case kBgndColor:
                 PickColor();
-                return S_OK;
+                break;
             case kClearText:
                 if (m_wnd)
                     m_wnd->Clear();
-                return S_OK;
+                break;
             default:
-                return E_FAIL;
+                break;
         }
-    }
-
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        CZtrSingleLock lock(&m_csLock1);
-        if (ID != kMaxLines && ID != kTextAlign)
-            return E_FAIL;
-        pValue->castType = ZTRP_INTEGER_CAST;
-        pValue->value.i = ID == kMaxLines ? m_maxLines : m_align;
         return S_OK;
     }
 
@@ -124,9 +120,9 @@ public:
 
     STDMETHOD(Execute)(DWORD, DWORD) override {
         CZtrInputLock in(this);
-        auto* string = static_cast<IDTString*>(in.Lock(0));
+        auto* string = in.Lock<IDTString>(0);
         const unsigned char* text = string != nullptr ? string->GetValue() : nullptr;
-        CZtrSingleLock lock(&m_csLock1);
+        CZtrSingleLock lock(&ParamLock());
         if (text != nullptr && m_wnd)
             m_wnd->AddText(reinterpret_cast<const char*>(text));
         return S_OK;
@@ -138,7 +134,7 @@ public:
     }
 
     STDMETHOD(OnActivationChange)(BOOL bActive) override {
-        CZtrSingleLock lock(&m_csLock1);
+        CZtrSingleLock lock(&ParamLock());
         if (m_wnd && IsConnectedToScheduler())
             m_wnd->Show(bActive);
         return S_OK;
@@ -154,7 +150,7 @@ public:
     }
 
     STDMETHOD(SavePrivateData)(void* pData) override {
-        CZtrSingleLock lock(&m_csLock1);
+        CZtrSingleLock lock(&ParamLock());
         // The window's own record is read where that does not wait: on the GUI thread.
         if (m_wnd && OnGuiThread())
             m_wnd->GetSettings(&m_settings);
@@ -165,7 +161,7 @@ public:
     STDMETHOD(LoadPrivateData)(DWORD dwSize, void* pData) override {
         if (pData == nullptr)
             return S_OK;
-        CZtrSingleLock lock(&m_csLock1);
+        CZtrSingleLock lock(&ParamLock());
         BYTE image[kPrivateDataSize];
         Store(image);
         std::memcpy(image, pData, dwSize < kPrivateDataSize ? dwSize : kPrivateDataSize);
@@ -187,7 +183,7 @@ private:
     static void CreateOnGui(DWORD_PTR dwUserData) {
         auto* self = reinterpret_cast<CStringDisplay*>(dwUserData);
         {
-            CZtrSingleLock lock(&self->m_csLock1);
+            CZtrSingleLock lock(&self->ParamLock());
             auto wnd = std::make_unique<CStringDispWnd>(self);
             wnd->SetSettings(&self->m_settings);
             if (wnd->Create(self->m_label.c_str(), self->m_parent, self->m_maxLines, self->m_align,
@@ -202,7 +198,7 @@ private:
     void CloseWindow() {
         std::unique_ptr<CStringDispWnd> wnd;
         {
-            CZtrSingleLock lock(&m_csLock1);
+            CZtrSingleLock lock(&ParamLock());
             wnd = std::move(m_wnd);
         }
         if (!wnd)
@@ -211,7 +207,7 @@ private:
         CZtrWndSettings settings;
         wnd->GetSettings(&settings);
         wnd->Close();
-        CZtrSingleLock lock(&m_csLock1);
+        CZtrSingleLock lock(&ParamLock());
         m_settings = settings;
     }
 
@@ -256,6 +252,4 @@ private:
 
 }  // namespace
 
-HRESULT CreateStringDisplay(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CStringDisplay>(ppNewComponent, pCLSID);
-}
+ZTR_DECLARED_COMPONENT(GenericDisplay, CStringDisplay);

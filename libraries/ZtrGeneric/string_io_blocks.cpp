@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "components.h"
 #include "generic_block.h"
 #include "generic_clsids.h"
 #include "text_file.h"
@@ -28,10 +27,19 @@ void SetText(IDTString* string, const char* text) {
         string->SetValue(reinterpret_cast<unsigned char*>(const_cast<char*>(text)));
 }
 
-// The part both sources share: the variant, and "Period" for the timer-driven one.
+constexpr char kFromFileDescription[] =
+    "Reads string from a file, and produces them as output.\nEach line in the file is interpreted "
+    "as an unique string. The separator character (newline) is included in the output string.";
+constexpr DWORD kFromFileIcon = 28020;
+constexpr char kGeneratorDescription[] =
+    "Produces as output a string which value is specified by means of the 'String' parameter.";
+constexpr DWORD kGeneratorIcon = 28019;
+
+// The part both sources share: the variant, and "Period" for the timer-driven one. The sources
+// keep the builders: their pins and parameters follow the class id they are created with.
 class CStringSource : public CZtrBlock {
 protected:
-    CStringSource(const CLSID* pCLSID, REFCLSID syncClsid, UINT description, DWORD icon)
+    CStringSource(const CLSID* pCLSID, REFCLSID syncClsid, const char* description, DWORD icon)
         : CZtrBlock(pCLSID), m_sync(pCLSID != nullptr && *pCLSID == syncClsid) {
         if (m_sync) {
             SetPassive();
@@ -75,6 +83,9 @@ protected:
         return true;
     }
 
+    // Guards what a parameter changes while Execute reads it (the file, the text).
+    CZtrCriticalSection& SourceLock() { return m_csLock1; }
+
     void StartPolling() {
         if (!m_sync)
             SetPollingTime(static_cast<DWORD>(m_period));
@@ -90,7 +101,7 @@ private:
 class CStringFromFile : public CStringSource {
 public:
     explicit CStringFromFile(const CLSID* pCLSID)
-        : CStringSource(pCLSID, CLSID_GenericFromFileSync, 16, 28020) {
+        : CStringSource(pCLSID, CLSID_GenericFromFileSync, kFromFileDescription, kFromFileIcon) {
         DeclarePeriod();
         SetParamInfo(FileParam(), "Filename", kTextFilter, ZTRP_FILE_PARAM, kGenericDesignRun);
         SetParamInfo(LoopParam(), "Loop", nullptr, ZTRP_BOOLEAN_PARAM, kGenericDesignRun);
@@ -113,7 +124,7 @@ public:
             return S_OK;
         }
         // The file changes under Execute's feet: both run under the block's lock.
-        CZtrSingleLock lock(&m_csLock1);
+        CZtrSingleLock lock(&SourceLock());
         CloseFile();
         // A name that cannot be opened leaves the previous file (each failure is reported).
         if (OpenFile(name))
@@ -141,7 +152,7 @@ public:
 
     STDMETHOD(Init)() override {
         StartPolling();
-        CZtrSingleLock lock(&m_csLock1);
+        CZtrSingleLock lock(&SourceLock());
         if (!OpenFile(m_fileName))
             return E_FAIL;
         m_buffer.assign(kLineBufferSize, '\0');
@@ -149,7 +160,7 @@ public:
     }
 
     STDMETHOD(Execute)(DWORD, DWORD) override {
-        CZtrSingleLock lock(&m_csLock1);
+        CZtrSingleLock lock(&SourceLock());
         if (m_file == nullptr)
             return S_OK;
         if (!m_atEnd) {
@@ -157,7 +168,7 @@ public:
             m_atEnd = std::feof(m_file) != 0;
             if (n > 0) {
                 CZtrOutputLock out(this);
-                SetText(static_cast<IDTString*>(out.Lock(0)), m_buffer.data());
+                SetText(out.Lock<IDTString>(0), m_buffer.data());
                 return S_OK;
             }
         }
@@ -170,7 +181,7 @@ public:
     }
 
     STDMETHOD(Done)() override {
-        CZtrSingleLock lock(&m_csLock1);
+        CZtrSingleLock lock(&SourceLock());
         CloseFile();
         m_buffer.clear();
         return S_OK;
@@ -212,7 +223,7 @@ private:
 class CStringGenerator : public CStringSource {
 public:
     explicit CStringGenerator(const CLSID* pCLSID)
-        : CStringSource(pCLSID, CLSID_GenericGeneratorSync, 15, 28019) {
+        : CStringSource(pCLSID, CLSID_GenericGeneratorSync, kGeneratorDescription, kGeneratorIcon) {
         DeclarePeriod();
         SetParamInfo(StringParam(), "String", nullptr, ZTRP_STRING_PARAM,
                      ZTRP_EXPORTED_FLAG | kGenericDesignRun);
@@ -223,7 +234,7 @@ public:
             return S_OK;
         if (ID != StringParam())
             return E_FAIL;
-        CZtrSingleLock lock(&m_csLock1);
+        CZtrSingleLock lock(&SourceLock());
         m_text = TextOrEmpty(pValue->value.pch);
         return S_OK;
     }
@@ -245,8 +256,8 @@ public:
 
     STDMETHOD(Execute)(DWORD, DWORD) override {
         CZtrOutputLock out(this);
-        auto* string = static_cast<IDTString*>(out.Lock(0));
-        CZtrSingleLock lock(&m_csLock1);
+        auto* string = out.Lock<IDTString>(0);
+        CZtrSingleLock lock(&SourceLock());
         SetText(string, m_text.c_str());
         return S_OK;
     }
@@ -259,42 +270,29 @@ private:
 
 // ---- "LogToFile" -------------------------------------------------------------------------------
 
-class CStringLogToFile : public CZtrBlock {
+class CStringLogToFile : public CZtrDeclaredBlock<CStringLogToFile> {
 public:
-    explicit CStringLogToFile(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
-        SetPassive();
-        SetBlockDescription(17);
-        DeclareGenericGui(this);
-        SetParamInfo(0, "Filename", kTextFilter, ZTRP_FILE_PARAM, ZTRP_DESIGNTIME_FLAG);
-        SetParamInfo(1, "Append", nullptr, ZTRP_BOOLEAN_PARAM, ZTRP_DESIGNTIME_FLAG);
-        SetInputInfo(0, "String", CLSID_DTString, IID_IDTString, kGenericRequired);
-        SetIconResourceID(0, 28021);
+    static constexpr auto Declare() {
+        using P = ZtrParamDecl<CStringLogToFile>;
+        return ZtrDeclare<CStringLogToFile>(
+            GenericMeta({.clsid = &CLSID_GenericLogToFile,
+                         .name = "LogToFile",
+                         .company = "QARN_KELVORA",
+                         .version = "1.0",
+                         .libraries = "Output.String;String.Output",
+                         .icons = {28021},
+                         .description = "Writes all incoming strings to the specified text file."}),
+            ZtrInputs<1>{{{"String", CLSID_DTString, IID_IDTString, kGenericRequired}}},
+            ZtrOutputs<0>{},
+            ZtrParams<CStringLogToFile, 2>{{P(0, "Filename", ZTRP_FILE_PARAM,
+                                              &CStringLogToFile::m_fileName, ZTRP_DESIGNTIME_FLAG)
+                                                .Unit(kTextFilter),
+                                            P(1, "Append", ZTRP_BOOLEAN_PARAM,
+                                              &CStringLogToFile::m_append, ZTRP_DESIGNTIME_FLAG)}});
     }
 
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
     ~CStringLogToFile() override { Done(); }
-
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (ID == 0)
-            m_fileName = TextOrEmpty(pValue->value.pch);
-        else if (ID == 1)
-            m_append = pValue->value.i != 0;
-        else
-            return E_FAIL;
-        return S_OK;
-    }
-
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (ID == 0) {
-            pValue->castType = ZTRP_STRING_CAST;
-            pValue->value.pch = const_cast<char*>(m_fileName.c_str());
-        } else if (ID == 1) {
-            pValue->castType = ZTRP_INTEGER_CAST;
-            pValue->value.i = m_append ? 1 : 0;
-        } else {
-            return E_FAIL;
-        }
-        return S_OK;
-    }
 
     STDMETHOD(Init)() override {
         m_file = std::fopen(m_fileName.c_str(), m_append ? "ab" : "wb");
@@ -308,7 +306,7 @@ public:
 
     STDMETHOD(Execute)(DWORD, DWORD) override {
         CZtrInputLock in(this);
-        auto* string = static_cast<IDTString*>(in.Lock(0));
+        auto* string = in.Lock<IDTString>(0);
         const unsigned char* text = string != nullptr ? string->GetValue() : nullptr;
         if (text != nullptr && m_file != nullptr) {
             WriteText(m_file, reinterpret_cast<const char*>(text));
@@ -331,19 +329,25 @@ private:
 
 // ---- "StringToMessageBar" ----------------------------------------------------------------------
 
-class CStringToMessageBar : public CZtrBlock {
+class CStringToMessageBar : public CZtrDeclaredBlock<CStringToMessageBar> {
 public:
-    explicit CStringToMessageBar(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
-        SetPassive();
-        SetBlockDescription(18);
-        DeclareGenericGui(this);
-        SetInputInfo(0, "String", CLSID_DTString, IID_IDTString, kGenericRequired);
-        SetIconResourceID(0, 28022);
+    static constexpr auto Declare() {
+        return ZtrDeclare<CStringToMessageBar>(
+            GenericMeta({.clsid = &CLSID_GenericStringToMessageBar,
+                         .name = "StringToMessageBar",
+                         .company = "QARN_KELVORA",
+                         .version = "1.0",
+                         .libraries = "Unsupported.String.Output",
+                         .icons = {28022},
+                         .description = "Prints the input string in the Zontara's Message bar."}),
+            ZtrInputs<1>{{{"String", CLSID_DTString, IID_IDTString, kGenericRequired}}});
     }
+
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
 
     STDMETHOD(Execute)(DWORD, DWORD) override {
         CZtrInputLock in(this);
-        auto* string = static_cast<IDTString*>(in.Lock(0));
+        auto* string = in.Lock<IDTString>(0);
         const unsigned char* text = string != nullptr ? string->GetValue() : nullptr;
         if (text != nullptr)
             PrintMessage("%s\n", reinterpret_cast<const char*>(text));
@@ -353,18 +357,19 @@ public:
 
 }  // namespace
 
-HRESULT CreateStringFromFile(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CStringFromFile>(ppNewComponent, pCLSID);
-}
+ZTR_COMPONENT(GenericFromFile, CStringFromFile,
+              {&CLSID_GenericFromFile, "FromFile", "QARN_KELVORA", "1.0",
+               "Input.String;String.Input", true});
+ZTR_COMPONENT(GenericFromFileSync, CStringFromFile,
+              {&CLSID_GenericFromFileSync, "FromFileSync", "QARN_KELVORA", "1.0",
+               "Input.String;String.Input", true});
 
-HRESULT CreateStringGenerator(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CStringGenerator>(ppNewComponent, pCLSID);
-}
+ZTR_COMPONENT(GenericGenerator, CStringGenerator,
+              {&CLSID_GenericGenerator, "Generator", "QARN_KELVORA", "1.0",
+               "Input.String;String.Input", true});
+ZTR_COMPONENT(GenericGeneratorSync, CStringGenerator,
+              {&CLSID_GenericGeneratorSync, "GeneratorSync", "QARN_KELVORA", "1.0",
+               "Input.String;String.Input", true});
 
-HRESULT CreateStringLogToFile(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CStringLogToFile>(ppNewComponent, pCLSID);
-}
-
-HRESULT CreateStringToMessageBar(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CStringToMessageBar>(ppNewComponent, pCLSID);
-}
+ZTR_DECLARED_COMPONENT(GenericLogToFile, CStringLogToFile);
+ZTR_DECLARED_COMPONENT(GenericStringToMessageBar, CStringToMessageBar);

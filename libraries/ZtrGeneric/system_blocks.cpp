@@ -4,8 +4,8 @@
 #include <string>
 
 #include "command_line.h"
-#include "components.h"
 #include "generic_block.h"
+#include "generic_clsids.h"
 #include "platform/sync.h"
 #include "zontara/contract_ids.h"
 
@@ -15,55 +15,36 @@ namespace {
 
 enum { kCmdLine = 0, kCmdShow = 1 };
 
-class CExecute : public CZtrBlock {
+class CExecute : public CZtrDeclaredBlock<CExecute> {
 public:
-    explicit CExecute(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
-        SetPassive();
-        SetBlockDescription("Launch a separate process by a command line");
-        DeclareGenericGui(this);
-        SetParamInfo(kCmdLine, "CmdLine", nullptr, ZTRP_FILE_PARAM,
-                     ZTRP_EXPORTED_FLAG | kGenericDesignRun);
-        SetParamInfo(kCmdShow, "CmdShow", nullptr, ZTRP_COMBO_PARAM, kGenericDesignRun);
-        SetComboItemLabel(kCmdShow, 0, "Default");
-        SetComboItemLabel(kCmdShow, 1, "Normal");
-        SetComboItemLabel(kCmdShow, 2, "Maximized");
-        SetComboItemLabel(kCmdShow, 3, "Minimized");
-        SetInputInfo(0, "Sync", CLSID_ZtrAnyDatatype, IID_IZontaraDatatype,
-                     ZTRIF_REQUIRED_EXECUTION);
+    static constexpr auto Declare() {
+        using P = ZtrParamDecl<CExecute>;
+        return ZtrDeclare<CExecute>(
+            GenericMeta({.clsid = &CLSID_GenericExecute,
+                         .name = "Execute",
+                         .company = "Vasterin",
+                         .version = "1.0",
+                         .libraries = "System",
+                         .description = "Launch a separate process by a command line"}),
+            ZtrInputs<1>{
+                {{"Sync", CLSID_ZtrAnyDatatype, IID_IZontaraDatatype, ZTRIF_REQUIRED_EXECUTION}}},
+            ZtrOutputs<0>{},
+            ZtrParams<CExecute, 2>{
+                {P(kCmdLine, "CmdLine", ZTRP_FILE_PARAM, &CExecute::m_cmdLine,
+                   ZTRP_EXPORTED_FLAG | kGenericDesignRun),
+                 P(kCmdShow, "CmdShow", ZTRP_COMBO_PARAM, &CExecute::m_cmdShow, kGenericDesignRun)
+                     .Options({"Default", "Normal", "Maximized", "Minimized"})}});
     }
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        // A parameter link may change the line while Execute launches it.
-        CZtrSingleLock lock(&m_csLock1);
-        if (ID == kCmdLine)
-            m_cmdLine = pValue->value.pch != nullptr ? pValue->value.pch : "";
-        else if (ID == kCmdShow)
-            m_cmdShow = pValue->value.i;
-        else
-            return E_FAIL;
-        return S_OK;
-    }
-
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        CZtrSingleLock lock(&m_csLock1);
-        if (ID == kCmdLine) {
-            pValue->castType = ZTRP_STRING_CAST;
-            pValue->value.pch = const_cast<char*>(m_cmdLine.c_str());
-        } else if (ID == kCmdShow) {
-            pValue->castType = ZTRP_INTEGER_CAST;
-            pValue->value.i = m_cmdShow;
-        } else {
-            return E_FAIL;
-        }
-        return S_OK;
-    }
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
 
     // The program is started and left to run; its start's result is not the block's concern. A
     // desktop program chooses its own first window state, so "CmdShow" is kept for the patch only.
     STDMETHOD(Execute)(DWORD, DWORD) override {
         std::string line;
         {
-            CZtrSingleLock lock(&m_csLock1);
+            // A parameter link may change the line while Execute launches it.
+            CZtrSingleLock lock(&ParamLock());
             line = m_cmdLine;
         }
         LaunchCommandLine(line);
@@ -85,74 +66,51 @@ inline constexpr DWORD kQuitReboot = 8;
 inline constexpr DWORD kQuitShutDown = 16;
 inline constexpr DWORD kQuitForce = 32;
 
-class CQuit : public CZtrBlock {
+class CQuit : public CZtrDeclaredBlock<CQuit> {
 public:
-    explicit CQuit(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
-        SetActiveEvent();
-        SetBlockDescription(
-            "This block quits Zontara when a Quit command is received. It can also quit windows.");
-        DeclareGenericGui(this);
-        SetParamInfo(kSaveMode, "SaveMode", nullptr, ZTRP_COMBO_PARAM, kGenericDesignRun);
-        SetComboItemLabel(kSaveMode, 0, "AskSave");
-        SetComboItemLabel(kSaveMode, 1, "AlwaysSave");
-        SetComboItemLabel(kSaveMode, 2, "NeverSave");
-        SetParamInfo(kQuitMode, "QuitMode", nullptr, ZTRP_COMBO_PARAM, kGenericDesignRun);
-        SetComboItemLabel(kQuitMode, 0, "QuitZontara");
-        SetComboItemLabel(kQuitMode, 1, "LogOffWindows");
-        SetComboItemLabel(kQuitMode, 2, "RebootWindows");
-        SetComboItemLabel(kQuitMode, 3, "ShutDownWindows");
-        SetParamInfo(kForceQuit, "ForceQuit", nullptr, ZTRP_BOOLEAN_PARAM,
-                     kGenericDesignRun | ZTRP_DISABLED_FLAG);
-        SetParamInfo(kQuitCmd, "QuitCMD", nullptr, ZTRP_COMMAND_PARAM,
-                     ZTRP_EXPORTED_FLAG | ZTRP_RUNTIME_FLAG);
-        SetParamInfo(kStopCmd, "StopCMD", nullptr, ZTRP_COMMAND_PARAM,
-                     ZTRP_EXPORTED_FLAG | ZTRP_RUNTIME_FLAG);
-        SetIconResourceID(0, 1011);
-        SetIconResourceID(1, 28023);
-        SetIconResourceID(2, 28024);
-        SetIconResourceID(3, 28025);
+    static constexpr auto Declare() {
+        using P = ZtrParamDecl<CQuit>;
+        return ZtrDeclare<CQuit>(
+            GenericMeta({.clsid = &CLSID_GenericQuit,
+                         .name = "Quit",
+                         .company = "Kelvora",
+                         .version = "1.0",
+                         .libraries = "System",
+                         .icons = {1011, 28023, 28024, 28025},
+                         .description = "This block quits Zontara when a Quit command is received. "
+                                        "It can also quit windows.",
+                         .execution = ZtrExecution::ActiveEvent}),
+            ZtrInputs<0>{}, ZtrOutputs<0>{},
+            ZtrParams<CQuit, 5>{
+                {P(kSaveMode, "SaveMode", ZTRP_COMBO_PARAM, &CQuit::m_saveMode, kGenericDesignRun)
+                     .Options({"AskSave", "AlwaysSave", "NeverSave"}),
+                 P(kQuitMode, "QuitMode", ZTRP_COMBO_PARAM, &CQuit::m_quitMode, kGenericDesignRun)
+                     .Options({"QuitZontara", "LogOffWindows", "RebootWindows", "ShutDownWindows"}),
+                 P(kForceQuit, "ForceQuit", ZTRP_BOOLEAN_PARAM, &CQuit::m_forceQuit,
+                   kGenericDesignRun | ZTRP_DISABLED_FLAG),
+                 P(kQuitCmd, "QuitCMD", ZTRP_EXPORTED_FLAG | ZTRP_RUNTIME_FLAG),
+                 P(kStopCmd, "StopCMD", ZTRP_EXPORTED_FLAG | ZTRP_RUNTIME_FLAG)}});
     }
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
+
+    HRESULT OnParamChanged(int ID) {
         switch (ID) {
-            case kSaveMode:
-                m_saveMode = pValue->value.i;
-                return S_OK;
             case kQuitMode:
-                m_quitMode = pValue->value.i;
                 if (m_quitMode >= 0 && m_quitMode < GetNumIcons())
                     SetIcon(m_quitMode);
                 EnableParam(kForceQuit, m_quitMode != 0);
-                return S_OK;
-            case kForceQuit:
-                m_forceQuit = pValue->value.i != 0;
-                return S_OK;
+                break;
             case kQuitCmd:
                 QuitZontara(QuitFlags());
-                return S_OK;
+                break;
             case kStopCmd:
                 UnlockPatch();
-                return S_OK;
+                break;
             default:
-                return E_FAIL;
+                break;
         }
-    }
-
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        pValue->castType = ZTRP_INTEGER_CAST;
-        switch (ID) {
-            case kSaveMode:
-                pValue->value.i = m_saveMode;
-                return S_OK;
-            case kQuitMode:
-                pValue->value.i = m_quitMode;
-                return S_OK;
-            case kForceQuit:
-                pValue->value.i = m_forceQuit ? 1 : 0;
-                return S_OK;
-            default:
-                return E_FAIL;
-        }
+        return S_OK;
     }
 
     // Nothing sets the event: the block never runs, it only acts in its commands.
@@ -215,10 +173,5 @@ private:
 
 }  // namespace
 
-HRESULT CreateExecute(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CExecute>(ppNewComponent, pCLSID);
-}
-
-HRESULT CreateQuit(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CQuit>(ppNewComponent, pCLSID);
-}
+ZTR_DECLARED_COMPONENT(GenericExecute, CExecute);
+ZTR_COMPONENT(GenericQuit, CQuit, {&CLSID_GenericQuit, "Quit", "Kelvora", "1.0", "System", true});

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "components.h"
 #include "generic_block.h"
 #include "generic_clsids.h"
 #include "platform/sync.h"
@@ -19,41 +18,20 @@ int32_t Since(DWORD a, DWORD b) {
     return static_cast<int32_t>(a - b);
 }
 
-void CommonSettings(CZtrBlock* pBlock) {
-    pBlock->SetGuiFlags(ZTRGF_ABOUT_DIALOG);
-    pBlock->SetAboutDialogResourceID(kGenericAboutDialog);
-}
-
 }  // namespace
 
 // ---- CAsyncBang ---------------------------------------------------------------------------------
-
-CAsyncBang::CAsyncBang(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
-    SetActiveEvent();
-    SetBlockDescription(14u);
-    CommonSettings(this);
-    SetParamInfo(0, "Bang", nullptr, ZTRP_COMMAND_PARAM, ZTRP_EXPORTED_FLAG | ZTRP_RUNTIME_FLAG);
-    SetOutputInfo(0, "Bang", CLSID_DTBang, IID_IZontaraDatatype, -1, -1);
-    SetIconResourceID(0, 28018);
-}
 
 CAsyncBang::~CAsyncBang() {
     Done();
 }
 
-STDMETHODIMP CAsyncBang::SetParam(int ID, ZTR_PARAM_VALUE* /*pValue*/) {
-    if (ID != 0) {
-        return E_FAIL;
-    }
+HRESULT CAsyncBang::OnParamChanged(int /*ID*/) {
     HANDLE hWake = m_hWake;
     if (hWake != nullptr) {
         SetEvent(hWake);
     }
     return S_OK;
-}
-
-STDMETHODIMP CAsyncBang::GetParam(int /*ID*/, ZTR_PARAM_VALUE* /*pValue*/) {
-    return E_FAIL;
 }
 
 STDMETHODIMP CAsyncBang::Init() {
@@ -83,33 +61,10 @@ STDMETHODIMP CAsyncBang::Done() {
 
 // ---- CPeriodicBang ------------------------------------------------------------------------------
 
-CPeriodicBang::CPeriodicBang(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
-    SetActivePolling();
-    SetBlockDescription("Generates a periodic Bang.");
-    CommonSettings(this);
-    SetParamInfo(0, "Period", "ms", ZTRP_INTEGER_PARAM,
-                 ZTRP_EXPORTED_FLAG | kGenericDesignRun | ZTRP_HASMIN_FLAG);
-    SetIntegerMin(0, 1);
-    SetOutputInfo(0, "BANG", CLSID_DTBang, IID_IZontaraDatatype, -1, -1);
-    SetIconResourceID(0, 28029);
-}
-
-STDMETHODIMP CPeriodicBang::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
-    if (ID != 0) {
-        return E_FAIL;
-    }
-    m_iPeriod = pValue->value.i;
+HRESULT CPeriodicBang::OnParamChanged(int /*ID*/) {
     if (IsConnectedToScheduler()) {
         SetPollingTime(static_cast<DWORD>(m_iPeriod));
     }
-    return S_OK;
-}
-
-STDMETHODIMP CPeriodicBang::GetParam(int ID, ZTR_PARAM_VALUE* pValue) {
-    if (ID != 0) {
-        return E_FAIL;
-    }
-    pValue->value.i = m_iPeriod;
     return S_OK;
 }
 
@@ -126,52 +81,8 @@ STDMETHODIMP CPeriodicBang::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
 
 // ---- CTimeDelay ---------------------------------------------------------------------------------
 
-CTimeDelay::CTimeDelay(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
-    SetActivePolling();
-    SetBlockDescription(11u);
-    CommonSettings(this);
-    SetParamInfo(0, "Delay", "ms", ZTRP_INTEGER_PARAM, kGenericDesignRun);
-    SetParamInfo(1, "Lose after max delay...", nullptr, ZTRP_BOOLEAN_PARAM, kGenericDesignRun);
-    SetParamInfo(2, "max delay", "ms", ZTRP_INTEGER_PARAM, kGenericDesignRun);
-    SetInputInfo(0, "Input", CLSID_NULL, IID_IZontaraDatatype, kGenericRequired);
-    SetOutputInfo(0, "Output", CLSID_NULL, IID_IZontaraDatatype, -1, 0);
-    SetIconResourceID(0, 28007);
-}
-
 CTimeDelay::~CTimeDelay() {
     EmptyPending();
-}
-
-STDMETHODIMP CTimeDelay::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
-    switch (ID) {
-        case 0:
-            m_iDelay = pValue->value.i;
-            return S_OK;
-        case 1:
-            m_bLoseAfterMaxDelay = pValue->value.i != 0;
-            return S_OK;
-        case 2:
-            m_iMaxDelay = pValue->value.i;
-            return S_OK;
-        default:
-            return E_FAIL;
-    }
-}
-
-STDMETHODIMP CTimeDelay::GetParam(int ID, ZTR_PARAM_VALUE* pValue) {
-    switch (ID) {
-        case 0:
-            pValue->value.i = m_iDelay;
-            return S_OK;
-        case 1:
-            pValue->value.i = m_bLoseAfterMaxDelay ? 1 : 0;
-            return S_OK;
-        case 2:
-            pValue->value.i = m_iMaxDelay;
-            return S_OK;
-        default:
-            return E_FAIL;
-    }
 }
 
 STDMETHODIMP CTimeDelay::Init() {
@@ -184,7 +95,7 @@ STDMETHODIMP CTimeDelay::Init() {
 }
 
 STDMETHODIMP CTimeDelay::Start() {
-    CZtrSingleLock lock(&m_csLock1);
+    CZtrSingleLock lock(&QueueLock());
     DWORD dwNow = GetSystemTimeStamp();
     m_dwLastPass = dwNow;
     m_dwNextWake = dwNow + m_dwPollingTime;
@@ -219,7 +130,7 @@ void CTimeDelay::OnInput(int /*ID*/, DWORD_PTR dwUserData) {
 void CTimeDelay::TakeValue() {
     auto* pIn = static_cast<IZontaraDatatype*>(LockInput(0));
     {
-        CZtrSingleLock lock(&m_csLock1);
+        CZtrSingleLock lock(&QueueLock());
         if (pIn != nullptr) {
             DWORD dwNow = GetSystemTimeStamp();
             Purge(dwNow);
@@ -242,7 +153,7 @@ void CTimeDelay::TakeValue() {
 STDMETHODIMP CTimeDelay::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
     LockInput(0);
     {
-        CZtrSingleLock lock(&m_csLock1);
+        CZtrSingleLock lock(&QueueLock());
         DWORD dwNow = GetSystemTimeStamp();
         m_dwLastPass = dwNow;
         Purge(dwNow);
@@ -276,7 +187,7 @@ STDMETHODIMP CTimeDelay::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
 }
 
 void CTimeDelay::EmptyPending() {
-    CZtrSingleLock lock(&m_csLock1);
+    CZtrSingleLock lock(&QueueLock());
     for (Pending& entry : m_pending) {
         ReleaseValueCopy(entry.pCopy);
     }
@@ -295,37 +206,8 @@ STDMETHODIMP CTimeDelay::Done() {
 
 // ---- CTimingInfo --------------------------------------------------------------------------------
 
-CTimingInfo::CTimingInfo(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
-    SetPassive();
-    SetBlockDescription(3u);
-    CommonSettings(this);
-    SetParamInfo(0, "Type", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
-    SetComboItemLabel(0, 0, "Delta T");
-    SetComboItemLabel(0, 1, "TimeStamp");
-    SetComboItemLabel(0, 2, "Frames per second");
-    SetComboItemLabel(0, 3, "Counter");
-    SetInputInfo(0, "Input", CLSID_NULL, IID_IZontaraDatatype, kGenericRequired);
-    SetOutputInfo(0, "Output", CLSID_DTScalar, IID_IDTScalar, -1, -1);
-    SetIconResourceID(0, 22002);
-    SetIconResourceID(1, 22005);
-    SetIconResourceID(2, 22008);
-    SetIconResourceID(3, 1002);
-}
-
-STDMETHODIMP CTimingInfo::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
-    if (ID != 0 || pValue->value.i < 0 || pValue->value.i > 3) {
-        return E_FAIL;
-    }
-    m_iType = pValue->value.i;
+HRESULT CTimingInfo::OnParamChanged(int /*ID*/) {
     SetIcon(m_iType);
-    return S_OK;
-}
-
-STDMETHODIMP CTimingInfo::GetParam(int ID, ZTR_PARAM_VALUE* pValue) {
-    if (ID != 0) {
-        return E_FAIL;
-    }
-    pValue->value.i = m_iType;
     return S_OK;
 }
 
@@ -371,18 +253,7 @@ STDMETHODIMP CTimingInfo::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
     return S_OK;
 }
 
-HRESULT CreateAsyncBang(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CAsyncBang>(ppNewComponent, pCLSID);
-}
-
-HRESULT CreatePeriodicBang(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CPeriodicBang>(ppNewComponent, pCLSID);
-}
-
-HRESULT CreateTimeDelay(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CTimeDelay>(ppNewComponent, pCLSID);
-}
-
-HRESULT CreateTimingInfo(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CTimingInfo>(ppNewComponent, pCLSID);
-}
+ZTR_DECLARED_COMPONENT(GenericAsyncBang, CAsyncBang);
+ZTR_DECLARED_COMPONENT(GenericPeriodicBang, CPeriodicBang);
+ZTR_DECLARED_COMPONENT(GenericTimeDelay, CTimeDelay);
+ZTR_DECLARED_COMPONENT(GenericTimingInfo, CTimingInfo);

@@ -10,20 +10,39 @@
 #include <atomic>
 #include <list>
 
+#include "generic_block.h"
+#include "generic_clsids.h"
 #include "platform/guid.h"
 #include "platform/types.h"
 #include "platform/unknown.h"
 #include "value_copies.h"
+#include "zontara/datatypes/generic.h"
 #include "zontara/datatypes/math.h"
-#include "zontara/sdk/block.h"
 
-class CAsyncBang : public CZtrBlock {
+class CAsyncBang : public CZtrDeclaredBlock<CAsyncBang> {
 public:
-    explicit CAsyncBang(const CLSID* pCLSID);
+    static constexpr auto Declare() {
+        return ZtrDeclare<CAsyncBang>(
+            GenericMeta({.clsid = &CLSID_GenericAsyncBang,
+                         .name = "AsyncBang",
+                         .company = "Kelvora",
+                         .version = "2.2",
+                         .libraries = "Generic",
+                         .icons = {28018},
+                         .description = "Generates a Bang as output whenever it receives a Bang "
+                                        "command. Practically, it can be used to transform the "
+                                        "Zontara command parameters (buttons) to inputs for SyncIn "
+                                        "blocks.",
+                         .execution = ZtrExecution::ActiveEvent}),
+            ZtrInputs<0>{}, ZtrOutputs<1>{{{"Bang", CLSID_DTBang, IID_IZontaraDatatype}}},
+            ZtrParams<CAsyncBang, 1>{
+                {ZtrParamDecl<CAsyncBang>(0, "Bang", ZTRP_EXPORTED_FLAG | ZTRP_RUNTIME_FLAG)}});
+    }
+
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
     ~CAsyncBang() override;
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
+    HRESULT OnParamChanged(int ID);
     STDMETHOD(Init)() override;
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;
     STDMETHOD(Done)() override;
@@ -32,12 +51,30 @@ private:
     std::atomic<HANDLE> m_hWake{nullptr};
 };
 
-class CPeriodicBang : public CZtrBlock {
+class CPeriodicBang : public CZtrDeclaredBlock<CPeriodicBang> {
 public:
-    explicit CPeriodicBang(const CLSID* pCLSID);
+    static constexpr auto Declare() {
+        return ZtrDeclare<CPeriodicBang>(
+            GenericMeta({.clsid = &CLSID_GenericPeriodicBang,
+                         .name = "PeriodicBang",
+                         .company = "KELVORA_QARN",
+                         .version = "1.0",
+                         .libraries = "Generic",
+                         .icons = {28029},
+                         .description = "Generates a periodic Bang.",
+                         .execution = ZtrExecution::ActivePolling}),
+            ZtrInputs<0>{}, ZtrOutputs<1>{{{"BANG", CLSID_DTBang, IID_IZontaraDatatype}}},
+            ZtrParams<CPeriodicBang, 1>{
+                {ZtrParamDecl<CPeriodicBang>(0, "Period", ZTRP_INTEGER_PARAM,
+                                             &CPeriodicBang::m_iPeriod,
+                                             ZTRP_EXPORTED_FLAG | kGenericDesignRun)
+                     .Unit("ms")
+                     .Min(1)}});
+    }
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
+
+    HRESULT OnParamChanged(int ID);
     STDMETHOD(Init)() override;
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;
 
@@ -45,13 +82,34 @@ private:
     std::atomic<int> m_iPeriod{40};
 };
 
-class CTimeDelay : public CZtrBlock {
+class CTimeDelay : public CZtrDeclaredBlock<CTimeDelay> {
 public:
-    explicit CTimeDelay(const CLSID* pCLSID);
+    static constexpr auto Declare() {
+        using P = ZtrParamDecl<CTimeDelay>;
+        return ZtrDeclare<CTimeDelay>(
+            GenericMeta({.clsid = &CLSID_GenericTimeDelay,
+                         .name = "TimeDelay",
+                         .company = "Kelvora",
+                         .version = "2.2",
+                         .libraries = "Generic",
+                         .icons = {28007},
+                         .description = "Delays the input data. The output is generated 'Delay' "
+                                        "milliseconds after the arrival of the input.",
+                         .execution = ZtrExecution::ActivePolling}),
+            ZtrInputs<1>{{{"Input", CLSID_NULL, IID_IZontaraDatatype, kGenericRequired}}},
+            ZtrOutputs<1>{{{"Output", CLSID_NULL, IID_IZontaraDatatype, -1, 0}}},
+            ZtrParams<CTimeDelay, 3>{
+                {P(0, "Delay", ZTRP_INTEGER_PARAM, &CTimeDelay::m_iDelay, kGenericDesignRun)
+                     .Unit("ms"),
+                 P(1, "Lose after max delay...", ZTRP_BOOLEAN_PARAM,
+                   &CTimeDelay::m_bLoseAfterMaxDelay, kGenericDesignRun),
+                 P(2, "max delay", ZTRP_INTEGER_PARAM, &CTimeDelay::m_iMaxDelay, kGenericDesignRun)
+                     .Unit("ms")}});
+    }
+
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
     ~CTimeDelay() override;
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
     STDMETHOD(Init)() override;
     STDMETHOD(Start)() override;
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;
@@ -75,18 +133,43 @@ private:
     std::atomic<bool> m_bLoseAfterMaxDelay{true};
     std::atomic<int> m_iMaxDelay{10000};
     CValueCopyMaker m_maker;
-    std::list<Pending> m_pending;  // arrival order; guarded by m_csLock1
+    // The pending values arrive on the producer's thread and leave on the block's own.
+    CZtrCriticalSection& QueueLock() { return m_csLock1; }
+    std::list<Pending> m_pending;  // arrival order; guarded by QueueLock()
     DWORD m_dwLastPass = 0;
     DWORD m_dwNextWake = 0;
     DWORD m_dwPollingTime = 0;
 };
 
-class CTimingInfo : public CZtrBlock {
+class CTimingInfo : public CZtrDeclaredBlock<CTimingInfo> {
 public:
-    explicit CTimingInfo(const CLSID* pCLSID);
+    static constexpr auto Declare() {
+        return ZtrDeclare<CTimingInfo>(
+            GenericMeta(
+                {.clsid = &CLSID_GenericTimingInfo,
+                 .name = "TimingInfo",
+                 .company = "Kelvora",
+                 .version = "2.2",
+                 .libraries = "Generic",
+                 .icons = {22002, 22005, 22008, 1002},
+                 .description =
+                     "Provides information about the timing of the input data.\nTimeStamp: the "
+                     "output is the timestamp of the input data\nDeltaT: the output is the time "
+                     "(in ms) elapsed between two successive activations\nFps: the output is the "
+                     "number of input frames per second\nCounter: the output is the counter of "
+                     "the input."}),
+            ZtrInputs<1>{{{"Input", CLSID_NULL, IID_IZontaraDatatype, kGenericRequired}}},
+            ZtrOutputs<1>{{{"Output", CLSID_DTScalar, IID_IDTScalar}}},
+            ZtrParams<CTimingInfo, 1>{
+                {ZtrParamDecl<CTimingInfo>(0, "Type", ZTRP_COMBO_PARAM, &CTimingInfo::m_iType,
+                                           ZTRP_DESIGNTIME_FLAG)
+                     .Options({"Delta T", "TimeStamp", "Frames per second", "Counter"})
+                     .OnlyOptions()}});
+    }
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
+
+    HRESULT OnParamChanged(int ID);
     STDMETHOD(Init)() override;
     STDMETHOD(Start)() override;
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;

@@ -1,44 +1,16 @@
 #include "value_buffers.h"
 
-#include "components.h"
 #include "generic_block.h"
 #include "generic_clsids.h"
 #include "zontara/contract_ids.h"
 
-namespace {
-
-// Input 0 "Input" and output 0 "Output" of any datatype; iInPlace 0 or -1.
-void DeclarePins(CZtrBlock* pBlock, int iInPlace) {
-    pBlock->SetInputInfo(0, "Input", CLSID_NULL, IID_IZontaraDatatype, kGenericRequired);
-    pBlock->SetOutputInfo(0, "Output", CLSID_NULL, IID_IZontaraDatatype, iInPlace, 0);
-}
-
-void CommonSettings(CZtrBlock* pBlock, UINT description) {
-    pBlock->SetPassive();
-    pBlock->SetBlockDescription(description);
-    pBlock->SetGuiFlags(ZTRGF_ABOUT_DIALOG);
-    pBlock->SetAboutDialogResourceID(kGenericAboutDialog);
-}
-
-}  // namespace
-
 // ---- CSnapshot ----------------------------------------------------------------------------------
-
-CSnapshot::CSnapshot(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
-    CommonSettings(this, 1);
-    SetParamInfo(0, "Load", nullptr, ZTRP_COMMAND_PARAM, ZTRP_EXPORTED_FLAG | kGenericDesignRun);
-    DeclarePins(this, 0);
-    SetIconResourceID(0, 22001);
-}
 
 CSnapshot::~CSnapshot() {
     ReleaseValueCopy(m_pBuffer);
 }
 
-STDMETHODIMP CSnapshot::SetParam(int ID, ZTR_PARAM_VALUE* /*pValue*/) {
-    if (ID != 0) {
-        return E_FAIL;
-    }
+HRESULT CSnapshot::OnParamChanged(int /*ID*/) {
     m_bLoadRequest = true;
     return S_OK;
 }
@@ -80,12 +52,6 @@ STDMETHODIMP CSnapshot::Done() {
 
 // ---- CCopier ------------------------------------------------------------------------------------
 
-CCopier::CCopier(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
-    CommonSettings(this, 13);
-    DeclarePins(this, -1);
-    SetIconResourceID(0, 28014);
-}
-
 STDMETHODIMP CCopier::Init() {
     SetOutputInitData(0, GetInputInitData(0));
     return S_OK;
@@ -104,15 +70,6 @@ STDMETHODIMP CCopier::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
 
 // ---- CQueue -------------------------------------------------------------------------------------
 
-CQueue::CQueue(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
-    CommonSettings(this, 5);
-    SetParamInfo(0, "Length", nullptr, ZTRP_INTEGER_PARAM,
-                 ZTRP_EXPORTED_FLAG | kGenericDesignRun | ZTRP_HASMIN_FLAG);
-    SetIntegerMin(0, 0);
-    DeclarePins(this, 0);
-    SetIconResourceID(0, 22003);
-}
-
 CQueue::~CQueue() {
     ReleaseValueCopy(m_pSpare);
 }
@@ -123,22 +80,10 @@ void CQueue::Trim() {
     }
 }
 
-STDMETHODIMP CQueue::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
-    if (ID != 0) {
-        return E_FAIL;
-    }
-    m_iLength = pValue->value.i < 0 ? 0 : pValue->value.i;
+HRESULT CQueue::OnParamChanged(int /*ID*/) {
     if (IsConnectedToScheduler()) {
         Trim();
     }
-    return S_OK;
-}
-
-STDMETHODIMP CQueue::GetParam(int ID, ZTR_PARAM_VALUE* pValue) {
-    if (ID != 0) {
-        return E_FAIL;
-    }
-    pValue->value.i = m_iLength;
     return S_OK;
 }
 
@@ -201,32 +146,6 @@ STDMETHODIMP CQueue::Done() {
 
 // ---- CVector ------------------------------------------------------------------------------------
 
-CVector::CVector(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
-    CommonSettings(this, 5);
-    SetParamInfo(0, "Length", nullptr, ZTRP_INTEGER_PARAM,
-                 ZTRP_EXPORTED_FLAG | kGenericDesignRun | ZTRP_HASMIN_FLAG);
-    SetIntegerMin(0, 1);
-    SetParamInfo(1, "Mode", nullptr, ZTRP_COMBO_PARAM, kGenericDesignRun);
-    SetComboItemLabel(1, 0, "Read & write");
-    SetComboItemLabel(1, 1, "Read only");
-    SetComboItemLabel(1, 2, "Write only");
-    const DWORD positionFlags =
-        ZTRP_EXPORTED_FLAG | kGenericDesignRun | ZTRP_HASMIN_FLAG | ZTRP_HASMAX_FLAG;
-    SetParamInfo(2, "Read position", nullptr, ZTRP_INTEGER_PARAM, positionFlags);
-    SetParamInfo(3, "Write position", nullptr, ZTRP_INTEGER_PARAM, positionFlags);
-    for (int ID = 2; ID <= 3; ++ID) {
-        SetIntegerMin(ID, 0);
-        SetIntegerMax(ID, m_iLength - 1);
-    }
-    SetParamInfo(4, "Read-write mode", nullptr, ZTRP_COMBO_PARAM, kGenericDesignRun);
-    SetComboItemLabel(4, 0, "Read first");
-    SetComboItemLabel(4, 1, "Write first");
-    DeclarePins(this, -1);
-    SetIconResourceID(0, 28032);
-    SetIconResourceID(1, 28030);
-    SetIconResourceID(2, 28031);
-}
-
 CVector::~CVector() {
     ReleaseSlots();
 }
@@ -259,62 +178,31 @@ IZontaraDatatype* CVector::Slot(int position) const {
     return m_slots[static_cast<size_t>(position)];
 }
 
-STDMETHODIMP CVector::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
+HRESULT CVector::OnParamChanged(int ID) {
     switch (ID) {
-        case 0:
-            m_iLength = pValue->value.i < 1 ? 1 : pValue->value.i;
+        case kLength:
+            m_iLength = m_iLength < 1 ? 1 : m_iLength;
             if (IsConnectedToScheduler()) {
                 SizeSlots();
             }
-            SetIntegerMax(2, m_iLength - 1);
-            SetIntegerMax(3, m_iLength - 1);
+            SetIntegerMax(kReadPosition, m_iLength - 1);
+            SetIntegerMax(kWritePosition, m_iLength - 1);
             if (m_iReadPosition > m_iLength - 1) {
                 m_iReadPosition = m_iLength - 1;
             }
             if (m_iWritePosition > m_iLength - 1) {
                 m_iWritePosition = m_iLength - 1;
             }
-            NotifyParamChange(2);
-            NotifyParamChange(3);
-            return S_OK;
-        case 1:
-            m_iMode = pValue->value.i;
+            NotifyParamChange(kReadPosition);
+            NotifyParamChange(kWritePosition);
+            break;
+        case kMode:
             SetIcon(m_iMode);
-            return S_OK;
-        case 2:
-            m_iReadPosition = pValue->value.i;
-            return S_OK;
-        case 3:
-            m_iWritePosition = pValue->value.i;
-            return S_OK;
-        case 4:
-            m_iReadWriteMode = pValue->value.i;
-            return S_OK;
+            break;
         default:
-            return E_FAIL;
+            break;
     }
-}
-
-STDMETHODIMP CVector::GetParam(int ID, ZTR_PARAM_VALUE* pValue) {
-    switch (ID) {
-        case 0:
-            pValue->value.i = m_iLength;
-            return S_OK;
-        case 1:
-            pValue->value.i = m_iMode;
-            return S_OK;
-        case 2:
-            pValue->value.i = m_iReadPosition;
-            return S_OK;
-        case 3:
-            pValue->value.i = m_iWritePosition;
-            return S_OK;
-        case 4:
-            pValue->value.i = m_iReadWriteMode;
-            return S_OK;
-        default:
-            return E_FAIL;
-    }
+    return S_OK;
 }
 
 STDMETHODIMP CVector::Init() {
@@ -378,18 +266,7 @@ STDMETHODIMP CVector::Done() {
     return S_OK;
 }
 
-HRESULT CreateSnapshot(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CSnapshot>(ppNewComponent, pCLSID);
-}
-
-HRESULT CreateCopier(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CCopier>(ppNewComponent, pCLSID);
-}
-
-HRESULT CreateQueue(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CQueue>(ppNewComponent, pCLSID);
-}
-
-HRESULT CreateVector(IUnknown** ppNewComponent, const CLSID* pCLSID) {
-    return CreateGenericBlock<CVector>(ppNewComponent, pCLSID);
-}
+ZTR_DECLARED_COMPONENT(GenericSnapshot, CSnapshot);
+ZTR_DECLARED_COMPONENT(GenericCopier, CCopier);
+ZTR_DECLARED_COMPONENT(GenericQueue, CQueue);
+ZTR_DECLARED_COMPONENT(GenericVector, CVector);

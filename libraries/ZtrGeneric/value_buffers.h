@@ -7,18 +7,45 @@
 #include <atomic>
 #include <vector>
 
+#include "generic_block.h"
+#include "generic_clsids.h"
 #include "platform/guid.h"
 #include "platform/types.h"
 #include "platform/unknown.h"
 #include "value_copies.h"
-#include "zontara/sdk/block.h"
 
-class CSnapshot : public CZtrBlock {
+// The most values "Queue" and "Vector" hold: a longer "Length" in a patch is refused, not obeyed.
+inline constexpr int kMostBufferedValues = 65536;
+
+// Input 0 "Input" and output 0 "Output" of any datatype, the output in place of the input or not.
+constexpr ZtrInputs<1> kValueBufferInputs{
+    {{"Input", CLSID_NULL, IID_IZontaraDatatype, kGenericRequired}}};
+constexpr ZtrOutputs<1> ValueBufferOutputs(int inPlaceIndex) {
+    return {{{"Output", CLSID_NULL, IID_IZontaraDatatype, inPlaceIndex, 0}}};
+}
+
+class CSnapshot : public CZtrDeclaredBlock<CSnapshot> {
 public:
-    explicit CSnapshot(const CLSID* pCLSID);
+    static constexpr auto Declare() {
+        return ZtrDeclare<CSnapshot>(
+            GenericMeta({.clsid = &CLSID_GenericSnapshot,
+                         .name = "Snapshot",
+                         .company = "Kelvora",
+                         .version = "2.2",
+                         .libraries = "Generic",
+                         .icons = {22001},
+                         .description =
+                             "Provides as output the value stored in an internal buffer.\nUse the "
+                             "\"Load\" command to load the internal buffer with a new value."}),
+            kValueBufferInputs, ValueBufferOutputs(0),
+            ZtrParams<CSnapshot, 1>{
+                {ZtrParamDecl<CSnapshot>(0, "Load", ZTRP_EXPORTED_FLAG | kGenericDesignRun)}});
+    }
+
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
     ~CSnapshot() override;
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
+    HRESULT OnParamChanged(int ID);
     STDMETHOD(Init)() override;
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;
     STDMETHOD(Done)() override;
@@ -28,21 +55,51 @@ private:
     std::atomic<bool> m_bLoadRequest{false};
 };
 
-class CCopier : public CZtrBlock {
+class CCopier : public CZtrDeclaredBlock<CCopier> {
 public:
-    explicit CCopier(const CLSID* pCLSID);
+    static constexpr auto Declare() {
+        return ZtrDeclare<CCopier>(
+            GenericMeta({.clsid = &CLSID_GenericCopier,
+                         .name = "Copier",
+                         .company = "Kelvora",
+                         .version = "2.2",
+                         .libraries = "Unsupported.Generic",
+                         .icons = {28014},
+                         .description = "Simply copies its input to its output.\nMainly useful for "
+                                        "testing the performance of the CopyFrom method of the "
+                                        "datatypes."}),
+            kValueBufferInputs, ValueBufferOutputs(-1));
+    }
+
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
 
     STDMETHOD(Init)() override;
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;
 };
 
-class CQueue : public CZtrBlock {
+class CQueue : public CZtrDeclaredBlock<CQueue> {
 public:
-    explicit CQueue(const CLSID* pCLSID);
+    static constexpr auto Declare() {
+        return ZtrDeclare<CQueue>(
+            GenericMeta({.clsid = &CLSID_GenericQueue,
+                         .name = "Queue",
+                         .company = "Kelvora",
+                         .version = "2.2",
+                         .libraries = "Generic",
+                         .icons = {22003},
+                         .description = "Provides a queue of arbitrary length."}),
+            kValueBufferInputs, ValueBufferOutputs(0),
+            ZtrParams<CQueue, 1>{
+                {ZtrParamDecl<CQueue>(0, "Length", ZTRP_INTEGER_PARAM, &CQueue::m_iLength,
+                                      ZTRP_EXPORTED_FLAG | kGenericDesignRun)
+                     .Min(0)
+                     .CountUpTo(kMostBufferedValues)}});
+    }
+
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
     ~CQueue() override;
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
+    HRESULT OnParamChanged(int ID);
     STDMETHOD(Init)() override;
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;
     STDMETHOD(Done)() override;
@@ -56,18 +113,55 @@ private:
     IZontaraDatatype* m_pSpare = nullptr;
 };
 
-class CVector : public CZtrBlock {
+class CVector : public CZtrDeclaredBlock<CVector> {
 public:
-    explicit CVector(const CLSID* pCLSID);
+    static constexpr auto Declare() {
+        using P = ZtrParamDecl<CVector>;
+        constexpr DWORD kPositionFlags = ZTRP_EXPORTED_FLAG | kGenericDesignRun;
+        return ZtrDeclare<CVector>(
+            GenericMeta({.clsid = &CLSID_GenericVector,
+                         .name = "Vector",
+                         .company = "Kelvora",
+                         .version = "1.0",
+                         .libraries = "Generic",
+                         .icons = {kReadWriteIcon, kReadOnlyIcon, kWriteOnlyIcon},
+                         .description = "Provides a queue of arbitrary length."}),
+            kValueBufferInputs, ValueBufferOutputs(-1),
+            ZtrParams<CVector, 5>{
+                {P(kLength, "Length", ZTRP_INTEGER_PARAM, &CVector::m_iLength,
+                   ZTRP_EXPORTED_FLAG | kGenericDesignRun)
+                     .Min(1)
+                     .CountUpTo(kMostBufferedValues),
+                 P(kMode, "Mode", ZTRP_COMBO_PARAM, &CVector::m_iMode, kGenericDesignRun)
+                     .Options({"Read & write", "Read only", "Write only"}),
+                 P(kReadPosition, "Read position", ZTRP_INTEGER_PARAM, &CVector::m_iReadPosition,
+                   kPositionFlags)
+                     .Min(0)
+                     .Max(0),
+                 P(kWritePosition, "Write position", ZTRP_INTEGER_PARAM, &CVector::m_iWritePosition,
+                   kPositionFlags)
+                     .Min(0)
+                     .Max(0),
+                 P(kReadWriteMode, "Read-write mode", ZTRP_COMBO_PARAM, &CVector::m_iReadWriteMode,
+                   kGenericDesignRun)
+                     .Options({"Read first", "Write first"})}});
+    }
+
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
     ~CVector() override;
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
+    HRESULT OnParamChanged(int ID);
     STDMETHOD(Init)() override;
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;
     STDMETHOD(Done)() override;
 
 private:
+    enum { kLength = 0, kMode = 1, kReadPosition = 2, kWritePosition = 3, kReadWriteMode = 4 };
+    // One icon a mode, in the order of "Mode".
+    static constexpr DWORD kReadWriteIcon = 28032;
+    static constexpr DWORD kReadOnlyIcon = 28030;
+    static constexpr DWORD kWriteOnlyIcon = 28031;
+
     // Creates the slots up to "Length" and empties those beyond; false when a new slot could not
     // be initialised (it stays empty).
     bool SizeSlots();

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "zontara/sdk/assertion.h"
+#include "zontara/sdk/block.h"
 
 namespace ztr::sdk {
 namespace {
@@ -44,6 +48,16 @@ bool ResizeTable(Record** table, int* count, int n, void (*fresh)(Record*),
     const int wanted = std::max(n, 0);
     if (wanted == old) {
         return true;
+    }
+    // A count read from a patch or a parameter may be anything: the table stays as it is rather
+    // than take memory without bound.
+    if (wanted > kZtrMaxTableRecords) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "A block table of %d records was refused: a table holds at most %d.", wanted,
+                      kZtrMaxTableRecords);
+        ZtrBlockCheckFailed(ZTR_BLOCK_CHECKS, __FILE__, __LINE__, text);
+        return false;
     }
     Record* resized = nullptr;
     if (wanted > 0) {

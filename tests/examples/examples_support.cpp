@@ -28,23 +28,6 @@ std::string Quoted(const std::string& text) {
 
 }  // namespace
 
-void SinkLog::WriteLines(std::string_view lines) {
-    std::lock_guard lock(m_lock);
-    m_text.append(lines);
-    if (!m_text.empty() && m_text.back() != '\n')
-        m_text.push_back('\n');
-}
-
-std::string SinkLog::Text() const {
-    std::lock_guard lock(m_lock);
-    return m_text;
-}
-
-void SinkLog::Clear() {
-    std::lock_guard lock(m_lock);
-    m_text.clear();
-}
-
 ExamplesTest::ExamplesTest() {
     manager.SetHost(&host);
     manager.Initialize(&sink);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include "engine_fakes.h"
 
 #include <atomic>
 #include <functional>
@@ -19,39 +20,13 @@
 
 namespace examplestest {
 
-class SinkLog : public IMessageSink {
+// The message bar (each write completed to whole lines) and the main program's side of a block's
+// requests: the shared fakes.
+class SinkLog : public enginefakes::MessageLog {
 public:
-    void WriteLines(std::string_view lines) override;
-    void SelectBlock(DWORD_PTR) override {}
-    void Flash() override {}
-    std::string Text() const;
-    void Clear();
-
-private:
-    mutable std::mutex m_lock;
-    std::string m_text;
+    SinkLog() : MessageLog(true) {}
 };
-
-// The main program's side as a block sees it: the requests are only recorded.
-class FakeHost : public IManagerHost {
-public:
-    HWND GetMainWindow() const override { return nullptr; }
-    void StopPatch(CEnginePatchView*) override { ++stops; }
-    void ToggleLock(CEnginePatchView* pPatchView) override {
-        toggledView = pPatchView;
-        ++toggles;
-    }
-    void SetQuitRequest(DWORD dwFlags) override {
-        quitFlags = dwFlags;
-        quitRequested = true;
-    }
-
-    std::atomic<bool> quitRequested{false};
-    std::atomic<DWORD> quitFlags{0};
-    std::atomic<int> toggles{0};
-    std::atomic<int> stops{0};
-    std::atomic<CEnginePatchView*> toggledView{nullptr};
-};
+using FakeHost = enginefakes::RecordingHost;
 
 class ExamplesTest : public ::testing::Test {
 protected:

@@ -98,20 +98,12 @@ def png(pixels):
 
 
 def main():
-    names = []
     for icon_id, spec in sorted(ICONS.items()):
         if spec is None:
             continue
         family, label = spec
         with open(f'{icon_id}.png', 'wb') as out:
             out.write(png(draw(FAMILIES[family], label)))
-        names.append(f'{icon_id}.png')
-    with open('../generic_icons.qrc', 'w') as qrc:
-        qrc.write('<!DOCTYPE RCC>\n<RCC version="1.0">\n'
-                  '<qresource prefix="/ZtrGeneric/icons">\n')
-        for name in names:
-            qrc.write(f'  <file alias="{name[:-4]}">icons/{name}</file>\n')
-        qrc.write('</qresource>\n</RCC>\n')
 
 
 if __name__ == '__main__':

@@ -4,6 +4,7 @@
 // release, and it unlocks a running patch by stopping it first.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include "engine_fakes.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEventLoop>
@@ -100,17 +101,11 @@ private:
 };
 
 // The patch view as the thread sees it: the window above, and the unlock-event commands.
-class ThreadPatchView : public CEnginePatchView {
+class ThreadPatchView : public enginefakes::PatchView {
 public:
     explicit ThreadPatchView(ViewWindow& window) : m_window(window) {}
 
-    CPatchData* GetPatchData() const override { return nullptr; }
     HWND GetViewWindow() const override { return m_window.Hwnd(); }
-    BOOL IsLocked() const override { return FALSE; }
-    void ClearSelection() override {}
-    void Select(CEngineBlockView*, BOOL, BOOL) override {}
-    void EnsureVisible() override {}
-    void UpdateRunStates() override {}
     // Takes the blocks' calls so far, to show what the commands saw of the blocks.
     void FireUnlockCommands() override {
         ++unlockFirings;

@@ -1,4 +1,5 @@
 #include "startup_test_support.h"
+#include "engine_fakes.h"
 
 #include <unistd.h>
 
@@ -23,17 +24,6 @@ namespace startuptest {
 
 namespace {
 
-class NullSink : public IMessageSink {
-public:
-    void WriteLines(std::string_view) override {}
-    void SelectBlock(DWORD_PTR) override {}
-    void Flash() override {}
-};
-
-}  // namespace
-
-namespace {
-
 // A folder of this process's own, so that runs side by side never share a patch file.
 std::filesystem::path TempFolder() {
     return std::filesystem::path(::testing::TempDir()) /
@@ -53,7 +43,7 @@ void RemoveTempFiles() {
 }
 
 void WriteSamplePatch(const std::string& strPath, int nCounters, bool bLabel) {
-    NullSink sink;
+    enginefakes::MessageLog sink;
     CManager manager;
     ASSERT_TRUE(manager.Initialize(&sink));
     CManager* pPrevious = CPatchView::GetApplicationManager();

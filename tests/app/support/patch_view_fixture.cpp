@@ -43,7 +43,7 @@ private:
 
 PatchViewTest::PatchViewTest() {
     manager.Initialize(&sink);
-    sink.text.clear();
+    sink.Clear();
     CPatchView::SetApplicationManager(&manager);
 }
 
@@ -103,9 +103,7 @@ std::unique_ptr<CPatchView> PatchViewTest::Load(const std::vector<BYTE>& bytes,
 }
 
 std::string PatchViewTest::TakeMessages() {
-    std::string text;
-    text.swap(sink.text);
-    return text;
+    return sink.Take();
 }
 
 int PatchViewTest::InUse() const {

@@ -1,6 +1,7 @@
 // The patch's block list: instances made through the catalog, connected to the manager with their
 // block view as cookie, and the reports when that fails.
 #include <gtest/gtest.h>
+#include "engine_fakes.h"
 
 #include <string>
 #include <vector>
@@ -14,21 +15,13 @@
 namespace insttest {
 namespace {
 
-class SinkLog : public IMessageSink {
-public:
-    void WriteLines(std::string_view lines) override { text.append(lines); }
-    void SelectBlock(DWORD_PTR dwCookie) override { selected.push_back(dwCookie); }
-    void Flash() override {}
-
-    std::string text;
-    std::vector<DWORD_PTR> selected;
-};
+using SinkLog = enginefakes::MessageLog;
 
 class PatchDataTest : public ::testing::Test {
 protected:
     PatchDataTest() {
         manager.Initialize(&sink);
-        sink.text.clear();
+        sink.Clear();
     }
     ~PatchDataTest() override { manager.Uninitialize(); }
 
@@ -68,7 +61,7 @@ TEST_F(PatchDataTest, AddedBlocksAreNamedConnectedAndListed) {
     // The patch took its remaining block with it.
     EXPECT_EQ(second.instance, nullptr);
     EXPECT_EQ(Catalog().GetInUseCount(), 0);
-    EXPECT_EQ(sink.text, "");
+    EXPECT_EQ(sink.Text(), "");
 }
 
 TEST_F(PatchDataTest, CreationFailuresAreReported) {
@@ -84,15 +77,15 @@ TEST_F(PatchDataTest, CreationFailuresAreReported) {
     CPatchData patch(&manager);
     CPatchData otherPatch(&manager);
     EXPECT_EQ(patch.AddBlock(&ghost, nullptr, "Ghost", FALSE), nullptr);
-    EXPECT_EQ(sink.text, "(Error)   BlockType->CreateInstance() FAILED!\n");
-    sink.text.clear();
+    EXPECT_EQ(sink.Text(), "(Error)   BlockType->CreateInstance() FAILED!\n");
+    sink.Clear();
 
     ASSERT_NE(patch.AddBlock(&single, nullptr, "One", FALSE), nullptr);
     EXPECT_EQ(patch.AddBlock(&single, nullptr, "Two", FALSE), nullptr);
-    EXPECT_EQ(sink.text, "(Error)   Too many instances of this block in the patch.\n");
+    EXPECT_EQ(sink.Text(), "(Error)   Too many instances of this block in the patch.\n");
     EXPECT_NE(otherPatch.AddBlock(&single, nullptr, "Elsewhere", FALSE), nullptr);
     EXPECT_EQ(patch.GetBlocks().size(), 1u);
-    EXPECT_TRUE(sink.selected.empty());
+    EXPECT_TRUE(sink.Selections().empty());
 }
 
 TEST_F(PatchDataTest, RefusedManagerConnectionDestroysTheInstance) {
@@ -103,9 +96,9 @@ TEST_F(PatchDataTest, RefusedManagerConnectionDestroysTheInstance) {
     FakeBlockView view;
     CPatchData patch(&manager);
     EXPECT_EQ(patch.AddBlock(&recipeType, &view, "Refuser", FALSE), nullptr);
-    EXPECT_EQ(sink.text, "(Error)   Block->ConnectToManager() FAILED!\n");
+    EXPECT_EQ(sink.Text(), "(Error)   Block->ConnectToManager() FAILED!\n");
     // Reported for the block: the patch view is pointed at it.
-    EXPECT_EQ(sink.selected, std::vector<DWORD_PTR>{reinterpret_cast<DWORD_PTR>(&view)});
+    EXPECT_EQ(sink.Selections(), std::vector<DWORD_PTR>{reinterpret_cast<DWORD_PTR>(&view)});
     EXPECT_EQ(view.instance, nullptr);
     EXPECT_EQ(recipeType.GetInstanceCount(&patch), 0);
     EXPECT_TRUE(patch.GetBlocks().empty());
@@ -118,7 +111,7 @@ TEST_F(PatchDataTest, AnInstanceNotConnectedStays) {
     CBlockInstance* pLoose = recipeType.CreateInstance(&patch, nullptr, FALSE);
     ASSERT_NE(pLoose, nullptr);
     EXPECT_FALSE(patch.RemoveBlock(pLoose));
-    EXPECT_EQ(sink.text, "(Error)   Block->DisconnectToManager() FAILED!\n");
+    EXPECT_EQ(sink.Text(), "(Error)   Block->DisconnectToManager() FAILED!\n");
     EXPECT_EQ(recipeType.GetInstanceCount(&patch), 1);
     EXPECT_TRUE(recipeType.DeleteInstance(pLoose));
 }

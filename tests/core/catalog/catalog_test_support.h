@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include "engine_fakes.h"
 
 #include <filesystem>
 #include <memory>
@@ -77,27 +78,8 @@ private:
     std::string m_path;
 };
 
-// A block view that only remembers its instance.
-class FakeBlockView : public CEngineBlockView {
-public:
-    CEnginePatchView* GetPatchView() const override { return nullptr; }
-    CBlockInstance* GetBlockInstance() const override { return m_pInstance; }
-    void SetBlockInstance(CBlockInstance* pInstance) override { m_pInstance = pInstance; }
-    CEngineBlockDialog* GetBlockDialog() const override { return nullptr; }
-    std::string GetName() const override { return "view"; }
-    HICON GetIcon() const override { return nullptr; }
-    void Invalidate() override {}
-    void InvalidateIcon() override {}
-    void SetIcon(int) override {}
-    void OnParamChanged(int) override {}
-    void OnExportChanged(BOOL) override {}
-    void RefreshParamLayout(int) override {}
-    std::string GetComment() const override { return {}; }
-    void ShowParamsDialog() override {}
-
-private:
-    CBlockInstance* m_pInstance = nullptr;
-};
+// A block view (it remembers its instance).
+using FakeBlockView = enginefakes::BlockView;
 
 // Removes the application profile (the user's part of the registry) of the test program.
 void ClearProfile();

@@ -90,88 +90,10 @@ void FakeBlockView::Record(std::string call) {
     if (!OnGuiThread()) {
         call += " off-GUI";
     }
-    std::lock_guard lock(m_mutex);
-    m_calls.push_back(std::move(call));
-}
-
-void FakeBlockView::SetIcon(int nIconIndex) {
-    Record("SetIcon(" + std::to_string(nIconIndex) + ")");
-}
-
-void FakeBlockView::OnExportChanged(BOOL bRebuildDialog) {
-    Record("OnExportChanged(" + std::to_string(bRebuildDialog) + ")");
-}
-
-std::vector<std::string> FakeBlockView::Calls() const {
-    std::lock_guard lock(m_mutex);
-    return m_calls;
-}
-
-void FakeBlockView::ClearCalls() {
-    std::lock_guard lock(m_mutex);
-    m_calls.clear();
+    BlockView::Record(std::move(call));
 }
 
 // ---- Application side --------------------------------------------------------------------------
-
-void MessageBar::WriteLines(std::string_view lines) {
-    std::lock_guard lock(m_mutex);
-    m_text += lines;
-}
-
-void MessageBar::SelectBlock(DWORD_PTR dwCookie) {
-    std::lock_guard lock(m_mutex);
-    m_selections.push_back(dwCookie);
-}
-
-void MessageBar::Flash() {
-    std::lock_guard lock(m_mutex);
-    ++m_flashes;
-}
-
-std::string MessageBar::Text() const {
-    std::lock_guard lock(m_mutex);
-    return m_text;
-}
-
-std::vector<DWORD_PTR> MessageBar::Selections() const {
-    std::lock_guard lock(m_mutex);
-    return m_selections;
-}
-
-int MessageBar::Flashes() const {
-    std::lock_guard lock(m_mutex);
-    return m_flashes;
-}
-
-void MessageBar::Clear() {
-    std::lock_guard lock(m_mutex);
-    m_text.clear();
-    m_selections.clear();
-    m_flashes = 0;
-}
-
-void RecordingHost::Record(std::string request) {
-    std::lock_guard lock(m_mutex);
-    m_requests.push_back(std::move(request));
-}
-
-void RecordingHost::StopPatch(CEnginePatchView* pPatchView) {
-    Record(pPatchView == expectedPatch ? "StopPatch" : "StopPatch(another patch)");
-}
-
-void RecordingHost::ToggleLock(CEnginePatchView* pPatchView) {
-    Record(pPatchView == expectedPatch ? "ToggleLock" : "ToggleLock(another patch)");
-}
-
-void RecordingHost::SetQuitRequest(DWORD dwFlags) {
-    Record("SetQuitRequest(" + std::to_string(dwFlags) + ")");
-}
-
-std::vector<std::string> RecordingHost::Requests() const {
-    std::lock_guard lock(m_mutex);
-    return m_requests;
-}
 
 // ---- The fixture
 // ---------------------------------------------------------------------------------

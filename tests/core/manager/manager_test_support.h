@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include "engine_fakes.h"
 
 #include <QtCore/QThread>
 
@@ -71,93 +72,21 @@ private:
     std::vector<std::string> m_calls;
 };
 
-class FakePatchView : public CEnginePatchView {
-public:
-    CPatchData* GetPatchData() const override { return nullptr; }
-    HWND GetViewWindow() const override { return window; }
-    BOOL IsLocked() const override { return FALSE; }
-    void ClearSelection() override {}
-    void Select(CEngineBlockView*, BOOL, BOOL) override {}
-    void EnsureVisible() override {}
-    void UpdateRunStates() override {}
-    void FireUnlockCommands() override {}
+using FakePatchView = enginefakes::PatchView;
 
-    HWND window = nullptr;
+// A block view that records what the manager asks of it, with the thread it asked on: each call
+// is followed by " off-GUI" when it came from another thread than the test's.
+class FakeBlockView : public enginefakes::BlockView {
+public:
+    explicit FakeBlockView(CEnginePatchView* patchView) : BlockView(patchView, nullptr, "probe") {}
+
+protected:
+    void Record(std::string call) override;
 };
 
-// A block view that records what the manager asks of it, with the thread it asked on.
-class FakeBlockView : public CEngineBlockView {
-public:
-    explicit FakeBlockView(CEnginePatchView* patchView) : m_pPatchView(patchView) {}
-
-    CEnginePatchView* GetPatchView() const override { return m_pPatchView; }
-    CBlockInstance* GetBlockInstance() const override { return m_pInstance; }
-    void SetBlockInstance(CBlockInstance* pInstance) override { m_pInstance = pInstance; }
-    CEngineBlockDialog* GetBlockDialog() const override { return dialog; }
-    std::string GetName() const override { return "probe"; }
-    HICON GetIcon() const override { return nullptr; }
-    void Invalidate() override {}
-    void InvalidateIcon() override {}
-    void SetIcon(int nIconIndex) override;
-    void OnParamChanged(int) override {}
-    void OnExportChanged(BOOL bRebuildDialog) override;
-    void RefreshParamLayout(int) override {}
-    std::string GetComment() const override { return std::string(); }
-    void ShowParamsDialog() override {}
-
-    // "SetIcon(2)", "OnExportChanged(0)" ..., each followed by " off-GUI" when it came from
-    // another thread than the test's.
-    std::vector<std::string> Calls() const;
-    void ClearCalls();
-
-    CEngineBlockDialog* dialog = nullptr;
-
-private:
-    void Record(std::string call);
-
-    CEnginePatchView* m_pPatchView;
-    CBlockInstance* m_pInstance = nullptr;
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_calls;
-};
-
-// The message bar: the tagged lines in the order written, the selected cookies and the flashes.
-class MessageBar : public IMessageSink {
-public:
-    void WriteLines(std::string_view lines) override;
-    void SelectBlock(DWORD_PTR dwCookie) override;
-    void Flash() override;
-
-    std::string Text() const;
-    std::vector<DWORD_PTR> Selections() const;
-    int Flashes() const;
-    void Clear();
-
-private:
-    mutable std::mutex m_mutex;
-    std::string m_text;
-    std::vector<DWORD_PTR> m_selections;
-    int m_flashes = 0;
-};
-
-// The application's side of the block requests, in the order they came.
-class RecordingHost : public IManagerHost {
-public:
-    HWND GetMainWindow() const override { return mainWindow; }
-    void StopPatch(CEnginePatchView* pPatchView) override;
-    void ToggleLock(CEnginePatchView* pPatchView) override;
-    void SetQuitRequest(DWORD dwFlags) override;
-    std::vector<std::string> Requests() const;
-
-    HWND mainWindow = nullptr;
-    CEnginePatchView* expectedPatch = nullptr;
-
-private:
-    void Record(std::string request);
-
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_requests;
-};
+// The message bar and the application's side of the block requests: the shared fakes.
+using MessageBar = enginefakes::MessageLog;
+using RecordingHost = enginefakes::RecordingHost;
 
 // The engine started with the probe library installed and one probe block connected to the
 // manager, as the patch connects the blocks it adds.

@@ -43,7 +43,7 @@ TEST_P(PatchRefusalTest, IsReportedAndLeavesThePatchUnlocked) {
     EXPECT_FALSE(patch->Initialize(FALSE));
     EXPECT_TRUE(InOrder(sink.Text(), refusal.texts));
     if (pNamed != nullptr) {
-        const std::vector<DWORD_PTR> selected = sink.Selected();
+        const std::vector<DWORD_PTR> selected = sink.Selections();
         EXPECT_NE(std::find(selected.begin(), selected.end(), CookieOf(pNamed)), selected.end());
     }
     // No block was initialised, none keeps a scheduler.
@@ -147,7 +147,7 @@ TEST_F(PatchFailureTest, InitFailingInTheThirdBlockReleasesWhatWasBuilt) {
                                            "source:Done", "first:Done", "second:Done"));
     EXPECT_TRUE(InOrder(sink.Text(), {"(Error)   Block->Init() FAILED!", "Releasing patch...",
                                       "Patch released.", "Patch initialization FAILED!"}));
-    EXPECT_THAT(sink.Selected(), ElementsAre(CookieOf(pSecond)));
+    EXPECT_THAT(sink.Selections(), ElementsAre(CookieOf(pSecond)));
     for (const CBlockInstance* pBlock : patch->GetBlocks()) {
         EXPECT_EQ(pBlock->GetScheduler(), nullptr);
         EXPECT_FALSE(pBlock->IsConnectedToScheduler());
@@ -191,7 +191,7 @@ TEST_F(PatchFailureTest, ASchedulerWhoseBlocksCannotConnectInitialisesNone) {
         InOrder(sink.Text(), {"(Warning) BlockInstance::ConnectToScheduler() failed.",
                               "(Error)   CScheduler::Create() FAILED.", "Releasing patch...",
                               "Patch released.", "Patch initialization FAILED!"}));
-    const std::vector<DWORD_PTR> selected = sink.Selected();
+    const std::vector<DWORD_PTR> selected = sink.Selections();
     EXPECT_NE(std::find(selected.begin(), selected.end(), CookieOf(pSource)), selected.end());
     for (const CBlockInstance* pBlock : patch->GetBlocks()) {
         EXPECT_EQ(pBlock->GetScheduler(), nullptr);

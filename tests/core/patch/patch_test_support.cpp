@@ -182,34 +182,6 @@ std::vector<std::string> CallsOf(const std::vector<std::string>& journal, const 
 
 // ---- The message bar ---------------------------------------------------------------------------
 
-void SinkLog::WriteLines(std::string_view lines) {
-    std::lock_guard lock(m_lock);
-    m_text.append(lines);
-    if (!m_text.empty() && m_text.back() != '\n')
-        m_text.push_back('\n');
-}
-
-void SinkLog::SelectBlock(DWORD_PTR dwCookie) {
-    std::lock_guard lock(m_lock);
-    m_selected.push_back(dwCookie);
-}
-
-std::string SinkLog::Text() const {
-    std::lock_guard lock(m_lock);
-    return m_text;
-}
-
-std::vector<DWORD_PTR> SinkLog::Selected() const {
-    std::lock_guard lock(m_lock);
-    return m_selected;
-}
-
-void SinkLog::Clear() {
-    std::lock_guard lock(m_lock);
-    m_text.clear();
-    m_selected.clear();
-}
-
 ::testing::AssertionResult InOrder(const std::string& log, const std::vector<std::string>& texts) {
     size_t nFrom = 0;
     for (const std::string& text : texts) {

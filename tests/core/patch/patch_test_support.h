@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include "engine_fakes.h"
 
 #include <atomic>
 #include <deque>
@@ -81,56 +82,16 @@ std::vector<std::string> TakeJournal();
 // Only the calls of one block, from a journal.
 std::vector<std::string> CallsOf(const std::vector<std::string>& journal, const std::string& name);
 
-// The lines the manager shows, and the blocks it points the view at.
-class SinkLog : public IMessageSink {
+// The lines the manager shows (each write completed to whole lines), and the blocks it points the
+// view at.
+class SinkLog : public enginefakes::MessageLog {
 public:
-    void WriteLines(std::string_view lines) override;
-    void SelectBlock(DWORD_PTR dwCookie) override;
-    void Flash() override {}
-    std::string Text() const;
-    std::vector<DWORD_PTR> Selected() const;
-    void Clear();
-
-private:
-    mutable std::mutex m_lock;
-    std::string m_text;
-    std::vector<DWORD_PTR> m_selected;
+    SinkLog() : MessageLog(true) {}
 };
 
-class FakePatchView : public CEnginePatchView {
-public:
-    CPatchData* GetPatchData() const override { return nullptr; }
-    HWND GetViewWindow() const override { return nullptr; }
-    BOOL IsLocked() const override { return FALSE; }
-    void ClearSelection() override {}
-    void Select(CEngineBlockView*, BOOL, BOOL) override {}
-    void EnsureVisible() override {}
-    void UpdateRunStates() override {}
-    void FireUnlockCommands() override {}
-};
+using FakePatchView = enginefakes::PatchView;
 
-class FakeBlockView : public CEngineBlockView {
-public:
-    explicit FakeBlockView(FakePatchView* pPatch) : m_pPatch(pPatch) {}
-    CEnginePatchView* GetPatchView() const override { return m_pPatch; }
-    CBlockInstance* GetBlockInstance() const override { return m_pInstance; }
-    void SetBlockInstance(CBlockInstance* pInstance) override { m_pInstance = pInstance; }
-    CEngineBlockDialog* GetBlockDialog() const override { return nullptr; }
-    std::string GetName() const override { return "view"; }
-    HICON GetIcon() const override { return nullptr; }
-    void Invalidate() override {}
-    void InvalidateIcon() override {}
-    void SetIcon(int) override {}
-    void OnParamChanged(int) override {}
-    void OnExportChanged(BOOL) override {}
-    void RefreshParamLayout(int) override {}
-    std::string GetComment() const override { return {}; }
-    void ShowParamsDialog() override {}
-
-private:
-    FakePatchView* m_pPatch;
-    CBlockInstance* m_pInstance = nullptr;
-};
+using FakeBlockView = enginefakes::BlockView;
 
 class PatchTest : public ::testing::Test {
 protected:

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <vector>
+#include "engine_fakes.h"
 
 #include "platform/qt/message_event.h"
 #include "zontara/core/editor_link.h"
@@ -84,20 +85,10 @@ private:
     std::vector<PostedNotice> m_notices;
 };
 
-class CTestPatchView : public CEnginePatchView {
+// A locked patch's view with its window.
+class CTestPatchView : public enginefakes::PatchView {
 public:
-    explicit CTestPatchView(HWND hWnd) : m_hWnd(hWnd) {}
-    CPatchData* GetPatchData() const override { return nullptr; }
-    HWND GetViewWindow() const override { return m_hWnd; }
-    BOOL IsLocked() const override { return TRUE; }
-    void ClearSelection() override {}
-    void Select(CEngineBlockView*, BOOL, BOOL) override {}
-    void EnsureVisible() override {}
-    void UpdateRunStates() override {}
-    void FireUnlockCommands() override {}
-
-private:
-    HWND m_hWnd;
+    explicit CTestPatchView(HWND hWnd) : PatchView(hWnd, TRUE) {}
 };
 
 class CTestDialog : public CEngineBlockDialog {
@@ -108,28 +99,10 @@ public:
     void EnableApply(BOOL) override {}
 };
 
-class CTestBlockView : public CEngineBlockView {
+class CTestBlockView : public enginefakes::BlockView {
 public:
     explicit CTestBlockView(CEnginePatchView* pPatchView, CEngineBlockDialog* pDialog = nullptr)
-        : m_pPatchView(pPatchView), m_pDialog(pDialog) {}
-    CEnginePatchView* GetPatchView() const override { return m_pPatchView; }
-    CBlockInstance* GetBlockInstance() const override { return nullptr; }
-    void SetBlockInstance(CBlockInstance*) override {}
-    CEngineBlockDialog* GetBlockDialog() const override { return m_pDialog; }
-    std::string GetName() const override { return "test"; }
-    HICON GetIcon() const override { return nullptr; }
-    void Invalidate() override {}
-    void InvalidateIcon() override {}
-    void SetIcon(int) override {}
-    void OnParamChanged(int) override {}
-    void OnExportChanged(BOOL) override {}
-    void RefreshParamLayout(int) override {}
-    std::string GetComment() const override { return {}; }
-    void ShowParamsDialog() override {}
-
-private:
-    CEnginePatchView* m_pPatchView;
-    CEngineBlockDialog* m_pDialog;
+        : BlockView(pPatchView, pDialog, "test") {}
 };
 
 // ---- Blocks ------------------------------------------------------------------------------------

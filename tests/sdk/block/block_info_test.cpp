@@ -25,18 +25,7 @@ namespace {
 // {2553D7E1-3947-11D4-A28A-97AD26084D74} in the registry form generated block code uses.
 constexpr char kDatatypeIidText[] = "{2553D7E1-3947-11D4-A28A-97AD26084D74}";
 
-class BlockInfoTest : public ::testing::Test {
-protected:
-    void SetUp() override { TakeReports(); }
-    // A test that expects reports takes them itself; any other report is a fault.
-    void TearDown() override { EXPECT_THAT(TakeReports(), IsEmpty()); }
-
-    static ZTR_BLOCK_INFO* Info(CZtrBlock& block) {
-        ZTR_BLOCK_INFO* info = nullptr;
-        EXPECT_EQ(block.GetBlockInfo(&info), S_OK);
-        return info;
-    }
-};
+using BlockInfoTest = BlockRecordTest;
 
 bool IsFreshInput(const ZTR_INPUT_INFO& in) {
     return in.pchName == nullptr && in.clsidDataType == GUID_NULL && in.iidDataType == GUID_NULL &&

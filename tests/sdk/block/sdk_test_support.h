@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "zontara/sdk/assertion.h"
 #include "zontara/sdk/block.h"
 
@@ -31,3 +33,16 @@ public:
 // {6B0E2C1A-5D3F-4E8B-9A71-2C4D5E6F7081}
 inline constexpr CLSID CLSID_TestBlock = {
     0x6B0E2C1A, 0x5D3F, 0x4E8B, {0x9A, 0x71, 0x2C, 0x4D, 0x5E, 0x6F, 0x70, 0x81}};
+
+// A block test that expects no block assertion unless it takes the reports itself.
+class BlockRecordTest : public ::testing::Test {
+protected:
+    void SetUp() override { TakeReports(); }
+    void TearDown() override { EXPECT_TRUE(TakeReports().empty()); }
+
+    static ZTR_BLOCK_INFO* Info(CZtrBlock& block) {
+        ZTR_BLOCK_INFO* info = nullptr;
+        EXPECT_EQ(block.GetBlockInfo(&info), S_OK);
+        return info;
+    }
+};

@@ -26,6 +26,11 @@
 
 class CZontaraAboutDlg;
 
+// The most records an input, output, parameter, option or icon table holds. A resize beyond it is
+// refused (reported in debug builds) and leaves the table as it was, so a count taken from a
+// damaged patch cannot make a block allocate without bound.
+inline constexpr int kZtrMaxTableRecords = 4096;
+
 class CZtrBlock : public IZontaraBlockEx, public CZtrSchedulerClient, public CZtrManagerClient {
 public:
     // Blocks are constructed on the GUI thread. pCLSID may be NULL (class id all zero).
@@ -71,8 +76,9 @@ public:
     STDMETHOD(OnLabelChange)() override;
     STDMETHOD(ReservedCall)(DWORD dw1, DWORD dw2, DWORD dw3) override;
 
-    // ---- Tables. Resizing keeps the first records, frees the texts of the dropped ones and makes
-    // the new ones fresh (an output's in-place and any indexes -1). A negative count is 0.
+    // ---- Tables (at most kZtrMaxTableRecords records each). Resizing keeps the first records,
+    // frees the texts of the dropped ones and makes the new ones fresh (an output's in-place and
+    // any indexes -1). A negative count is 0.
     void SetNumInputs(int n);
     void SetNumOutputs(int n);
     void SetNumParams(int n);
@@ -171,7 +177,8 @@ protected:
     virtual void OnDisconnectFromScheduler();
 
     CLSID m_clsid;
-    // Two locks for the derived class; the base never takes them.
+    // Two locks for the derived class; the base never takes them. Declared blocks use the first
+    // as their parameter lock (CZtrDeclaredBlock::ParamLock).
     CZtrCriticalSection m_csLock1;
     CZtrCriticalSection m_csLock2;
 

@@ -59,6 +59,9 @@ public:
     bool GetBlockActivation();
     bool IsParamEnabled(int ID);
 
+    // Whether ConnectToManager stored a manager (no report when not).
+    bool IsConnectedToManager() const { return m_pManager != nullptr; }
+
     // Sends the remembered icon again (when the block has icons); leaves the error code as it was.
     void RestoreIcon();
 

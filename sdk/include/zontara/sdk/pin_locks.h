@@ -2,9 +2,11 @@
 // the matching unlock when the holder leaves its scope, on every way out.
 //
 //     CZtrInputLock in(this);
-//     auto* pIn = static_cast<IDTScalar*>(in.Lock(0));
+//     IDTScalar* pIn = in.Lock<IDTScalar>(0);
 //     CZtrOutputLock out(this);               // unlocked first: publishes the output
-//     auto* pOut = static_cast<IDTScalar*>(out.Lock(0));
+//     IDTScalar* pOut = out.Lock<IDTScalar>(0);
+//
+// The typed Lock names the pin's interface once, so the block never casts what it locks.
 //
 // Header-inline, so they cost nothing beyond the two calls.
 #pragma once
@@ -36,6 +38,12 @@ public:
         return m_pBlock->LockInput(ID);
     }
 
+    // The input's datatype object as its interface (the pin's declared interface), or NULL.
+    template <class Interface>
+    Interface* Lock(int ID) {
+        return static_cast<Interface*>(Lock(ID));
+    }
+
 private:
     CZtrBlock* m_pBlock;
     int m_ID = -1;
@@ -60,6 +68,11 @@ public:
         }
         m_ID = ID;
         return m_pBlock->LockOutput(ID);
+    }
+
+    template <class Interface>
+    Interface* Lock(int ID) {
+        return static_cast<Interface*>(Lock(ID));
     }
 
 private:

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include "engine_fakes.h"
 
 #include <memory>
 #include <string>
@@ -20,13 +21,7 @@ class CBlockView;
 
 namespace apptest {
 
-class SinkLog : public IMessageSink {
-public:
-    void WriteLines(std::string_view lines) override { text.append(lines); }
-    void SelectBlock(DWORD_PTR) override {}
-    void Flash() override {}
-    std::string text;
-};
+using SinkLog = enginefakes::MessageLog;
 
 class PatchViewTest : public ::testing::Test {
 public:

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QString>
+#include <iterator>
 #include <string>
 
 #include "generic_environment.h"
@@ -126,8 +127,10 @@ TEST(GenericLibrary, ExportsEveryComponentInTableOrder) {
     const auto version = Export<ZTR_PFN_GetText>("GetVer");
     const auto libraries = Export<ZTR_PFN_GetText>("GetZtrLibrary");
     const auto isDatatype = Export<ZTR_PFN_IsDatatype>("IsDatatype");
-    ASSERT_EQ(count(), 47);
-    for (int i = 0; i < 47; ++i) {
+    // The table above pins every stored identity; its length is the component count.
+    const int expected = static_cast<int>(std::size(kComponents));
+    ASSERT_EQ(count(), expected);
+    for (int i = 0; i < expected; ++i) {
         const Component& c = kComponents[i];
         SCOPED_TRACE(c.name);
         EXPECT_EQ(*getClsid(i), ClassOf(c));

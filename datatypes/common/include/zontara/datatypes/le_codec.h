@@ -1,8 +1,9 @@
 // Little-endian codecs for init data and serialised forms.
 //
 // Both cross files (recordings) and TCP streams, so they are read and written field by field at
-// their stated widths, never by copying a struct: LeReader and LeWriter are cursors over a byte
-// range that refuse (return false, leaving the cursor where it was) any access beyond its end.
+// their stated widths, never by copying a struct: the Store and Load functions below, and LeReader,
+// a cursor over a byte range that refuses (returns false, leaving the cursor where it was) any read
+// beyond its end.
 // A GUID is stored as Windows lays it out: Data1 (4 bytes), Data2 and Data3 (2 each), Data4 (8).
 #pragma once
 
@@ -120,46 +121,6 @@ private:
     }
 
     const BYTE* p_;
-    std::size_t size_;
-    std::size_t pos_ = 0;
-};
-
-// Writes fields into [data, data + size).
-class LeWriter {
-public:
-    LeWriter(void* data, std::size_t size)
-        : p_(static_cast<BYTE*>(data)), size_(data != nullptr ? size : 0) {}
-
-    std::size_t Offset() const { return pos_; }
-    std::size_t Remaining() const { return size_ - pos_; }
-
-    bool WriteU16(WORD v) { return Write(2, v, le::StoreU16); }
-    bool WriteU32(DWORD v) { return Write(4, v, le::StoreU32); }
-    bool WriteU64(QWORD v) { return Write(8, v, le::StoreU64); }
-    bool WriteI32(LONG v) { return Write(4, v, le::StoreI32); }
-    bool WriteF32(FLOAT v) { return Write(4, v, le::StoreF32); }
-    bool WriteF64(DOUBLE v) { return Write(8, v, le::StoreF64); }
-    bool WriteGuid(REFGUID v) { return Write(le::kGuidSize, v, le::StoreGuid); }
-    bool WriteBytes(const void* bytes, std::size_t n) {
-        if (n > Remaining())
-            return false;
-        if (n > 0)
-            std::memcpy(p_ + pos_, bytes, n);
-        pos_ += n;
-        return true;
-    }
-
-private:
-    template <class T, class Store>
-    bool Write(std::size_t n, const T& v, Store store) {
-        if (n > Remaining())
-            return false;
-        store(p_ + pos_, v);
-        pos_ += n;
-        return true;
-    }
-
-    BYTE* p_;
     std::size_t size_;
     std::size_t pos_ = 0;
 };

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include "engine_fakes.h"
 
 #include <map>
 #include <memory>
@@ -175,43 +176,9 @@ private:
     std::vector<Message> messages_;
 };
 
-class FakePatchView : public CEnginePatchView {
-public:
-    CPatchData* GetPatchData() const override { return patchData; }
-    HWND GetViewWindow() const override { return window; }
-    BOOL IsLocked() const override { return FALSE; }
-    void ClearSelection() override {}
-    void Select(CEngineBlockView*, BOOL, BOOL) override {}
-    void EnsureVisible() override {}
-    void UpdateRunStates() override {}
-    void FireUnlockCommands() override {}
+using FakePatchView = enginefakes::PatchView;
 
-    CPatchData* patchData = nullptr;
-    HWND window = nullptr;
-};
-
-class FakeBlockView : public CEngineBlockView {
-public:
-    explicit FakeBlockView(FakePatchView* pPatch = nullptr) : patch(pPatch) {}
-    CEnginePatchView* GetPatchView() const override { return patch; }
-    CBlockInstance* GetBlockInstance() const override { return instance; }
-    void SetBlockInstance(CBlockInstance* pInstance) override { instance = pInstance; }
-    CEngineBlockDialog* GetBlockDialog() const override { return nullptr; }
-    std::string GetName() const override { return "view"; }
-    HICON GetIcon() const override { return nullptr; }
-    void Invalidate() override { ++invalidates; }
-    void InvalidateIcon() override {}
-    void SetIcon(int) override {}
-    void OnParamChanged(int) override {}
-    void OnExportChanged(BOOL) override {}
-    void RefreshParamLayout(int) override {}
-    std::string GetComment() const override { return {}; }
-    void ShowParamsDialog() override {}
-
-    FakePatchView* patch;
-    CBlockInstance* instance = nullptr;
-    int invalidates = 0;
-};
+using FakeBlockView = enginefakes::BlockView;
 
 // A catalog that reports to a HostLog, enumerated from the test's registry (the datatype
 // libraries and the sample block library), and a block type of the recipe class in it.

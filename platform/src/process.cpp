@@ -1,0 +1,68 @@
+#include "platform/process.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace ztr {
+
+std::string FindProgramInPath(const std::string& program) {
+    if (program.find('/') != std::string::npos)
+        return program;
+    const char* path = std::getenv("PATH");
+    const std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+    std::size_t begin = 0;
+    while (begin <= dirs.size()) {
+        std::size_t end = dirs.find(':', begin);
+        if (end == std::string::npos)
+            end = dirs.size();
+        const std::string dir = end > begin ? dirs.substr(begin, end - begin) : ".";
+        const std::string candidate = dir + "/" + program;
+        struct stat st {};
+        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            ::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        begin = end + 1;
+    }
+    return program;
+}
+
+bool StartDetachedProgram(const std::vector<std::string>& args) {
+    if (args.empty() || args[0].empty())
+        return false;
+    // Everything the new process needs is made before fork: between fork and exec only calls
+    // that are safe in a child of a threaded process run (which rules out posix_spawnp's own
+    // search and allocation there).
+    const std::string program = FindProgramInPath(args[0]);
+    std::vector<std::string> copies = args;
+    std::vector<char*> argv;
+    argv.reserve(copies.size() + 1);
+    for (std::string& arg : copies)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    // An intermediate child starts the program and leaves at once: the program is adopted and
+    // reaped by the system, and this process waits only for the short-lived child. (A program
+    // started directly would stay this process's child, a zombie once it ends, until reaped.)
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        const pid_t grandchild = ::fork();
+        if (grandchild == 0) {
+            ::execv(program.c_str(), argv.data());
+            ::_exit(127);
+        }
+        ::_exit(grandchild < 0 ? 1 : 0);
+    }
+    int status = 0;
+    pid_t waited = 0;
+    do {
+        waited = ::waitpid(child, &status, 0);
+    } while (waited < 0 && errno == EINTR);
+    return waited == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace ztr

@@ -1,0 +1,93 @@
+// A library's component table: one ordered line per component.
+//
+// A block's own file states its component entry once, next to the block:
+//
+//     ZTR_DECLARED_COMPONENT(GenericMakeList, CMakeList);            // from CMakeList::Declare()
+//     ZTR_COMPONENT(GenericSwitch2To1, CInputSwitchNto1,             // a variant chosen by class
+//     id
+//                   {&CLSID_GenericSwitch2To1, "2 to 1", "Kelvora", "2.2", "Generic", true});
+//
+// and the library lists the entries in component-index order, one line each:
+//
+//     #define MY_COMPONENTS(X) X(GenericAddItem) X(GenericMakeList)
+//     ZTR_COMPONENT_TABLE(MY_COMPONENTS)
+//
+// which expands to today's component records (CFactoryData), so the component index, the class ids
+// and the ProgIDs are the ones the records always had: the order of the lines is the component
+// index, which patches and the registry depend on; never reorder or remove a line.
+#pragma once
+
+#include <new>
+
+#include "platform/guid.h"
+#include "platform/types.h"
+#include "platform/unknown.h"
+#include "zontara/block.h"
+#include "zontara/sdk/factory_data.h"
+
+// What one line of the table stands for: the component record's arguments.
+struct ZtrComponentMeta {
+    const CLSID* clsid;
+    const char* name;
+    const char* company;
+    const char* version;
+    const char* libraries;
+    bool registered;
+};
+
+struct ZtrComponentEntry {
+    ZtrComponentMeta meta;
+    ZtrCreatorFn creator;
+};
+
+// The creator of a block class: a new Block constructed with pCLSID (reference count 0), or E_FAIL
+// and no object when it cannot be allocated.
+template <class Block>
+HRESULT ZtrCreateBlock(IUnknown** ppNewComponent, const CLSID* pCLSID) {
+    auto* block = new (std::nothrow) Block(pCLSID);
+    *ppNewComponent = block != nullptr ? static_cast<IZontaraBlockEx*>(block) : nullptr;
+    return block != nullptr ? S_OK : E_FAIL;
+}
+
+// The entry of a declared block (CZtrDeclaredBlock), from its declaration.
+template <class Block>
+constexpr ZtrComponentEntry ZtrComponentOf() {
+    constexpr auto kDeclaration = Block::Declare();
+    const auto& meta = kDeclaration.meta;
+    return {{meta.clsid, meta.name, meta.company, meta.version, meta.libraries, meta.registered},
+            &ZtrCreateBlock<Block>};
+}
+
+#define ZTR_COMPONENT_ENTRY_NAME(entry) ztr_component_##entry
+
+// Defines the entry `entry` of a block whose class is chosen by the table line but whose variant
+// is picked by the class id it is created with.
+#define ZTR_COMPONENT(entry, Block, ...)                                                    \
+    extern const ZtrComponentEntry ZTR_COMPONENT_ENTRY_NAME(entry);                         \
+    constinit const ZtrComponentEntry ZTR_COMPONENT_ENTRY_NAME(entry) = ZtrComponentEntry { \
+        ZtrComponentMeta __VA_ARGS__, &ZtrCreateBlock<Block>                                \
+    }
+
+// Defines the entry `entry` of a declared block.
+#define ZTR_DECLARED_COMPONENT(entry, Block)                        \
+    extern const ZtrComponentEntry ZTR_COMPONENT_ENTRY_NAME(entry); \
+    constinit const ZtrComponentEntry ZTR_COMPONENT_ENTRY_NAME(entry) = ZtrComponentOf<Block>()
+
+#define ZTR_COMPONENT_DECLARE_ENTRY(entry) \
+    extern const ZtrComponentEntry ZTR_COMPONENT_ENTRY_NAME(entry);
+#define ZTR_COMPONENT_RECORD(entry)                   \
+    {ZTR_COMPONENT_ENTRY_NAME(entry).meta.clsid,      \
+     ZTR_COMPONENT_ENTRY_NAME(entry).creator,         \
+     ZTR_COMPONENT_ENTRY_NAME(entry).meta.name,       \
+     ZTR_COMPONENT_ENTRY_NAME(entry).meta.company,    \
+     ZTR_COMPONENT_ENTRY_NAME(entry).meta.version,    \
+     ZTR_COMPONENT_ENTRY_NAME(entry).meta.libraries,  \
+     ZTR_COMPONENT_ENTRY_NAME(entry).meta.registered, \
+     false},
+
+// The library's component records, in the order of `list` (an X-macro of entry names). The entries
+// are constant-initialised, so the records, made while the library loads, always see them.
+#define ZTR_COMPONENT_TABLE(list)                                            \
+    list(ZTR_COMPONENT_DECLARE_ENTRY) namespace {                            \
+        CFactoryData ztr_component_records[] = {list(ZTR_COMPONENT_RECORD)}; \
+    }

@@ -1,0 +1,152 @@
+// CZtrDeclaredBlock: a block that states what it is in one declaration beside Init and Execute.
+//
+//     class CGetNumItems : public CZtrDeclaredBlock<CGetNumItems> {
+//     public:
+//         static constexpr auto Declare() {
+//             return ZtrDeclare<CGetNumItems>(
+//                 {.clsid = &CLSID_GenericGetNumItems, .name = "GetNumItems", .company = "Kelvora",
+//                  .version = "1.0", .libraries = "Generic.List", .icons = {kIcon},
+//                  .description = "Returns the number of items contained in the list."},
+//                 ZtrInputs<1>{{{"List", CLSID_DTList, IID_IDTList, kRequired}}},
+//                 ZtrOutputs<1>{{{"Num entries", CLSID_DTScalar, IID_IDTScalar}}},
+//                 ZtrParams<CGetNumItems, 1>{{{0, "Index", ZTRP_INTEGER_PARAM,
+//                                              &CGetNumItems::m_index, ZTRP_DESIGNTIME_FLAG}}});
+//         }
+//         using CZtrDeclaredBlock::CZtrDeclaredBlock;
+//         STDMETHOD(Init)() override;
+//         STDMETHOD(Execute)(DWORD, DWORD) override;
+//     private:
+//         int m_index = 0;
+//     };
+//     ZTR_DECLARED_COMPONENT(GenericGetNumItems, CGetNumItems);   // and X(GenericGetNumItems) in
+//                                                                  // the library's table
+//
+// The constructor feeds the declaration through the information builders of CZtrBlock, in the
+// order a hand-written block uses (execution kind, description, GUI flags, parameters, inputs,
+// outputs, icons), so the information record is the one the builders would make. The library's
+// component table takes the same declaration for the component record (ZtrComponentOf,
+// component_table.h).
+//
+// Parameters bind to members by their explicit id: the patch file stores values by id, so an id
+// never changes once a block is released. SetParam and GetParam are generic: the member's type
+// picks the value's member (int and bool: value.i, double: value.d, std::string: value.pch) and
+// GetParam answers with the cast of the parameter's type. A command parameter binds no member:
+// setting it only runs the hook; reading it is refused. After a value is stored, OnParamChanged(id)
+// carries the block's side effects (rebuilt formats, pins that follow a count).
+//
+// Threads: the constructor, the declaration and design-time parameters run on the GUI thread;
+// Init, Execute and the other scheduler operations run on the block's scheduler thread, and so do
+// run-time parameters while the patch is locked. SetParam and GetParam hold ParamLock() while they
+// move the member's value (OnParamChanged runs after, unlocked), so a block whose Execute reads a
+// member that a run-time parameter writes (a text, say) takes ParamLock() around that read.
+//
+// Base is CZtrBlock or a class of the library between it and the block. Blocks whose variant comes
+// from the class id they are created with, or whose pins change while the patch runs, keep using
+// the builders of CZtrBlock directly; a declared block whose pins follow a design-time count
+// declares its fixed pins and adds the counted ones with the builders in OnParamChanged.
+#pragma once
+
+#include "zontara/sdk/block.h"
+#include "zontara/sdk/declared_params.h"
+
+template <class Block, class Base = CZtrBlock>
+class CZtrDeclaredBlock : public Base {
+public:
+    explicit CZtrDeclaredBlock(const CLSID* pCLSID) : Base(pCLSID) { DeclareFromDeclaration(); }
+
+    // The block's declaration, made once for the class.
+    static const auto& Declaration() {
+        static constexpr auto kDeclaration = Block::Declare();
+        return kDeclaration;
+    }
+
+    // An id the declaration does not name, or a refused value: E_FAIL and nothing changes.
+    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
+        if (pValue == nullptr) {
+            return E_FAIL;
+        }
+        return Params::Set(static_cast<Block*>(this), ParamLock(), ID, *pValue,
+                           [this](LPCSTR text) { ReportRefusal(text); });
+    }
+
+    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
+        if (pValue == nullptr) {
+            return E_FAIL;
+        }
+        return Params::Get(static_cast<Block*>(this), ParamLock(), ID, pValue);
+    }
+
+    // The side effects of a new value, called by SetParam after the member holds it (a command:
+    // when it is given). A failure code is SetParam's answer; the value stays stored. A block
+    // hides it with its own (public, not virtual: the call is resolved at compile time, so a block
+    // without side effects pays nothing for it).
+    HRESULT OnParamChanged(int /*ID*/) { return S_OK; }
+
+protected:
+    // Guards what SetParam (GUI or scheduler thread) and Execute share.
+    CZtrCriticalSection& ParamLock() { return this->m_csLock1; }
+
+private:
+    using Params = ztr::sdk::DeclaredParams<Block>;
+
+    // The user sees a refusal in the message bar once the block is connected; a block being loaded
+    // from a patch is not connected yet, and the loader's log is standard error.
+    void ReportRefusal(LPCSTR text) {
+        if (this->IsConnectedToManager()) {
+            this->PrintError("%s\n", text);
+        } else {
+            ztr::sdk::ReportToStandardError(text);
+        }
+    }
+
+    void DeclareFromDeclaration() {
+        const auto& decl = Declaration();
+        const ZtrBlockMeta& meta = decl.meta;
+        switch (meta.execution) {
+            case ZtrExecution::Passive:
+                this->SetPassive();
+                break;
+            case ZtrExecution::ActiveEvent:
+                this->SetActiveEvent();
+                break;
+            case ZtrExecution::ActivePolling:
+                this->SetActivePolling();
+                break;
+        }
+        if (meta.description != nullptr) {
+            this->SetBlockDescription(meta.description);
+        } else if (meta.descriptionId != 0) {
+            this->SetBlockDescription(meta.descriptionId);
+        }
+        if (meta.guiFlags != 0) {
+            this->SetGuiFlags(meta.guiFlags);
+        }
+        if (meta.aboutDialog != 0) {
+            this->SetAboutDialogResourceID(meta.aboutDialog);
+        }
+        for (const auto& param : decl.params) {
+            this->SetParamInfo(param.id, param.name, param.unit, param.type, param.flags);
+            for (int k = 0; k < param.numOptions; ++k) {
+                this->SetComboItemLabel(param.id, k, param.options[k]);
+            }
+            if ((param.flags & ZTRP_HASMIN_FLAG) != 0) {
+                this->SetDoubleMin(param.id, param.min);
+            }
+            if ((param.flags & ZTRP_HASMAX_FLAG) != 0) {
+                this->SetDoubleMax(param.id, param.max);
+            }
+        }
+        for (std::size_t i = 0; i < decl.inputs.size(); ++i) {
+            const ZtrInputDecl& in = decl.inputs[i];
+            this->SetInputInfo(static_cast<int>(i), in.name, in.clsid, in.iid, in.flags);
+        }
+        for (std::size_t i = 0; i < decl.outputs.size(); ++i) {
+            const ZtrOutputDecl& out = decl.outputs[i];
+            this->SetOutputInfo(static_cast<int>(i), out.name, out.clsid, out.iid, out.inPlaceIndex,
+                                out.anyIndex);
+        }
+        for (std::size_t i = 0; i < meta.icons.size() && meta.icons[i] != 0; ++i) {
+            this->SetIconResourceID(static_cast<int>(i), meta.icons[i]);
+        }
+    }
+};
