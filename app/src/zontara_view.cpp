@@ -14,6 +14,7 @@
 #include "zontara/app/document_manager.h"
 #include "zontara/app/patch_view.h"
 #include "zontara/app/zontara_doc.h"
+#include "zontara/app/zontara_view_dialogs.h"
 #include "zontara/core/scheduler_records.h"
 
 namespace {
@@ -306,6 +307,8 @@ LRESULT CZontaraView::OnBlockNotice(UINT nMessage, WPARAM wParam, LPARAM lParam)
 bool CZontaraView::OnCommand(UINT nCommand) {
     if (m_pDocument == nullptr)
         return false;
+    if (ztr::OnDialogCommand(*this, nCommand))
+        return true;
     switch (nCommand) {
         case kCmdNextWindow:
         case kCmdPreviousWindow:
@@ -329,6 +332,8 @@ bool CZontaraView::OnCommand(UINT nCommand) {
 bool CZontaraView::GetCommandState(UINT nCommand, CZontaraDoc::CCommandState& state) const {
     if (m_pDocument == nullptr)
         return false;
+    if (ztr::GetDialogCommandState(*this, nCommand, state))
+        return true;
     if (nCommand == kCmdPatchProtection) {
         state.bEnabled = m_pPatchView != nullptr && !m_pPatchView->IsLocked();
         state.bChecked = m_pPatchView != nullptr && m_pPatchView->IsPatchProtected();

@@ -1,0 +1,182 @@
+#include "zontara/app/changer_dialogs.h"
+
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include <charconv>
+#include <cstring>
+
+#include "zontara/app/patch_view.h"
+#include "zontara/core/message_levels.h"
+#include "zontara/core/patch_data.h"
+
+namespace {
+
+std::string FormatG(double dValue) {
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, dValue, std::chars_format::general, 6);
+    return std::string(buffer, result.ptr);
+}
+
+// A number as the dialog data exchange reads it: white space around it, nothing else.
+bool ReadNumber(const QString& text, double* pValue) {
+    const std::string strText = text.trimmed().toStdString();
+    if (strText.empty())
+        return false;
+    const char* pBegin = strText.c_str();
+    if (*pBegin == '+')
+        ++pBegin;
+    const auto [end, error] = std::from_chars(pBegin, strText.c_str() + strText.size(), *pValue);
+    return error == std::errc() && end == strText.c_str() + strText.size();
+}
+
+QLineEdit* NumberEdit(UINT nId) {
+    auto* pEdit = new QLineEdit;
+    pEdit->setObjectName(QString::number(nId));
+    pEdit->setAlignment(Qt::AlignCenter);
+    return pEdit;
+}
+
+void AddOkCancel(QDialog& dialog, QBoxLayout& layout) {
+    auto* pButtons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    pButtons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
+    pButtons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
+    QObject::connect(pButtons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(pButtons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout.addWidget(pButtons);
+}
+
+QFont DialogFont() {
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSize(8);
+    return font;
+}
+
+}  // namespace
+
+CPChangerBoundsDlg::CPChangerBoundsDlg(CPatchView* pPatch, QWidget* pParent)
+    : QDialog(pParent),
+      m_pPatch(pPatch),
+      m_pLow(NumberEdit(kLowId)),
+      m_pHigh(NumberEdit(kHighId)),
+      m_pStep(NumberEdit(kStepId)),
+      m_pDomain(new QLabel) {
+    setObjectName(QString::number(kDialogId));
+    setWindowTitle(QStringLiteral("Set bounds for the ParamChanger"));
+    setFont(DialogFont());
+    m_pDomain->setObjectName(QString::number(kDomainId));
+    auto* pForm = new QFormLayout;
+    pForm->addRow(QStringLiteral("Low Bound"), m_pLow);
+    pForm->addRow(QStringLiteral("High Bound"), m_pHigh);
+    pForm->addRow(QStringLiteral("Step"), m_pStep);
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->addLayout(pForm);
+    pLayout->addWidget(m_pDomain);
+    AddOkCancel(*this, *pLayout);
+}
+
+void CPChangerBoundsDlg::InitDialog() {
+    m_pLow->setText(QString::fromStdString(FormatG(m_dLow)));
+    m_pHigh->setText(QString::fromStdString(FormatG(m_dHigh)));
+    m_pStep->setText(QString::fromStdString(FormatG(m_dStep)));
+    std::string text;
+    if (m_bHasLow && m_bHasHigh)
+        text = "Domain: [" + FormatG(m_dDomainLow) + ", " + FormatG(m_dDomainHigh) + "]";
+    else if (m_bHasLow)
+        text = "Domain: [" + FormatG(m_dDomainLow) + ", INF)";
+    else if (m_bHasHigh)
+        text = "Domain: (-INF, " + FormatG(m_dDomainHigh) + "]";
+    else
+        text = "Domain (-INF, INF)";
+    m_pDomain->setText(QString::fromStdString(text));
+}
+
+QString CPChangerBoundsDlg::GetDomainText() const {
+    return m_pDomain->text();
+}
+
+void CPChangerBoundsDlg::Report(const char* pszText) {
+    CPatchData* pData = m_pPatch != nullptr ? m_pPatch->GetPatchData() : nullptr;
+    if (pData != nullptr)
+        pData->Report(0, pszText, MESSAGE_LEVEL_ERROR);
+}
+
+void CPChangerBoundsDlg::accept() {
+    double dLow = 0.0;
+    double dHigh = 0.0;
+    double dStep = 0.0;
+    for (auto [pEdit, pValue] : {std::pair{m_pLow, &dLow}, std::pair{m_pHigh, &dHigh},
+                                 std::pair{m_pStep, &dStep}}) {
+        if (!ReadNumber(pEdit->text(), pValue)) {
+            auto* pBox = new QMessageBox(QMessageBox::Warning, windowTitle(),
+                                         QStringLiteral("Please enter a number."), QMessageBox::Ok,
+                                         this);
+            pBox->setAttribute(Qt::WA_DeleteOnClose);
+            pBox->open();
+            pEdit->setFocus();
+            return;
+        }
+    }
+    if (!(dLow < dHigh)) {
+        Report("Incorrect interval.\n");
+        return;
+    }
+    if ((m_bHasLow && dLow < m_dDomainLow) || (m_bHasHigh && dHigh > m_dDomainHigh)) {
+        Report("Interval out of domain.\n");
+        return;
+    }
+    if (dStep < 0) {
+        Report("The step must be a positive real number.\n");
+        return;
+    }
+    m_dLow = dLow;
+    m_dHigh = dHigh;
+    m_dStep = dStep;
+    QDialog::accept();
+}
+
+CTextEditDlg::CTextEditDlg(Kind kind, const std::string& strText,
+                           std::function<void(const std::string&)> apply, QWidget* pParent)
+    : QDialog(pParent), m_pEdit(nullptr), m_apply(std::move(apply)) {
+    setFont(DialogFont());
+    const QString text = QString::fromStdString(strText);
+    if (kind == Kind::kTextLabel) {
+        setObjectName(QStringLiteral("154"));
+        setWindowTitle(QStringLiteral("Text Label"));
+        auto* pEdit = new QPlainTextEdit(text);
+        pEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        connect(pEdit, &QPlainTextEdit::textChanged, this, [this] { OnChange(); });
+        m_pEdit = pEdit;
+    } else {
+        const bool bCheckBox = kind == Kind::kCheckBoxLabel;
+        setObjectName(bCheckBox ? QStringLiteral("169") : QStringLiteral("190"));
+        setWindowTitle(bCheckBox ? QStringLiteral("Edit CheckBox Label")
+                                 : QStringLiteral("Edit Command Label"));
+        auto* pEdit = new QLineEdit(text);
+        connect(pEdit, &QLineEdit::textChanged, this, [this] { OnChange(); });
+        m_pEdit = pEdit;
+    }
+    m_pEdit->setObjectName(QString::number(kEditId));
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->addWidget(m_pEdit);
+    AddOkCancel(*this, *pLayout);
+}
+
+std::string CTextEditDlg::GetText() const {
+    if (auto* pPlain = qobject_cast<QPlainTextEdit*>(m_pEdit))
+        return pPlain->toPlainText().toStdString();
+    return static_cast<QLineEdit*>(m_pEdit)->text().toStdString();
+}
+
+void CTextEditDlg::OnChange() {
+    if (m_apply)
+        m_apply(GetText());
+}
