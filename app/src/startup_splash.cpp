@@ -1,6 +1,7 @@
 #include "zontara/app/startup_splash.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
@@ -19,7 +20,7 @@ public:
     }
 };
 
-CSplashFilter* g_pFilter = nullptr;
+QPointer<CSplashFilter> g_pFilter;
 
 bool IsCloseEvent(const QEvent* pEvent) {
     switch (pEvent->type()) {
@@ -93,11 +94,9 @@ CStartupSplash::CStartupSplash(QWidget* pParent)
 }
 
 CStartupSplash::~CStartupSplash() {
-    g_pSplash = nullptr;
-    if (g_pFilter != nullptr) {
-        delete g_pFilter;
-        g_pFilter = nullptr;
-    }
+    // A later splash may exist already when this one's deferred deletion comes.
+    if (g_pSplash == this)
+        g_pSplash = nullptr;
 }
 
 void CStartupSplash::ShowSplash(QWidget* pParent) {
@@ -114,8 +113,11 @@ void CStartupSplash::ShowSplash(QWidget* pParent) {
     }
     pSplash->show();
     pSplash->repaint();
+    // Installed once; it lets everything through while no splash is shown, and goes with the
+    // application.
     if (g_pFilter == nullptr && QCoreApplication::instance() != nullptr) {
         g_pFilter = new CSplashFilter;
+        g_pFilter->setParent(QCoreApplication::instance());
         QCoreApplication::instance()->installEventFilter(g_pFilter);
     }
 }

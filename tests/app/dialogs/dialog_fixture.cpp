@@ -46,10 +46,10 @@ CBlockView* DialogTest::BlockOf(CZontaraDoc& document, size_t i) {
     return dynamic_cast<CBlockView*>(document.GetView()->GetPatchView()->GetObjects().at(i));
 }
 
-bool DialogTest::RunCommand(CZontaraDoc& document, CBlockView* pBlock, UINT nCommand) {
+bool DialogTest::RunCommand(CZontaraDoc& document, CObjectView* pObject, UINT nCommand) {
     CPatchView* pPatch = document.GetView()->GetPatchView();
     pPatch->ClearSelection();
-    pPatch->SelectObject(pBlock, TRUE, TRUE);
+    pPatch->SelectObject(pObject, TRUE, TRUE);
     return document.GetView()->OnCommand(nCommand);
 }
 

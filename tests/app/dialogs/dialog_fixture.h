@@ -13,6 +13,7 @@
 #include "platform/guid.h"
 
 class CBlockView;
+class CObjectView;
 class CZontaraDoc;
 class CZontaraView;
 class QPushButton;
@@ -26,7 +27,7 @@ protected:
     // Block i of the document's patch.
     static CBlockView* BlockOf(CZontaraDoc& document, size_t i);
     // Selects the block alone, as a click does, and sends the command to the patch window.
-    static bool RunCommand(CZontaraDoc& document, CBlockView* pBlock, UINT nCommand);
+    static bool RunCommand(CZontaraDoc& document, CObjectView* pObject, UINT nCommand);
     static void Pump();
 };
 
