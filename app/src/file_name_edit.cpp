@@ -184,7 +184,9 @@ void CZtrFileEdit::ApplyTips() {
 }
 
 void CZtrFileEdit::PlaceButton() {
-    const QRect inner = rect().adjusted(2, 2, -2, -2);
+    // The client area: inside the frame when the edit has one.
+    const int nFrame = hasFrame() ? 2 : 0;
+    const QRect inner = rect().adjusted(nFrame, nFrame, -nFrame, -nFrame);
     // Eight tenths of the client height, as the button follows the control's height.
     const int nWidth = std::max(0, inner.height() * 8 / 10);
     const bool bLeft = (m_dwFlags & FILEEDIT_BUTTONLEFT) != 0;

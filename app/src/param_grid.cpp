@@ -120,7 +120,6 @@ ParamPropTree::ParamPropTree(CBlockDlg& owner, QWidget* pParent)
     m_pTree->setColumnCount(2);
     m_pTree->setHeaderHidden(true);
     m_pTree->setRootIsDecorated(true);
-    m_pTree->setUniformRowHeights(true);
     m_pTree->header()->setStretchLastSection(true);
     m_pTree->setColumnWidth(0, 120);
     m_pDescription->setWordWrap(true);
@@ -187,6 +186,8 @@ void ParamPropTree::AddParamItem(int nParamID, const ZTR_PARAM_INFO& info) {
     auto* pItem = new QTreeWidgetItem(bDeclared ? m_pParamsRoot : m_pExtendedRoot);
     pItem->setText(0, QString::fromStdString(FormatParamName(info)));
     pItem->setData(0, kDescriptionRole, QString::fromStdString(DescribeParam(info)));
+    // Rows tall enough for the editors' own frames and the file button's dots.
+    pItem->setSizeHint(0, QSize(0, 22));
     m_items[static_cast<size_t>(nParamID)] = pItem;
     QWidget* pEditor = MakeEditor(nParamID, info);
     m_editors[static_cast<size_t>(nParamID)] = pEditor;
