@@ -101,7 +101,8 @@ BOOL ProfilingEnabled() {
 
 }  // namespace
 
-CBlockDlg::CBlockDlg(CBlockView* pOwner) : m_pOwner(pOwner), m_pContext(std::make_unique<QObject>()) {}
+CBlockDlg::CBlockDlg(CBlockView* pOwner)
+    : m_pOwner(pOwner), m_pContext(std::make_unique<QObject>()) {}
 
 CBlockDlg::~CBlockDlg() {
     // Nothing queued for the window may reach it once this object is gone.
@@ -148,8 +149,8 @@ void CBlockDlg::Open() {
         POINT corner{rcBlock.left, rcBlock.top};
         m_pOwner->LPtoDPPoint(corner);
         const QPoint screen = pPatch->GetPatchWindow()->mapToGlobal(QPoint(corner.x, corner.y));
-        m_status.m_rcWindow = RECT{screen.x(), screen.y(), screen.x() + kMinTrackWidth,
-                                   screen.y() + kMinTrackHeight};
+        m_status.m_rcWindow =
+            RECT{screen.x(), screen.y(), screen.x() + kMinTrackWidth, screen.y() + kMinTrackHeight};
     }
     m_status.m_bOpen = 1;
     RestoreStatus(FALSE);
@@ -314,7 +315,8 @@ void CBlockDlg::RefreshBlockPage(int nPage, BOOL bDeclared) {
     }
     if (!page) {
         HWND hWnd = nullptr;
-        const HRESULT hr = bCustom ? pInstance->OpenCustomDlg(&hWnd) : pInstance->OpenAboutDlg(&hWnd);
+        const HRESULT hr =
+            bCustom ? pInstance->OpenCustomDlg(&hWnd) : pInstance->OpenAboutDlg(&hWnd);
         auto* pWidget = SUCCEEDED(hr) ? qobject_cast<QWidget*>(ztr::FromHwnd(hWnd)) : nullptr;
         if (pWidget != nullptr) {
             // The block's own window becomes the page: a child of the tabs, no longer a window.
@@ -369,8 +371,8 @@ void CBlockDlg::SaveStatus() {
     if (!m_pWindow)
         return;
     const QRect frame(m_pWindow->pos(), m_pWindow->size());
-    m_status.m_rcWindow = RECT{frame.left(), frame.top(), frame.left() + frame.width(),
-                               frame.top() + frame.height()};
+    m_status.m_rcWindow =
+        RECT{frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
     DWORD nPage = 0;
     const int nSelected = m_pTabs ? m_pTabs->currentIndex() : -1;
     for (int n = 0; n < kPageCount; ++n) {
@@ -407,7 +409,8 @@ void CBlockDlg::RestoreStatus(BOOL bShow) {
     const QRect stored(QPoint(m_status.m_rcWindow.left, m_status.m_rcWindow.top),
                        QPoint(m_status.m_rcWindow.right - 1, m_status.m_rcWindow.bottom - 1));
     const QScreen* pScreen = QGuiApplication::primaryScreen();
-    const QRect clipped = pScreen != nullptr ? stored.intersected(pScreen->virtualGeometry()) : stored;
+    const QRect clipped =
+        pScreen != nullptr ? stored.intersected(pScreen->virtualGeometry()) : stored;
     if (clipped.isEmpty()) {
         // Wholly off every screen: the window stays where the system put it.
         m_status.m_rcWindow = RECT{};
@@ -417,8 +420,9 @@ void CBlockDlg::RestoreStatus(BOOL bShow) {
         m_pWindow->move(clipped.topLeft());
         m_pWindow->resize(clipped.size());
     }
-    SelectPageTab(m_status.m_nPage < static_cast<DWORD>(kPageCount) ? static_cast<int>(m_status.m_nPage)
-                                                                    : kPageParams);
+    SelectPageTab(m_status.m_nPage < static_cast<DWORD>(kPageCount)
+                      ? static_cast<int>(m_status.m_nPage)
+                      : kPageParams);
     if (m_pGrid) {
         m_pGrid->ExpandParams(m_status.m_bParamsExpanded);
         m_pGrid->ExpandExtended(m_status.m_bExtendedExpanded);

@@ -125,7 +125,8 @@ QString CBlockInfoDlg::GetShownText() const {
 
 void CBlockInfoDlg::ShowReport() {
     m_pReport->setPlainText(FromCrLf(m_bDetails ? m_strDetailed : m_strShort));
-    m_pDetails->setText(m_bDetails ? QStringLiteral("Hide Details") : QStringLiteral("Show Details"));
+    m_pDetails->setText(m_bDetails ? QStringLiteral("Hide Details")
+                                   : QStringLiteral("Show Details"));
 }
 
 void CBlockInfoDlg::OnDetails() {

@@ -39,8 +39,8 @@ const char* Text(const char* psz) {
 std::string DetailedPin(int nIndex, const char* pszName, const CDatatypeType& type, REFGUID clsid,
                         REFGUID iid) {
     return Format("   %2i) %s(%s); CLSID %s; IID %s; ModulePath(\"%s\"); ", nIndex, Text(pszName),
-                  type.GetName().c_str(), ztr::GuidToString(clsid).c_str(), ztr::GuidToString(iid).c_str(),
-                  type.GetModulePath().c_str());
+                  type.GetName().c_str(), ztr::GuidToString(clsid).c_str(),
+                  ztr::GuidToString(iid).c_str(), type.GetModulePath().c_str());
 }
 
 void AppendInputs(CBlockInstance& instance, bool bDetailed, std::string& report) {
@@ -75,7 +75,8 @@ void AppendOutputs(CBlockInstance& instance, bool bDetailed, std::string& report
             else if (bDetailed)
                 report += DetailedPin(i, pin.pchName, *pType, pin.clsidDataType, pin.iidDataType);
             else
-                report += Format("   %2i) %s(%s); ", i, Text(pin.pchName), pType->GetName().c_str());
+                report +=
+                    Format("   %2i) %s(%s); ", i, Text(pin.pchName), pType->GetName().c_str());
         } else {
             std::string text;
             if (pin.iInPlaceNdx >= 0)
@@ -103,7 +104,8 @@ void AppendParams(CBlockInstance& instance, std::string& report) {
         std::string strValue;
         FormatParamValue(&instance, p, &strType, &strValue);
         report += Format("  %2i) %s: %s", p, Text(pInfo->pchName), strType.c_str());
-        if (pInfo->pchUnit != nullptr && pInfo->pchUnit[0] != '\0' && pInfo->type != ZTRP_FILE_PARAM)
+        if (pInfo->pchUnit != nullptr && pInfo->pchUnit[0] != '\0' &&
+            pInfo->type != ZTRP_FILE_PARAM)
             report += Format(", Unit(%s)", pInfo->pchUnit);
         const bool bInteger = pInfo->type == ZTRP_INTEGER_PARAM;
         if (bInteger || pInfo->type == ZTRP_DOUBLE_PARAM) {
@@ -162,8 +164,8 @@ std::string ztr::WrapAt80(const char* pszText) {
 }
 
 std::string ztr::BuildBlockInfoReport(CBlockInstance& instance, bool bDetailed) {
-    std::string report = "BlockType(" + instance.GetName() + ");  Label(" + instance.GetLabel() +
-                         ");" + kCrLf;
+    std::string report =
+        "BlockType(" + instance.GetName() + ");  Label(" + instance.GetLabel() + ");" + kCrLf;
     const ZTR_BLOCK_INFO& info = instance.GetBlockInfo();
     const CBlockType* pType = instance.GetBlockType();
     if (bDetailed && pType != nullptr) {

@@ -45,8 +45,7 @@ QLineEdit* NumberEdit(UINT nId) {
 }
 
 void AddOkCancel(QDialog& dialog, QBoxLayout& layout) {
-    auto* pButtons =
-        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     pButtons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
     pButtons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
     QObject::connect(pButtons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
@@ -113,12 +112,12 @@ void CPChangerBoundsDlg::accept() {
     double dLow = 0.0;
     double dHigh = 0.0;
     double dStep = 0.0;
-    for (auto [pEdit, pValue] : {std::pair{m_pLow, &dLow}, std::pair{m_pHigh, &dHigh},
-                                 std::pair{m_pStep, &dStep}}) {
+    for (auto [pEdit, pValue] :
+         {std::pair{m_pLow, &dLow}, std::pair{m_pHigh, &dHigh}, std::pair{m_pStep, &dStep}}) {
         if (!ReadNumber(pEdit->text(), pValue)) {
-            auto* pBox = new QMessageBox(QMessageBox::Warning, windowTitle(),
-                                         QStringLiteral("Please enter a number."), QMessageBox::Ok,
-                                         this);
+            auto* pBox =
+                new QMessageBox(QMessageBox::Warning, windowTitle(),
+                                QStringLiteral("Please enter a number."), QMessageBox::Ok, this);
             pBox->setAttribute(Qt::WA_DeleteOnClose);
             pBox->open();
             pEdit->setFocus();

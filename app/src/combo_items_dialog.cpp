@@ -65,10 +65,9 @@ CComboBoxItemsDlg::CComboBoxItemsDlg(QWidget* pParent)
         Button nId;
         const char* pszText;
     };
-    const ButtonText buttons[] = {{kAdd, "&Add"},       {kInsert, "I&nsert"},
-                                  {kRemove, "&Remove"}, {kModify, "&Modify"},
-                                  {kClear, "&Clear"},   {kReIndex, "&Re-Index"},
-                                  {kUp, "&Up"},         {kDown, "&Down"}};
+    const ButtonText buttons[] = {
+        {kAdd, "&Add"},     {kInsert, "I&nsert"},    {kRemove, "&Remove"}, {kModify, "&Modify"},
+        {kClear, "&Clear"}, {kReIndex, "&Re-Index"}, {kUp, "&Up"},         {kDown, "&Down"}};
     int nRow = 1;
     int nColumn = 1;
     for (const ButtonText& button : buttons) {
@@ -141,7 +140,8 @@ void CComboBoxItemsDlg::RefillList() {
     m_pList->clear();
     for (int i = 0; i < m_items.GetSize(); ++i) {
         const CComboItem* pItem = m_items.GetAt(i);
-        m_pList->addItem(QString::fromStdString(pItem != nullptr ? pItem->Format() : std::string()));
+        m_pList->addItem(
+            QString::fromStdString(pItem != nullptr ? pItem->Format() : std::string()));
     }
     if (nSelected >= 0 && m_pList->count() > 0)
         m_pList->setCurrentRow(std::min(nSelected, m_pList->count() - 1));

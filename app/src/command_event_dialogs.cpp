@@ -1,5 +1,6 @@
 #include "zontara/app/command_event_dialogs.h"
 
+#include <QtGui/QIntValidator>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QComboBox>
@@ -12,7 +13,6 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QVBoxLayout>
-#include <QtGui/QIntValidator>
 
 #include "zontara/app/command_changer_view.h"
 #include "zontara/app/patch_view.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr const char* kEventNames[] = {"MouseClick", "KeyPress", "PatchLock", "PatchUnLock",
+constexpr const char* kEventNames[] = {"MouseClick", "KeyPress",  "PatchLock", "PatchUnLock",
                                        "PatchStart", "PatchStop", "Timer"};
 constexpr int kMouseClick = 0;
 constexpr int kKeyPress = 1;

@@ -33,22 +33,23 @@ bool IsAbsolute(const std::string& strName) {
 }
 
 std::string ToLower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char ch) { return static_cast<char>(std::tolower(static_cast<unsigned char>(ch))); });
+    std::transform(text.begin(), text.end(), text.begin(), [](char ch) {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    });
     return text;
 }
 
 bool IsShortcutName(const std::string& strName) {
     const std::string lower = ToLower(strName);
-    return lower.size() > 4 &&
-           (lower.ends_with(".lnk") || lower.ends_with(".pif"));
+    return lower.size() > 4 && (lower.ends_with(".lnk") || lower.ends_with(".pif"));
 }
 
 // Made absolute against the working folder and cleaned of "." and "..", whatever its length.
 std::string MakeFull(const std::string& strName) {
     if (strName.empty())
         return strName;
-    const QString full = QDir::cleanPath(QDir::current().absoluteFilePath(QString::fromStdString(strName)));
+    const QString full =
+        QDir::cleanPath(QDir::current().absoluteFilePath(QString::fromStdString(strName)));
     return full.toStdString();
 }
 
@@ -77,8 +78,8 @@ bool RunQtChooser(QWidget* pOwner, const FileChooserRequest& request,
         dialog.setOption(QFileDialog::ShowDirsOnly);
     } else {
         dialog.setAcceptMode(request.bSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dialog.setFileMode(request.bSave       ? QFileDialog::AnyFile
-                           : request.bMultiple ? QFileDialog::ExistingFiles
+        dialog.setFileMode(request.bSave           ? QFileDialog::AnyFile
+                           : request.bMultiple     ? QFileDialog::ExistingFiles
                            : request.bExistingOnly ? QFileDialog::ExistingFile
                                                    : QFileDialog::AnyFile);
         dialog.setNameFilters(ChooserFilters(request.strFilter));
@@ -178,9 +179,9 @@ BOOL CZtrFileEdit::SetFlags(DWORD dwFlags) {
 
 void CZtrFileEdit::ApplyTips() {
     m_pButton->setToolTip((m_dwFlags & FILEEDIT_BUTTONTIP) != 0 ? QStringLiteral("Browse")
-                                                                 : QString());
+                                                                : QString());
     setToolTip((m_dwFlags & FILEEDIT_CLIENTTIP) != 0 ? QString::fromStdString(m_strTipText)
-                                                      : QString());
+                                                     : QString());
 }
 
 void CZtrFileEdit::PlaceButton() {
@@ -274,7 +275,8 @@ void CZtrFileEdit::ParseIfChanged() {
 void CZtrFileEdit::AddName(const std::string& strName) {
     auto store = [&](std::string strStored) {
         if (ResolvesShortcuts() && IsShortcutName(strStored))
-            strStored = ResolveShortcut(IsAbsolute(strStored) ? strStored : m_strFolder + strStored);
+            strStored =
+                ResolveShortcut(IsAbsolute(strStored) ? strStored : m_strFolder + strStored);
         if (!m_strFolder.empty() && strStored.starts_with(m_strFolder))
             strStored.erase(0, m_strFolder.size());
         m_names.push_back(std::move(strStored));
@@ -287,8 +289,8 @@ void CZtrFileEdit::AddName(const std::string& strName) {
     const std::string strPattern = IsAbsolute(strName) ? strName : m_strFolder + strName;
     const QFileInfo pattern(QString::fromStdString(strPattern));
     QDir folder = pattern.dir();
-    const QFileInfoList matches =
-        folder.entryInfoList(QStringList{pattern.fileName()}, QDir::Files | QDir::Hidden, QDir::Name);
+    const QFileInfoList matches = folder.entryInfoList(QStringList{pattern.fileName()},
+                                                       QDir::Files | QDir::Hidden, QDir::Name);
     for (const QFileInfo& match : matches) {
         store(match.absoluteFilePath().toStdString());
         if (!AllowsMultiple())
@@ -297,7 +299,7 @@ void CZtrFileEdit::AddName(const std::string& strName) {
 }
 
 std::string CZtrFileEdit::FullName(const std::string& strEntry) const {
-    std::string strName = strEntry.empty() ? m_strFolder
+    std::string strName = strEntry.empty()       ? m_strFolder
                           : IsAbsolute(strEntry) ? strEntry
                                                  : m_strFolder + strEntry;
     strName = MakeFull(strName);
@@ -350,11 +352,12 @@ FileChooserRequest CZtrFileEdit::PrepareChooser() {
     QString folder = first.isDir() ? first.absoluteFilePath() : first.absolutePath();
     while (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
         const qsizetype nSlash = folder.lastIndexOf(QLatin1Char('/'));
-        folder = nSlash <= 0 ? (nSlash == 0 ? QStringLiteral("/") : QString()) : folder.left(nSlash);
+        folder =
+            nSlash <= 0 ? (nSlash == 0 ? QStringLiteral("/") : QString()) : folder.left(nSlash);
     }
     if (!folder.isEmpty())
-        request.strInitialFolder = folder.endsWith(QLatin1Char('/')) ? folder.toStdString()
-                                                                     : folder.toStdString() + "/";
+        request.strInitialFolder =
+            folder.endsWith(QLatin1Char('/')) ? folder.toStdString() : folder.toStdString() + "/";
     return request;
 }
 
@@ -364,13 +367,15 @@ std::string JoinChosenNames(const std::vector<std::string>& chosen, bool bRelati
         return text;
     text = chosen.front();
     const size_t nSlash = chosen.front().rfind('/');
-    const std::string strFolder = nSlash == std::string::npos ? std::string() : chosen.front().substr(0, nSlash + 1);
+    const std::string strFolder =
+        nSlash == std::string::npos ? std::string() : chosen.front().substr(0, nSlash + 1);
     for (size_t i = 1; i < chosen.size(); ++i) {
         text += "; ";
         const std::string& strName = chosen[i];
         const bool bInFolder = !strFolder.empty() && strName.starts_with(strFolder) &&
                                strName.find('/', strFolder.size()) == std::string::npos;
-        text += bRelativeToFirstFolder || bInFolder ? strName.substr(strName.rfind('/') + 1) : strName;
+        text +=
+            bRelativeToFirstFolder || bInFolder ? strName.substr(strName.rfind('/') + 1) : strName;
     }
     return text;
 }

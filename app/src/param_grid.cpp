@@ -169,8 +169,8 @@ void ParamPropTree::BuildTree() {
             pCheck->setText(0, QString::fromUtf8(pInfo->pchName != nullptr ? pInfo->pchName : ""));
             pCheck->setData(0, kDescriptionRole, QString::fromStdString(DescribeParam(*pInfo)));
             pCheck->setFlags(pCheck->flags() | Qt::ItemIsUserCheckable);
-            pCheck->setCheckState(0, m_pBlockView->GetExportedPosition(ID) != -1 ? Qt::Checked
-                                                                                  : Qt::Unchecked);
+            pCheck->setCheckState(
+                0, m_pBlockView->GetExportedPosition(ID) != -1 ? Qt::Checked : Qt::Unchecked);
             m_exportItems.push_back(ExportEntry{pCheck, ID});
         }
         UpdateParam(ID);
@@ -237,14 +237,16 @@ QWidget* ParamPropTree::MakeEditor(int nParamID, const ZTR_PARAM_INFO& info) {
             if (info.pchUnit != nullptr && info.pchUnit[0] != '\0')
                 pEdit->SetFilter(info.pchUnit);
             pEdit->setFrame(false);
-            connect(pEdit, &QLineEdit::textEdited, this, [this, nParamID] { OnItemChanged(nParamID); });
+            connect(pEdit, &QLineEdit::textEdited, this,
+                    [this, nParamID] { OnItemChanged(nParamID); });
             connect(pEdit, &QLineEdit::returnPressed, this, [this] { m_owner.OnApply(); });
             return pEdit;
         }
         default: {
             auto* pEdit = new QLineEdit;
             pEdit->setFrame(false);
-            connect(pEdit, &QLineEdit::textEdited, this, [this, nParamID] { OnItemChanged(nParamID); });
+            connect(pEdit, &QLineEdit::textEdited, this,
+                    [this, nParamID] { OnItemChanged(nParamID); });
             connect(pEdit, &QLineEdit::returnPressed, this, [this] { m_owner.OnApply(); });
             return pEdit;
         }
@@ -337,7 +339,8 @@ void ParamPropTree::SetLocked(BOOL bLocked) {
 
 void ParamPropTree::OnItemChanged(int nParamID) {
     CBlockInstance* pInstance = m_pBlockView->GetBlockInstance();
-    const ZTR_PARAM_INFO* pInfo = pInstance != nullptr ? pInstance->GetParamInfo(nParamID) : nullptr;
+    const ZTR_PARAM_INFO* pInfo =
+        pInstance != nullptr ? pInstance->GetParamInfo(nParamID) : nullptr;
     if (pInfo == nullptr)
         return;
     switch (pInfo->type) {
@@ -355,7 +358,8 @@ void ParamPropTree::OnItemChanged(int nParamID) {
 
 void ParamPropTree::OnApplyChoice(int nParamID) {
     CBlockInstance* pInstance = m_pBlockView->GetBlockInstance();
-    const ZTR_PARAM_INFO* pInfo = pInstance != nullptr ? pInstance->GetParamInfo(nParamID) : nullptr;
+    const ZTR_PARAM_INFO* pInfo =
+        pInstance != nullptr ? pInstance->GetParamInfo(nParamID) : nullptr;
     auto* pCombo = qobject_cast<QComboBox*>(GetEditor(nParamID));
     if (pInfo == nullptr || pCombo == nullptr)
         return;
@@ -385,7 +389,8 @@ bool ParamPropTree::ParseValue(const ZTR_PARAM_INFO& info, const std::string& te
             const std::string_view rest = NumberText(text);
             int nValue = 0;
             if (!rest.empty()) {
-                const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), nValue, 10);
+                const auto [end, error] =
+                    std::from_chars(rest.data(), rest.data() + rest.size(), nValue, 10);
                 if (error != std::errc() || end != rest.data() + rest.size())
                     return false;
             }
@@ -400,7 +405,8 @@ bool ParamPropTree::ParseValue(const ZTR_PARAM_INFO& info, const std::string& te
             const std::string_view rest = NumberText(text);
             double dValue = 0.0;
             if (!rest.empty()) {
-                const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), dValue);
+                const auto [end, error] =
+                    std::from_chars(rest.data(), rest.data() + rest.size(), dValue);
                 if (error != std::errc() || end != rest.data() + rest.size() || std::isnan(dValue))
                     return false;
             }

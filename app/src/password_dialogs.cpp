@@ -27,7 +27,8 @@ void AddButtons(QDialog& dialog, QFormLayout& layout) {
 }  // namespace
 
 CProtectionPasswordDlg::CProtectionPasswordDlg(QWidget* pParent)
-    : QDialog(pParent), m_pPassword(PasswordEdit(kPasswordId, this)),
+    : QDialog(pParent),
+      m_pPassword(PasswordEdit(kPasswordId, this)),
       m_pConfirm(PasswordEdit(kConfirmId, this)) {
     setObjectName(QString::number(kDialogId));
     setWindowTitle(QStringLiteral("Protection Password"));

@@ -2,8 +2,8 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QCryptographicHash>
-#include <QtNetwork/QPasswordDigestor>
 #include <QtCore/QRandomGenerator>
+#include <QtNetwork/QPasswordDigestor>
 
 #include <charconv>
 #include <string_view>

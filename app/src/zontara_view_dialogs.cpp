@@ -171,16 +171,19 @@ bool ztr::GetDialogCommandState(const CZontaraView& view, UINT nCommand,
             state.bEnabled = bUnlocked && pBlock != nullptr;
             return true;
         case kCmdSetText:
-            state.bEnabled = bUnlocked && (dynamic_cast<CLabelView*>(pObject) != nullptr ||
-                                           dynamic_cast<CCheckBoxParamChangerView*>(pObject) != nullptr ||
-                                           dynamic_cast<CCommandParamChangerView*>(pObject) != nullptr);
+            state.bEnabled =
+                bUnlocked && (dynamic_cast<CLabelView*>(pObject) != nullptr ||
+                              dynamic_cast<CCheckBoxParamChangerView*>(pObject) != nullptr ||
+                              dynamic_cast<CCommandParamChangerView*>(pObject) != nullptr);
             return true;
         case kCmdSetBounds:
-            state.bEnabled = bUnlocked && (dynamic_cast<CEditParamChangerView*>(pObject) != nullptr ||
-                                           dynamic_cast<CSliderParamChangerView*>(pObject) != nullptr);
+            state.bEnabled =
+                bUnlocked && (dynamic_cast<CEditParamChangerView*>(pObject) != nullptr ||
+                              dynamic_cast<CSliderParamChangerView*>(pObject) != nullptr);
             return true;
         case kCmdSetEvent:
-            state.bEnabled = bUnlocked && dynamic_cast<CCommandParamChangerView*>(pObject) != nullptr;
+            state.bEnabled =
+                bUnlocked && dynamic_cast<CCommandParamChangerView*>(pObject) != nullptr;
             return true;
         case kCmdSetItems:
             state.bEnabled = bUnlocked && dynamic_cast<CComboParamChangerView*>(pObject) != nullptr;

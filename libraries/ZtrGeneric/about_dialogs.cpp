@@ -30,8 +30,10 @@ void BuildGenericAbout(QDialog* dialog) {
 }
 
 void BuildSwitchAbout(QDialog* dialog) {
-    BuildAbout(dialog, QStringLiteral("About Switches"),
-               QStringLiteral("Routes one of several inputs to an output, or an input to one of several outputs."));
+    BuildAbout(
+        dialog, QStringLiteral("About Switches"),
+        QStringLiteral(
+            "Routes one of several inputs to an output, or an input to one of several outputs."));
 }
 
 __attribute__((constructor)) void RegisterAboutDialogs() {

@@ -84,10 +84,10 @@ TEST_F(BlockDialogTest, TypedIntegersWaitForApplyAndAreCheckedAgainstTheTruncate
         bool accepted;
         int value;
     };
-    const Case cases[] = {{"10", true, 10},  {"0", true, 0},       {"11", false, 5},
-                          {"-1", false, 5},  {"3x", false, 5},     {"", true, 0},
-                          {" 7", true, 7},   {"+4", true, 4},      {"99999999999", false, 5},
-                          {"4 ", false, 5},  {"0x10", false, 5}};
+    const Case cases[] = {{"10", true, 10}, {"0", true, 0},    {"11", false, 5},
+                          {"-1", false, 5}, {"3x", false, 5},  {"", true, 0},
+                          {" 7", true, 7},  {"+4", true, 4},   {"99999999999", false, 5},
+                          {"4 ", false, 5}, {"0x10", false, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         pBlock->GetBlockInstance()->SetParam(kEverythingCount, CParamValue(5));
@@ -234,7 +234,8 @@ TEST_F(BlockDialogTest, ExportChecksChangeThePinsAsOneUndoableEdit) {
     EXPECT_EQ(pOnOff->checkState(0), Qt::Checked);
     // Only run-time parameters can be exported.
     for (int ID = 0; ID < pBlock->GetInfo().iNumParams + kNumSystemParams; ++ID) {
-        const bool bRunTime = (pBlock->GetBlockInstance()->GetParamInfo(ID)->dwFlags & ZTRP_RUNTIME_FLAG) != 0;
+        const bool bRunTime =
+            (pBlock->GetBlockInstance()->GetParamInfo(ID)->dwFlags & ZTRP_RUNTIME_FLAG) != 0;
         EXPECT_EQ(pGrid->GetExportItem(ID) != nullptr, bRunTime) << ID;
     }
 

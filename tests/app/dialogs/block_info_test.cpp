@@ -32,8 +32,9 @@ namespace {
 // The report lines of Everything that both forms share, from its description on.
 std::string EverythingBody(bool bDetailed) {
     const std::string strBang =
-        bDetailed ? std::string("Bang(Generic.Bang); CLSID {DFFFF23D-A870-45A6-9FFE-DF921EFCA506}; "
-                                "IID {2553D7E1-3947-11D4-A28A-97AD26084D74}; ModulePath(\"") +
+        bDetailed ? std::string(
+                        "Bang(Generic.Bang); CLSID {DFFFF23D-A870-45A6-9FFE-DF921EFCA506}; "
+                        "IID {2553D7E1-3947-11D4-A28A-97AD26084D74}; ModulePath(\"") +
                         ZTR_GENERIC_DATATYPE_PATH + "\"); "
                   : std::string();
     std::string text =
@@ -43,11 +44,13 @@ std::string EverythingBody(bool bDetailed) {
         "Active block;\r\n";
     if (bDetailed)
         text += "Has a custom dialog;\r\nIs owner drawn (width:40, height:30);\r\n";
-    text += "3 Input(s):\r\n"
-            "    0) Anything(Any);  \r\n";
+    text +=
+        "3 Input(s):\r\n"
+        "    0) Anything(Any);  \r\n";
     text += bDetailed ? "    1) " + strBang + "\r\n" : "    1) Bang(Generic.Bang);  \r\n";
-    text += "    2) Ghost(ERROR: NOT REGISTERED);  \r\n"
-            "4 Output(s):\r\n";
+    text +=
+        "    2) Ghost(ERROR: NOT REGISTERED);  \r\n"
+        "4 Output(s):\r\n";
     text += bDetailed ? "    0) " + strBang + "\r\n" : "    0) Bang(Generic.Bang); \r\n";
     text +=
         "    1) Same(InPlaceNdx(0); AnyNdx(0));  \r\n"

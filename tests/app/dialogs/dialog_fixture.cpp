@@ -30,8 +30,7 @@ public:
     }
 };
 
-[[maybe_unused]] auto* const g_libraries =
-    ::testing::AddGlobalTestEnvironment(new MoreLibraries);
+[[maybe_unused]] auto* const g_libraries = ::testing::AddGlobalTestEnvironment(new MoreLibraries);
 
 }  // namespace
 

@@ -229,9 +229,9 @@ TEST_F(EditorDialogTest, TheKeyDialogTakesLettersDigitsAndFunctionKeysOnly) {
         Qt::KeyboardModifiers modifiers;
         UINT taken;
     };
-    const Case cases[] = {{Qt::Key_F5, Qt::NoModifier, 116},  {Qt::Key_Q, Qt::NoModifier, 'Q'},
-                          {Qt::Key_3, Qt::NoModifier, '3'},   {Qt::Key_Q, Qt::ShiftModifier, 'Q'},
-                          {Qt::Key_Space, Qt::NoModifier, 0}, {Qt::Key_Left, Qt::NoModifier, 0},
+    const Case cases[] = {{Qt::Key_F5, Qt::NoModifier, 116},    {Qt::Key_Q, Qt::NoModifier, 'Q'},
+                          {Qt::Key_3, Qt::NoModifier, '3'},     {Qt::Key_Q, Qt::ShiftModifier, 'Q'},
+                          {Qt::Key_Space, Qt::NoModifier, 0},   {Qt::Key_Left, Qt::NoModifier, 0},
                           {Qt::Key_Shift, Qt::ShiftModifier, 0}};
     for (const Case& c : cases) {
         CKeyInsertDlg dialog;

@@ -43,12 +43,12 @@ protected:
             QFile file(QString::fromStdString(m_root + pszName));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         }
-        m_edit.SetChooserRunner([this](QWidget*, const FileChooserRequest& request,
-                                       std::vector<std::string>& chosen) {
-            m_requests.push_back(request);
-            chosen = m_answer;
-            return !m_answer.empty();
-        });
+        m_edit.SetChooserRunner(
+            [this](QWidget*, const FileChooserRequest& request, std::vector<std::string>& chosen) {
+                m_requests.push_back(request);
+                chosen = m_answer;
+                return !m_answer.empty();
+            });
     }
 
     QTemporaryDir m_dir;
@@ -189,7 +189,8 @@ TEST_F(FileNameEditTest, ShortcutsWildcardsFoldersAndLongNames) {
     EXPECT_EQ(m_edit.text().toStdString(), m_root + "sub/");
 
     // A name far longer than 260 characters stays whole.
-    const std::string strLong = m_root + std::string(150, 'd') + "/" + std::string(150, 'f') + ".txt";
+    const std::string strLong =
+        m_root + std::string(150, 'd') + "/" + std::string(150, 'f') + ".txt";
     ASSERT_TRUE(m_edit.SetFlags(FILEEDIT_OPEN));
     m_edit.setText(QString::fromStdString(strLong));
     EXPECT_EQ(m_edit.GetNames(), (std::vector<std::string>{strLong}));

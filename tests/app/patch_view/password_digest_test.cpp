@@ -44,8 +44,12 @@ TEST(PasswordDigest, NewDigestsArePbkdf2AndOlderDigestsStillMatch) {
 TEST(PasswordDigest, EmptyAndMalformedDigests) {
     EXPECT_TRUE(ztr::PasswordMatches("", ""));
     EXPECT_FALSE(ztr::PasswordMatches("", "x"));
-    const char* malformed[] = {"plain text",  "sha256:zz:1:00", "sha256:00:0:00",
-                               "sha256:00:1", "md5:00:1:00",    "sha256:00:99999999999:00",
+    const char* malformed[] = {"plain text",
+                               "sha256:zz:1:00",
+                               "sha256:00:0:00",
+                               "sha256:00:1",
+                               "md5:00:1:00",
+                               "sha256:00:99999999999:00",
                                "pbkdf2-sha256:00:1000001:00"};
     for (const char* text : malformed) {
         EXPECT_FALSE(ztr::IsPasswordDigest(text)) << text;

@@ -56,8 +56,8 @@ public:
     enum class Kind { kTextLabel, kCheckBoxLabel, kCommandLabel };
 
     // The object's operation called with the text at every change.
-    CTextEditDlg(Kind kind, const std::string& strText, std::function<void(const std::string&)> apply,
-                 QWidget* pParent = nullptr);
+    CTextEditDlg(Kind kind, const std::string& strText,
+                 std::function<void(const std::string&)> apply, QWidget* pParent = nullptr);
     std::string GetText() const;
     // The edit box (a multi-line one for text labels).
     QWidget* GetEdit() const { return m_pEdit; }

@@ -52,7 +52,8 @@ public:
         "The key it's already assigned to another ParamChanger";
 
     // pChanger: the control being edited; pPatch: its key map and message output.
-    CCommandModeDlg(CCommandParamChangerView* pChanger, CPatchView* pPatch, QWidget* pParent = nullptr);
+    CCommandModeDlg(CCommandParamChangerView* pChanger, CPatchView* pPatch,
+                    QWidget* pParent = nullptr);
 
     int m_nEvent = -1;
     int m_nPeriod = 0;

@@ -80,7 +80,8 @@ private:
     // Refused: one error message and the block's value back in the item.
     void Refuse(int nParamID);
     // Whether the text is a value of the parameter; the value in *pValue when it is.
-    static bool ParseValue(const ZTR_PARAM_INFO& info, const std::string& text, CParamValue* pValue);
+    static bool ParseValue(const ZTR_PARAM_INFO& info, const std::string& text,
+                           CParamValue* pValue);
 
     CBlockDlg& m_owner;
     CBlockView* m_pBlockView;

@@ -46,9 +46,9 @@ public:
                      ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG | ZTRP_HASMAX_FLAG);
         SetDoubleMin(kEverythingCount, 0.9);
         SetDoubleMax(kEverythingCount, 10.7);
-        SetParamInfo(kEverythingGain, "Gain", "dB", ZTRP_DOUBLE_PARAM,
-                     ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG | ZTRP_EXPORTED_FLAG |
-                         ZTRP_HASMAX_FLAG);
+        SetParamInfo(
+            kEverythingGain, "Gain", "dB", ZTRP_DOUBLE_PARAM,
+            ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG | ZTRP_EXPORTED_FLAG | ZTRP_HASMAX_FLAG);
         SetDoubleMax(kEverythingGain, 12.5);
         SetParamInfo(kEverythingLoud, "Loud", nullptr, ZTRP_BOOLEAN_PARAM,
                      ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG);
