@@ -11,6 +11,7 @@
 
 #include "platform/profile.h"
 #include "zontara/app/block_info_report.h"
+#include "zontara/app/block_view.h"
 
 namespace {
 
@@ -192,4 +193,15 @@ CBlockInfoDlg* ztr::ShowBlockInfo(QWidget* pMainFrame, CBlockInstance& instance)
 
 CBlockInfoDlg* ztr::FindBlockInfo() {
     return TheBlockInfo().data();
+}
+
+void ztr::ShowSelectedInBlockInfo(CObjectView* pObject) {
+    CBlockInfoDlg* pDialog = FindBlockInfo();
+    auto* pBlock = dynamic_cast<CBlockView*>(pObject);
+    if (pDialog == nullptr || pBlock == nullptr || pBlock->IsBroken())
+        return;
+    if (CBlockInstance* pInstance = pBlock->GetBlockInstance())
+        pDialog->ShowBlockType(*pInstance);
+    else
+        pDialog->ShowNotInstalled();
 }

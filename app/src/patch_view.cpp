@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/archive.h"
+#include "zontara/app/block_info_dialog.h"
 #include "zontara/app/block_view.h"
 #include "zontara/app/grid_snap.h"
 #include "zontara/core/block_instance.h"
@@ -189,6 +190,8 @@ void CPatchView::SelectObject(CObjectView* pObject, BOOL bSelect, BOOL bRedraw) 
     if (!bSelect && bListed)
         std::erase(m_selection, pObject);
     pObject->SetSelected(bSelect, bRedraw);
+    if (bSelect)
+        ztr::ShowSelectedInBlockInfo(pObject);
 }
 
 BOOL CPatchView::IsSelected(CObjectView* pObject) const {

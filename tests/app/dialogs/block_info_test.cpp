@@ -22,7 +22,9 @@
 #include "zontara/app/block_info_report.h"
 #include "zontara/app/block_view.h"
 #include "zontara/app/command_ids.h"
+#include "zontara/app/patch_view.h"
 #include "zontara/app/zontara_doc.h"
+#include "zontara/app/zontara_view.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/block_type.h"
 
@@ -163,6 +165,9 @@ TEST_F(BlockInfoTest, TheWindowShowsTheBlockTogglesDetailsAndGoesWhenLeftUnpinne
     ASSERT_EQ(ztr::FindBlockInfo(), pDialog);
     pDialog->ShowNotInstalled();
     EXPECT_EQ(pDialog->GetShownText(), QStringLiteral("The block is not correctly installed.\n"));
+    // Selecting a block shows it in the open window.
+    pDocument->GetView()->GetPatchView()->SelectObject(pBlock, TRUE, TRUE);
+    EXPECT_EQ(pDialog->GetShownText(), shown(true, instance));
     pDialog->move(40, 50);
     pDialog->resize(350, 260);
 

@@ -11,6 +11,7 @@
 #include "platform/types.h"
 
 class CBlockInstance;
+class CObjectView;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
@@ -70,8 +71,9 @@ namespace ztr {
 // The main frame's Block Info window: made (a child of the frame) when there is none, filled with
 // the block and given the focus. The window lives until the user or its deactivation closes it.
 CBlockInfoDlg* ShowBlockInfo(QWidget* pMainFrame, CBlockInstance& instance);
-// The window while it exists, else nullptr; the patch view refreshes it when the selection
-// changes.
+// The window while it exists, else nullptr.
 CBlockInfoDlg* FindBlockInfo();
+// A block the user selects shows in the window while it exists.
+void ShowSelectedInBlockInfo(CObjectView* pObject);
 
 }  // namespace ztr
