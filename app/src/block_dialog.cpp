@@ -5,6 +5,7 @@
 #include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
@@ -135,6 +136,10 @@ void CBlockDlg::CreateWindow() {
 
 void CBlockDlg::Open() {
     m_bDestroying = FALSE;
+    // Windows need a widget application: a program without one (a tool loading patches) keeps
+    // the state and opens nothing.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+        return;
     CObjectViewOwner* pPatch = m_pOwner->GetOwner();
     if (m_pWindow) {
         m_pWindow->raise();
