@@ -150,7 +150,9 @@ CTextEditDlg::CTextEditDlg(Kind kind, const std::string& strText,
     if (kind == Kind::kTextLabel) {
         setObjectName(QStringLiteral("154"));
         setWindowTitle(QStringLiteral("Text Label"));
-        auto* pEdit = new QPlainTextEdit(text);
+        // Labels keep their lines with CR LF, as patch files have them.
+        auto* pEdit =
+            new QPlainTextEdit(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         pEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         connect(pEdit, &QPlainTextEdit::textChanged, this, [this] { OnChange(); });
         m_pEdit = pEdit;
@@ -171,7 +173,9 @@ CTextEditDlg::CTextEditDlg(Kind kind, const std::string& strText,
 
 std::string CTextEditDlg::GetText() const {
     if (auto* pPlain = qobject_cast<QPlainTextEdit*>(m_pEdit))
-        return pPlain->toPlainText().toStdString();
+        return pPlain->toPlainText()
+            .replace(QStringLiteral("\n"), QStringLiteral("\r\n"))
+            .toStdString();
     return static_cast<QLineEdit*>(m_pEdit)->text().toStdString();
 }
 

@@ -144,6 +144,46 @@ bool EditComment(CZontaraView& view, CBlockView& block) {
     return true;
 }
 
+void RunDialogCommand(CZontaraView& view, UINT nCommand, CObjectView* pObject, CBlockView* pBlock) {
+    switch (nCommand) {
+        case kCmdSetParams:
+            pBlock->GetDialog()->ShowParams();
+            return;
+        case kCmdSetCustomParams:
+            pBlock->GetDialog()->ShowCustom();
+            return;
+        case kCmdParamExportList:
+            pBlock->GetDialog()->ShowExportedParams();
+            return;
+        case kCmdSetLabel:
+            pBlock->GetDialog()->ShowLabelParam();
+            return;
+        case kCmdAboutBlock:
+            pBlock->GetDialog()->ShowAbout();
+            return;
+        case kCmdBlockInfo:
+            ztr::ShowBlockInfo(view.window(), *pBlock->GetBlockInstance());
+            return;
+        case kCmdBlockComment:
+            EditComment(view, *pBlock);
+            return;
+        case kCmdSetText:
+            EditText(view, pObject);
+            return;
+        case kCmdSetBounds:
+            EditBounds(view, pObject);
+            return;
+        case kCmdSetEvent:
+            EditEvent(view, pObject);
+            return;
+        case kCmdSetItems:
+            EditItems(view, pObject);
+            return;
+        default:
+            return;
+    }
+}
+
 }  // namespace
 
 bool ztr::GetDialogCommandState(const CZontaraView& view, UINT nCommand,
@@ -202,38 +242,10 @@ bool ztr::OnDialogCommand(CZontaraView& view, UINT nCommand) {
         return true;
     CObjectView* pObject = SelectedObject(view);
     CBlockView* pBlock = SelectedBlock(view);
-    switch (nCommand) {
-        case kCmdSetParams:
-            pBlock->GetDialog()->ShowParams();
-            return true;
-        case kCmdSetCustomParams:
-            pBlock->GetDialog()->ShowCustom();
-            return true;
-        case kCmdParamExportList:
-            pBlock->GetDialog()->ShowExportedParams();
-            return true;
-        case kCmdSetLabel:
-            pBlock->GetDialog()->ShowLabelParam();
-            return true;
-        case kCmdAboutBlock:
-            pBlock->GetDialog()->ShowAbout();
-            return true;
-        case kCmdBlockInfo:
-            ShowBlockInfo(view.window(), *pBlock->GetBlockInstance());
-            return true;
-        case kCmdBlockComment:
-            return EditComment(view, *pBlock);
-        case kCmdSetText:
-            return EditText(view, pObject);
-        case kCmdSetBounds:
-            return EditBounds(view, pObject);
-        case kCmdSetEvent:
-            return EditEvent(view, pObject);
-        case kCmdSetItems:
-            return EditItems(view, pObject);
-        default:
-            return false;
-    }
+    RunDialogCommand(view, nCommand, pObject, pBlock);
+    // Every object command ends with nothing selected.
+    view.GetPatchView()->ClearSelection();
+    return true;
 }
 
 BOOL ztr::OpenObjectDialog(CZontaraView& view, CObjectView* pObject) {

@@ -152,8 +152,8 @@ TEST_F(BlockDialogTest, ChoicesAndCommandsOfAGenericSwitchActAtOnce) {
     auto* pMode = qobject_cast<QComboBox*>(pGrid->GetEditor(kMode));
     ASSERT_NE(pMode, nullptr);
     EXPECT_EQ(pMode->count(), 2);
-    pMode->setCurrentIndex(1);
-    Q_EMIT pMode->activated(1);
+    // Chosen with the keyboard, as a user does with the list closed.
+    QTest::keyClick(pMode, Qt::Key_Down);
     Pump();
     EXPECT_EQ(ValueOf(pBlock, kMode).GetInt(), 1);
     EXPECT_FALSE(pDialog->GetApplyButton()->isEnabled());
@@ -166,8 +166,7 @@ TEST_F(BlockDialogTest, ChoicesAndCommandsOfAGenericSwitchActAtOnce) {
     EXPECT_EQ(pOnOff->itemText(0), QStringLiteral("False"));
     EXPECT_EQ(pOnOff->itemText(1), QStringLiteral("True"));
     const int nBefore = ValueOf(pBlock, kOnOff).GetInt();
-    pOnOff->setCurrentIndex(pOnOff->findData(1 - nBefore));
-    Q_EMIT pOnOff->activated(pOnOff->currentIndex());
+    QTest::keyClick(pOnOff, nBefore == 0 ? Qt::Key_Down : Qt::Key_Up);
     Pump();
     EXPECT_EQ(ValueOf(pBlock, kOnOff).GetInt(), 1 - nBefore);
 

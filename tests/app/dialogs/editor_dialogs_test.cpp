@@ -142,7 +142,7 @@ TEST_F(EditorDialogTest, SetBoundsGivesTheEditControlItsNewInterval) {
 
 TEST_F(EditorDialogTest, TextsChangeOnThePatchAsTheyAreTypedAndCancelPutsThemBack) {
     auto* pLabel = Add<CLabelView>(RECT{300, 20, 400, 60});
-    pLabel->SetText("before");
+    pLabel->SetText("line 1\r\nbefore");
     auto* pCommand = Add<CCommandParamChangerView>(RECT{300, 80, 380, 110});
     pCommand->SetLabel("Go");
     std::string strWhileTyping;
@@ -150,15 +150,16 @@ TEST_F(EditorDialogTest, TextsChangeOnThePatchAsTheyAreTypedAndCancelPutsThemBac
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Text Label"));
         auto* pEdit = Control<QPlainTextEdit>(&dialog, CTextEditDlg::kEditId);
         ASSERT_NE(pEdit, nullptr);
-        EXPECT_EQ(pEdit->toPlainText(), QStringLiteral("before"));
+        EXPECT_EQ(pEdit->toPlainText(), QStringLiteral("line 1\nbefore"));
         QTest::keyClick(pEdit, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClicks(pEdit, QStringLiteral("!"));
         strWhileTyping = pLabel->GetText();
         dialog.reject();
     });
     EXPECT_TRUE(RunCommand(*m_pDocument, pLabel, kCmdSetText));
-    EXPECT_EQ(strWhileTyping, "before!");
-    EXPECT_EQ(pLabel->GetText(), "before");
+    // The label keeps its lines with CR LF, as patch files have them.
+    EXPECT_EQ(strWhileTyping, "line 1\r\nbefore!");
+    EXPECT_EQ(pLabel->GetText(), "line 1\r\nbefore");
 
     OnNextDialog([&](QDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Edit Command Label"));
