@@ -19,6 +19,7 @@
 #include "platform/window_message.h"
 #include "zontara/app/block_profiling_pane.h"
 #include "zontara/app/block_view.h"
+#include "zontara/app/dialog_parts.h"
 #include "zontara/app/main_frame.h"
 #include "zontara/app/param_grid.h"
 #include "zontara/app/zontara_app.h"
@@ -43,9 +44,7 @@ public:
         setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                        Qt::WindowCloseButtonHint);
         setWindowTitle(QStringLiteral("Dialog"));
-        QFont dialogFont(QStringLiteral("Tahoma"));
-        dialogFont.setPointSize(8);
-        setFont(dialogFont);
+        setFont(ztr::DialogFont());
         setSizeGripEnabled(true);
         setMinimumSize(CBlockDlg::kMinTrackWidth, CBlockDlg::kMinTrackHeight);
         resize(CBlockDlg::kMinTrackWidth, CBlockDlg::kMinTrackHeight);

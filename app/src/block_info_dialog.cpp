@@ -12,6 +12,7 @@
 #include "platform/profile.h"
 #include "zontara/app/block_info_report.h"
 #include "zontara/app/block_view.h"
+#include "zontara/app/dialog_parts.h"
 
 namespace {
 
@@ -39,9 +40,7 @@ CBlockInfoDlg::CBlockInfoDlg(QWidget* pParent)
     setObjectName(QString::number(kDialogId));
     setWindowTitle(QStringLiteral("Block Info"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    QFont dialogFont(QStringLiteral("Tahoma"));
-    dialogFont.setPointSize(8);
-    setFont(dialogFont);
+    setFont(ztr::DialogFont());
     m_pDetails->setObjectName(QString::number(kDetailsId));
     m_pPin->setObjectName(QString::number(kPinId));
     m_pReport->setObjectName(QString::number(kReportId));

@@ -9,54 +9,19 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include <charconv>
-#include <cstring>
-
+#include "zontara/app/dialog_parts.h"
+#include "zontara/app/param_changer_rules.h"
 #include "zontara/app/patch_view.h"
 #include "zontara/core/message_levels.h"
 #include "zontara/core/patch_data.h"
 
 namespace {
 
-std::string FormatG(double dValue) {
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, dValue, std::chars_format::general, 6);
-    return std::string(buffer, result.ptr);
-}
-
-// A number as the dialog data exchange reads it: white space around it, nothing else.
-bool ReadNumber(const QString& text, double* pValue) {
-    const std::string strText = text.trimmed().toStdString();
-    if (strText.empty())
-        return false;
-    const char* pBegin = strText.c_str();
-    if (*pBegin == '+')
-        ++pBegin;
-    const auto [end, error] = std::from_chars(pBegin, strText.c_str() + strText.size(), *pValue);
-    return error == std::errc() && end == strText.c_str() + strText.size();
-}
-
 QLineEdit* NumberEdit(UINT nId) {
     auto* pEdit = new QLineEdit;
     pEdit->setObjectName(QString::number(nId));
     pEdit->setAlignment(Qt::AlignCenter);
     return pEdit;
-}
-
-void AddOkCancel(QDialog& dialog, QBoxLayout& layout) {
-    auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    pButtons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
-    pButtons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
-    QObject::connect(pButtons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(pButtons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout.addWidget(pButtons);
-}
-
-QFont DialogFont() {
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSize(8);
-    return font;
 }
 
 }  // namespace
@@ -70,7 +35,7 @@ CPChangerBoundsDlg::CPChangerBoundsDlg(CPatchView* pPatch, QWidget* pParent)
       m_pDomain(new QLabel) {
     setObjectName(QString::number(kDialogId));
     setWindowTitle(QStringLiteral("Set bounds for the ParamChanger"));
-    setFont(DialogFont());
+    setFont(ztr::DialogFont());
     m_pDomain->setObjectName(QString::number(kDomainId));
     auto* pForm = new QFormLayout;
     pForm->addRow(QStringLiteral("Low Bound"), m_pLow);
@@ -79,20 +44,20 @@ CPChangerBoundsDlg::CPChangerBoundsDlg(CPatchView* pPatch, QWidget* pParent)
     auto* pLayout = new QVBoxLayout(this);
     pLayout->addLayout(pForm);
     pLayout->addWidget(m_pDomain);
-    AddOkCancel(*this, *pLayout);
+    pLayout->addWidget(ztr::MakeOkCancel(*this));
 }
 
 void CPChangerBoundsDlg::InitDialog() {
-    m_pLow->setText(QString::fromStdString(FormatG(m_dLow)));
-    m_pHigh->setText(QString::fromStdString(FormatG(m_dHigh)));
-    m_pStep->setText(QString::fromStdString(FormatG(m_dStep)));
+    m_pLow->setText(QString::fromStdString(ztr::FormatG(m_dLow)));
+    m_pHigh->setText(QString::fromStdString(ztr::FormatG(m_dHigh)));
+    m_pStep->setText(QString::fromStdString(ztr::FormatG(m_dStep)));
     std::string text;
     if (m_bHasLow && m_bHasHigh)
-        text = "Domain: [" + FormatG(m_dDomainLow) + ", " + FormatG(m_dDomainHigh) + "]";
+        text = "Domain: [" + ztr::FormatG(m_dDomainLow) + ", " + ztr::FormatG(m_dDomainHigh) + "]";
     else if (m_bHasLow)
-        text = "Domain: [" + FormatG(m_dDomainLow) + ", INF)";
+        text = "Domain: [" + ztr::FormatG(m_dDomainLow) + ", INF)";
     else if (m_bHasHigh)
-        text = "Domain: (-INF, " + FormatG(m_dDomainHigh) + "]";
+        text = "Domain: (-INF, " + ztr::FormatG(m_dDomainHigh) + "]";
     else
         text = "Domain (-INF, INF)";
     m_pDomain->setText(QString::fromStdString(text));
@@ -114,7 +79,8 @@ void CPChangerBoundsDlg::accept() {
     double dStep = 0.0;
     for (auto [pEdit, pValue] :
          {std::pair{m_pLow, &dLow}, std::pair{m_pHigh, &dHigh}, std::pair{m_pStep, &dStep}}) {
-        if (!ReadNumber(pEdit->text(), pValue)) {
+        // As the dialog data exchange reads a number: blanks around it allowed.
+        if (!ztr::ParseWholeDouble(pEdit->text().trimmed().toStdString(), false, pValue)) {
             auto* pBox =
                 new QMessageBox(QMessageBox::Warning, windowTitle(),
                                 QStringLiteral("Please enter a number."), QMessageBox::Ok, this);
@@ -145,7 +111,7 @@ void CPChangerBoundsDlg::accept() {
 CTextEditDlg::CTextEditDlg(Kind kind, const std::string& strText,
                            std::function<void(const std::string&)> apply, QWidget* pParent)
     : QDialog(pParent), m_pEdit(nullptr), m_apply(std::move(apply)) {
-    setFont(DialogFont());
+    setFont(ztr::DialogFont());
     const QString text = QString::fromStdString(strText);
     if (kind == Kind::kTextLabel) {
         setObjectName(QStringLiteral("154"));
@@ -168,7 +134,7 @@ CTextEditDlg::CTextEditDlg(Kind kind, const std::string& strText,
     m_pEdit->setObjectName(QString::number(kEditId));
     auto* pLayout = new QVBoxLayout(this);
     pLayout->addWidget(m_pEdit);
-    AddOkCancel(*this, *pLayout);
+    pLayout->addWidget(ztr::MakeOkCancel(*this));
 }
 
 std::string CTextEditDlg::GetText() const {

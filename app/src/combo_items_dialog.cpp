@@ -1,5 +1,8 @@
 #include "zontara/app/combo_items_dialog.h"
 
+#include "zontara/app/dialog_parts.h"
+#include "zontara/app/param_changer_rules.h"
+
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QGridLayout>
@@ -10,32 +13,6 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QVBoxLayout>
 
-#include <charconv>
-#include <cstring>
-
-namespace {
-
-std::string FormatG(double dValue) {
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, dValue, std::chars_format::general, 6);
-    return std::string(buffer, result.ptr);
-}
-
-// strtod's reading: leading white space and a sign, then a number that must end the text.
-bool ParseValue(const std::string& text, double* pValue) {
-    const char* p = text.c_str();
-    const char* const pEnd = p + text.size();
-    while (p < pEnd && std::strchr(" \t\n\v\f\r", *p) != nullptr)
-        ++p;
-    if (p < pEnd && *p == '+')
-        ++p;
-    const auto [end, error] = std::from_chars(p, pEnd, *pValue);
-    return error == std::errc() && end == pEnd && p != pEnd;
-}
-
-}  // namespace
-
 CComboBoxItemsDlg::CComboBoxItemsDlg(QWidget* pParent)
     : QDialog(pParent),
       m_pList(new QListWidget),
@@ -44,9 +21,7 @@ CComboBoxItemsDlg::CComboBoxItemsDlg(QWidget* pParent)
       m_pSpin(new QSpinBox) {
     setObjectName(QString::number(kDialogId));
     setWindowTitle(QStringLiteral("Edit ComboBox Items"));
-    QFont dialogFont(QStringLiteral("Tahoma"));
-    dialogFont.setPointSize(8);
-    setFont(dialogFont);
+    setFont(ztr::DialogFont());
     m_pList->setObjectName(QString::number(kListId));
     m_pLabel->setObjectName(QString::number(kLabelId));
     m_pValue->setObjectName(QString::number(kValueId));
@@ -88,11 +63,7 @@ CComboBoxItemsDlg::CComboBoxItemsDlg(QWidget* pParent)
     pFields->addWidget(new QLabel(QStringLiteral("&Value")), 1, 0);
     pFields->addWidget(m_pValue, 1, 1);
     pFields->addWidget(m_pSpin, 1, 2);
-    auto* pOkCancel = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    pOkCancel->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
-    pOkCancel->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
-    connect(pOkCancel, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(pOkCancel, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* pOkCancel = ztr::MakeOkCancel(*this);
     auto* pWarning = new QLabel(QStringLiteral(
         "Warning: items with value out of the range imposed by the patch will not be displayed"));
     pWarning->setWordWrap(true);
@@ -118,7 +89,8 @@ void CComboBoxItemsDlg::Beep() {
 std::unique_ptr<CComboItem> CComboBoxItemsDlg::ReadItem() {
     const std::string strLabel = m_pLabel->text().toStdString();
     double dValue = 0.0;
-    if (strLabel.empty() || !ParseValue(m_pValue->text().toStdString(), &dValue)) {
+    if (strLabel.empty() ||
+        !ztr::ParseWholeDouble(m_pValue->text().toStdString(), false, &dValue)) {
         Beep();
         return nullptr;
     }
@@ -131,7 +103,7 @@ void CComboBoxItemsDlg::ShowSelected() {
     if (pItem == nullptr)
         return;
     m_pLabel->setText(QString::fromStdString(pItem->GetLabel()));
-    m_pValue->setText(QString::fromStdString(FormatG(pItem->GetValue())));
+    m_pValue->setText(QString::fromStdString(ztr::FormatG(pItem->GetValue())));
 }
 
 void CComboBoxItemsDlg::RefillList() {

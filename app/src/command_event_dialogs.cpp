@@ -15,6 +15,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "zontara/app/command_changer_view.h"
+#include "zontara/app/dialog_parts.h"
 #include "zontara/app/patch_view.h"
 #include "zontara/core/message_levels.h"
 #include "zontara/core/patch_data.h"
@@ -26,12 +27,6 @@ constexpr const char* kEventNames[] = {"MouseClick", "KeyPress",  "PatchLock", "
 constexpr int kMouseClick = 0;
 constexpr int kKeyPress = 1;
 constexpr int kTimer = 6;
-
-QFont DialogFont() {
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSize(8);
-    return font;
-}
 
 // The virtual-key code of a letter, a digit or F1 to F12; 0 for any other key.
 UINT VirtualKeyOf(int nQtKey) {
@@ -49,7 +44,7 @@ UINT VirtualKeyOf(int nQtKey) {
 CKeyInsertDlg::CKeyInsertDlg(QWidget* pParent)
     : QDialog(pParent), m_pCancel(new QPushButton(QStringLiteral("Cancel"))) {
     setObjectName(QString::number(kDialogId));
-    setFont(DialogFont());
+    setFont(ztr::DialogFont());
     m_pCancel->setObjectName(QStringLiteral("2"));
     m_pCancel->setDefault(true);
     m_pCancel->installEventFilter(this);
@@ -103,7 +98,7 @@ CCommandModeDlg::CCommandModeDlg(CCommandParamChangerView* pChanger, CPatchView*
       m_pSpin(new QSpinBox) {
     setObjectName(QString::number(kDialogId));
     setWindowTitle(QStringLiteral("Command ParamChanger Mode"));
-    setFont(DialogFont());
+    setFont(ztr::DialogFont());
     m_pEvent->setObjectName(QString::number(kEventId));
     for (const char* pszName : kEventNames)
         m_pEvent->addItem(QString::fromLatin1(pszName));
@@ -152,11 +147,7 @@ CCommandModeDlg::CCommandModeDlg(CCommandParamChangerView* pChanger, CPatchView*
     auto* pGroups = new QHBoxLayout;
     pGroups->addWidget(pMouseBox);
     pGroups->addWidget(pKeyBox);
-    auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    pButtons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
-    pButtons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
-    connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* pButtons = ztr::MakeOkCancel(*this);
     auto* pLayout = new QVBoxLayout(this);
     pLayout->addLayout(pEventRow);
     pLayout->addLayout(pGroups);

@@ -1,5 +1,7 @@
 #include "zontara/app/editor_small_dialogs.h"
 
+#include "zontara/app/dialog_parts.h"
+
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -9,21 +11,6 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QVBoxLayout>
 
-namespace {
-
-QDialogButtonBox* OkCancel(QDialog& dialog, QDialogButtonBox::StandardButtons buttons) {
-    auto* pButtons = new QDialogButtonBox(buttons, &dialog);
-    if (QPushButton* pOk = pButtons->button(QDialogButtonBox::Ok))
-        pOk->setObjectName(QStringLiteral("1"));
-    if (QPushButton* pCancel = pButtons->button(QDialogButtonBox::Cancel))
-        pCancel->setObjectName(QStringLiteral("2"));
-    QObject::connect(pButtons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(pButtons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    return pButtons;
-}
-
-}  // namespace
-
 CBlockCommentDlg::CBlockCommentDlg(const std::string& strComment, QWidget* pParent)
     : QDialog(pParent), m_pText(new QPlainTextEdit(QString::fromStdString(strComment))) {
     setObjectName(QString::number(kDialogId));
@@ -31,7 +18,7 @@ CBlockCommentDlg::CBlockCommentDlg(const std::string& strComment, QWidget* pPare
     m_pText->setObjectName(QString::number(kTextId));
     auto* pLayout = new QVBoxLayout(this);
     pLayout->addWidget(m_pText);
-    pLayout->addWidget(OkCancel(*this, QDialogButtonBox::Ok | QDialogButtonBox::Cancel));
+    pLayout->addWidget(ztr::MakeOkCancel(*this));
 }
 
 std::string CBlockCommentDlg::GetComment() const {
@@ -48,7 +35,7 @@ CCommonTaskListDlg::CCommonTaskListDlg(const std::vector<std::string>& names, QW
     m_pList->setCurrentRow(-1);
     auto* pLayout = new QVBoxLayout(this);
     pLayout->addWidget(m_pList);
-    pLayout->addWidget(OkCancel(*this, QDialogButtonBox::Ok | QDialogButtonBox::Cancel));
+    pLayout->addWidget(ztr::MakeOkCancel(*this));
 }
 
 void CCommonTaskListDlg::accept() {

@@ -16,7 +16,9 @@
 
 #include "zontara/app/block_dialog.h"
 #include "zontara/app/block_view.h"
+#include "zontara/app/dialog_parts.h"
 #include "zontara/app/file_name_edit.h"
+#include "zontara/app/param_changer_rules.h"
 #include "zontara/app/param_export_edit.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/message_levels.h"
@@ -28,13 +30,6 @@
 namespace {
 
 constexpr int kDescriptionRole = Qt::UserRole + 1;
-
-std::string FormatNumber(double dValue) {
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, dValue, std::chars_format::general, 6);
-    return std::string(buffer, result.ptr);
-}
 
 // The C library's white space, whatever the process locale.
 bool IsCSpace(char ch) {
@@ -79,8 +74,8 @@ std::string DescribeParam(const ZTR_PARAM_INFO& info) {
             break;
         case ZTRP_DOUBLE_PARAM:
             text += "Double;  Bounds: ";
-            text += bHasMin ? "[" + FormatNumber(info.dMin) + ", " : "(-inf, ";
-            text += bHasMax ? FormatNumber(info.dMax) + "]" : "+inf)";
+            text += bHasMin ? "[" + ztr::FormatG(info.dMin) + ", " : "(-inf, ";
+            text += bHasMax ? ztr::FormatG(info.dMax) + "]" : "+inf)";
             break;
         case ZTRP_BOOLEAN_PARAM:
             text += "Boolean";
@@ -402,14 +397,10 @@ bool ParamPropTree::ParseValue(const ZTR_PARAM_INFO& info, const std::string& te
             return true;
         }
         case ZTRP_DOUBLE_PARAM: {
-            const std::string_view rest = NumberText(text);
+            // An empty text (or only white space) counts as 0, as the C library reads it.
             double dValue = 0.0;
-            if (!rest.empty()) {
-                const auto [end, error] =
-                    std::from_chars(rest.data(), rest.data() + rest.size(), dValue);
-                if (error != std::errc() || end != rest.data() + rest.size() || std::isnan(dValue))
-                    return false;
-            }
+            if (!NumberText(text).empty() && !ztr::ParseWholeDouble(text, false, &dValue))
+                return false;
             if ((bHasMin && dValue < info.dMin) || (bHasMax && dValue > info.dMax))
                 return false;
             pValue->SetDouble(dValue);

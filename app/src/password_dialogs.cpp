@@ -1,5 +1,7 @@
 #include "zontara/app/password_dialogs.h"
 
+#include "zontara/app/dialog_parts.h"
+
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QLineEdit>
@@ -16,12 +18,7 @@ QLineEdit* PasswordEdit(UINT nId, QWidget* pParent) {
 }
 
 void AddButtons(QDialog& dialog, QFormLayout& layout) {
-    auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    pButtons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
-    pButtons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
-    layout.addRow(pButtons);
-    QObject::connect(pButtons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(pButtons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout.addRow(ztr::MakeOkCancel(dialog));
 }
 
 }  // namespace
