@@ -73,6 +73,41 @@ protected:
     CPatchView* m_pPatch = nullptr;
 };
 
+TEST_F(EditorDialogTest, EachCommandIsOfferedForTheOneSelectedObjectItFits) {
+    CBlockView* pBlock = BlockOf(*m_pDocument, 0);
+    auto* pLabel = Add<CLabelView>(RECT{300, 20, 400, 60});
+    auto* pEdit = Add<CEditParamChangerView>(RECT{300, 80, 380, 104});
+    auto* pCombo = Add<CComboParamChangerView>(RECT{300, 120, 400, 220});
+    auto* pCommand = Add<CCommandParamChangerView>(RECT{300, 240, 380, 270});
+    const UINT commands[] = {kCmdSetParams,  kCmdSetCustomParams, kCmdParamExportList, kCmdSetLabel,
+                             kCmdAboutBlock, kCmdBlockInfo,       kCmdBlockComment,    kCmdSetText,
+                             kCmdSetBounds,  kCmdSetEvent,        kCmdSetItems};
+    auto enabled = [&](CObjectView* pObject) {
+        m_pPatch->ClearSelection();
+        if (pObject != nullptr)
+            m_pPatch->SelectObject(pObject, TRUE, FALSE);
+        std::string text;
+        for (UINT nCommand : commands) {
+            CZontaraDoc::CCommandState state;
+            EXPECT_TRUE(m_pDocument->GetView()->GetCommandState(nCommand, state)) << nCommand;
+            text += state.bEnabled ? '1' : '0';
+        }
+        return text;
+    };
+    EXPECT_EQ(enabled(pBlock), "11111110000");
+    EXPECT_EQ(enabled(pLabel), "00000001000");
+    EXPECT_EQ(enabled(pEdit), "00000000100");
+    EXPECT_EQ(enabled(pCombo), "00000000001");
+    EXPECT_EQ(enabled(pCommand), "00000001010");
+    EXPECT_EQ(enabled(nullptr), "00000000000");
+    // Two objects selected: none of them.
+    m_pPatch->SelectObject(pBlock, TRUE, FALSE);
+    m_pPatch->SelectObject(pLabel, TRUE, FALSE);
+    CZontaraDoc::CCommandState state;
+    m_pDocument->GetView()->GetCommandState(kCmdSetParams, state);
+    EXPECT_FALSE(state.bEnabled);
+}
+
 TEST_F(EditorDialogTest, BoundsAreCheckedAgainstTheDomainBeforeTheDialogCloses) {
     struct Case {
         const char* low;
