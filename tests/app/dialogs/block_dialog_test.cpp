@@ -41,6 +41,8 @@ constexpr const char* kRefused = "Invalid or out of range value.";
 
 CParamValue ValueOf(CBlockView* pBlock, int nParam) {
     CParamValue value;
+    // The host keeps its copy of a value the block changes by itself until asked to read it.
+    pBlock->GetBlockInstance()->RefreshParamFromBlock(nParam);
     pBlock->GetBlockInstance()->GetParam(nParam, &value);
     return value;
 }
@@ -184,13 +186,25 @@ TEST_F(BlockDialogTest, ChoicesAndCommandsOfAGenericSwitchActAtOnce) {
     EXPECT_EQ(ValueOf(pBlock, kOnOff).GetInt(), nBefore);
 }
 
-TEST_F(BlockDialogTest, AValueAppliedWhileThePatchRunsReachesTheBlockThroughItsScheduler) {
-    CZontaraDoc* pDocument = OpenPatch({CLSID_GenericPeriodicBang});
+TEST_F(BlockDialogTest, AValueAppliedWhileThePatchRunsReachesTheBlockOnItsOwnThread) {
+    CZontaraDoc* pDocument = OpenPatch({CLSID_GenericPeriodicBang, CLSID_DialogThreadWitness});
     ASSERT_NE(pDocument, nullptr);
-    CBlockView* pBlock = BlockOf(*pDocument, 0);
+    CBlockView* pBang = BlockOf(*pDocument, 0);
+    CBlockView* pWitness = BlockOf(*pDocument, 1);
+    // At design time the grid's value goes to the block on the GUI thread.
+    CBlockDlg* pWitnessDialog = OpenParams(*pDocument, pWitness);
+    TypeInto(pWitnessDialog->GetGrid()->GetEditor(kWitnessRate), QStringLiteral("1.5"));
+    QTest::mouseClick(pWitnessDialog->GetApplyButton(), Qt::LeftButton);
+    EXPECT_EQ(ValueOf(pWitness, kWitnessThread).GetString(), kWitnessCreatingThread);
+
     pDocument->OnLockAndStart();
     ASSERT_TRUE(PumpUntilOutcome(WM_PATCH_STARTED)) << TakeMessages();
-    CBlockDlg* pDialog = OpenParams(*pDocument, pBlock);
+    TypeInto(pWitnessDialog->GetGrid()->GetEditor(kWitnessRate), QStringLiteral("2.5"));
+    QTest::mouseClick(pWitnessDialog->GetApplyButton(), Qt::LeftButton);
+    EXPECT_TRUE(PumpUntil([&] { return ValueOf(pWitness, kWitnessRate).GetDouble() == 2.5; }));
+    EXPECT_EQ(ValueOf(pWitness, kWitnessThread).GetString(), kWitnessOwnThread);
+
+    CBlockDlg* pDialog = OpenParams(*pDocument, pBang);
     ParamPropTree* pGrid = pDialog->GetGrid();
     constexpr int kPeriod = 0;
     auto* pPeriod = qobject_cast<QLineEdit*>(pGrid->GetEditor(kPeriod));
@@ -200,18 +214,18 @@ TEST_F(BlockDialogTest, AValueAppliedWhileThePatchRunsReachesTheBlockThroughItsS
     ASSERT_NE(pGrid->GetExportItem(kPeriod), nullptr);
     EXPECT_TRUE(pGrid->GetExportItem(kPeriod)->isDisabled());
     // The label is a design-time parameter.
-    const int nLabel = pBlock->GetInfo().iNumParams + kSystemParamLabel;
+    const int nLabel = pBang->GetInfo().iNumParams + kSystemParamLabel;
     EXPECT_TRUE(qobject_cast<QLineEdit*>(pGrid->GetEditor(nLabel))->isReadOnly());
 
     TypeInto(pPeriod, QStringLiteral("250"));
     QTest::mouseClick(pDialog->GetApplyButton(), Qt::LeftButton);
-    EXPECT_TRUE(PumpUntil([&] { return ValueOf(pBlock, kPeriod).GetInt() == 250; }));
+    EXPECT_TRUE(PumpUntil([&] { return ValueOf(pBang, kPeriod).GetInt() == 250; }));
     // The running block refuses what its bounds refuse, too.
     TypeInto(pPeriod, QStringLiteral("0"));
     QTest::mouseClick(pDialog->GetApplyButton(), Qt::LeftButton);
     EXPECT_NE(TakeMessages().find(kRefused), std::string::npos);
     Unlock(*pDocument);
-    EXPECT_EQ(ValueOf(pBlock, kPeriod).GetInt(), 250);
+    EXPECT_EQ(ValueOf(pBang, kPeriod).GetInt(), 250);
     // Unlocked again, the exports can be chosen.
     EXPECT_FALSE(pGrid->GetExportItem(kPeriod)->isDisabled());
 }

@@ -7,6 +7,7 @@
 
 #include <new>
 #include <string>
+#include <thread>
 
 #include "everything_ids.h"
 #include "platform/module.h"
@@ -149,6 +150,59 @@ private:
     QPointer<QWidget> m_page;
 };
 
+class CThreadWitness : public CZtrBlock {
+public:
+    explicit CThreadWitness(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
+        SetBlockDescription("Tells on which thread it took its rate.");
+        SetActivePolling();
+        SetParamInfo(kWitnessRate, "Rate", nullptr, ZTRP_DOUBLE_PARAM,
+                     ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG);
+        SetParamInfo(kWitnessThread, "Thread", nullptr, ZTRP_STRING_PARAM, ZTRP_DESIGNTIME_FLAG);
+    }
+
+    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
+        if (ID != kWitnessRate)
+            return ID == kWitnessThread ? S_OK : E_FAIL;
+        CZtrSingleLock lock(&m_csLock1);
+        m_rate = pValue->value.d;
+        m_thread =
+            std::this_thread::get_id() == m_creator ? kWitnessCreatingThread : kWitnessOwnThread;
+        return S_OK;
+    }
+
+    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
+        CZtrSingleLock lock(&m_csLock1);
+        if (ID == kWitnessRate) {
+            pValue->value.d = m_rate;
+            return S_OK;
+        }
+        if (ID == kWitnessThread) {
+            m_threadText = m_thread;
+            pValue->value.pch = const_cast<char*>(m_threadText.c_str());
+            return S_OK;
+        }
+        return E_FAIL;
+    }
+
+    STDMETHOD(Init)() override {
+        SetPollingTime(5);
+        return S_OK;
+    }
+    STDMETHOD(Execute)(DWORD, DWORD) override { return S_OK; }
+
+private:
+    const std::thread::id m_creator = std::this_thread::get_id();
+    double m_rate = 1.0;
+    std::string m_thread = "none";
+    std::string m_threadText;
+};
+
+HRESULT CreateThreadWitness(IUnknown** ppNewComponent, const CLSID* pCLSID) {
+    auto* block = new (std::nothrow) CThreadWitness(pCLSID);
+    *ppNewComponent = static_cast<IZontaraBlockEx*>(block);
+    return block != nullptr ? S_OK : E_FAIL;
+}
+
 HRESULT CreateEverything(IUnknown** ppNewComponent, const CLSID* pCLSID) {
     auto* block = new (std::nothrow) CEverything(pCLSID);
     *ppNewComponent = static_cast<IZontaraBlockEx*>(block);
@@ -173,5 +227,7 @@ __attribute__((destructor)) void UnloadLibraryHook() {
 
 CFactoryData everythingInfo(&CLSID_DialogEverything, CreateEverything, "Everything", "ZtrTest",
                             "3.1", "Tests.Dialogs", true, false);
+CFactoryData witnessInfo(&CLSID_DialogThreadWitness, CreateThreadWitness, "ThreadWitness",
+                         "ZtrTest", "1.0", "Tests.Dialogs", true, false);
 
 }  // namespace
