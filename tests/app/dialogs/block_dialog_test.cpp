@@ -318,6 +318,16 @@ TEST_F(BlockDialogTest, TabsFollowWhatTheBlockProvides) {
     EXPECT_EQ(pDialog->GetWindow()->minimumSize(),
               QSize(CBlockDlg::kMinTrackWidth, CBlockDlg::kMinTrackHeight));
 
+    // The block's page tells the host it changed; Apply confirms it to the page.
+    auto* pPageEdit = pCustom->findChild<QLineEdit*>();
+    ASSERT_NE(pPageEdit, nullptr);
+    EXPECT_FALSE(pDialog->GetApplyButton()->isEnabled());
+    QTest::keyClicks(pPageEdit, QStringLiteral("crate"));
+    Pump();
+    EXPECT_TRUE(pDialog->GetApplyButton()->isEnabled());
+    QTest::mouseClick(pDialog->GetApplyButton(), Qt::LeftButton);
+    EXPECT_EQ(ValueOf(pEverything, kEverythingName).GetString(), "crate");
+
     // Closing gives the block's page back to the block, which closes it.
     const QPointer<QWidget> page = pCustom;
     pDialog->OnCancel();

@@ -3,8 +3,10 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
 
+#include <functional>
 #include <new>
 #include <string>
 #include <thread>
@@ -25,6 +27,45 @@ const char* g_szLibName = "DialogTest";
 namespace {
 
 constexpr UINT kAboutDialog = 22000;
+
+// The block's own page: a name field. Typing in it tells the host that the page changed; the
+// dialog's OK command (WM_COMMAND 1) gives the typed name to the block.
+class CEverythingPage : public QWidget {
+public:
+    CEverythingPage(std::function<void()> changed, std::function<void(std::string)> confirm)
+        : m_edit(new QLineEdit(this)), m_confirm(std::move(confirm)) {
+        setObjectName(QString::fromLatin1(kEverythingPageName));
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(new QLabel(QStringLiteral("Everything's own page"), this));
+        layout->addWidget(m_edit);
+        layout->addStretch(1);
+        QObject::connect(m_edit, &QLineEdit::textEdited, this,
+                         [this, changed = std::move(changed)] {
+                             m_bEdited = true;
+                             changed();
+                         });
+    }
+
+protected:
+    bool event(QEvent* pEvent) override {
+        if (auto* pMessage = ztr::MessageEvent::From(pEvent)) {
+            // Only what was typed here is given; an untouched page leaves the name alone.
+            if (pMessage->Message() == kCommandMessage && (pMessage->WParam() & 0xFFFF) == 1 &&
+                m_bEdited)
+                m_confirm(m_edit->text().toStdString());
+            m_bEdited = false;
+            return true;
+        }
+        return QWidget::event(pEvent);
+    }
+
+private:
+    static constexpr UINT kCommandMessage = 0x0111;
+    QLineEdit* m_edit;
+    bool m_bEdited = false;
+    std::function<void(std::string)> m_confirm;
+    ztr::WindowRegistration m_registration{this};
+};
 
 class CEverything : public CZtrBlock {
 public:
@@ -122,10 +163,8 @@ public:
 
     STDMETHOD(OpenCustomDlg)(HWND* pWnd) override {
         if (m_page.isNull()) {
-            m_page = new QWidget;
-            m_page->setObjectName(QString::fromLatin1(kEverythingPageName));
-            auto* layout = new QVBoxLayout(m_page);
-            layout->addWidget(new QLabel(QStringLiteral("Everything's own page"), m_page));
+            m_page = new CEverythingPage([this] { NotifyCustomDlgChange(); },
+                                         [this](std::string name) { m_name = std::move(name); });
         }
         *pWnd = ztr::ToHwnd(m_page.data());
         return S_OK;
