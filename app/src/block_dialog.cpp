@@ -22,6 +22,7 @@
 #include "zontara/app/dialog_parts.h"
 #include "zontara/app/main_frame.h"
 #include "zontara/app/param_grid.h"
+#include "zontara/app/patch_view.h"
 #include "zontara/app/zontara_app.h"
 #include "zontara/core/block_instance.h"
 
@@ -511,4 +512,29 @@ void CBlockDlg::DestroyWindow() {
     pWindow->hide();
     // The window may be closing from one of its own buttons.
     pWindow->deleteLater();
+}
+
+namespace {
+
+template <typename F>
+void ForEachBlockDialog(CPatchView& patch, F&& apply) {
+    for (CObjectView* pObject : patch.GetObjects()) {
+        auto* pBlock = dynamic_cast<CBlockView*>(pObject);
+        if (CBlockDlg* pDialog = pBlock != nullptr ? pBlock->FindDialog() : nullptr)
+            apply(*pDialog);
+    }
+}
+
+}  // namespace
+
+void ztr::ShowBlockDialogs(CPatchView& patch, BOOL bShow) {
+    ForEachBlockDialog(patch, [bShow](CBlockDlg& dialog) { dialog.Show(bShow); });
+}
+
+void ztr::EnableProfilingPanes(CPatchView& patch, BOOL bEnable) {
+    ForEachBlockDialog(patch, [bEnable](CBlockDlg& dialog) { dialog.ShowProfilingTab(bEnable); });
+}
+
+void ztr::RefreshProfilingPanes(CPatchView& patch) {
+    ForEachBlockDialog(patch, [](CBlockDlg& dialog) { dialog.RefreshProfiling(); });
 }

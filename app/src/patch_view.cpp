@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/archive.h"
+#include "zontara/app/block_dialog.h"
 #include "zontara/app/block_info_dialog.h"
 #include "zontara/app/block_view.h"
 #include "zontara/app/grid_snap.h"
@@ -278,4 +279,5 @@ void CPatchView::UpdateRunStates() {
         if ((pBlock->IsDesignMode() != FALSE) != (bRunning != FALSE))
             pBlock->MarkDepending(bRunning ? 1 : 2);
     }
+    ztr::RefreshProfilingPanes(*this);
 }

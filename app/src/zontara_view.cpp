@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "zontara/app/block_dialog.h"
 #include "zontara/app/block_view.h"
 #include "zontara/app/document_host.h"
 #include "zontara/app/document_manager.h"
@@ -84,6 +85,9 @@ void CZontaraView::OnActivateView(bool bActivate, CZontaraView* pActivated,
                                   CZontaraView* pDeactivated) {
     if (m_host.IsClosing() || pActivated == nullptr)
         return;
+    // A patch's block dialogs show only while its window is the active one.
+    if (m_pPatchView != nullptr)
+        ztr::ShowBlockDialogs(*m_pPatchView, bActivate ? TRUE : FALSE);
     if (!bActivate) {
         m_host.SetLastDeactivatedView(this);
         return;

@@ -21,6 +21,7 @@
 #include "everything_ids.h"
 #include "generic_clsids.h"
 #include "zontara/app/block_dialog.h"
+#include "zontara/app/block_profiling_pane.h"
 #include "zontara/app/block_view.h"
 #include "zontara/app/command_ids.h"
 #include "zontara/app/param_export_edit.h"
@@ -311,6 +312,18 @@ TEST_F(BlockDialogTest, TabsFollowWhatTheBlockProvides) {
     EXPECT_EQ(TabTexts(*pDialog), (QStringList{"Params", "Custom", "About"}));
     EXPECT_EQ(pDialog->GetCurrentPage(), 0);
     EXPECT_EQ(pDialog->GetTabIndex(3), 2);
+
+    // Hidden while the patch window is inactive.
+    ztr::ShowBlockDialogs(*pDocument->GetView()->GetPatchView(), FALSE);
+    EXPECT_FALSE(pDialog->GetWindow()->isVisible());
+    ztr::ShowBlockDialogs(*pDocument->GetView()->GetPatchView(), TRUE);
+    EXPECT_TRUE(pDialog->GetWindow()->isVisible());
+    ztr::EnableProfilingPanes(*pDocument->GetView()->GetPatchView(), TRUE);
+    EXPECT_EQ(TabTexts(*pDialog), (QStringList{"Params", "Custom", "Profiling", "About"}));
+    auto* pPane = dynamic_cast<CBlockProfilingPane*>(pDialog->GetTabs()->widget(2));
+    ASSERT_NE(pPane, nullptr);
+    EXPECT_EQ(pPane->GetText(), QString::fromLatin1(CBlockProfilingPane::kNoInfoText));
+    ztr::EnableProfilingPanes(*pDocument->GetView()->GetPatchView(), FALSE);
 
     // Set Label: the label item of the system parameters is selected.
     EXPECT_TRUE(RunCommand(*pDocument, pEverything, kCmdSetLabel));

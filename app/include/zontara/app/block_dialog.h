@@ -124,3 +124,18 @@ private:
     BOOL m_bDestroying = FALSE;
     std::atomic<bool> m_bOpen{false};
 };
+
+class CPatchView;
+
+namespace ztr {
+
+// Every block dialog of the patch: hidden while its patch window is inactive, shown again when
+// it is active.
+void ShowBlockDialogs(CPatchView& patch, BOOL bShow);
+// Every open block dialog of the patch gains or loses its Profiling page (after the setting
+// changed).
+void EnableProfilingPanes(CPatchView& patch, BOOL bEnable);
+// Every open Profiling page of the patch shows the figures of the last run.
+void RefreshProfilingPanes(CPatchView& patch);
+
+}  // namespace ztr
