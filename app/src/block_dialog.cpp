@@ -255,7 +255,12 @@ void CBlockDlg::SetTabVisible(int nPage, BOOL bVisible) {
     if (!m_pTabs || (bVisible != FALSE) == (m_tabIndex[static_cast<size_t>(nPage)] != -1))
         return;
     if (!bVisible) {
-        m_pTabs->removeTab(m_tabIndex[static_cast<size_t>(nPage)]);
+        const int nTab = m_tabIndex[static_cast<size_t>(nPage)];
+        QWidget* pShown = m_pTabs->widget(nTab);
+        m_pTabs->removeTab(nTab);
+        // An empty page stood in for one the block could not give: it goes with its tab.
+        if (pShown != nullptr && pShown != m_pages[static_cast<size_t>(nPage)].data())
+            pShown->deleteLater();
         m_tabIndex[static_cast<size_t>(nPage)] = -1;
         for (int nLater = nPage + 1; nLater < kPageCount; ++nLater) {
             if (m_tabIndex[static_cast<size_t>(nLater)] != -1)
