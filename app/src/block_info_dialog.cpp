@@ -12,6 +12,7 @@
 #include "platform/profile.h"
 #include "zontara/app/block_info_report.h"
 #include "zontara/app/block_view.h"
+#include "zontara/app/main_frame.h"
 #include "zontara/app/dialog_parts.h"
 
 namespace {
@@ -179,10 +180,26 @@ QPointer<CBlockInfoDlg>& TheBlockInfo() {
 
 }  // namespace
 
-CBlockInfoDlg* ztr::ShowBlockInfo(QWidget* pMainFrame, CBlockInstance& instance) {
+CBlockInfoDlg* ztr::CreateBlockInfo(QWidget* pParent) {
     QPointer<CBlockInfoDlg>& dialog = TheBlockInfo();
     if (!dialog)
-        dialog = new CBlockInfoDlg(pMainFrame);
+        dialog = new CBlockInfoDlg(pParent);
+    return dialog.data();
+}
+
+bool ztr::IsBlockInfoPinned() {
+    if (const CBlockInfoDlg* pDialog = FindBlockInfo())
+        return pDialog->IsPinned() != FALSE;
+    return GetProfileInt(CBlockInfoDlg::kSection, "pinned", 0) != 0;
+}
+
+CBlockInfoDlg* ztr::ShowBlockInfo(QWidget* pMainFrame, CBlockInstance& instance) {
+    // The main frame keeps the window in its tool window slot (its View menu shows it checked).
+    if (auto* pFrame = dynamic_cast<CMainFrame*>(pMainFrame))
+        pFrame->ShowBlockInfoDialog(true);
+    QPointer<CBlockInfoDlg>& dialog = TheBlockInfo();
+    if (!dialog)
+        CreateBlockInfo(pMainFrame);
     dialog->ShowBlockType(instance);
     dialog->show();
     dialog->raise();

@@ -68,9 +68,13 @@ private:
 
 namespace ztr {
 
-// The main frame's Block Info window: made (a child of the frame) when there is none, filled with
-// the block and given the focus. The window lives until the user or its deactivation closes it.
+// The one Block Info window, made for the main frame's tool window slot (not shown yet).
+CBlockInfoDlg* CreateBlockInfo(QWidget* pParent);
+// The main frame's Block Info window, opened when there is none, filled with the block and given
+// the focus. The window lives until the user or its deactivation closes it.
 CBlockInfoDlg* ShowBlockInfo(QWidget* pMainFrame, CBlockInstance& instance);
+// Whether the window was left pinned (it then reopens with the program).
+bool IsBlockInfoPinned();
 // The window while it exists, else nullptr.
 CBlockInfoDlg* FindBlockInfo();
 // A block the user selects shows in the window while it exists.
