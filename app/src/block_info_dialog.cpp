@@ -12,8 +12,8 @@
 #include "platform/profile.h"
 #include "zontara/app/block_info_report.h"
 #include "zontara/app/block_view.h"
-#include "zontara/app/main_frame.h"
 #include "zontara/app/dialog_parts.h"
+#include "zontara/app/main_frame.h"
 
 namespace {
 
