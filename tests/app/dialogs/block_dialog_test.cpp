@@ -13,6 +13,7 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTreeWidget>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -23,9 +24,11 @@
 #include "zontara/app/block_dialog.h"
 #include "zontara/app/block_profiling_pane.h"
 #include "zontara/app/block_view.h"
+#include "zontara/app/check_box_changer_view.h"
 #include "zontara/app/command_ids.h"
 #include "zontara/app/param_export_edit.h"
 #include "zontara/app/param_grid.h"
+#include "zontara/app/param_link_view.h"
 #include "zontara/app/patch_file.h"
 #include "zontara/app/patch_view.h"
 #include "zontara/app/zontara_doc.h"
@@ -253,8 +256,27 @@ TEST_F(BlockDialogTest, ExportChecksChangeThePinsAsOneUndoableEdit) {
         EXPECT_EQ(pGrid->GetExportItem(ID) != nullptr, bRunTime) << ID;
     }
 
+    // A check box feeds the parameter through its pin.
+    CPatchView* pPatch = pDocument->GetView()->GetPatchView();
+    auto* pCheck = new CCheckBoxParamChangerView(pPatch);
+    pPatch->AddObject(pCheck, FALSE);
+    pCheck->SetRect(RECT{300, 20, 400, 44}, FALSE);
+    auto* pLink = new CParamLinkView(pPatch);
+    pPatch->AddObject(pLink, TRUE);
+    pLink->StartAtChanger(pCheck);
+    ASSERT_TRUE(pLink->CanConnect(pBlock, pBlock->GetExportedPosition(2)));
+    pLink->ConnectTo(pBlock, pBlock->GetExportedPosition(2));
+    auto inPatch = [&](CObjectView* pObject) {
+        const auto& objects = pPatch->GetObjects();
+        return std::find(objects.begin(), objects.end(), pObject) != objects.end();
+    };
+    ASSERT_TRUE(inPatch(pLink));
+
     pOnOff->setCheckState(0, Qt::Unchecked);
     EXPECT_EQ(pBlock->GetExported(), (std::vector<LONG>{0}));
+    // The link into the parameter that lost its pin went with it.
+    EXPECT_FALSE(inPatch(pLink));
+    EXPECT_TRUE(inPatch(pCheck));
     ASSERT_EQ(recorded.size(), 1u);
     EXPECT_EQ(recorded[0]->GetName(), "Parameter Export");
     EXPECT_TRUE(pDocument->IsModified());
@@ -382,6 +404,13 @@ TEST_F(BlockDialogTest, TheDialogComesBackWhereItWasAfterASaveAndALoad) {
     ASSERT_NE(pDocument, nullptr);
     CBlockView* pBlock = BlockOf(*pDocument, 0);
     CBlockDlg* pDialog = OpenParams(*pDocument, pBlock);
+    // First opened at the block's corner, at its smallest size.
+    POINT corner{pBlock->GetBoundingRect().left, pBlock->GetBoundingRect().top};
+    pBlock->LPtoDPPoint(corner);
+    EXPECT_EQ(pDialog->GetWindow()->pos(),
+              pDocument->GetView()->mapToGlobal(QPoint(corner.x, corner.y)));
+    EXPECT_EQ(pDialog->GetWindow()->size(),
+              QSize(CBlockDlg::kMinTrackWidth, CBlockDlg::kMinTrackHeight));
     pDialog->GetWindow()->move(120, 90);
     pDialog->GetWindow()->resize(300, 330);
     pDialog->GetTabs()->setCurrentIndex(pDialog->GetTabIndex(3));
