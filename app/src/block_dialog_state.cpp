@@ -2,21 +2,13 @@
 
 #include "platform/archive.h"
 
-namespace ztr {
-
-void BlockDialogState::Serialize(CArchive& ar) {
+void CBlockDlgStatus::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
-        ar << DWORD{1} << dwOpen << rcWindow;
-        for (DWORD dw : dwValues)
-            ar << dw;
-        ar << lLast;
+        ar << DWORD{1} << m_bOpen << m_rcWindow << m_nPage << m_bParamsExpanded
+           << m_bExtendedExpanded << m_bExportedExpanded << m_nColumn;
         return;
     }
     DWORD dwRecordVersion = 0;
-    ar >> dwRecordVersion >> dwOpen >> rcWindow;
-    for (DWORD& dw : dwValues)
-        ar >> dw;
-    ar >> lLast;
+    ar >> dwRecordVersion >> m_bOpen >> m_rcWindow >> m_nPage >> m_bParamsExpanded >>
+        m_bExtendedExpanded >> m_bExportedExpanded >> m_nColumn;
 }
-
-}  // namespace ztr

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/archive.h"
+#include "zontara/app/block_dialog.h"
 #include "zontara/app/block_layout.h"
 #include "zontara/app/block_link_view.h"
 #include "zontara/app/link_view.h"
@@ -125,6 +126,7 @@ void CBlockView::DropIcon() {
 }
 
 void CBlockView::ReleaseInstance() {
+    CloseDialogWindow();
     m_exported.clear();
     m_nAnchors = 0;
     m_nHandles = 0;
@@ -156,7 +158,9 @@ void CBlockView::Detach() {
     CObjectView::Detach();
 }
 
-void CBlockView::OnLockChanged(BOOL /*bLocked*/) {
+void CBlockView::OnLockChanged(BOOL bLocked) {
+    if (m_pDialog != nullptr)
+        m_pDialog->SetLocked(bLocked);
     if (IsOwnerDrawn())
         Invalidate();
 }
@@ -368,6 +372,8 @@ void CBlockView::OnParamChanged(int nParamIndex) {
     // Changers linked to the parameter take its new bounds before they show its new value.
     if (bBoundsChanged)
         ztr::UpdateChangersOfParam(this, nParamIndex);
+    if (m_pDialog != nullptr)
+        m_pDialog->UpdateParam(nParamIndex);
     if (m_pInstance->UpdateShownParam(nParamIndex)) {
         ztr::NotifyParam(this, nParamIndex, nullptr, TRUE);
         if (auto* pPatch = dynamic_cast<CPatchView*>(GetPatchView()))
@@ -375,7 +381,7 @@ void CBlockView::OnParamChanged(int nParamIndex) {
     }
 }
 
-void CBlockView::OnExportChanged(BOOL /*bRebuildDialog*/) {
+void CBlockView::OnExportChanged(BOOL bRebuildDialog) {
     if (CEnginePatchView* pPatch = GetPatchView())
         pPatch->ClearSelection();
     if (m_pInstance != nullptr && !m_bPlaceholder) {
@@ -389,14 +395,18 @@ void CBlockView::OnExportChanged(BOOL /*bRebuildDialog*/) {
         });
         m_pInstance->RefreshBlockInfo();
     }
+    if (bRebuildDialog && m_pDialog != nullptr)
+        m_pDialog->Refresh();
     Invalidate();
     UpdateLayout();
     Invalidate();
 }
 
-void CBlockView::RefreshParamLayout(int /*nParamIndex*/) {
+void CBlockView::RefreshParamLayout(int nParamIndex) {
     Invalidate();
     UpdateLayout();
+    if (m_pDialog != nullptr)
+        m_pDialog->UpdateParam(nParamIndex);
     Invalidate();
 }
 

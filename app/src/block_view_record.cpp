@@ -102,6 +102,7 @@ void CBlockView::Serialize(CArchive& ar) {
     LoadIcon(nIcon, strLabel);
     m_rect = RECT{position.x, position.y, position.x, position.y};
     UpdateLayout();
+    RestoreDialogState();
 }
 
 void CBlockView::LoadInstance(const GUID& clsid, const std::string& strLabel, DWORD dwVersion) {
@@ -201,6 +202,8 @@ void CBlockView::LoadParamValue(int nParam, CArchive& ar) {
 }
 
 void CBlockView::SerializeDialogState(CArchive& ar, DWORD dwVersion) {
+    if (ar.IsStoring())
+        TakeDialogState();
     if (ar.IsStoring() || dwVersion >= kFirstVersionWithDialogState) {
         m_dialogState.Serialize(ar);
         return;
@@ -210,7 +213,7 @@ void CBlockView::SerializeDialogState(CArchive& ar, DWORD dwVersion) {
     ar >> ptUnused >> dwUnused;
     if (dwVersion >= 2)
         ar >> dwUnused;
-    m_dialogState = ztr::BlockDialogState{};
+    m_dialogState = CBlockDlgStatus{};
 }
 
 void CBlockView::SerializePrivateData(CArchive& ar) {

@@ -11,6 +11,7 @@
 #include <QtWidgets/QPushButton>
 
 #include "zontara/app/document_manager.h"
+#include "zontara/app/password_dialogs.h"
 
 namespace {
 
@@ -52,33 +53,7 @@ bool IDocumentHost::PromptSavePath(std::string& strPath, bool bReplace) {
 bool IDocumentHost::AskPassword(bool bNew, std::string& strPassword) {
     if (IsHidden())
         return false;
-    QDialog dialog;
-    dialog.setWindowTitle(bNew ? "Protection Password" : "Enter Password");
-    auto* pLayout = new QFormLayout(&dialog);
-    auto* pPassword = new QLineEdit(&dialog);
-    pPassword->setEchoMode(QLineEdit::Password);
-    pLayout->addRow("Password", pPassword);
-    QLineEdit* pConfirm = nullptr;
-    auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    if (bNew) {
-        pConfirm = new QLineEdit(&dialog);
-        pConfirm->setEchoMode(QLineEdit::Password);
-        pLayout->addRow("Confirm password", pConfirm);
-        // A new password is taken only when both fields agree.
-        const auto check = [pPassword, pConfirm, pButtons] {
-            pButtons->button(QDialogButtonBox::Ok)
-                ->setEnabled(pPassword->text() == pConfirm->text());
-        };
-        QObject::connect(pPassword, &QLineEdit::textChanged, &dialog, check);
-        QObject::connect(pConfirm, &QLineEdit::textChanged, &dialog, check);
-    }
-    pLayout->addRow(pButtons);
-    QObject::connect(pButtons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(pButtons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    strPassword = pPassword->text().toStdString();
-    return true;
+    return ztr::AskProtectionPassword(bNew, strPassword);
 }
 
 bool IDocumentHost::ExportProfilingLog(CZontaraDoc& /*document*/) {

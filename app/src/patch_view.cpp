@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "platform/archive.h"
+#include "zontara/app/block_dialog.h"
+#include "zontara/app/block_info_dialog.h"
 #include "zontara/app/block_view.h"
 #include "zontara/app/grid_snap.h"
 #include "zontara/core/block_instance.h"
@@ -196,6 +198,8 @@ void CPatchView::SelectObject(CObjectView* pObject, BOOL bSelect, BOOL bRedraw) 
     if (!bSelect && bListed)
         std::erase(m_selection, pObject);
     pObject->SetSelected(bSelect, bRedraw);
+    if (bSelect)
+        ztr::ShowSelectedInBlockInfo(pObject);
 }
 
 BOOL CPatchView::IsSelected(CObjectView* pObject) const {
@@ -282,4 +286,5 @@ void CPatchView::UpdateRunStates() {
         if ((pBlock->IsDesignMode() != FALSE) != (bRunning != FALSE))
             pBlock->MarkDepending(bRunning ? 1 : 2);
     }
+    ztr::RefreshProfilingPanes(*this);
 }

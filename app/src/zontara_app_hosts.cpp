@@ -3,6 +3,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QMetaObject>
 
+#include "zontara/app/block_info_dialog.h"
 #include "zontara/app/document_manager.h"
 #include "zontara/app/main_frame.h"
 #include "zontara/app/patch_gui_thread.h"
@@ -40,11 +41,11 @@ void CZontaraApp::CompleteRemoteRequest(HRESULT hr) {
 // The Block Info dialog, the navigator and the Patch Blocks list are not part of the program yet:
 // the frame's commands for them find no window to open.
 QWidget* CZontaraApp::CreateToolWindow(EToolWindow window, QWidget* pParent) {
-    return nullptr;
+    return window == EToolWindow::BlockInfo ? ztr::CreateBlockInfo(pParent) : nullptr;
 }
 
 bool CZontaraApp::IsToolWindowPinned(EToolWindow window) const {
-    return false;
+    return window == EToolWindow::BlockInfo && ztr::IsBlockInfoPinned();
 }
 
 void CZontaraApp::OnToolWindowOpened(EToolWindow window, QWidget* pWindow) {}

@@ -13,6 +13,7 @@
 #include "zontara/app/message_bar.h"
 #include "zontara/app/patch_view.h"
 #include "zontara/app/remote_control.h"
+#include "zontara/app/startup_splash.h"
 #include "zontara/app/zontara_app.h"
 #include "zontara/app/zontara_doc.h"
 #include "zontara/app/zontara_view.h"
@@ -164,6 +165,10 @@ BOOL CZontaraApp::InitInstance() {
     if (!CreateMainFrame()) {
         return FALSE;
     }
+    // The splash is for somebody watching the start: never in a hidden run or without a display.
+    CStartupSplash::EnableSplash(m_shellCommand.bShowSplash && !IsHidden() &&
+                                 CStartupSplash::HasDisplay());
+    CStartupSplash::ShowSplash(m_pMainFrame);
     ShowMainFrame();
     CAppSettings::WriteDdeApplicationName(m_strProgramName);
     m_bShiftAtStart = (QueryModifiers() & Qt::ShiftModifier) != 0;

@@ -9,11 +9,13 @@
 
 #include <algorithm>
 
+#include "zontara/app/block_dialog.h"
 #include "zontara/app/block_view.h"
 #include "zontara/app/document_host.h"
 #include "zontara/app/document_manager.h"
 #include "zontara/app/patch_view.h"
 #include "zontara/app/zontara_doc.h"
+#include "zontara/app/zontara_view_dialogs.h"
 #include "zontara/core/scheduler_records.h"
 
 namespace {
@@ -83,6 +85,9 @@ void CZontaraView::OnActivateView(bool bActivate, CZontaraView* pActivated,
                                   CZontaraView* pDeactivated) {
     if (m_host.IsClosing() || pActivated == nullptr)
         return;
+    // A patch's block dialogs show only while its window is the active one.
+    if (m_pPatchView != nullptr)
+        ztr::ShowBlockDialogs(*m_pPatchView, bActivate ? TRUE : FALSE);
     if (!bActivate) {
         m_host.SetLastDeactivatedView(this);
         return;
@@ -306,6 +311,8 @@ LRESULT CZontaraView::OnBlockNotice(UINT nMessage, WPARAM wParam, LPARAM lParam)
 bool CZontaraView::OnCommand(UINT nCommand) {
     if (m_pDocument == nullptr)
         return false;
+    if (ztr::OnDialogCommand(*this, nCommand))
+        return true;
     switch (nCommand) {
         case kCmdNextWindow:
         case kCmdPreviousWindow:
@@ -329,6 +336,8 @@ bool CZontaraView::OnCommand(UINT nCommand) {
 bool CZontaraView::GetCommandState(UINT nCommand, CZontaraDoc::CCommandState& state) const {
     if (m_pDocument == nullptr)
         return false;
+    if (ztr::GetDialogCommandState(*this, nCommand, state))
+        return true;
     if (nCommand == kCmdPatchProtection) {
         state.bEnabled = m_pPatchView != nullptr && !m_pPatchView->IsLocked();
         state.bChecked = m_pPatchView != nullptr && m_pPatchView->IsPatchProtected();

@@ -6,6 +6,7 @@
 // the patch file.
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "zontara/block_info.h"
 #include "zontara/core/editor_link.h"
 
+class CBlockDlg;
 class CBlockInstance;
 class CBlockType;
 class CParamValue;
@@ -65,7 +67,7 @@ public:
     CEnginePatchView* GetPatchView() const override;
     CBlockInstance* GetBlockInstance() const override { return m_pInstance; }
     void SetBlockInstance(CBlockInstance* pInstance) override { m_pInstance = pInstance; }
-    CEngineBlockDialog* GetBlockDialog() const override { return nullptr; }
+    CEngineBlockDialog* GetBlockDialog() const override;
     std::string GetName() const override;
     HICON GetIcon() const override;
     void InvalidateIcon() override;
@@ -74,7 +76,7 @@ public:
     void OnExportChanged(BOOL bRebuildDialog) override;
     void RefreshParamLayout(int nParamIndex) override;
     std::string GetComment() const override { return m_strComment; }
-    void ShowParamsDialog() override {}
+    void ShowParamsDialog() override;
 
     void SetComment(std::string strComment) { m_strComment = std::move(strComment); }
 
@@ -118,7 +120,14 @@ public:
     // The block paints itself (owner-drawn) or is active (bit 0 or 1 of the execution flags).
     BOOL IsOwnerDrawn() const;
     BOOL IsActiveBlock() const;
-    const ztr::BlockDialogState& GetDialogState() const { return m_dialogState; }
+    const CBlockDlgStatus& GetDialogState() const { return m_dialogState; }
+
+    // ---- The block's dialog (block_view_dialog.cpp).
+    // The dialog object, made on first use; its window exists only while it is open.
+    CBlockDlg* GetDialog();
+    CBlockDlg* FindDialog() const { return m_pDialog.get(); }
+    // SetParam, then the controls linked to the parameter show the value.
+    void SetParamAndNotify(int nParam, const CParamValue& value);
 
     // What loading found: the class the record asked for, and how many of its stored values
     // (parameters, icon, private data) it had to drop or mend.
@@ -140,7 +149,14 @@ private:
     void DrawFace(QPainter& dc, BOOL bMayPaintItself);
     void DropIcon();
 
-    ztr::BlockDialogState m_dialogState;
+    // The dialog's state as the record has it, taken from the dialog when storing.
+    void TakeDialogState();
+    // After loading: a dialog that was open when the patch was saved opens again.
+    void RestoreDialogState();
+    void CloseDialogWindow();
+
+    CBlockDlgStatus m_dialogState;
+    std::unique_ptr<CBlockDlg> m_pDialog;
     int m_nVisitMark = 0;
     CBlockInstance* m_pInstance = nullptr;
     // A broken block's stand-in instance (an empty one, with an all-zero block information).

@@ -24,3 +24,17 @@ inline constexpr UINT kCmdBlockInfoDialog = 32838;
 inline constexpr UINT kCmdPatchBlocksList = 32858;
 inline constexpr UINT kCmdPatchNavigator = 59414;
 inline constexpr UINT kCmdAppExit = 57665;
+
+// ---- Object commands that open the patch editor's dialogs (block dialog, Block Info, the
+// comment, and the settings dialogs of labels and controls).
+inline constexpr UINT kCmdSetParams = 32794;
+inline constexpr UINT kCmdParamExportList = 32795;
+inline constexpr UINT kCmdBlockInfo = 32810;
+inline constexpr UINT kCmdSetLabel = 32811;
+inline constexpr UINT kCmdSetCustomParams = 32817;
+inline constexpr UINT kCmdSetText = 32823;
+inline constexpr UINT kCmdSetBounds = 32827;
+inline constexpr UINT kCmdSetEvent = 32832;
+inline constexpr UINT kCmdSetItems = 32833;
+inline constexpr UINT kCmdAboutBlock = 32837;
+inline constexpr UINT kCmdBlockComment = 32857;

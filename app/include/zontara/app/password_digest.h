@@ -6,7 +6,9 @@
 
 namespace ztr {
 
-// "sha256:<salt hex>:<iterations>:<digest hex>" of the password with a fresh random salt.
+// "pbkdf2-sha256:<salt hex>:<iterations>:<key hex>" of the password (PBKDF2 with HMAC-SHA-256)
+// with a fresh salt from the system's random source. Digests of the older form
+// "sha256:<salt hex>:<iterations>:<digest hex>" (an iterated salted SHA-256) are still read.
 std::string DigestPassword(const std::string& password);
 
 // Whether the text has the form DigestPassword gives.

@@ -1,0 +1,38 @@
+#include "zontara/app/dialog_parts.h"
+
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QPushButton>
+
+#include <cmath>
+#include <cstring>
+
+#include "zontara/app/param_changer_rules.h"
+
+QFont ztr::DialogFont() {
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSize(8);
+    return font;
+}
+
+QDialogButtonBox* ztr::MakeOkCancel(QDialog& dialog) {
+    auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    pButtons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
+    pButtons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
+    QObject::connect(pButtons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(pButtons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    return pButtons;
+}
+
+bool ztr::ParseWholeDouble(const std::string& text, bool bTrailingBlanks, double* pValue) {
+    size_t nUsed = 0;
+    const double dValue = ParseDouble(text, &nUsed);
+    if (nUsed == 0 || std::isnan(dValue))
+        return false;
+    for (size_t i = nUsed; i < text.size(); ++i) {
+        if (!bTrailingBlanks || std::strchr(" \t\n\v\f\r", text[i]) == nullptr)
+            return false;
+    }
+    *pValue = dValue;
+    return true;
+}

@@ -1,0 +1,453 @@
+// The block dialog and its parameter grid on real blocks, opened from the patch window's
+// commands: typed values wait for Apply and are checked against their bounds, choices and
+// commands act at once, values reach a running block through its scheduler, export checks are one
+// undoable edit, Cancel drops what waits, and the dialog comes back where it was after a save and
+// a load.
+#include <gtest/gtest.h>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTreeWidget>
+
+#include <algorithm>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "dialog_fixture.h"
+#include "everything_ids.h"
+#include "generic_clsids.h"
+#include "zontara/app/block_dialog.h"
+#include "zontara/app/block_profiling_pane.h"
+#include "zontara/app/block_view.h"
+#include "zontara/app/check_box_changer_view.h"
+#include "zontara/app/command_ids.h"
+#include "zontara/app/param_export_edit.h"
+#include "zontara/app/param_grid.h"
+#include "zontara/app/param_link_view.h"
+#include "zontara/app/patch_file.h"
+#include "zontara/app/patch_view.h"
+#include "zontara/app/zontara_doc.h"
+#include "zontara/app/zontara_view.h"
+#include "zontara/core/block_instance.h"
+#include "zontara/core/param_value.h"
+#include "zontara/core/system_params.h"
+#include "zontara/core/view_notices.h"
+
+namespace dlgtest {
+namespace {
+
+constexpr const char* kRefused = "Invalid or out of range value.";
+
+CParamValue ValueOf(CBlockView* pBlock, int nParam) {
+    CParamValue value;
+    // The host keeps its copy of a value the block changes by itself until asked to read it.
+    pBlock->GetBlockInstance()->RefreshParamFromBlock(nParam);
+    pBlock->GetBlockInstance()->GetParam(nParam, &value);
+    return value;
+}
+
+// Replaces the editor's text as a user does: select all, erase, type.
+void TypeInto(QWidget* pEditor, const QString& text) {
+    auto* pEdit = qobject_cast<QLineEdit*>(pEditor);
+    ASSERT_NE(pEdit, nullptr);
+    pEdit->selectAll();
+    QTest::keyClick(pEdit, Qt::Key_Backspace);
+    QTest::keyClicks(pEdit, text);
+}
+
+QStringList TabTexts(const CBlockDlg& dialog) {
+    QStringList texts;
+    for (int i = 0; i < dialog.GetTabs()->count(); ++i)
+        texts << dialog.GetTabs()->tabText(i);
+    return texts;
+}
+
+class BlockDialogTest : public DialogTest {
+protected:
+    CBlockDlg* OpenParams(CZontaraDoc& document, CBlockView* pBlock) {
+        EXPECT_TRUE(RunCommand(document, pBlock, kCmdSetParams));
+        CBlockDlg* pDialog = pBlock->FindDialog();
+        EXPECT_TRUE(pDialog != nullptr && pDialog->IsOpen());
+        return pDialog;
+    }
+};
+
+TEST_F(BlockDialogTest, TypedIntegersWaitForApplyAndAreCheckedAgainstTheTruncatedBounds) {
+    CZontaraDoc* pDocument = OpenPatch({CLSID_DialogEverything});
+    ASSERT_NE(pDocument, nullptr);
+    CBlockView* pBlock = BlockOf(*pDocument, 0);
+    CBlockDlg* pDialog = OpenParams(*pDocument, pBlock);
+    ASSERT_NE(pDialog, nullptr);
+    ParamPropTree* pGrid = pDialog->GetGrid();
+    // "Count" is declared with the bounds [0.9, 10.7].
+    struct Case {
+        const char* text;
+        bool accepted;
+        int value;
+    };
+    const Case cases[] = {{"10", true, 10}, {"0", true, 0},    {"11", false, 5},
+                          {"-1", false, 5}, {"3x", false, 5},  {"", true, 0},
+                          {" 7", true, 7},  {"+4", true, 4},   {"99999999999", false, 5},
+                          {"4 ", false, 5}, {"0x10", false, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        pBlock->GetBlockInstance()->SetParam(kEverythingCount, CParamValue(5));
+        pGrid->UpdateParam(kEverythingCount);
+        TakeMessages();
+        TypeInto(pGrid->GetEditor(kEverythingCount), QString::fromLatin1(c.text));
+        EXPECT_TRUE(pDialog->GetApplyButton()->isEnabled());
+        EXPECT_EQ(ValueOf(pBlock, kEverythingCount).GetInt(), 5);
+        QTest::mouseClick(pDialog->GetApplyButton(), Qt::LeftButton);
+        EXPECT_EQ(ValueOf(pBlock, kEverythingCount).GetInt(), c.value);
+        EXPECT_EQ(TakeMessages().find(kRefused) != std::string::npos, !c.accepted);
+        EXPECT_FALSE(pDialog->GetApplyButton()->isEnabled());
+        // A refused value gives the item the block's value back.
+        EXPECT_EQ(qobject_cast<QLineEdit*>(pGrid->GetEditor(kEverythingCount))->text(),
+                  c.accepted ? QString::fromLatin1(c.text) : QStringLiteral("5"));
+    }
+}
+
+TEST_F(BlockDialogTest, DoublesAndStringsAreReadWholeInTheCLocale) {
+    CZontaraDoc* pDocument = OpenPatch({CLSID_DialogEverything});
+    ASSERT_NE(pDocument, nullptr);
+    CBlockView* pBlock = BlockOf(*pDocument, 0);
+    CBlockDlg* pDialog = OpenParams(*pDocument, pBlock);
+    ParamPropTree* pGrid = pDialog->GetGrid();
+    pGrid->GetTree()->setCurrentItem(pGrid->GetParamItem(kEverythingGain));
+    EXPECT_EQ(pGrid->GetDescriptionText().toStdString(),
+              "   Type: Double;  Bounds: (-inf, 12.5]\n   Flags: DesignTime; RunTime; ");
+    struct Case {
+        const char* text;
+        double value;
+    };
+    // Gain: at most 12.5; a comma is no decimal point here.
+    const Case cases[] = {{"2.25", 2.25}, {"12.5", 12.5}, {"12.6", -1.5}, {"1,5", -1.5},
+                          {"-3e2", -300}, {"nan", -1.5},  {"", 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        pBlock->GetBlockInstance()->SetParam(kEverythingGain, CParamValue(-1.5));
+        pGrid->UpdateParam(kEverythingGain);
+        TypeInto(pGrid->GetEditor(kEverythingGain), QString::fromLatin1(c.text));
+        QTest::mouseClick(pDialog->GetApplyButton(), Qt::LeftButton);
+        EXPECT_DOUBLE_EQ(ValueOf(pBlock, kEverythingGain).GetDouble(), c.value);
+    }
+    // Two waiting values: a refused one does not stop the other.
+    TakeMessages();
+    TypeInto(pGrid->GetEditor(kEverythingCount), QStringLiteral("99"));
+    TypeInto(pGrid->GetEditor(kEverythingName), QStringLiteral("lid; 2"));
+    QTest::mouseClick(pDialog->GetApplyButton(), Qt::LeftButton);
+    EXPECT_EQ(ValueOf(pBlock, kEverythingName).GetString(), "lid; 2");
+    EXPECT_NE(TakeMessages().find(kRefused), std::string::npos);
+}
+
+TEST_F(BlockDialogTest, ChoicesAndCommandsOfAGenericSwitchActAtOnce) {
+    CZontaraDoc* pDocument = OpenPatch({CLSID_GenericSwitch});
+    ASSERT_NE(pDocument, nullptr);
+    CBlockView* pBlock = BlockOf(*pDocument, 0);
+    CBlockDlg* pDialog = OpenParams(*pDocument, pBlock);
+    ParamPropTree* pGrid = pDialog->GetGrid();
+    constexpr int kSwitchCommand = 0;
+    constexpr int kMode = 1;
+    constexpr int kOnOff = 2;
+
+    auto* pMode = qobject_cast<QComboBox*>(pGrid->GetEditor(kMode));
+    ASSERT_NE(pMode, nullptr);
+    EXPECT_EQ(pMode->count(), 2);
+    // Chosen with the keyboard, as a user does with the list closed.
+    QTest::keyClick(pMode, Qt::Key_Down);
+    Pump();
+    EXPECT_EQ(ValueOf(pBlock, kMode).GetInt(), 1);
+    EXPECT_FALSE(pDialog->GetApplyButton()->isEnabled());
+    // The block renamed its command when the mode changed; the grid follows its notice.
+    Pump();
+    EXPECT_EQ(pGrid->GetParamItem(kSwitchCommand)->text(0), QStringLiteral("Trigger"));
+
+    auto* pOnOff = qobject_cast<QComboBox*>(pGrid->GetEditor(kOnOff));
+    ASSERT_NE(pOnOff, nullptr);
+    EXPECT_EQ(pOnOff->itemText(0), QStringLiteral("False"));
+    EXPECT_EQ(pOnOff->itemText(1), QStringLiteral("True"));
+    const int nBefore = ValueOf(pBlock, kOnOff).GetInt();
+    QTest::keyClick(pOnOff, nBefore == 0 ? Qt::Key_Down : Qt::Key_Up);
+    Pump();
+    EXPECT_EQ(ValueOf(pBlock, kOnOff).GetInt(), 1 - nBefore);
+
+    // The command button: released over it, the command runs; released beside it, nothing.
+    auto* pButton = qobject_cast<QPushButton*>(pGrid->GetEditor(kSwitchCommand));
+    ASSERT_NE(pButton, nullptr);
+    pDialog->GetWindow()->resize(400, 400);
+    Pump();
+    QTest::mouseClick(pButton, Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(ValueOf(pBlock, kOnOff).GetInt(), nBefore);
+    QTest::mousePress(pButton, Qt::LeftButton);
+    QTest::mouseRelease(pButton, Qt::LeftButton, {}, QPoint(-20, -20));
+    Pump();
+    EXPECT_EQ(ValueOf(pBlock, kOnOff).GetInt(), nBefore);
+}
+
+TEST_F(BlockDialogTest, AValueAppliedWhileThePatchRunsReachesTheBlockOnItsOwnThread) {
+    CZontaraDoc* pDocument = OpenPatch({CLSID_GenericPeriodicBang, CLSID_DialogThreadWitness});
+    ASSERT_NE(pDocument, nullptr);
+    CBlockView* pBang = BlockOf(*pDocument, 0);
+    CBlockView* pWitness = BlockOf(*pDocument, 1);
+    // At design time the grid's value goes to the block on the GUI thread.
+    CBlockDlg* pWitnessDialog = OpenParams(*pDocument, pWitness);
+    TypeInto(pWitnessDialog->GetGrid()->GetEditor(kWitnessRate), QStringLiteral("1.5"));
+    QTest::mouseClick(pWitnessDialog->GetApplyButton(), Qt::LeftButton);
+    EXPECT_EQ(ValueOf(pWitness, kWitnessThread).GetString(), kWitnessCreatingThread);
+
+    pDocument->OnLockAndStart();
+    ASSERT_TRUE(PumpUntilOutcome(WM_PATCH_STARTED)) << TakeMessages();
+    TypeInto(pWitnessDialog->GetGrid()->GetEditor(kWitnessRate), QStringLiteral("2.5"));
+    QTest::mouseClick(pWitnessDialog->GetApplyButton(), Qt::LeftButton);
+    EXPECT_TRUE(PumpUntil([&] { return ValueOf(pWitness, kWitnessRate).GetDouble() == 2.5; }));
+    EXPECT_EQ(ValueOf(pWitness, kWitnessThread).GetString(), kWitnessOwnThread);
+
+    CBlockDlg* pDialog = OpenParams(*pDocument, pBang);
+    ParamPropTree* pGrid = pDialog->GetGrid();
+    constexpr int kPeriod = 0;
+    auto* pPeriod = qobject_cast<QLineEdit*>(pGrid->GetEditor(kPeriod));
+    ASSERT_NE(pPeriod, nullptr);
+    EXPECT_FALSE(pPeriod->isReadOnly());
+    // While locked the export checks cannot change.
+    ASSERT_NE(pGrid->GetExportItem(kPeriod), nullptr);
+    EXPECT_TRUE(pGrid->GetExportItem(kPeriod)->isDisabled());
+    // The label is a design-time parameter.
+    const int nLabel = pBang->GetInfo().iNumParams + kSystemParamLabel;
+    EXPECT_TRUE(qobject_cast<QLineEdit*>(pGrid->GetEditor(nLabel))->isReadOnly());
+
+    TypeInto(pPeriod, QStringLiteral("250"));
+    QTest::mouseClick(pDialog->GetApplyButton(), Qt::LeftButton);
+    EXPECT_TRUE(PumpUntil([&] { return ValueOf(pBang, kPeriod).GetInt() == 250; }));
+    // The running block refuses what its bounds refuse, too.
+    TypeInto(pPeriod, QStringLiteral("0"));
+    QTest::mouseClick(pDialog->GetApplyButton(), Qt::LeftButton);
+    EXPECT_NE(TakeMessages().find(kRefused), std::string::npos);
+    Unlock(*pDocument);
+    EXPECT_EQ(ValueOf(pBang, kPeriod).GetInt(), 250);
+    // Unlocked again, the exports can be chosen.
+    EXPECT_FALSE(pGrid->GetExportItem(kPeriod)->isDisabled());
+}
+
+TEST_F(BlockDialogTest, ExportChecksChangeThePinsAsOneUndoableEdit) {
+    std::vector<std::unique_ptr<CParameterExportAction>> recorded;
+    ztr::SetExportEditRecorder([&](CPatchView&, std::unique_ptr<CParameterExportAction> pAction) {
+        recorded.push_back(std::move(pAction));
+    });
+    CZontaraDoc* pDocument = OpenPatch({CLSID_GenericSwitch});
+    ASSERT_NE(pDocument, nullptr);
+    CBlockView* pBlock = BlockOf(*pDocument, 0);
+    ASSERT_EQ(pBlock->GetExported(), (std::vector<LONG>{0, 2}));
+    const RECT before = pBlock->GetBoundingRect();
+    CBlockDlg* pDialog = OpenParams(*pDocument, pBlock);
+    ParamPropTree* pGrid = pDialog->GetGrid();
+    QTreeWidgetItem* pOnOff = pGrid->GetExportItem(2);
+    ASSERT_NE(pOnOff, nullptr);
+    EXPECT_EQ(pOnOff->checkState(0), Qt::Checked);
+    // Only run-time parameters can be exported.
+    for (int ID = 0; ID < pBlock->GetInfo().iNumParams + kNumSystemParams; ++ID) {
+        const bool bRunTime =
+            (pBlock->GetBlockInstance()->GetParamInfo(ID)->dwFlags & ZTRP_RUNTIME_FLAG) != 0;
+        EXPECT_EQ(pGrid->GetExportItem(ID) != nullptr, bRunTime) << ID;
+    }
+
+    // A check box feeds the parameter through its pin.
+    CPatchView* pPatch = pDocument->GetView()->GetPatchView();
+    auto* pCheck = new CCheckBoxParamChangerView(pPatch);
+    pPatch->AddObject(pCheck, FALSE);
+    pCheck->SetRect(RECT{300, 20, 400, 44}, FALSE);
+    auto* pLink = new CParamLinkView(pPatch);
+    pPatch->AddObject(pLink, TRUE);
+    pLink->StartAtChanger(pCheck);
+    ASSERT_TRUE(pLink->CanConnect(pBlock, pBlock->GetExportedPosition(2)));
+    pLink->ConnectTo(pBlock, pBlock->GetExportedPosition(2));
+    auto inPatch = [&](CObjectView* pObject) {
+        const auto& objects = pPatch->GetObjects();
+        return std::find(objects.begin(), objects.end(), pObject) != objects.end();
+    };
+    ASSERT_TRUE(inPatch(pLink));
+
+    pOnOff->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(pBlock->GetExported(), (std::vector<LONG>{0}));
+    // The link into the parameter that lost its pin went with it.
+    EXPECT_FALSE(inPatch(pLink));
+    EXPECT_TRUE(inPatch(pCheck));
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded[0]->GetName(), "Parameter Export");
+    EXPECT_TRUE(pDocument->IsModified());
+
+    EXPECT_TRUE(recorded[0]->Undo());
+    EXPECT_EQ(pBlock->GetExported(), (std::vector<LONG>{0, 2}));
+    EXPECT_EQ(pOnOff->checkState(0), Qt::Checked);
+    EXPECT_EQ(pBlock->GetBoundingRect().right - pBlock->GetBoundingRect().left,
+              before.right - before.left);
+    EXPECT_EQ(pBlock->GetBoundingRect().bottom - pBlock->GetBoundingRect().top,
+              before.bottom - before.top);
+    EXPECT_TRUE(recorded[0]->Redo());
+    EXPECT_EQ(pBlock->GetExported(), (std::vector<LONG>{0}));
+    EXPECT_EQ(pOnOff->checkState(0), Qt::Unchecked);
+    ztr::SetExportEditRecorder(nullptr);
+}
+
+TEST_F(BlockDialogTest, CancelDropsWhatWaitsAndOkAppliesIt) {
+    CZontaraDoc* pDocument = OpenPatch({CLSID_DialogEverything});
+    ASSERT_NE(pDocument, nullptr);
+    CBlockView* pBlock = BlockOf(*pDocument, 0);
+    for (const char* pszButton : {"2", "1"}) {
+        SCOPED_TRACE(pszButton);
+        CBlockDlg* pDialog = OpenParams(*pDocument, pBlock);
+        TypeInto(pDialog->GetGrid()->GetEditor(kEverythingName), QStringLiteral("lid"));
+        QTest::mouseClick(pDialog->GetWindow()->findChild<QPushButton*>(pszButton), Qt::LeftButton);
+        Pump();
+        EXPECT_FALSE(pDialog->IsOpen());
+        EXPECT_EQ(ValueOf(pBlock, kEverythingName).GetString(),
+                  std::string(pszButton) == "1" ? "lid" : "box");
+    }
+}
+
+TEST_F(BlockDialogTest, TabsFollowWhatTheBlockProvides) {
+    CZontaraDoc* pDocument = OpenPatch({CLSID_DialogEverything, CLSID_GenericSwitch});
+    ASSERT_NE(pDocument, nullptr);
+    CBlockView* pEverything = BlockOf(*pDocument, 0);
+    CBlockDlg* pDialog = OpenParams(*pDocument, pEverything);
+    EXPECT_EQ(TabTexts(*pDialog), (QStringList{"Params", "Custom", "About"}));
+    EXPECT_EQ(pDialog->GetWindow()->windowTitle().toStdString(),
+              pEverything->GetBlockInstance()->GetLabel());
+    // The block's own page is the Custom page.
+    QWidget* pCustom = pDialog->GetTabs()->widget(pDialog->GetTabIndex(1));
+    ASSERT_NE(pCustom, nullptr);
+    EXPECT_EQ(pCustom->objectName(), QString::fromLatin1(kEverythingPageName));
+    EXPECT_EQ(pDialog->GetCurrentPage(), 0);
+    EXPECT_TRUE(RunCommand(*pDocument, pEverything, kCmdSetCustomParams));
+    EXPECT_EQ(pDialog->GetCurrentPage(), 0);
+
+    pDialog->ShowProfilingTab(TRUE);
+    EXPECT_EQ(TabTexts(*pDialog), (QStringList{"Params", "Custom", "Profiling", "About"}));
+    pDialog->GetTabs()->setCurrentIndex(pDialog->GetTabIndex(2));
+    EXPECT_EQ(pDialog->GetCurrentPage(), 2);
+    pDialog->ShowProfilingTab(FALSE);
+    EXPECT_EQ(TabTexts(*pDialog), (QStringList{"Params", "Custom", "About"}));
+    EXPECT_EQ(pDialog->GetCurrentPage(), 0);
+    EXPECT_EQ(pDialog->GetTabIndex(3), 2);
+
+    // Hidden while the patch window is inactive.
+    ztr::ShowBlockDialogs(*pDocument->GetView()->GetPatchView(), FALSE);
+    EXPECT_FALSE(pDialog->GetWindow()->isVisible());
+    ztr::ShowBlockDialogs(*pDocument->GetView()->GetPatchView(), TRUE);
+    EXPECT_TRUE(pDialog->GetWindow()->isVisible());
+    ztr::EnableProfilingPanes(*pDocument->GetView()->GetPatchView(), TRUE);
+    EXPECT_EQ(TabTexts(*pDialog), (QStringList{"Params", "Custom", "Profiling", "About"}));
+    auto* pPane = dynamic_cast<CBlockProfilingPane*>(pDialog->GetTabs()->widget(2));
+    ASSERT_NE(pPane, nullptr);
+    EXPECT_EQ(pPane->GetText(), QString::fromLatin1(CBlockProfilingPane::kNoInfoText));
+    ztr::EnableProfilingPanes(*pDocument->GetView()->GetPatchView(), FALSE);
+
+    // Set Label: the label item of the system parameters is selected.
+    EXPECT_TRUE(RunCommand(*pDocument, pEverything, kCmdSetLabel));
+    EXPECT_EQ(pDialog->GetGrid()->GetTree()->currentItem()->text(0), QStringLiteral("Label"));
+    EXPECT_EQ(pDialog->GetWindow()->minimumSize(),
+              QSize(CBlockDlg::kMinTrackWidth, CBlockDlg::kMinTrackHeight));
+
+    // The block's page tells the host it changed; Apply confirms it to the page.
+    auto* pPageEdit = pCustom->findChild<QLineEdit*>();
+    ASSERT_NE(pPageEdit, nullptr);
+    EXPECT_FALSE(pDialog->GetApplyButton()->isEnabled());
+    QTest::keyClicks(pPageEdit, QStringLiteral("crate"));
+    Pump();
+    EXPECT_TRUE(pDialog->GetApplyButton()->isEnabled());
+    QTest::mouseClick(pDialog->GetApplyButton(), Qt::LeftButton);
+    EXPECT_EQ(ValueOf(pEverything, kEverythingName).GetString(), "crate");
+
+    // Closing gives the block's page back to the block, which closes it.
+    const QPointer<QWidget> page = pCustom;
+    pDialog->OnCancel();
+    Pump();
+    EXPECT_TRUE(page.isNull());
+
+    CBlockView* pSwitch = BlockOf(*pDocument, 1);
+    CBlockDlg* pSwitchDialog = OpenParams(*pDocument, pSwitch);
+    EXPECT_EQ(TabTexts(*pSwitchDialog), (QStringList{"Params", "About"}));
+    QWidget* pAbout = pSwitchDialog->GetTabs()->widget(pSwitchDialog->GetTabIndex(3));
+    bool bLibraryText = false;
+    for (QLabel* pLabel : pAbout->findChildren<QLabel*>())
+        bLibraryText |= pLabel->text().contains(QStringLiteral("Generic Blocks"));
+    EXPECT_TRUE(bLibraryText);
+}
+
+TEST_F(BlockDialogTest, WhatABlockThreadAsksIsDoneOnTheGuiThread) {
+    CZontaraDoc* pDocument = OpenPatch({CLSID_DialogEverything});
+    ASSERT_NE(pDocument, nullptr);
+    CBlockView* pBlock = BlockOf(*pDocument, 0);
+    CBlockDlg* pDialog = OpenParams(*pDocument, pBlock);
+    auto* pName = qobject_cast<QLineEdit*>(pDialog->GetGrid()->GetEditor(kEverythingName));
+    std::thread block([&] {
+        CEngineBlockDialog* pEngineSide = pBlock->GetBlockDialog();
+        pEngineSide->EnableApply(TRUE);
+        pEngineSide->EnableParam(kEverythingName, FALSE);
+    });
+    block.join();
+    // Nothing changed on the block's thread.
+    EXPECT_FALSE(pDialog->GetApplyButton()->isEnabled());
+    EXPECT_FALSE(pName->isReadOnly());
+    Pump();
+    EXPECT_TRUE(pDialog->GetApplyButton()->isEnabled());
+    EXPECT_TRUE(pName->isReadOnly());
+}
+
+TEST_F(BlockDialogTest, TheDialogComesBackWhereItWasAfterASaveAndALoad) {
+    CZontaraDoc* pDocument = OpenPatch({CLSID_DialogEverything});
+    ASSERT_NE(pDocument, nullptr);
+    CBlockView* pBlock = BlockOf(*pDocument, 0);
+    CBlockDlg* pDialog = OpenParams(*pDocument, pBlock);
+    // First opened at the block's corner, at its smallest size.
+    POINT corner{pBlock->GetBoundingRect().left, pBlock->GetBoundingRect().top};
+    pBlock->LPtoDPPoint(corner);
+    EXPECT_EQ(pDialog->GetWindow()->pos(),
+              pDocument->GetView()->mapToGlobal(QPoint(corner.x, corner.y)));
+    EXPECT_EQ(pDialog->GetWindow()->size(),
+              QSize(CBlockDlg::kMinTrackWidth, CBlockDlg::kMinTrackHeight));
+    pDialog->GetWindow()->move(120, 90);
+    pDialog->GetWindow()->resize(300, 330);
+    pDialog->GetTabs()->setCurrentIndex(pDialog->GetTabIndex(3));
+    pDialog->GetGrid()->ExpandParams(FALSE);
+    pDialog->GetGrid()->ExpandExported(TRUE);
+    pDialog->GetGrid()->SetColumn(140);
+    const std::string strPath = TempPath("placed.ztr");
+    std::string strError;
+    ASSERT_TRUE(ztr::SavePatchFile(strPath, *pDocument->GetView()->GetPatchView(), &strError))
+        << strError;
+
+    std::unique_ptr<CPatchView> pLoaded = ztr::LoadPatchFile(strPath, &strError);
+    ASSERT_NE(pLoaded, nullptr) << strError;
+    auto* pLoadedBlock = dynamic_cast<CBlockView*>(pLoaded->GetObjects().at(0));
+    ASSERT_NE(pLoadedBlock, nullptr);
+    CBlockDlg* pReopened = pLoadedBlock->FindDialog();
+    ASSERT_TRUE(pReopened != nullptr && pReopened->IsOpen());
+    EXPECT_EQ(pReopened->GetWindow()->pos(), QPoint(120, 90));
+    EXPECT_EQ(pReopened->GetWindow()->size(), QSize(300, 330));
+    EXPECT_EQ(pReopened->GetCurrentPage(), 3);
+    EXPECT_FALSE(pReopened->GetGrid()->IsParamsExpanded());
+    EXPECT_TRUE(pReopened->GetGrid()->IsExportedExpanded());
+    EXPECT_EQ(pReopened->GetGrid()->GetColumn(), 140);
+
+    // A place wholly off every screen is forgotten; the window opens where the system puts it.
+    pReopened->OnCancel();
+    CBlockDlgStatus status = pReopened->GetStatus();
+    status.m_bOpen = 1;
+    status.m_rcWindow = RECT{-9000, -9000, -8700, -8700};
+    pReopened->SetStatus(status, TRUE);
+    EXPECT_TRUE(pReopened->IsOpen());
+    const RECT stored = pReopened->GetStatus().m_rcWindow;
+    EXPECT_TRUE(pReopened->GetWindow()->pos().x() > -8000);
+    (void)stored;
+    pLoaded.reset();
+    Pump();
+}
+
+}  // namespace
+}  // namespace dlgtest
