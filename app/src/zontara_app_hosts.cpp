@@ -5,6 +5,7 @@
 
 #include "zontara/app/document_manager.h"
 #include "zontara/app/main_frame.h"
+#include "zontara/app/main_frame_tool_windows.h"
 #include "zontara/app/patch_gui_thread.h"
 #include "zontara/app/zontara_app.h"
 #include "zontara/app/zontara_doc.h"
@@ -37,17 +38,17 @@ void CZontaraApp::CompleteRemoteRequest(HRESULT hr) {
     m_hrRemoteResult = hr;
 }
 
-// The Block Info dialog, the navigator and the Patch Blocks list are not part of the program yet:
-// the frame's commands for them find no window to open.
 QWidget* CZontaraApp::CreateToolWindow(EToolWindow window, QWidget* pParent) {
-    return nullptr;
+    return ShellToolWindows::Create(window, pParent, IsHidden());
 }
 
 bool CZontaraApp::IsToolWindowPinned(EToolWindow window) const {
-    return false;
+    return ShellToolWindows::IsPinned(window);
 }
 
-void CZontaraApp::OnToolWindowOpened(EToolWindow window, QWidget* pWindow) {}
+void CZontaraApp::OnToolWindowOpened(EToolWindow window, QWidget* pWindow) {
+    ShellToolWindows::Opened(window, pWindow, m_pActiveView);
+}
 
 void CZontaraApp::OnToolWindowClosing(EToolWindow window, QWidget* pWindow) {}
 
@@ -69,7 +70,11 @@ void CZontaraApp::ToggleLock(CEnginePatchView* pPatchView) {
 
 // ---- IDocumentHost ----------------------------------------------------------------------------
 
-void CZontaraApp::OnViewActivated(CZontaraView& view) {}
+void CZontaraApp::OnViewActivated(CZontaraView& view) {
+    if (m_pMainFrame != nullptr) {
+        ShellToolWindows::FollowView(*m_pMainFrame, view);
+    }
+}
 
 void CZontaraApp::ClearAllModifiedFlags() {
     m_pDocuments->ClearAllModifiedFlags();

@@ -24,3 +24,6 @@ inline constexpr UINT kCmdBlockInfoDialog = 32838;
 inline constexpr UINT kCmdPatchBlocksList = 32858;
 inline constexpr UINT kCmdPatchNavigator = 59414;
 inline constexpr UINT kCmdAppExit = 57665;
+
+// ---- The tool windows' and the options' commands (shell tool windows) ------------------------
+inline constexpr UINT kCmdOptions = 32782;
