@@ -58,6 +58,7 @@ CBlockTreeWidget::CBlockTreeWidget(CTreeDlgBar& bar, QWidget* pParent)
     setItemDelegate(new CLabelDelegate(bar, *this));
     setDragEnabled(true);
     setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     setDropIndicatorShown(true);
     setDragDropMode(QAbstractItemView::DragDrop);
     setDefaultDropAction(Qt::MoveAction);
@@ -102,7 +103,8 @@ QTreeWidgetItem* CBlockTreeWidget::DropTargetAt(const QPoint& ptViewport, bool* 
 }
 
 void CBlockTreeWidget::dragEnterEvent(QDragEnterEvent* pEvent) {
-    if (pEvent->mimeData()->hasFormat(CTreeDlgBar::kMimeTreeItem) && pEvent->source() == this) {
+    // Only the tree's own items carry this type.
+    if (pEvent->mimeData()->hasFormat(CTreeDlgBar::kMimeTreeItem)) {
         pEvent->acceptProposedAction();
         QTreeWidget::dragEnterEvent(pEvent);
     } else {
@@ -115,7 +117,7 @@ void CBlockTreeWidget::dragMoveEvent(QDragMoveEvent* pEvent) {
     QTreeWidget::dragMoveEvent(pEvent);
     bool bUsable = false;
     DropTargetAt(pEvent->position().toPoint(), &bUsable);
-    if (!bUsable || pEvent->source() != this) {
+    if (!bUsable || !pEvent->mimeData()->hasFormat(CTreeDlgBar::kMimeTreeItem)) {
         pEvent->ignore();
         return;
     }

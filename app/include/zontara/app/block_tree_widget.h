@@ -13,6 +13,8 @@ public:
     // Where a drop at the viewport point would go: a library item, or NULL for the top level.
     // *pbUsable is false over an item that is not a library.
     QTreeWidgetItem* DropTargetAt(const QPoint& ptViewport, bool* pbUsable) const;
+    // A label is being edited.
+    bool IsEditing() const { return state() == QAbstractItemView::EditingState; }
 
 protected:
     void keyPressEvent(QKeyEvent* pEvent) override;
