@@ -171,8 +171,8 @@ void CTreeDlgBar::SaveTreeState() {
         ztr::WriteProfileString(strSection.c_str(), kEntrySelected, ItemPath(pSelected).c_str());
     }
     ForEachItem([&](QTreeWidgetItem* pItem) {
-        if (CLibrary* pLibrary = LibraryOf(pItem); pLibrary != nullptr && pItem->isExpanded()) {
-            ztr::WriteProfileInt(strSection.c_str(), pLibrary->GetPath().c_str(), 1);
+        if (KindOf(pItem) == EKind::Library && pItem->isExpanded()) {
+            ztr::WriteProfileInt(strSection.c_str(), CatalogTree::LibraryKeyOf(pItem).c_str(), 1);
         }
     });
 }
@@ -180,10 +180,10 @@ void CTreeDlgBar::SaveTreeState() {
 void CTreeDlgBar::RestoreTreeState() {
     const std::string strSection = StatusSection();
     ForEachItem([&](QTreeWidgetItem* pItem) {
-        if (CLibrary* pLibrary = LibraryOf(pItem)) {
-            if (ztr::GetProfileInt(strSection.c_str(), pLibrary->GetPath().c_str(), 0) != 0) {
-                pItem->setExpanded(true);
-            }
+        if (KindOf(pItem) == EKind::Library &&
+            ztr::GetProfileInt(strSection.c_str(), CatalogTree::LibraryKeyOf(pItem).c_str(), 0) !=
+                0) {
+            pItem->setExpanded(true);
         }
     });
     const std::string strFirst = ztr::GetProfileString(strSection.c_str(), kEntryFirst, "");

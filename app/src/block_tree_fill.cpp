@@ -33,6 +33,10 @@ QTreeWidgetItem* CatalogTree::AddItem(QTreeWidget& tree, QTreeWidgetItem* pParen
     pItem->setIcon(0, BlockTreeImages::Icon(static_cast<int>(kind) * 2 + (bHidden ? 1 : 0)));
     pItem->setData(0, kRoleKind, static_cast<int>(kind));
     pItem->setData(0, kRoleObject, QVariant::fromValue(reinterpret_cast<quintptr>(pObject)));
+    if (kind == EKind::Library) {
+        pItem->setData(0, kRoleLibraryKey,
+                       QString::fromStdString(static_cast<CLibrary*>(pObject)->GetPath()));
+    }
     pItem->setFlags(pItem->flags() | Qt::ItemIsEditable | Qt::ItemIsDragEnabled |
                     (kind == EKind::Library ? Qt::ItemIsDropEnabled : Qt::NoItemFlags));
     if (pParent != nullptr) {
@@ -75,6 +79,10 @@ void CatalogTree::Fill(QTreeWidget& tree, CLibrary& library, QTreeWidgetItem* pP
 
 CatalogTree::EKind CatalogTree::KindOf(const QTreeWidgetItem* pItem) {
     return static_cast<EKind>(pItem->data(0, kRoleKind).toInt());
+}
+
+std::string CatalogTree::LibraryKeyOf(const QTreeWidgetItem* pItem) {
+    return pItem->data(0, kRoleLibraryKey).toString().toStdString();
 }
 
 void* CatalogTree::ObjectOf(const QTreeWidgetItem* pItem) {

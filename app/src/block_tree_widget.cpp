@@ -4,6 +4,7 @@
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QDrag>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QStyledItemDelegate>
 
@@ -52,6 +53,10 @@ CBlockTreeWidget::CBlockTreeWidget(CTreeDlgBar& bar, QWidget* pParent)
     setObjectName(QStringLiteral("BlockTree%1").arg(CTreeDlgBar::kTreeId));
     setHeaderHidden(true);
     setColumnCount(1);
+    // Long labels scroll sideways rather than being cut.
+    setTextElideMode(Qt::ElideNone);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
     setRootIsDecorated(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::EditKeyPressed);
