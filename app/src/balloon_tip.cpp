@@ -147,8 +147,8 @@ void CBalloonTip::RelayEvent(QObject*, QEvent* pEvent) {
             if (m_pOwner == nullptr) {
                 return;
             }
-            const QPoint ptOwner =
-                m_pOwner->mapFromGlobal(static_cast<QMouseEvent*>(pEvent)->globalPosition().toPoint());
+            const QPoint ptOwner = m_pOwner->mapFromGlobal(
+                static_cast<QMouseEvent*>(pEvent)->globalPosition().toPoint());
             const int nTool = FindTool(WindowAt(ptOwner), ptOwner);
             if (nTool >= 0) {
                 if (nTool == m_nCurrent) {
@@ -215,9 +215,8 @@ std::string CBalloonTip::GetTipText() const {
         return strText.substr(0, nFirst) + "  ";
     }
     const std::size_t nSecond = strText.find('\r', nFirst + 1);
-    return "  " + strText.substr(nFirst + 1, nSecond == std::string::npos
-                                                 ? std::string::npos
-                                                 : nSecond - nFirst - 1);
+    return "  " + strText.substr(nFirst + 1, nSecond == std::string::npos ? std::string::npos
+                                                                          : nSecond - nFirst - 1);
 }
 
 void CBalloonTip::Show(QPoint ptScreen, bool bSecondPart) {

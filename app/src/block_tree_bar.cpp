@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kClientMargin = 5;
 
-
 }  // namespace
 
 CTreeDlgBar::CTreeDlgBar(const char* pszSection, IBlockTreeHost& host, QWidget* pParent)

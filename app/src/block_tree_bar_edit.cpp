@@ -59,8 +59,7 @@ BOOL CTreeDlgBar::EndLabelEdit(QTreeWidgetItem* pItem, const QString& text) {
 
 void CTreeDlgBar::RelabelObject(void* pObject, const QString& text) {
     ForEachItem([&](QTreeWidgetItem* pItem) {
-        if (CatalogTree::ObjectOf(pItem) ==
-            pObject) {
+        if (CatalogTree::ObjectOf(pItem) == pObject) {
             pItem->setText(0, text);
         }
     });
@@ -96,8 +95,7 @@ void CTreeDlgBar::RenameToDefault() {
     if (pInfo->HasPersonalizedName()) {
         pInfo->ResetPersonalizedName();
     }
-    RelabelObject(CatalogTree::ObjectOf(pItem),
-                  QString::fromStdString(strDefault));
+    RelabelObject(CatalogTree::ObjectOf(pItem), QString::fromStdString(strDefault));
 }
 
 void CTreeDlgBar::NewLibrary(QTreeWidgetItem* pParentItem) {
@@ -108,8 +106,8 @@ void CTreeDlgBar::NewLibrary(QTreeWidgetItem* pParentItem) {
     auto* pLibrary = new CLibrary(kNewLibraryName, m_pRoot, pParent);
     pLibrary->SetVirtual(TRUE);
     pParent->AppendSubLibrary(pLibrary);
-    QTreeWidgetItem* pItem =
-        CatalogTree::AddItem(*m_pTree, pParentItem, EKind::Library, pLibrary, kNewLibraryName, false);
+    QTreeWidgetItem* pItem = CatalogTree::AddItem(*m_pTree, pParentItem, EKind::Library, pLibrary,
+                                                  kNewLibraryName, false);
     if (pParentItem != nullptr) {
         pParentItem->sortChildren(0, Qt::AscendingOrder);
         pParentItem->setExpanded(true);
@@ -348,8 +346,8 @@ QMenu* CTreeDlgBar::BuildContextMenu(const QPoint& ptViewport) {
     const bool bCanDefault = pInfo->HasPersonalizedName() && !bVirtual;
     if (CLibrary* pLibrary = LibraryOf(pHit)) {
         pMenu->setTitle("Library");
-        QAction* pDefault = pHit->isExpanded() ? add(kCmdCollapse, "Collapse")
-                                               : add(kCmdExpand, "Expand");
+        QAction* pDefault =
+            pHit->isExpanded() ? add(kCmdCollapse, "Collapse") : add(kCmdExpand, "Expand");
         pMenu->setDefaultAction(pDefault);
         add(kCmdExpandAllItem, "Expand All");
         add(kCmdCollapseAllItem, "Collapse All");

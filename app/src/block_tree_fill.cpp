@@ -94,8 +94,8 @@ void* CatalogTree::ObjectOf(const QTreeWidgetItem* pItem) {
 std::string CatalogTree::ItemPath(const QTreeWidgetItem* pItem) {
     std::string strPath;
     for (const QTreeWidgetItem* p = pItem; p != nullptr; p = p->parent()) {
-        strPath = strPath.empty() ? p->text(0).toStdString()
-                                  : p->text(0).toStdString() + "." + strPath;
+        strPath =
+            strPath.empty() ? p->text(0).toStdString() : p->text(0).toStdString() + "." + strPath;
     }
     return strPath;
 }

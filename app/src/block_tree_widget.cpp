@@ -23,7 +23,8 @@ public:
         if (pEvent->type() == QEvent::KeyPress) {
             auto* pKey = static_cast<QKeyEvent*>(pEvent);
             auto* pEdit = qobject_cast<QLineEdit*>(pObject);
-            if (pEdit != nullptr && (pKey->key() == Qt::Key_Return || pKey->key() == Qt::Key_Enter) &&
+            if (pEdit != nullptr &&
+                (pKey->key() == Qt::Key_Return || pKey->key() == Qt::Key_Enter) &&
                 !CTreeDlgBar::IsValidLabel(pEdit->text())) {
                 return true;
             }
@@ -31,7 +32,8 @@ public:
         return QStyledItemDelegate::eventFilter(pObject, pEvent);
     }
 
-    void setModelData(QWidget* pEditor, QAbstractItemModel*, const QModelIndex& index) const override {
+    void setModelData(QWidget* pEditor, QAbstractItemModel*,
+                      const QModelIndex& index) const override {
         auto* pEdit = qobject_cast<QLineEdit*>(pEditor);
         QTreeWidgetItem* pItem = m_tree.currentItem();
         if (pEdit == nullptr || pItem == nullptr || m_tree.indexFromItem(pItem) != index ||

@@ -55,8 +55,8 @@ CPatchBlocksDlg::CPatchBlocksDlg(QWidget* pParent, bool bHidden)
                     static_cast<int>(ztr::GetProfileInt(kSection, "sizeX", -1)),
                     static_cast<int>(ztr::GetProfileInt(kSection, "sizeY", -1)));
     for (std::size_t i = 0; i < m_columns.size(); ++i) {
-        m_columns[i] = static_cast<int>(
-            ztr::GetProfileInt(kSection, kColumnEntries[i], kColumnDefaults[i]));
+        m_columns[i] =
+            static_cast<int>(ztr::GetProfileInt(kSection, kColumnEntries[i], kColumnDefaults[i]));
     }
     m_pPin->setCheckable(true);
     m_pPin->setGeometry(2, 2, 20, 20);
@@ -72,7 +72,8 @@ CPatchBlocksDlg::CPatchBlocksDlg(QWidget* pParent, bool bHidden)
         m_pList->setColumnWidth(i, m_columns[static_cast<std::size_t>(i)]);
     }
     connect(m_pList, &QTreeWidget::itemDoubleClicked, this, [](QTreeWidgetItem* pItem, int) {
-        auto* pView = reinterpret_cast<CBlockView*>(pItem->data(0, kRoleBlockView).value<quintptr>());
+        auto* pView =
+            reinterpret_cast<CBlockView*>(pItem->data(0, kRoleBlockView).value<quintptr>());
         if (pView != nullptr) {
             pView->ShowParamsDialog();
         }

@@ -56,12 +56,11 @@ CCommonTaskDlg::CCommonTaskDlg(CDatatypeType* pDatatype, CLibraryTree* pCatalog,
     if (m_pCatalog != nullptr) {
         CZontaraApp* pApp = CZontaraApp::Get();
         const bool bShowHidden = pApp != nullptr && pApp->GetSettings().m_bShowHiddenTreeObjs;
-        CatalogTree::Fill(*m_pTree, *m_pCatalog, nullptr, bShowHidden,
-                          [&](QTreeWidgetItem* pItem) {
-                              if (CatalogTree::KindOf(pItem) != CatalogTree::EKind::Library) {
-                                  paths[CatalogTree::ItemPath(pItem)] = pItem;
-                              }
-                          });
+        CatalogTree::Fill(*m_pTree, *m_pCatalog, nullptr, bShowHidden, [&](QTreeWidgetItem* pItem) {
+            if (CatalogTree::KindOf(pItem) != CatalogTree::EKind::Library) {
+                paths[CatalogTree::ItemPath(pItem)] = pItem;
+            }
+        });
     }
     if (pTask != nullptr) {
         m_pName->setText(QString::fromStdString(pTask->GetShortName()));

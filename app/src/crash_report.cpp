@@ -75,8 +75,8 @@ void FormatRegisters(const ucontext_t* pContext) {
     unsigned long long values[kRegisterCount] = {};
     if (pContext != nullptr) {
         const greg_t* g = pContext->uc_mcontext.gregs;
-        const int order[] = {REG_RAX, REG_RBX, REG_RCX, REG_RDX, REG_RSI, REG_RDI, REG_R8,
-                             REG_R9,  REG_R10, REG_R11, REG_R12, REG_R13, REG_R14, REG_R15,
+        const int order[] = {REG_RAX, REG_RBX, REG_RCX, REG_RDX, REG_RSI,   REG_RDI, REG_R8,
+                             REG_R9,  REG_R10, REG_R11, REG_R12, REG_R13,   REG_R14, REG_R15,
                              REG_RIP, REG_RSP, REG_RBP, REG_EFL, REG_CSGSFS};
         for (std::size_t i = 0; i < sizeof order / sizeof order[0]; ++i) {
             values[i] = static_cast<unsigned long long>(g[order[i]]);
@@ -98,10 +98,12 @@ void RunReporter(int nSignal, const siginfo_t* pInfo, const ucontext_t* pContext
     g_argNumbers[5][0] = g_bShowDialog ? '1' : '0';
     g_argNumbers[5][1] = '\0';
     FormatRegisters(pContext);
-    char* argv[] = {g_reporterPath,  g_reportPath,    g_argNumbers[0], g_argNumbers[1],
-                    g_argNumbers[2], g_argNumbers[3], g_argNumbers[4], g_argNumbers[5],
-                    g_argRegisters,
-                    g_bUncaughtException.load() ? g_exceptionText : nullptr, nullptr};
+    char* argv[] = {g_reporterPath,  g_reportPath,
+                    g_argNumbers[0], g_argNumbers[1],
+                    g_argNumbers[2], g_argNumbers[3],
+                    g_argNumbers[4], g_argNumbers[5],
+                    g_argRegisters,  g_bUncaughtException.load() ? g_exceptionText : nullptr,
+                    nullptr};
     const pid_t child = fork();
     if (child == 0) {
         execve(g_reporterPath, argv, environ);

@@ -3,8 +3,8 @@
 #include "zontara/app/main_frame_tool_windows.h"
 
 #include <QtCore/QTimer>
-#include <QtGui/QKeySequence>
 #include <QtGui/QAction>
+#include <QtGui/QKeySequence>
 
 #include "zontara/app/block_tree_bar.h"
 #include "zontara/app/blocks_list.h"

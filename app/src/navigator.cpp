@@ -208,8 +208,7 @@ void CEyeBirdDlg::resizeEvent(QResizeEvent* pEvent) {
 QPoint CEyeBirdDlg::ScrollTarget(QPoint pt, bool bLimit) const {
     const QSize client = m_pView ? m_pView->size() : QSize();
     const double sx = static_cast<double>(m_patchSize.width()) / std::max(m_pDrawing->width(), 1);
-    const double sy =
-        static_cast<double>(m_patchSize.height()) / std::max(m_pDrawing->height(), 1);
+    const double sy = static_cast<double>(m_patchSize.height()) / std::max(m_pDrawing->height(), 1);
     int x = static_cast<int>((pt.x() - kClickOffset) * sx) - client.width() / 2;
     int y = static_cast<int>((pt.y() - kClickOffset) * sy) - client.height() / 2;
     if (bLimit && m_pView != nullptr && m_pView->GetPatchView() != nullptr) {

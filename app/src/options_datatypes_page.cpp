@@ -132,17 +132,16 @@ void COptionsSheet::PickColor(const COLORREF* pChosen) {
     if (pChosen != nullptr) {
         chosen = *pChosen;
     } else {
-        for (int i = 0; i < static_cast<int>(m_customColors.size()) &&
-                        i < QColorDialog::customCount();
-             ++i) {
-            QColorDialog::setCustomColor(i, ztr::ToQColor(m_customColors[static_cast<std::size_t>(i)]));
+        for (int i = 0;
+             i < static_cast<int>(m_customColors.size()) && i < QColorDialog::customCount(); ++i) {
+            QColorDialog::setCustomColor(
+                i, ztr::ToQColor(m_customColors[static_cast<std::size_t>(i)]));
         }
         // The dialog starts at the stored colour, not at a pending one.
-        const QColor colour = QColorDialog::getColor(ztr::ToQColor(work.pDatatype->GetLinkColor()),
-                                                     this, QString());
-        for (int i = 0; i < static_cast<int>(m_customColors.size()) &&
-                        i < QColorDialog::customCount();
-             ++i) {
+        const QColor colour =
+            QColorDialog::getColor(ztr::ToQColor(work.pDatatype->GetLinkColor()), this, QString());
+        for (int i = 0;
+             i < static_cast<int>(m_customColors.size()) && i < QColorDialog::customCount(); ++i) {
             m_customColors[static_cast<std::size_t>(i)] = ToColorRef(QColorDialog::customColor(i));
         }
         if (!colour.isValid()) {
@@ -204,8 +203,7 @@ void COptionsSheet::EditTask(int nTask) {
     if (nTask < 0 || nTask >= static_cast<int>(tasks.size())) {
         return;
     }
-    CCommonTaskDlg dialog(work.pDatatype, m_pCatalog, tasks[static_cast<std::size_t>(nTask)],
-                          this);
+    CCommonTaskDlg dialog(work.pDatatype, m_pCatalog, tasks[static_cast<std::size_t>(nTask)], this);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }

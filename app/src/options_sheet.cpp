@@ -126,8 +126,8 @@ QWidget* COptionsSheet::MakeMessagesPage() {
     auto* pForm = new QFormLayout(pPage);
     m_pFilter = new QComboBox();
     m_pFilter->setObjectName("ctl1006");
-    m_pFilter->addItems({"None", "System Messages", "Block Messages", "Warnings", "Errors",
-                         "Severe Errors (all)"});
+    m_pFilter->addItems(
+        {"None", "System Messages", "Block Messages", "Warnings", "Errors", "Severe Errors (all)"});
     pForm->addRow("Filtered messages", m_pFilter);
     m_pMaxLines = MakeSpin(kMaxLinesMin, kMaxLinesMax, 1005);
     pForm->addRow("Max MsgBar buffer lines", m_pMaxLines);
@@ -160,8 +160,8 @@ QWidget* COptionsSheet::MakeMacrosPage() {
     auto* pNote = new QLabel(QString::fromUtf8(kMacroNote));
     pNote->setWordWrap(true);
     pForm->addRow(pNote);
-    for (auto [pButton, pEdit] : {std::pair{m_pGlobalBrowse, m_pGlobalFolder},
-                                  std::pair{m_pUserBrowse, m_pUserFolder}}) {
+    for (auto [pButton, pEdit] :
+         {std::pair{m_pGlobalBrowse, m_pGlobalFolder}, std::pair{m_pUserBrowse, m_pUserFolder}}) {
         QLineEdit* pTarget = pEdit;
         connect(pButton, &QPushButton::clicked, this, [this, pTarget] {
             std::string strFolder;
@@ -219,7 +219,7 @@ void COptionsSheet::LoadValues() {
     m_pAutoSummary->setChecked(Checked(v.bAutoProfilingSummary));
     m_pAutoLog->setChecked(Checked(v.bAutoProfilingLog));
     m_pPriority->setCurrentIndex(v.nPriorityClass >= 0 && v.nPriorityClass <= 3 ? v.nPriorityClass
-                                                                                 : 1);
+                                                                                : 1);
     UpdateEnabling();
     if (m_pTabs->currentIndex() == Datatypes) {
         StartDatatypesPage();
@@ -228,9 +228,9 @@ void COptionsSheet::LoadValues() {
 
 void COptionsSheet::UpdateEnabling() {
     const bool bLogging = m_pLogging->isChecked();
-    for (QWidget* pWidget : {static_cast<QWidget*>(m_pLogFile), static_cast<QWidget*>(m_pLogBrowse),
-                             static_cast<QWidget*>(m_pLogSize),
-                             static_cast<QWidget*>(m_pLogTimes)}) {
+    for (QWidget* pWidget :
+         {static_cast<QWidget*>(m_pLogFile), static_cast<QWidget*>(m_pLogBrowse),
+          static_cast<QWidget*>(m_pLogSize), static_cast<QWidget*>(m_pLogTimes)}) {
         pWidget->setEnabled(bLogging);
     }
     m_pGlobalFolder->setEnabled(m_values.bCanWriteMachineKey);

@@ -65,8 +65,7 @@ CPatchProfilingDlg::CPatchProfilingDlg(CPatchView* pPatchView, std::string strTi
 void CPatchProfilingDlg::BuildReport() {
     m_strReport.clear();
     if (m_pPatchView != nullptr && m_pPatchView->GetPatchData() != nullptr) {
-        m_strReport =
-            Report(*m_pPatchView->GetPatchData(), m_strTitle, m_strPathName, m_bTabular);
+        m_strReport = Report(*m_pPatchView->GetPatchData(), m_strTitle, m_strPathName, m_bTabular);
     }
 }
 
@@ -75,8 +74,8 @@ void CPatchProfilingDlg::ShowError(const std::string& strText) {
 }
 
 BOOL CPatchProfilingDlg::SaveReport(const std::string& strFileName) {
-    ztr::CFileDescriptor file(::open(strFileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                                     0644));
+    ztr::CFileDescriptor file(
+        ::open(strFileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (!file.Valid()) {
         ShowError("Error attempting to create log file " + strFileName + ".\n" +
                   std::strerror(errno));
@@ -93,8 +92,7 @@ BOOL CPatchProfilingDlg::AutoExport() {
     BuildReport();
     // The first dot of the file's own name: a dot in a folder name is no extension.
     const std::size_t nSlash = m_strPathName.rfind('/');
-    const std::size_t nDot =
-        m_strPathName.find('.', nSlash == std::string::npos ? 0 : nSlash + 1);
+    const std::size_t nDot = m_strPathName.find('.', nSlash == std::string::npos ? 0 : nSlash + 1);
     const std::string strBase = m_strPathName.substr(0, nDot);
     for (int i = 0; i <= 99; ++i) {
         char suffix[8] = "";

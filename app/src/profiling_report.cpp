@@ -17,9 +17,9 @@ constexpr const char* kEol = "\r\n";
 std::string FormatTime(std::time_t time) {
     static const char* const kDays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                         "Thursday", "Friday", "Saturday"};
-    static const char* const kMonths[] = {"January", "February", "March",     "April",
-                                          "May",     "June",     "July",      "August",
-                                          "September", "October", "November", "December"};
+    static const char* const kMonths[] = {"January",   "February", "March",    "April",
+                                          "May",       "June",     "July",     "August",
+                                          "September", "October",  "November", "December"};
     std::tm local{};
     localtime_r(&time, &local);
     char buffer[96];
@@ -31,8 +31,9 @@ std::string FormatTime(std::time_t time) {
 
 std::string FormatSpan(long long seconds) {
     char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "%lld day(s), %02lld hour(s), %02lld min(s), %02lld sec(s)",
-                  seconds / 86400, seconds / 3600 % 24, seconds / 60 % 60, seconds % 60);
+    std::snprintf(buffer, sizeof buffer,
+                  "%lld day(s), %02lld hour(s), %02lld min(s), %02lld sec(s)", seconds / 86400,
+                  seconds / 3600 % 24, seconds / 60 % 60, seconds % 60);
     return buffer;
 }
 
@@ -79,8 +80,9 @@ std::string CPatchProfilingDlg::Report(const CPatchData& patch, const std::strin
     line(strPrefix + "Persists as:\t " + strPathName);
     line(strPrefix + "Locked on:\t " + FormatTime(patch.GetInitializationTime()));
     line(strPrefix + "Unlocked on:\t " + FormatTime(patch.GetReleaseTime()));
-    line(strPrefix + "Time elapsed:\t " +
-         FormatSpan(static_cast<long long>(patch.GetReleaseTime() - patch.GetInitializationTime())));
+    line(
+        strPrefix + "Time elapsed:\t " +
+        FormatSpan(static_cast<long long>(patch.GetReleaseTime() - patch.GetInitializationTime())));
     const auto& blocks = patch.GetBlocks();
     for (const CBlockInstance* pBlock : patch.GetInitializationOrder()) {
         if (std::find(blocks.begin(), blocks.end(), pBlock) == blocks.end()) {

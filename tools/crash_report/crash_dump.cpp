@@ -159,15 +159,16 @@ void WriteRegisters(CReportFile& file, const CCrashInfo& info) {
 }  // namespace
 
 bool WriteCrashReport(const std::string& strPath, const CCrashInfo& info) {
-    const int fd = ::open(strPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_SYNC | O_CLOEXEC, 0644);
+    const int fd =
+        ::open(strPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_SYNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         return false;
     }
     CReportFile file(fd);
 
     static char* pszDebugPath = nullptr;
-    static const Dwfl_Callbacks callbacks = {dwfl_linux_proc_find_elf,
-                                             dwfl_standard_find_debuginfo, nullptr, &pszDebugPath};
+    static const Dwfl_Callbacks callbacks = {dwfl_linux_proc_find_elf, dwfl_standard_find_debuginfo,
+                                             nullptr, &pszDebugPath};
     Dwfl* pDwfl = dwfl_begin(&callbacks);
     bool bSymbols = false;
     if (pDwfl != nullptr && dwfl_linux_proc_report(pDwfl, info.pid) == 0 &&

@@ -132,8 +132,9 @@ TEST_F(BlockTree, ShowsTheCatalogSortedWithBlocksUnderTheirLibraries) {
         top << pTree->topLevelItem(i)->text(0);
     }
     QStringList sorted = top;
-    std::sort(sorted.begin(), sorted.end(),
-              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
     EXPECT_EQ(top, sorted);
     EXPECT_EQ(bar->BlockTypeOf(Item("Imaging.Filters.Blur")), Type(perstest::kBlur));
     EXPECT_EQ(bar->MacroOf(Item("Effects.Video.Glow")), Macro(Lib("Effects.Video"), "Glow"));
@@ -147,16 +148,17 @@ TEST_F(BlockTree, RenameKeepsTheRulesOfLabels) {
         const char* pszShown;
     };
     const Case cases[] = {
-        {"blur", false, true, "Blur"},         // a case-only change is not unique
-        {"Bl-ur", true, false, "Blur"},        // a hyphen keeps the edit open
-        {"Blur.2", true, false, "Blur"},       // so does a full stop
+        {"blur", false, true, "Blur"},    // a case-only change is not unique
+        {"Bl-ur", true, false, "Blur"},   // a hyphen keeps the edit open
+        {"Blur.2", true, false, "Blur"},  // so does a full stop
         {"Soft Blur_2", false, false, "Soft Blur_2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszLabel);
         bar->alerts.clear();
-        const std::string strPath = std::string("Imaging.Filters.") +
-                                    (bar->FindItem("Imaging.Filters.Blur") ? "Blur" : "Soft Blur_2");
+        const std::string strPath =
+            std::string("Imaging.Filters.") +
+            (bar->FindItem("Imaging.Filters.Blur") ? "Blur" : "Soft Blur_2");
         QLineEdit* pOpen = Rename(strPath.c_str(), c.pszLabel);
         EXPECT_EQ(pOpen != nullptr, c.bEditorStaysOpen);
         if (pOpen != nullptr) {
@@ -175,10 +177,10 @@ TEST_F(BlockTree, RenameKeepsTheRulesOfLabels) {
 
 TEST_F(BlockTree, DropsOntoItselfItsParentOrItsOwnSubtreeAreRefused) {
     const std::vector<std::string> before = Describe(Root());
-    Drop("Imaging", "Imaging.Filters", false);        // its own descendant
-    Drop("Imaging.Filters", "Imaging.Filters", false);  // itself
+    Drop("Imaging", "Imaging.Filters", false);               // its own descendant
+    Drop("Imaging.Filters", "Imaging.Filters", false);       // itself
     Drop("Imaging.Filters.Blur", "Imaging.Filters", false);  // its own parent
-    Drop("Math", nullptr, false);  // already at the top level
+    Drop("Math", nullptr, false);                            // already at the top level
     EXPECT_EQ(bar->nBeeps, 4);
     EXPECT_EQ(Describe(Root()), before);
     EXPECT_FALSE(Type(perstest::kBlur)->IsHidden());

@@ -74,8 +74,8 @@ TEST_F(ProfilingDisplays, TheReadableReportHasItsHeaderAndABlockSectionPerBlock)
         << lines[4];
     const std::string text = dialog.GetReport();
     std::size_t nSections = 0;
-    for (std::size_t at = 0; (at = text.find(std::string(66, '-') + "\r\n", at)) != std::string::npos;
-         ++at) {
+    for (std::size_t at = 0;
+         (at = text.find(std::string(66, '-') + "\r\n", at)) != std::string::npos; ++at) {
         ++nSections;
     }
     EXPECT_EQ(nSections, 2u);
