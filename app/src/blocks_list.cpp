@@ -1,9 +1,7 @@
 #include "zontara/app/blocks_list.h"
 
 #include <QtGui/QCloseEvent>
-#include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
-#include <QtGui/QScreen>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
@@ -12,6 +10,7 @@
 #include "zontara/app/block_tree_images.h"
 #include "zontara/app/block_view.h"
 #include "zontara/app/patch_view.h"
+#include "zontara/app/tool_window_rect.h"
 #include "zontara/core/block_instance.h"
 
 namespace {
@@ -50,10 +49,7 @@ CPatchBlocksDlg::CPatchBlocksDlg(QWidget* pParent, bool bHidden)
       m_bHidden(bHidden),
       m_bPinned(ReadPinned()) {
     setWindowTitle(QString::fromUtf8(kTitle));
-    m_saved = QRect(static_cast<int>(ztr::GetProfileInt(kSection, "posX", -1)),
-                    static_cast<int>(ztr::GetProfileInt(kSection, "posY", -1)),
-                    static_cast<int>(ztr::GetProfileInt(kSection, "sizeX", -1)),
-                    static_cast<int>(ztr::GetProfileInt(kSection, "sizeY", -1)));
+    m_saved = ToolWindowRect::Read(kSection);
     for (std::size_t i = 0; i < m_columns.size(); ++i) {
         m_columns[i] =
             static_cast<int>(ztr::GetProfileInt(kSection, kColumnEntries[i], kColumnDefaults[i]));
@@ -83,11 +79,7 @@ CPatchBlocksDlg::CPatchBlocksDlg(QWidget* pParent, bool bHidden)
 
 CPatchBlocksDlg::~CPatchBlocksDlg() {
     SaveColumns();
-    const QRect rc = geometry();
-    ztr::WriteProfileInt(kSection, "posX", rc.x());
-    ztr::WriteProfileInt(kSection, "posY", rc.y());
-    ztr::WriteProfileInt(kSection, "sizeX", rc.width());
-    ztr::WriteProfileInt(kSection, "sizeY", rc.height());
+    ToolWindowRect::Write(kSection, geometry());
     ztr::WriteProfileInt(kSection, "pinned", m_bPinned ? 1 : 0);
     for (std::size_t i = 0; i < m_columns.size(); ++i) {
         ztr::WriteProfileInt(kSection, kColumnEntries[i], m_columns[i]);
@@ -112,11 +104,7 @@ void CPatchBlocksDlg::showEvent(QShowEvent* pEvent) {
         return;
     }
     m_bPlaced = true;
-    const QScreen* pScreen = QGuiApplication::primaryScreen();
-    if (pScreen != nullptr && m_saved.width() > 0 &&
-        pScreen->availableGeometry().contains(m_saved.topLeft())) {
-        setGeometry(m_saved);
-    }
+    ToolWindowRect::Restore(*this, m_saved, true);
 }
 
 void CPatchBlocksDlg::resizeEvent(QResizeEvent* pEvent) {

@@ -10,10 +10,6 @@
 
 namespace {
 
-COLORREF ToColorRef(const QColor& colour) {
-    return static_cast<COLORREF>(colour.red() | (colour.green() << 8) | (colour.blue() << 16));
-}
-
 void Draw3dRect(QPainter& painter, const QRect& rc, const QColor& topLeft,
                 const QColor& bottomRight) {
     painter.setPen(topLeft);
@@ -32,6 +28,10 @@ CFlatButton::CFlatButton(const QString& text, QWidget* pParent) : QPushButton(te
     const COLORREF textColour = ToColorRef(palette.color(QPalette::ButtonText));
     m_colors = {face, textColour, face, textColour};
     setMouseTracking(true);
+}
+
+COLORREF CFlatButton::ToColorRef(const QColor& colour) {
+    return static_cast<COLORREF>(colour.red() | (colour.green() << 8) | (colour.blue() << 16));
 }
 
 int CFlatButton::SetColor(int nIndex, COLORREF color, bool bRepaint) {

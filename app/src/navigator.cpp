@@ -1,16 +1,14 @@
 #include "zontara/app/navigator.h"
 
-#include <QtGui/QGuiApplication>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
-#include <QtGui/QScreen>
 #include <QtWidgets/QScrollBar>
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/profile.h"
 #include "zontara/app/patch_view.h"
+#include "zontara/app/tool_window_rect.h"
 #include "zontara/app/zontara_view.h"
 
 // The drawing: the patch scaled to fill it, and the frame of the visible part.
@@ -67,19 +65,12 @@ private:
 CEyeBirdDlg::CEyeBirdDlg(QWidget* pParent)
     : QDialog(pParent, Qt::Tool), m_pDrawing(new CEyeBirdView(*this)) {
     setWindowTitle(QString::fromUtf8(kTitle));
-    m_saved = QRect(static_cast<int>(ztr::GetProfileInt(kSection, "posX", -1)),
-                    static_cast<int>(ztr::GetProfileInt(kSection, "posY", -1)),
-                    static_cast<int>(ztr::GetProfileInt(kSection, "sizeX", -1)),
-                    static_cast<int>(ztr::GetProfileInt(kSection, "sizeY", -1)));
+    m_saved = ToolWindowRect::Read(kSection);
     resize(kWidth, kWidth);
 }
 
 CEyeBirdDlg::~CEyeBirdDlg() {
-    const QRect rc = geometry();
-    ztr::WriteProfileInt(kSection, "posX", rc.x());
-    ztr::WriteProfileInt(kSection, "posY", rc.y());
-    ztr::WriteProfileInt(kSection, "sizeX", rc.width());
-    ztr::WriteProfileInt(kSection, "sizeY", rc.height());
+    ToolWindowRect::Write(kSection, geometry());
 }
 
 void CEyeBirdDlg::showEvent(QShowEvent* pEvent) {
@@ -88,12 +79,7 @@ void CEyeBirdDlg::showEvent(QShowEvent* pEvent) {
         return;
     }
     m_bPlaced = true;
-    // A saved place counts only while its corner is on a screen.
-    const QScreen* pScreen = QGuiApplication::primaryScreen();
-    if (pScreen != nullptr && m_saved.width() > 0 &&
-        pScreen->virtualGeometry().contains(m_saved.topLeft())) {
-        setGeometry(m_saved);
-    }
+    ToolWindowRect::Restore(*this, m_saved, false);
 }
 
 void CEyeBirdDlg::SetPatchView(CZontaraView* pView) {

@@ -21,10 +21,6 @@ namespace {
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kGrey = 0xC8C8C8;
 
-COLORREF ToColorRef(const QColor& colour) {
-    return static_cast<COLORREF>(colour.red() | (colour.green() << 8) | (colour.blue() << 16));
-}
-
 }  // namespace
 
 QWidget* COptionsSheet::MakeDatatypesPage() {
@@ -104,12 +100,19 @@ void COptionsSheet::SelectDatatype(int nIndex) {
     }
 }
 
-void COptionsSheet::ShowSelectedDatatype() {
+CDatatypeWork* COptionsSheet::SelectedWork() {
     const int nRow = m_pDatatypes->currentRow();
-    if (nRow < 0 || nRow >= static_cast<int>(m_work.size())) {
+    return nRow >= 0 && nRow < static_cast<int>(m_work.size())
+               ? &m_work[static_cast<std::size_t>(nRow)]
+               : nullptr;
+}
+
+void COptionsSheet::ShowSelectedDatatype() {
+    const CDatatypeWork* pWork = SelectedWork();
+    if (pWork == nullptr) {
         return;
     }
-    const CDatatypeWork& work = m_work[static_cast<std::size_t>(nRow)];
+    const CDatatypeWork& work = *pWork;
     m_pColor->SetColor(CFlatButton::kHotBack, work.pendingColor, false);
     m_pColor->SetColor(CFlatButton::kBack, work.pendingColor);
     const int nTask = m_pTasks->currentRow();
@@ -123,11 +126,11 @@ void COptionsSheet::ShowSelectedDatatype() {
 }
 
 void COptionsSheet::PickColor(const COLORREF* pChosen) {
-    const int nRow = m_pDatatypes->currentRow();
-    if (nRow < 0) {
+    CDatatypeWork* pWork = SelectedWork();
+    if (pWork == nullptr) {
         return;
     }
-    CDatatypeWork& work = m_work[static_cast<std::size_t>(nRow)];
+    CDatatypeWork& work = *pWork;
     COLORREF chosen = 0;
     if (pChosen != nullptr) {
         chosen = *pChosen;
@@ -142,12 +145,13 @@ void COptionsSheet::PickColor(const COLORREF* pChosen) {
             QColorDialog::getColor(ztr::ToQColor(work.pDatatype->GetLinkColor()), this, QString());
         for (int i = 0;
              i < static_cast<int>(m_customColors.size()) && i < QColorDialog::customCount(); ++i) {
-            m_customColors[static_cast<std::size_t>(i)] = ToColorRef(QColorDialog::customColor(i));
+            m_customColors[static_cast<std::size_t>(i)] =
+                CFlatButton::ToColorRef(QColorDialog::customColor(i));
         }
         if (!colour.isValid()) {
             return;
         }
-        chosen = ToColorRef(colour);
+        chosen = CFlatButton::ToColorRef(colour);
     }
     work.pendingColor = chosen;
     work.bColorChanged = true;
@@ -156,11 +160,11 @@ void COptionsSheet::PickColor(const COLORREF* pChosen) {
 }
 
 void COptionsSheet::DefaultColor() {
-    const int nRow = m_pDatatypes->currentRow();
-    if (nRow < 0) {
+    CDatatypeWork* pWork = SelectedWork();
+    if (pWork == nullptr) {
         return;
     }
-    CDatatypeWork& work = m_work[static_cast<std::size_t>(nRow)];
+    CDatatypeWork& work = *pWork;
     work.pendingColor = work.pDatatype->GetDefaultLinkColor();
     work.bColorChanged = true;
     work.bColorToDefault = true;
@@ -178,11 +182,11 @@ void COptionsSheet::ResetAllDefaults() {
 }
 
 void COptionsSheet::AddTask() {
-    const int nRow = m_pDatatypes->currentRow();
-    if (nRow < 0) {
+    CDatatypeWork* pWork = SelectedWork();
+    if (pWork == nullptr) {
         return;
     }
-    CDatatypeWork& work = m_work[static_cast<std::size_t>(nRow)];
+    CDatatypeWork& work = *pWork;
     CCommonTaskDlg dialog(work.pDatatype, m_pCatalog, nullptr, this);
     if (dialog.exec() != QDialog::Accepted) {
         return;
@@ -194,11 +198,11 @@ void COptionsSheet::AddTask() {
 }
 
 void COptionsSheet::EditTask(int nTask) {
-    const int nRow = m_pDatatypes->currentRow();
-    if (nRow < 0) {
+    CDatatypeWork* pWork = SelectedWork();
+    if (pWork == nullptr) {
         return;
     }
-    CDatatypeWork& work = m_work[static_cast<std::size_t>(nRow)];
+    CDatatypeWork& work = *pWork;
     const auto& tasks = work.pCopy->GetCommonTasks();
     if (nTask < 0 || nTask >= static_cast<int>(tasks.size())) {
         return;
@@ -215,12 +219,12 @@ void COptionsSheet::EditTask(int nTask) {
 }
 
 void COptionsSheet::RemoveTask() {
-    const int nRow = m_pDatatypes->currentRow();
+    CDatatypeWork* pWork = SelectedWork();
     const int nTask = m_pTasks->currentRow();
-    if (nRow < 0 || nTask < 0) {
+    if (pWork == nullptr || nTask < 0) {
         return;
     }
-    CDatatypeWork& work = m_work[static_cast<std::size_t>(nRow)];
+    CDatatypeWork& work = *pWork;
     work.pCopy->RemoveCommonTask(nTask);
     work.bTasksChanged = true;
     work.bTasksToDefault = false;
@@ -228,12 +232,12 @@ void COptionsSheet::RemoveTask() {
 }
 
 void COptionsSheet::MoveTask(int nDelta) {
-    const int nRow = m_pDatatypes->currentRow();
+    CDatatypeWork* pWork = SelectedWork();
     const int nTask = m_pTasks->currentRow();
-    if (nRow < 0 || nTask < 0) {
+    if (pWork == nullptr || nTask < 0) {
         return;
     }
-    CDatatypeWork& work = m_work[static_cast<std::size_t>(nRow)];
+    CDatatypeWork& work = *pWork;
     const int nTarget = nTask + (nDelta < 0 ? -1 : 1);
     if (nTarget < 0 || nTarget >= static_cast<int>(work.pCopy->GetCommonTasks().size())) {
         return;

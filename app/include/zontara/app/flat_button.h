@@ -20,6 +20,9 @@ public:
 
     explicit CFlatButton(const QString& text = QString(), QWidget* pParent = nullptr);
 
+    // A colour as the four slots keep it (0x00BBGGRR).
+    static COLORREF ToColorRef(const QColor& colour);
+
     // 0, or 3 (nothing changed) for an index of 4 or more.
     int SetColor(int nIndex, COLORREF color, bool bRepaint = true);
     COLORREF GetColor(int nIndex) const { return m_colors[static_cast<std::size_t>(nIndex)]; }

@@ -122,6 +122,8 @@ private:
     void UpdateEnabling();
     void StartDatatypesPage();
     void ShowSelectedDatatype();
+    // The record of the datatype selected in the list; NULL when none is.
+    CDatatypeWork* SelectedWork();
     void AddTask();
     void EditTask(int nRow);
     void CommitDatatypes();
