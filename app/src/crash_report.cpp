@@ -206,6 +206,11 @@ bool CrashReport::Install(const char* pszReporter, bool bShowDialog) {
     }
     if (!g_bInstalled) {
         g_previousTerminate = std::set_terminate(OnTerminate);
+        // A normal end puts back what was there before.
+        static bool bExitActionRegistered = false;
+        if (!bExitActionRegistered) {
+            bExitActionRegistered = std::atexit(Uninstall) == 0;
+        }
     }
     g_bInstalled = true;
     return true;

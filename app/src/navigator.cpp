@@ -96,8 +96,14 @@ void CEyeBirdDlg::SetPatchView(CZontaraView* pView) {
         return;
     }
     // Every scroll of the patch window moves the frame.
+    // A new scroll range follows a new patch extent (or a new window size).
     for (QScrollBar* pBar : {pView->GetHorizontalScrollBar(), pView->GetVerticalScrollBar()}) {
         connect(pBar, &QScrollBar::valueChanged, this, [this] { UpdateView(); });
+        connect(pBar, &QScrollBar::rangeChanged, this, [this] {
+            if (m_pView != nullptr && m_pView->GetTotalSize() != m_patchSize) {
+                SetPatchExtent(m_pView->GetTotalSize().width(), m_pView->GetTotalSize().height());
+            }
+        });
     }
     const QSize total = pView->GetTotalSize();
     SetPatchExtent(total.width(), total.height());

@@ -48,6 +48,7 @@ TEST_F(ShellScreenshots, MainWindowWithTheBlockTreeAndTheOptionsSheet) {
     Pump(20);
     auto* pBar = dynamic_cast<CTreeDlgBar*>(frame->GetBlockTreeBar());
     ASSERT_NE(pBar, nullptr);
+    frame->resizeDocks({pBar}, {230}, Qt::Horizontal);
     ASSERT_GT(pBar->GetTree()->topLevelItemCount(), 0);
     pBar->OnCommand(CTreeDlgBar::kCmdExpandAll);
     if (QTreeWidgetItem* pFirstBlock = pBar->GetTree()->topLevelItem(0)->child(0)) {
