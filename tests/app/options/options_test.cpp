@@ -8,6 +8,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTabWidget>
 
@@ -16,6 +17,7 @@
 
 #include "personalisation_test_support.h"
 #include "zontara/app/app_settings.h"
+#include "zontara/app/common_task_dialog.h"
 #include "zontara/app/flat_button.h"
 #include "zontara/app/main_frame_tool_windows.h"
 #include "zontara/app/options_sheet.h"
@@ -204,6 +206,75 @@ TEST_F(Options, OkKeepsTheActivePageAndAppliesTheValues) {
     EXPECT_EQ(settings.m_nOptionsTab, COptionsSheet::Messages);
     EXPECT_EQ(manager.GetMessageOutput().GetFilterLevel(), 2);
     EXPECT_TRUE(settings.m_bTrayIconVisible);
+}
+
+class TestTaskDialog : public CCommonTaskDlg {
+public:
+    using CCommonTaskDlg::CCommonTaskDlg;
+    void Alert(const char* pszText) override { alerts.emplace_back(pszText); }
+    bool Confirm(const char* pszText) override {
+        questions.emplace_back(pszText);
+        return bYes;
+    }
+    std::vector<std::string> alerts;
+    std::vector<std::string> questions;
+    bool bYes = false;
+};
+
+TEST_F(Options, TheCommonTaskDialogChecksWhatItMakes) {
+    struct Case {
+        const char* pszName;
+        const char* pszClass;
+        bool bBlock;
+        bool bYes;
+        const char* pszAlert;
+        bool bQuestion;
+        bool bMade;
+    };
+    const Case cases[] = {
+        {"", "Math.Add", true, false, CCommonTaskDlg::kNoNameText, false, false},
+        {"Sum", "", true, false, CCommonTaskDlg::kNoClassText, false, false},
+        {"Sum", "Math.Nothing", true, false, CCommonTaskDlg::kNoClassText, false, false},
+        {"Sum", "Math.Add", true, false, nullptr, false, true},
+        // No type chosen: a macro task; an unknown macro is asked about.
+        {"Glow", "Effects.Video.Glow", false, false, nullptr, false, true},
+        {"Odd", "No.Such.Macro", false, false, nullptr, true, false},
+        {"Odd", "No.Such.Macro", false, true, nullptr, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pszName) + " " + c.pszClass);
+        TestTaskDialog dialog(datatype, m_tree.get(), nullptr, nullptr);
+        dialog.bYes = c.bYes;
+        dialog.GetNameEdit()->setText(c.pszName);
+        dialog.GetClassNameEdit()->setText(c.pszClass);
+        if (c.bBlock) {
+            dialog.GetBlockButton()->setChecked(true);
+        }
+        dialog.accept();
+        EXPECT_EQ(dialog.alerts.empty(), c.pszAlert == nullptr);
+        if (c.pszAlert != nullptr && !dialog.alerts.empty()) {
+            EXPECT_EQ(dialog.alerts[0], c.pszAlert);
+        }
+        EXPECT_EQ(!dialog.questions.empty(), c.bQuestion);
+        std::unique_ptr<CCommonTask> pTask = dialog.TakeResult();
+        ASSERT_EQ(pTask != nullptr, c.bMade);
+        if (pTask != nullptr) {
+            EXPECT_EQ(pTask->IsBlockTask() != FALSE, c.bBlock);
+            EXPECT_EQ(pTask->GetShortName(), c.pszName);
+            if (c.bBlock) {
+                EXPECT_EQ(pTask->GetBlockCLSID(), perstest::kAdd);
+            } else {
+                EXPECT_EQ(pTask->GetMacroPath(), c.pszClass);
+            }
+        }
+    }
+}
+
+TEST_F(Options, AnEditedTaskShowsItsTypeAndClass) {
+    TestTaskDialog dialog(datatype, m_tree.get(), datatype->GetCommonTasks()[1], nullptr);
+    EXPECT_EQ(dialog.GetNameEdit()->text(), "Second");
+    EXPECT_TRUE(dialog.GetBlockButton()->isChecked());
+    EXPECT_EQ(dialog.GetClassNameEdit()->text(), "Math.Add");
 }
 
 }  // namespace
