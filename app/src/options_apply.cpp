@@ -108,6 +108,8 @@ void ShellToolWindows::RunOptions(CMainFrame& frame) {
     }
     CAppSettings& settings = pApp->GetSettings();
     CManager& manager = *pApp->GetManager();
+    // Whether the priority class can be set is known only by setting it.
+    settings.ApplyPriorityClass(manager);
     COptionsSheet sheet(manager.GetLibraryTree(), &frame, settings.m_nOptionsTab);
     LoadOptions(sheet, settings, manager, frame.GetMessageBar());
     if (sheet.exec() == QDialog::Accepted) {
