@@ -66,6 +66,16 @@ CDynDialogBar* ShellToolWindows::CreateBlockTreeBar(CMainFrame& frame, const cha
     return new CApplicationTreeBar(pszSection, &frame);
 }
 
+void ShellToolWindows::ReloadBlockTree(CMainFrame& frame) {
+    if (auto* pBar = dynamic_cast<CApplicationTreeBar*>(frame.GetBlockTreeBar())) {
+        if (pBar->GetRoot() != nullptr) {
+            pBar->Reload(TRUE);
+        } else {
+            pBar->InitFromApplication();
+        }
+    }
+}
+
 void ShellToolWindows::AddCommands(CMainFrame& frame) {
     QAction* pOptions = frame.AddCommand(kCmdOptions, QObject::tr("&Options..."));
     pOptions->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F7));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -19,6 +20,7 @@
 #include "zontara/app/app_settings.h"
 #include "zontara/app/common_task_dialog.h"
 #include "zontara/app/flat_button.h"
+#include "zontara/app/folder_browser.h"
 #include "zontara/app/main_frame_tool_windows.h"
 #include "zontara/app/options_sheet.h"
 #include "zontara/core/common_tasks.h"
@@ -206,6 +208,17 @@ TEST_F(Options, OkKeepsTheActivePageAndAppliesTheValues) {
     EXPECT_EQ(settings.m_nOptionsTab, COptionsSheet::Messages);
     EXPECT_EQ(manager.GetMessageOutput().GetFilterLevel(), 2);
     EXPECT_TRUE(settings.m_bTrayIconVisible);
+}
+
+TEST_F(Options, CancellingTheFolderBrowserEmptiesTheResult) {
+    std::string strFolder = "/previous";
+    QTimer::singleShot(50, [] {
+        if (QWidget* pDialog = QApplication::activeModalWidget()) {
+            static_cast<QDialog*>(pDialog)->reject();
+        }
+    });
+    EXPECT_FALSE(BrowseForFolder(strFolder, "Search Folder", nullptr, nullptr, "/tmp", false));
+    EXPECT_EQ(strFolder, "");
 }
 
 class TestTaskDialog : public CCommonTaskDlg {

@@ -18,6 +18,9 @@ namespace ShellToolWindows {
 
 // The block tree bar of the frame (filled from the application's catalog once that is loaded).
 CDynDialogBar* CreateBlockTreeBar(CMainFrame& frame, const char* pszSection);
+// Fills the block tree bar again from the catalog (after Reload Libraries: the bar's items point
+// into the catalog, so every reload of the catalog is followed by this).
+void ReloadBlockTree(CMainFrame& frame);
 // Adds the frame's actions for the Options command.
 void AddCommands(CMainFrame& frame);
 // The navigator or the Patch Blocks list; NULL for the Block Info dialog (the patch editor's).
