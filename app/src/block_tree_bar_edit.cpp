@@ -143,8 +143,17 @@ void CTreeDlgBar::DeleteSelected() {
     CBlockType* pType = BlockTypeOf(pItem);
     CPatchMacro* pMacro = MacroOf(pItem);
     m_pTree->setCurrentItem(nullptr);
-    m_pathMap.erase(ItemPath(pItem));
-    m_typeMap.erase(pType);
+    // The maps forget the block types of the whole subtree before its items go.
+    std::function<void(QTreeWidgetItem*)> forget = [&](QTreeWidgetItem* p) {
+        if (CBlockType* pShown = BlockTypeOf(p)) {
+            m_pathMap.erase(ItemPath(p));
+            m_typeMap.erase(pShown);
+        }
+        for (int i = 0; i < p->childCount(); ++i) {
+            forget(p->child(i));
+        }
+    };
+    forget(pItem);
     delete pItem;
     if (pLibrary != nullptr) {
         CLibraryArrangement::DeleteVirtual(pLibrary);

@@ -227,6 +227,24 @@ TEST_F(BlockTree, TheDeleteKeyHidesARealItemAndTheMenuOffersDeleteOnlyForCopies)
     EXPECT_NE(bar->FindItem("Math.Add"), nullptr);
 }
 
+TEST_F(BlockTree, DeletingACopyAsksAndTakesItOutOfTreeAndCatalog) {
+    Drop("Imaging.Filters.Blur", "Math", true);
+    CBlockTreeWidget* pTree = bar->GetTree();
+    pTree->setCurrentItem(Item("Math.Blur"));
+    bar->bYes = false;
+    bar->OnCommand(CTreeDlgBar::kCmdDelete);
+    ASSERT_EQ(bar->questions.size(), 1u);
+    EXPECT_EQ(bar->questions[0], "Really delete the virtual block?");
+    EXPECT_NE(bar->FindItem("Math.Blur"), nullptr);
+    bar->bYes = true;
+    bar->OnCommand(CTreeDlgBar::kCmdDelete);
+    EXPECT_EQ(bar->FindItem("Math.Blur"), nullptr);
+    EXPECT_EQ(Describe(Lib("Math")), (std::vector<std::string>{"block Add"}));
+    // Locate Block no longer finds it.
+    bar->SelectItem("Math.Blur", nullptr);
+    EXPECT_EQ(bar->nBeeps, 1);
+}
+
 TEST_F(BlockTree, TheTreeStateComesBackAfterARestart) {
     Item("Imaging")->setExpanded(true);
     Item("Imaging.Filters")->setExpanded(true);
