@@ -13,37 +13,10 @@
 #include <vector>
 
 #include "crash_names.h"
+#include "crash_report_file.h"
+#include "crash_variables.h"
 
 namespace {
-
-// One piece of the report, cut to 1024 bytes.
-class CReportFile {
-public:
-    explicit CReportFile(int fd) : m_fd(fd) {}
-    __attribute__((format(printf, 2, 3))) void Write(const char* pszFormat, ...) {
-        char buffer[1024];
-        va_list args;
-        va_start(args, pszFormat);
-        int n = std::vsnprintf(buffer, sizeof buffer, pszFormat, args);
-        va_end(args);
-        if (n < 0) {
-            return;
-        }
-        std::size_t nLength = std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer - 1);
-        const char* p = buffer;
-        while (nLength > 0) {
-            const ssize_t nWritten = ::write(m_fd, p, nLength);
-            if (nWritten <= 0) {
-                return;
-            }
-            p += nWritten;
-            nLength -= static_cast<std::size_t>(nWritten);
-        }
-    }
-
-private:
-    int m_fd;
-};
 
 struct CLogicalAddress {
     int nSection = 0;
@@ -81,6 +54,7 @@ std::string Demangled(const char* pszName) {
 struct CWalk {
     CReportFile* pFile;
     Dwfl* pDwfl;
+    CVariableWriter* pVariables;
 };
 
 int OnFrame(Dwfl_Frame* pFrame, void* pArg) {
@@ -119,14 +93,16 @@ int OnFrame(Dwfl_Frame* pFrame, void* pArg) {
         }
     }
     file.Write("\r\n");
+    pWalk->pVariables->WriteFrame(pWalk->pDwfl, pFrame, lookup);
+    file.Write("\r\n");
     return DWARF_CB_OK;
 }
 
-void WriteStack(CReportFile& file, Dwfl* pDwfl, pid_t tid) {
+void WriteStack(CReportFile& file, Dwfl* pDwfl, CVariableWriter& variables, pid_t tid) {
     file.Write("\r\nCall stack: \r\n");
     file.Write("Thread %d\r\n", static_cast<int>(tid));
     file.Write("Address           Frame             Function            SourceFile\r\n");
-    CWalk walk{&file, pDwfl};
+    CWalk walk{&file, pDwfl, &variables};
     dwfl_getthread_frames(pDwfl, tid, OnFrame, &walk);
     file.Write("\r\n");
 }
@@ -199,8 +175,20 @@ bool WriteCrashReport(const std::string& strPath, const CCrashInfo& info) {
                 return DWARF_CB_OK;
             },
             &threads);
+        CVariableWriter variables(file, info.pid);
         for (pid_t tid : threads.order) {
-            WriteStack(file, pDwfl, tid);
+            WriteStack(file, pDwfl, variables, tid);
+        }
+        file.Write("========================\r\n");
+        file.Write("Local Variables And Parameters\r\n");
+        WriteStack(file, pDwfl, variables, info.tid);
+        file.Write("========================\r\n");
+        file.Write("Global Variables\r\n");
+        // Only a fault has a faulting module; a signal the process raised itself (an abort, an
+        // uncaught exception) would list the C library's globals instead.
+        Dwfl_Module* pFaulting = info.nSignalCode > 0 ? dwfl_addrmodule(pDwfl, address) : nullptr;
+        if (pFaulting != nullptr) {
+            variables.WriteGlobals(pFaulting);
         }
     }
     if (pDwfl != nullptr) {

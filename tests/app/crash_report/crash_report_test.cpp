@@ -84,6 +84,23 @@ TEST_F(CrashReportTest, EachWayOfCrashingIsReportedWithItsCodeAndStack) {
     }
 }
 
+TEST_F(CrashReportTest, FramesShowTheirParametersAndLocalsAndTheModuleItsGlobals) {
+    Crash("null-write");
+    const std::string report = Report();
+    EXPECT_NE(report.find("\tParameter 'nValue' = 2A\r\n"), std::string::npos) << report;
+    // A text pointer shows at most 31 characters.
+    EXPECT_NE(report.find("\tLocal 'pszReason' = \"a null pointer is written throu\"\r\n"),
+              std::string::npos);
+    const std::size_t nLocals = report.find(
+        "========================\r\nLocal Variables And "
+        "Parameters\r\n");
+    const std::size_t nGlobals = report.find("========================\r\nGlobal Variables\r\n");
+    ASSERT_NE(nLocals, std::string::npos);
+    ASSERT_NE(nGlobals, std::string::npos);
+    EXPECT_LT(nLocals, nGlobals);
+    EXPECT_NE(report.find("\t'g_pNowhere' = 0\r\n", nGlobals), std::string::npos);
+}
+
 TEST_F(CrashReportTest, TheSecondThreadsCrashShowsBothThreads) {
     Crash("thread");
     const std::string report = Report();

@@ -11,8 +11,9 @@ namespace {
 
 volatile int* g_pNowhere = nullptr;
 
-__attribute__((noinline)) void WriteThroughNullPointer() {
-    *g_pNowhere = 42;
+__attribute__((noinline)) void WriteThroughNullPointer(int nValue) {
+    const char* pszReason = "a null pointer is written through on purpose";
+    *g_pNowhere = nValue + static_cast<int>(pszReason[0] == 'a');
 }
 
 __attribute__((noinline)) void AbortOnPurpose() {
@@ -24,7 +25,7 @@ __attribute__((noinline)) void ThrowWithoutCatching() {
 }
 
 __attribute__((noinline)) void CrashOnSecondThread() {
-    std::thread worker([] { WriteThroughNullPointer(); });
+    std::thread worker([] { WriteThroughNullPointer(42); });
     worker.join();
 }
 
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
     }
     const char* pszHow = argv[2];
     if (std::strcmp(pszHow, "null-write") == 0) {
-        WriteThroughNullPointer();
+        WriteThroughNullPointer(42);
     } else if (std::strcmp(pszHow, "abort") == 0) {
         AbortOnPurpose();
     } else if (std::strcmp(pszHow, "throw") == 0) {
