@@ -10,9 +10,6 @@
 
 namespace {
 
-// The x86-64 DWARF register numbers of the frame and stack pointers.
-constexpr unsigned kRegisterRbp = 6;
-constexpr unsigned kRegisterRsp = 7;
 constexpr int kMaxNesting = 4;
 
 bool RegisterValue(Dwfl_Frame* pFrame, unsigned nRegister, Dwarf_Word* pValue) {
