@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QTimer>
+#include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -178,7 +179,18 @@ TEST_F(Options, MovingATaskPastEitherEndChangesNothing) {
 }
 
 TEST_F(Options, TheColourButtonShowsThePendingColour) {
-    CFlatButton button;
+    CFlatButton button("Text");
+    button.resize(60, 24);
+    // A default button that is not flat has its black frame even without the focus.
+    button.SetFlat(false);
+    button.setDefault(true);
+    EXPECT_EQ(button.grab().toImage().pixelColor(0, 0), QColor(Qt::black));
+    button.setDefault(false);
+    EXPECT_NE(button.grab().toImage().pixelColor(0, 0), QColor(Qt::black));
+    // The flat look is filled with its own colour.
+    button.SetFlat(true);
+    button.SetColor(CFlatButton::kBack, 0x0000FF);
+    EXPECT_EQ(button.grab().toImage().pixelColor(5, 5), QColor(255, 0, 0));
     EXPECT_EQ(button.SetColor(4, 0x123456), 3);
     EXPECT_EQ(button.SetColor(CFlatButton::kBack, 0x123456), 0);
     EXPECT_EQ(button.GetColor(CFlatButton::kBack), 0x123456u);
