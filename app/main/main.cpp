@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "session_leaver.h"
+#include "zontara/app/crash_report.h"
 #include "zontara/app/zontara_app.h"
 
 namespace {
@@ -27,6 +28,7 @@ bool HasDisplayServer() {
 
 int main(int argc, char** argv) {
     const bool bDisplay = HasDisplayServer();
+    CrashReport::InstallBesideProgram(bDisplay);
     if (!bDisplay) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }

@@ -4,7 +4,16 @@
 #include <QtGui/QShowEvent>
 
 CChildFrame::CChildFrame(CChildFrameShared& shared, QWidget* pParent)
-    : QMdiSubWindow(pParent), m_shared(shared) {}
+    : QMdiSubWindow(pParent), m_shared(shared) {
+    m_balloon.Create(this);
+}
+
+void CChildFrame::SetupBalloonForView(QWidget* pView) {
+    m_balloon.AddTool(pView, nullptr, nullptr, 0);
+    m_balloon.SetDelayTime(CBalloonTip::kDelayInitial, 300);
+    m_balloon.SetDelayTime(CBalloonTip::kDelayAutoPop, 3000);
+    m_balloon.SetMaxTipWidth(500);
+}
 
 void CChildFrame::showEvent(QShowEvent* pEvent) {
     QMdiSubWindow::showEvent(pEvent);

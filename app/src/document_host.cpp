@@ -11,7 +11,10 @@
 #include <QtWidgets/QPushButton>
 
 #include "zontara/app/document_manager.h"
+#include "zontara/app/main_frame.h"
 #include "zontara/app/password_dialogs.h"
+#include "zontara/app/profiling_displays.h"
+#include "zontara/app/zontara_doc.h"
 
 namespace {
 
@@ -56,8 +59,39 @@ bool IDocumentHost::AskPassword(bool bNew, std::string& strPassword) {
     return ztr::AskProtectionPassword(bNew, strPassword);
 }
 
-bool IDocumentHost::ExportProfilingLog(CZontaraDoc& /*document*/) {
-    return true;
+namespace {
+
+// The report dialog of a document; its file errors are shown as the document's are.
+class CDocumentProfilingDlg : public CPatchProfilingDlg {
+public:
+    CDocumentProfilingDlg(IDocumentHost& host, CZontaraDoc& document, BOOL bTabular)
+        : CPatchProfilingDlg(document.GetPatchView(), document.GetTitle(), document.GetPathName(),
+                             bTabular, host.GetMainFrame()),
+          m_host(host) {}
+    void ShowError(const std::string& strText) override { m_host.ShowError(strText); }
+
+private:
+    IDocumentHost& m_host;
+};
+
+void ShowProfilingDialog(IDocumentHost& host, CZontaraDoc& document, BOOL bTabular) {
+    if (host.IsHidden())
+        return;
+    CDocumentProfilingDlg dialog(host, document, bTabular);
+    dialog.exec();
 }
 
-void IDocumentHost::ShowProfilingSummary(CZontaraDoc& /*document*/) {}
+}  // namespace
+
+bool IDocumentHost::ExportProfilingLog(CZontaraDoc& document) {
+    CDocumentProfilingDlg dialog(*this, document, FALSE);
+    return dialog.AutoExport() != FALSE;
+}
+
+void IDocumentHost::ShowProfilingSummary(CZontaraDoc& document) {
+    ShowProfilingDialog(*this, document, FALSE);
+}
+
+void IDocumentHost::ShowProfilingTable(CZontaraDoc& document) {
+    ShowProfilingDialog(*this, document, TRUE);
+}

@@ -48,6 +48,7 @@ bool CDocumentManager::CreateWindowFor(CZontaraDoc& document, bool bMakeVisible)
     auto* pFrame = new CChildFrame(m_host.GetChildFrameShared());
     auto* pView = new CZontaraView(document, m_host, pFrame);
     pFrame->setWidget(pView);
+    pFrame->SetupBalloonForView(pView);
     pFrame->SetDocument(&document);
     if (pArea != nullptr) {
         if (pArea != m_pArea) {

@@ -11,6 +11,7 @@
 #include "platform/profile.h"
 #include "zontara/app/command_ids.h"
 #include "zontara/app/dyn_dialog_bar.h"
+#include "zontara/app/main_frame_tool_windows.h"
 #include "zontara/app/message_bar.h"
 
 namespace {
@@ -80,6 +81,7 @@ QToolBar* CMainFrame::CreateToolbar(UINT nBarId, const char* pszTitle, Qt::ToolB
 }
 
 void CMainFrame::CreateCommands() {
+    ShellToolWindows::AddCommands(*this);
     // Accepted and ignored until a patch window takes them, so they stay enabled.
     AddCommand(kCmdLockAndStart, tr("Lock and Start"));
     AddCommand(kCmdStop, tr("Stop"));
@@ -193,7 +195,7 @@ BOOL CMainFrame::Create() {
 }
 
 CDynDialogBar* CMainFrame::CreateBlockTreeBar() {
-    return new CDynDialogBar(kBlockTreeSection, this);
+    return ShellToolWindows::CreateBlockTreeBar(*this, kBlockTreeSection);
 }
 
 void CMainFrame::SetupStatusPanes(bool /*bShowCpuMonitor*/) {}

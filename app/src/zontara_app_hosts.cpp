@@ -6,6 +6,7 @@
 #include "zontara/app/block_info_dialog.h"
 #include "zontara/app/document_manager.h"
 #include "zontara/app/main_frame.h"
+#include "zontara/app/main_frame_tool_windows.h"
 #include "zontara/app/patch_gui_thread.h"
 #include "zontara/app/remote_control.h"
 #include "zontara/app/zontara_app.h"
@@ -38,17 +39,17 @@ void CZontaraApp::CompleteRemoteRequest(HRESULT hr) {
     ztr::remote::CompleteRequest(hr);
 }
 
-// The Block Info dialog, the navigator and the Patch Blocks list are not part of the program yet:
-// the frame's commands for them find no window to open.
 QWidget* CZontaraApp::CreateToolWindow(EToolWindow window, QWidget* pParent) {
-    return window == EToolWindow::BlockInfo ? ztr::CreateBlockInfo(pParent) : nullptr;
+    return ShellToolWindows::Create(window, pParent, IsHidden());
 }
 
 bool CZontaraApp::IsToolWindowPinned(EToolWindow window) const {
-    return window == EToolWindow::BlockInfo && ztr::IsBlockInfoPinned();
+    return ShellToolWindows::IsPinned(window);
 }
 
-void CZontaraApp::OnToolWindowOpened(EToolWindow window, QWidget* pWindow) {}
+void CZontaraApp::OnToolWindowOpened(EToolWindow window, QWidget* pWindow) {
+    ShellToolWindows::Opened(window, pWindow, m_pActiveView);
+}
 
 void CZontaraApp::OnToolWindowClosing(EToolWindow window, QWidget* pWindow) {}
 
@@ -72,6 +73,9 @@ void CZontaraApp::ToggleLock(CEnginePatchView* pPatchView) {
 
 void CZontaraApp::OnViewActivated(CZontaraView& view) {
     ztr::remote::AttachManager(m_pManager.get());
+    if (m_pMainFrame != nullptr) {
+        ShellToolWindows::FollowView(*m_pMainFrame, view);
+    }
 }
 
 void CZontaraApp::ClearAllModifiedFlags() {

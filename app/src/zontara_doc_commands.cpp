@@ -36,7 +36,7 @@ bool CZontaraDoc::OnCommand(UINT nCommand) {
             m_host.ShowProfilingSummary(*this);
             return true;
         case kCmdExportProfilingInfo:
-            m_host.ExportProfilingLog(*this);
+            m_host.ShowProfilingTable(*this);
             return true;
         default:
             return false;

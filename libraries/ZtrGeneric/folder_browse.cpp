@@ -1,9 +1,10 @@
 #include "folder_browse.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QThread>
 #include <QWidget>
+
+#include "zontara/app/folder_browser.h"
 
 bool BrowseForFolder(HWND hWndOwner, const char* title, const std::string& current,
                      std::string* chosen) {
@@ -11,10 +12,9 @@ bool BrowseForFolder(HWND hWndOwner, const char* title, const std::string& curre
         QThread::currentThread() != QCoreApplication::instance()->thread())
         return false;
     auto* owner = qobject_cast<QWidget*>(reinterpret_cast<QObject*>(hWndOwner));
-    const QString folder = QFileDialog::getExistingDirectory(owner, QString::fromUtf8(title),
-                                                             QString::fromStdString(current));
-    if (folder.isEmpty())
+    std::string folder;
+    if (!::BrowseForFolder(folder, title, owner, nullptr, current.c_str(), true))
         return false;
-    *chosen = folder.toStdString();
+    *chosen = folder;
     return true;
 }

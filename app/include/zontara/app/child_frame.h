@@ -6,6 +6,7 @@
 #include <QtWidgets/QMdiSubWindow>
 
 #include "platform/types.h"
+#include "zontara/app/balloon_tip.h"
 
 // The document of a patch window as its frame sees it.
 class IChildFrameDocument {
@@ -33,6 +34,10 @@ public:
     IChildFrameDocument* GetDocument() const { return m_pDocument; }
     // Set while this frame is maximized.
     BOOL IsFrameMaximized() const { return m_bMaximized; }
+    // The view's window becomes the balloon tip's one tool (its text asked of the frame's owner of
+    // texts), shown after 300 ms for 3 s, at most 500 pixels wide.
+    void SetupBalloonForView(QWidget* pView);
+    CBalloonTip& GetBalloonTip() { return m_balloon; }
 
 protected:
     void showEvent(QShowEvent* pEvent) override;
@@ -43,4 +48,5 @@ private:
     CChildFrameShared& m_shared;
     IChildFrameDocument* m_pDocument = nullptr;
     BOOL m_bMaximized = FALSE;
+    CBalloonTip m_balloon;
 };

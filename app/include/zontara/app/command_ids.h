@@ -38,3 +38,6 @@ inline constexpr UINT kCmdSetEvent = 32832;
 inline constexpr UINT kCmdSetItems = 32833;
 inline constexpr UINT kCmdAboutBlock = 32837;
 inline constexpr UINT kCmdBlockComment = 32857;
+
+// ---- The tool windows' and the options' commands (shell tool windows) ------------------------
+inline constexpr UINT kCmdOptions = 32782;

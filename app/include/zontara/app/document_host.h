@@ -111,10 +111,12 @@ public:
     // Password"), else the one to remove the protection ("Enter Password"). false when cancelled
     // (hidden: false).
     virtual bool AskPassword(bool bNew, std::string& strPassword);
-    // After an unlock with profiling figures: writes the report to its log file (false on
-    // failure), or shows the report dialog. The defaults do nothing (and the export succeeds).
+    // After an unlock with profiling figures: writes the report to its log file beside the patch
+    // (false on failure), or shows the report dialog (not in a hidden run).
     virtual bool ExportProfilingLog(CZontaraDoc& document);
     virtual void ShowProfilingSummary(CZontaraDoc& document);
+    // The report dialog with the tabular report (the Export Profiling Info command).
+    virtual void ShowProfilingTable(CZontaraDoc& document);
 
 protected:
     ~IDocumentHost() = default;

@@ -1,0 +1,127 @@
+// The main frame's tool windows: where they come from, the patch each one shows, and the frame's
+// commands that reach them.
+#include "zontara/app/main_frame_tool_windows.h"
+
+#include <QtCore/QTimer>
+#include <QtGui/QAction>
+#include <QtGui/QKeySequence>
+
+#include "zontara/app/block_info_dialog.h"
+#include "zontara/app/block_tree_bar.h"
+#include "zontara/app/blocks_list.h"
+#include "zontara/app/command_ids.h"
+#include "zontara/app/main_frame.h"
+#include "zontara/app/navigator.h"
+#include "zontara/app/zontara_app.h"
+#include "zontara/app/zontara_view.h"
+#include "zontara/core/library_tree.h"
+#include "zontara/core/manager.h"
+
+namespace {
+
+// The block tree bar as the running application serves it.
+class CApplicationTreeHost final : public IBlockTreeHost {
+public:
+    bool IsShowingHiddenItems() const override {
+        CZontaraApp* pApp = CZontaraApp::Get();
+        return pApp != nullptr && pApp->GetSettings().m_bShowHiddenTreeObjs;
+    }
+    void SetShowingHiddenItems(bool bShow) override {
+        if (CZontaraApp* pApp = CZontaraApp::Get()) {
+            pApp->GetSettings().m_bShowHiddenTreeObjs = bShow ? TRUE : FALSE;
+        }
+    }
+    CZontaraView* GetActivePatchWindow() const override {
+        CZontaraApp* pApp = CZontaraApp::Get();
+        return pApp != nullptr ? pApp->GetActiveView() : nullptr;
+    }
+    void ShowBlockInfo(CBlockInstance* pInstance, bool bNotInstalled) override {
+        CZontaraApp* pApp = CZontaraApp::Get();
+        if (bNotInstalled || pInstance == nullptr) {
+            if (CBlockInfoDlg* pWindow = ztr::FindBlockInfo()) {
+                pWindow->ShowNotInstalled();
+            }
+        } else if (pApp != nullptr && pApp->GetMainFrame() != nullptr) {
+            ztr::ShowBlockInfo(pApp->GetMainFrame(), *pInstance);
+        }
+    }
+    // Pasting a macro belongs to the patch editor too; without it a macro is not inserted.
+    bool PasteMacro(CZontaraView&, const std::string&, const QPoint*) override { return false; }
+};
+
+CApplicationTreeHost g_treeHost;
+
+// The tree is filled once the engine has its catalog: start-up loads it after the frame exists.
+class CApplicationTreeBar final : public CTreeDlgBar {
+public:
+    CApplicationTreeBar(const char* pszSection, QWidget* pParent)
+        : CTreeDlgBar(pszSection, g_treeHost, pParent) {
+        QTimer::singleShot(0, this, [this] { InitFromApplication(); });
+    }
+
+    void InitFromApplication() {
+        CZontaraApp* pApp = CZontaraApp::Get();
+        CLibraryTree* pCatalog =
+            pApp && pApp->GetManager() ? pApp->GetManager()->GetLibraryTree() : nullptr;
+        if (GetRoot() == nullptr && pCatalog != nullptr) {
+            Init(pCatalog);
+        }
+    }
+};
+
+}  // namespace
+
+CDynDialogBar* ShellToolWindows::CreateBlockTreeBar(CMainFrame& frame, const char* pszSection) {
+    return new CApplicationTreeBar(pszSection, &frame);
+}
+
+void ShellToolWindows::ReloadBlockTree(CMainFrame& frame) {
+    if (auto* pBar = dynamic_cast<CApplicationTreeBar*>(frame.GetBlockTreeBar())) {
+        if (pBar->GetRoot() != nullptr) {
+            pBar->Reload(TRUE);
+        } else {
+            pBar->InitFromApplication();
+        }
+    }
+}
+
+void ShellToolWindows::AddCommands(CMainFrame& frame) {
+    QAction* pOptions = frame.AddCommand(kCmdOptions, QObject::tr("&Options..."));
+    pOptions->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F7));
+    QObject::connect(pOptions, &QAction::triggered, &frame, [&frame] { RunOptions(frame); });
+}
+
+QWidget* ShellToolWindows::Create(EToolWindow window, QWidget* pParent, bool bHidden) {
+    switch (window) {
+        case EToolWindow::PatchNavigator:
+            return new CEyeBirdDlg(pParent);
+        case EToolWindow::PatchBlocks:
+            return new CPatchBlocksDlg(pParent, bHidden);
+        case EToolWindow::BlockInfo:
+            return ztr::CreateBlockInfo(pParent);
+    }
+    return nullptr;
+}
+
+void ShellToolWindows::Opened(EToolWindow window, QWidget* pWindow, CZontaraView* pActiveView) {
+    if (auto* pNavigator = dynamic_cast<CEyeBirdDlg*>(pWindow)) {
+        pNavigator->SetPatchView(pActiveView);
+    } else if (auto* pList = dynamic_cast<CPatchBlocksDlg*>(pWindow)) {
+        pList->SetPatchView(pActiveView ? pActiveView->GetPatchView() : nullptr);
+    }
+}
+
+void ShellToolWindows::FollowView(CMainFrame& frame, CZontaraView& view) {
+    for (EToolWindow window : {EToolWindow::PatchNavigator, EToolWindow::PatchBlocks}) {
+        if (QWidget* pWindow = frame.GetToolWindow(window)) {
+            Opened(window, pWindow, &view);
+        }
+    }
+}
+
+bool ShellToolWindows::IsPinned(EToolWindow window) {
+    if (window == EToolWindow::BlockInfo) {
+        return ztr::IsBlockInfoPinned();
+    }
+    return window == EToolWindow::PatchBlocks && CPatchBlocksDlg::ReadPinned();
+}
