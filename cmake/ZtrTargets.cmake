@@ -49,3 +49,20 @@ function(ztr_add_fuzzer name)
     ENVIRONMENT "ZONTARA_REGISTRY=${CMAKE_BINARY_DIR}/test-registry/${name}")
   add_dependencies(sanitizer-tests ${name})
 endfunction()
+
+# ztr_add_screenshot_test(NAME): runs the test program NAME (already made) on a virtual X server
+# when xvfb-run is installed, else offscreen, with a registry folder of its own and no session bus.
+function(ztr_add_screenshot_test name)
+  find_program(ZTR_XVFB_RUN xvfb-run)
+  set(environment "ZONTARA_REGISTRY=${CMAKE_BINARY_DIR}/test-registry/${name}"
+      "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/no-session-bus-in-tests")
+  if(ZTR_XVFB_RUN)
+    add_test(NAME ${name}
+      COMMAND ${ZTR_XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${name}>)
+    list(APPEND environment "QT_QPA_PLATFORM=xcb")
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    list(APPEND environment "QT_QPA_PLATFORM=offscreen")
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" LABELS app TIMEOUT 120)
+endfunction()

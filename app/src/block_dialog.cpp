@@ -17,12 +17,12 @@
 
 #include "platform/qt/message_event.h"
 #include "platform/window_message.h"
-#include "zontara/app/block_profiling_pane.h"
 #include "zontara/app/block_view.h"
 #include "zontara/app/dialog_parts.h"
 #include "zontara/app/main_frame.h"
 #include "zontara/app/param_grid.h"
 #include "zontara/app/patch_view.h"
+#include "zontara/app/profiling_displays.h"
 #include "zontara/app/zontara_app.h"
 #include "zontara/core/block_instance.h"
 
@@ -227,7 +227,12 @@ void CBlockDlg::RefreshExportChecks() {
 
 void CBlockDlg::RefreshProfiling() {
     if (auto* pPane = static_cast<CBlockProfilingPane*>(m_pProfilingPane.data()))
-        pPane->Fill(m_pOwner->GetBlockInstance());
+        FillProfilingPane(*pPane);
+}
+
+void CBlockDlg::FillProfilingPane(CBlockProfilingPane& pane) {
+    if (const CBlockInstance* pInstance = m_pOwner->GetBlockInstance())
+        pane.Fill(*pInstance, m_bLocked != FALSE);
 }
 
 void CBlockDlg::SetLocked(BOOL bLocked) {
@@ -362,7 +367,7 @@ void CBlockDlg::ShowProfilingTab(BOOL bShow) {
     if (bShow) {
         if (!m_pProfilingPane) {
             auto* pPane = new CBlockProfilingPane(m_pTabs);
-            pPane->Fill(m_pOwner->GetBlockInstance());
+            FillProfilingPane(*pPane);
             m_pProfilingPane = pPane;
             m_pages[kPage] = pPane;
         }

@@ -10,6 +10,7 @@
 #include "zontara/app/command_ids.h"
 #include "zontara/app/document_manager.h"
 #include "zontara/app/main_frame.h"
+#include "zontara/app/main_frame_tool_windows.h"
 #include "zontara/app/message_bar.h"
 #include "zontara/app/patch_view.h"
 #include "zontara/app/remote_control.h"
@@ -189,6 +190,9 @@ BOOL CZontaraApp::InitInstance() {
     // A failing start is reported in the message bar by the manager; the program goes on.
     m_pManager->Initialize(pSink);
     m_bEngineStarted = true;
+    // Showing the main window and the splash may already have run the tree's own first try,
+    // before there was a catalog.
+    ShellToolWindows::ReloadBlockTree(*m_pMainFrame);
 
     m_settings.ReadPriorityClass();
     m_settings.ApplyPriorityClass(*m_pManager);

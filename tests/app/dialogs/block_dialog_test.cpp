@@ -9,6 +9,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTreeWidget>
@@ -22,7 +23,6 @@
 #include "everything_ids.h"
 #include "generic_clsids.h"
 #include "zontara/app/block_dialog.h"
-#include "zontara/app/block_profiling_pane.h"
 #include "zontara/app/block_view.h"
 #include "zontara/app/check_box_changer_view.h"
 #include "zontara/app/command_ids.h"
@@ -31,6 +31,7 @@
 #include "zontara/app/param_link_view.h"
 #include "zontara/app/patch_file.h"
 #include "zontara/app/patch_view.h"
+#include "zontara/app/profiling_displays.h"
 #include "zontara/app/zontara_doc.h"
 #include "zontara/app/zontara_view.h"
 #include "zontara/core/block_instance.h"
@@ -344,7 +345,7 @@ TEST_F(BlockDialogTest, TabsFollowWhatTheBlockProvides) {
     EXPECT_EQ(TabTexts(*pDialog), (QStringList{"Params", "Custom", "Profiling", "About"}));
     auto* pPane = dynamic_cast<CBlockProfilingPane*>(pDialog->GetTabs()->widget(2));
     ASSERT_NE(pPane, nullptr);
-    EXPECT_EQ(pPane->GetText(), QString::fromLatin1(CBlockProfilingPane::kNoInfoText));
+    EXPECT_EQ(pPane->GetEdit()->toPlainText(), QStringLiteral("No profiling info available."));
     ztr::EnableProfilingPanes(*pDocument->GetView()->GetPatchView(), FALSE);
 
     // Set Label: the label item of the system parameters is selected.

@@ -24,6 +24,7 @@
 #include "zontara/app/param_grid.h"
 #include "zontara/core/editor_link.h"
 
+class CBlockProfilingPane;
 class CBlockView;
 
 class CBlockDlg : public CEngineBlockDialog {
@@ -93,6 +94,7 @@ public:
     int GetTabIndex(int nPage) const { return m_tabIndex.at(static_cast<size_t>(nPage)); }
 
 private:
+    void FillProfilingPane(CBlockProfilingPane& pane);
     void CreateWindow();
     void SaveStatus();
     void RestoreStatus(BOOL bShow);
