@@ -9,6 +9,8 @@
 #include "platform/archive.h"
 #include "zontara/app/block_view.h"
 #include "zontara/app/grid_snap.h"
+#include "zontara/app/link_view.h"
+#include "zontara/app/patch_edit.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/block_type.h"
 #include "zontara/core/library_tree.h"
@@ -48,6 +50,11 @@ CPatchView::CPatchView()
 // Objects go before the run-time patch: a block view releases its instance through it. No object
 // reaches another from its destructor, so the order among them does not matter.
 CPatchView::~CPatchView() {
+    // Held objects go while the patch they belong to is still whole.
+    m_history.Clear();
+    // The clipboard that last copied from this patch has nothing left to paste into it.
+    if (CPatchEdit::GetClipboard().GetSourceView() == this)
+        CPatchEdit::GetClipboard().RemoveAll();
     for (CObjectView* pObject : m_objects)
         delete pObject;
     m_objects.clear();
@@ -184,8 +191,14 @@ void CPatchView::SelectObject(CObjectView* pObject, BOOL bSelect, BOOL bRedraw) 
         return;
     const bool bListed =
         std::find(m_selection.begin(), m_selection.end(), pObject) != m_selection.end();
-    if (bSelect && !bListed)
-        m_selection.push_back(pObject);
+    // Links at the tail, everything else at the head: walking from the head meets blocks and
+    // controls before the links that join them.
+    if (bSelect && !bListed) {
+        if (dynamic_cast<CLinkView*>(pObject) != nullptr)
+            m_selection.push_back(pObject);
+        else
+            m_selection.insert(m_selection.begin(), pObject);
+    }
     if (!bSelect && bListed)
         std::erase(m_selection, pObject);
     pObject->SetSelected(bSelect, bRedraw);
@@ -208,7 +221,7 @@ void CPatchView::Select(CEngineBlockView* pBlockView, BOOL bSelect, BOOL bRedraw
 void CPatchView::OnLock() {
     if (m_bProtected && m_pWindow != nullptr)
         m_pWindow->setEnabled(true);
-    m_nToolMode = kToolRun;
+    SetMode(kToolRun);
     for (CObjectView* pObject : m_objects)
         pObject->SetDesignMode(FALSE, TRUE);
     m_bLocked = TRUE;
@@ -229,7 +242,7 @@ void CPatchView::OnUnlock() {
         pObject->SetDesignMode(TRUE, TRUE);
         pObject->OnLockChanged(FALSE);
     }
-    m_nToolMode = kToolSelector;
+    SetMode(kToolSelector);
 }
 
 void CPatchView::Protect(const std::string& strPassword) {

@@ -39,6 +39,8 @@ CZontaraView::CZontaraView(CZontaraDoc& document, IDocumentHost& host, QWidget* 
     connect(m_pHScroll, &QScrollBar::valueChanged, this, [this] { OnScrolled(); });
     connect(m_pVScroll, &QScrollBar::valueChanged, this, [this] { OnScrolled(); });
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAcceptDrops(true);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
@@ -46,6 +48,8 @@ CZontaraView::CZontaraView(CZontaraDoc& document, IDocumentHost& host, QWidget* 
 }
 
 CZontaraView::~CZontaraView() {
+    if (m_pPatchView != nullptr)
+        m_pPatchView->SetWindowHost(nullptr);
     // Destroyed with a frame the document manager did not close (the main frame went first): the
     // document must not reach for the window any more.
     if (m_pDocument != nullptr)
@@ -60,6 +64,7 @@ BOOL CZontaraView::OnInitialUpdate() {
     if (m_pDocument == nullptr || m_pDocument->GetPatchView() == nullptr)
         return FALSE;
     m_pPatchView = m_pDocument->GetPatchView();
+    m_pPatchView->SetWindowHost(this);
     const BOOL bDropped = m_pPatchView->AttachToWindow(this);
     m_nCursorMode = kCursorArrow;
     ApplyCursor();
@@ -68,11 +73,15 @@ BOOL CZontaraView::OnInitialUpdate() {
 }
 
 void CZontaraView::DetachPatch() {
+    if (m_pPatchView != nullptr)
+        m_pPatchView->SetWindowHost(nullptr);
     m_pPatchView = nullptr;
     update();
 }
 
 void CZontaraView::DetachDocument() {
+    if (m_pPatchView != nullptr)
+        m_pPatchView->SetWindowHost(nullptr);
     m_pDocument = nullptr;
     m_pPatchView = nullptr;
 }
@@ -169,6 +178,7 @@ void CZontaraView::paintEvent(QPaintEvent* /*pEvent*/) {
     const POINT scroll = m_pPatchView->GetScrollPosition();
     painter.translate(-scroll.x, -scroll.y);
     m_pPatchView->Draw(painter);
+    m_pPatchView->DrawFeedback(painter);
 }
 
 void CZontaraView::resizeEvent(QResizeEvent* pEvent) {
@@ -322,6 +332,10 @@ bool CZontaraView::OnCommand(UINT nCommand) {
             OnPatchProtection();
             return true;
         default:
+            if (m_pPatchView != nullptr && m_pPatchView->OnPatchCommand(nCommand)) {
+                RefreshPatch();
+                return true;
+            }
             return m_pDocument->OnCommand(nCommand);
     }
 }
@@ -333,6 +347,13 @@ bool CZontaraView::GetCommandState(UINT nCommand, CZontaraDoc::CCommandState& st
         state.bEnabled = m_pPatchView != nullptr && !m_pPatchView->IsLocked();
         state.bChecked = m_pPatchView != nullptr && m_pPatchView->IsPatchProtected();
         return true;
+    }
+    if (m_pPatchView != nullptr) {
+        state = CZontaraDoc::CCommandState{};
+        if (m_pPatchView->GetPatchCommandState(nCommand, state.bEnabled, state.bChecked,
+                                               state.strText)) {
+            return true;
+        }
     }
     return m_pDocument->GetCommandState(nCommand, state);
 }

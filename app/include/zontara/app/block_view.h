@@ -87,6 +87,8 @@ public:
     int SetExported(int nParam, BOOL bAdd);
     int GetExportedPosition(int nParam) const;
     const std::vector<LONG>& GetExported() const { return m_exported; }
+    // The exported list as a record gives it (lay the block out afterwards).
+    void SetExportedList(const std::vector<LONG>& exported) { m_exported = exported; }
     const RECT& GetBodyRect() const { return m_rcBody; }
     const RECT& GetIconRect() const { return m_rcIcon; }
     const RECT& GetPaintRect() const { return m_rcPaint; }
@@ -119,6 +121,7 @@ public:
     BOOL IsOwnerDrawn() const;
     BOOL IsActiveBlock() const;
     const ztr::BlockDialogState& GetDialogState() const { return m_dialogState; }
+    void SetDialogState(const ztr::BlockDialogState& state) { m_dialogState = state; }
 
 private:
     void SerializeParams(CArchive& ar, DWORD dwVersion);

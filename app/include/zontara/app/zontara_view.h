@@ -10,16 +10,21 @@
 
 #include <string>
 
+#include "platform/guid.h"
 #include "platform/qt/message_event.h"
 #include "platform/types.h"
+#include "zontara/app/patch_window_host.h"
 #include "zontara/app/zontara_doc.h"
 
+class CBlockType;
+class CBlockView;
 class CPatchView;
+class QMenu;
 class QPainter;
 class QScrollBar;
 class IDocumentHost;
 
-class CZontaraView : public QWidget {
+class CZontaraView : public QWidget, public CPatchWindowHost {
 public:
     // A command sent to the window; wParam's low word is the command identifier.
     static constexpr UINT kMsgCommand = 0x0111;
@@ -54,9 +59,40 @@ public:
     void OnActivateView(bool bActivate, CZontaraView* pActivated, CZontaraView* pDeactivated);
 
     // ---- Cursor kinds -------------------------------------------------------------------------
-    int GetCursorMode() const { return m_nCursorMode; }
-    void SetCursorMode(int nKind);
-    void RestoreCursorMode();
+    int GetCursorMode() const override { return m_nCursorMode; }
+    void SetCursorMode(int nKind) override;
+    void RestoreCursorMode() override;
+
+    // ---- Editing: what the patch view's mouse handling asks of its window (CPatchWindowHost).
+    // The MIME type the block tree drags a block with: the block type's class identifier as text.
+    static constexpr const char* kBlockMimeType = "application/x-zontara-block";
+    void CaptureMouse() override;
+    void ReleaseMouseCapture() override;
+    bool HasMouseCapture() const override { return m_bCaptured; }
+    void SetStatusText(const std::string& strText) override;
+    const std::string& GetStatusText() const { return m_strStatus; }
+    void SetBalloonText(const std::string& strText) override;
+    const std::string& GetBalloonText() const { return m_strBalloon; }
+    void FocusWindow() override;
+    bool GetCursorPoint(POINT& raw, POINT& snapped) const override;
+    SIZE GetClientSize() const override;
+    void ScrollTo(POINT point) override;
+    void RefreshFeedback() override { update(); }
+    void MarkDocumentModified() override;
+    void ClearDocumentModified() override;
+    std::string GetDocumentPath() const override;
+    void ShowBackgroundMenu(POINT point) override;
+    void ShowSelectionMenu(POINT point) override;
+    void SendCommand(UINT nCommand) override { OnCommand(nCommand); }
+    bool IsShiftHeld() const override;
+    // The menu shown last (nullptr once it is gone); its actions carry their command ids.
+    QMenu* GetLastMenu() const;
+    // Inserts a block of the type centred on the logical point, as the block tree's drop and the
+    // Patch menu do; nullptr (reported) when the block cannot be made or the patch is locked.
+    CBlockView* InsertBlockAt(CBlockType* pBlockType, POINT point);
+    CBlockView* InsertBlockAt(const GUID& clsid, POINT point);
+    // A window point in the patch's logical units.
+    POINT ToLogical(const QPoint& point) const;
 
     // The scroll range follows the patch's extent: a scroll bar shows while the patch is larger
     // than the window in its direction.
@@ -101,6 +137,15 @@ protected:
     void resizeEvent(QResizeEvent* pEvent) override;
     // The patch window is closing: the document is asked first and may keep it open.
     void closeEvent(QCloseEvent* pEvent) override;
+    void mouseMoveEvent(QMouseEvent* pEvent) override;
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
+    void keyReleaseEvent(QKeyEvent* pEvent) override;
+    void dragEnterEvent(QDragEnterEvent* pEvent) override;
+    void dragMoveEvent(QDragMoveEvent* pEvent) override;
+    void dropEvent(QDropEvent* pEvent) override;
 
 private:
     void ApplyCursor();
@@ -109,6 +154,10 @@ private:
     LRESULT OnBlockNotice(UINT nMessage, WPARAM wParam, LPARAM lParam);
     // Protects the patch with a new password, or removes the protection with the right one.
     void OnPatchProtection();
+    // The patch view's flags of a mouse event: 4 SHIFT, 8 CTRL.
+    static UINT MouseFlags(Qt::KeyboardModifiers modifiers);
+    QMenu* NewCommandMenu(const char* pszTitle);
+    void PopupMenu(QMenu* pMenu, POINT point);
 
     ztr::WindowRegistration m_registration;
     IDocumentHost& m_host;
@@ -119,4 +168,9 @@ private:
     QSize m_totalSize;
     QScrollBar* m_pHScroll;
     QScrollBar* m_pVScroll;
+    bool m_bCaptured = false;
+    std::string m_strStatus;
+    std::string m_strBalloon;
+    QPoint m_lastMouse;
+    QMenu* m_pLastMenu = nullptr;
 };
