@@ -120,6 +120,8 @@ void CPatchEdit::CaptureInPlace(CObjectView* pObject) {
     if (pRecord == nullptr)
         return;
     pRecord->SetOwner(this);
+    if (m_pSourceView != nullptr)
+        pRecord->SetZIndex(m_pSourceView->IndexOf(pObject));
     if (!pRecord->Capture(pObject))
         delete pRecord;
 }
@@ -132,11 +134,19 @@ void CPatchEdit::Capture(CPatchView* pView) {
 }
 
 void CPatchEdit::Restore() {
-    BOOL bAny = FALSE;
+    std::vector<std::pair<size_t, CObjectView*>> restored;
     for (CPatchEditRecord* pRecord : m_records) {
-        if (pRecord->Recreate() != nullptr)
-            bAny = TRUE;
+        const size_t nIndex = pRecord->GetZIndex();
+        if (CObjectView* pObject = pRecord->Recreate())
+            restored.emplace_back(nIndex, pObject);
     }
-    if (bAny && m_pSourceView != nullptr)
-        m_pSourceView->MarkModified();
+    if (restored.empty() || m_pSourceView == nullptr)
+        return;
+    // The objects come back to the places they had in the z-order, so that a patch undone to an
+    // earlier state stores as it did then.
+    std::sort(restored.begin(), restored.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [nIndex, pObject] : restored)
+        m_pSourceView->MoveObjectTo(pObject, nIndex);
+    m_pSourceView->MarkModified();
 }

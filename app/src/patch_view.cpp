@@ -71,6 +71,18 @@ void CPatchView::AddObject(CObjectView* pObject, BOOL bAtHead) {
         m_objects.push_back(pObject);
 }
 
+size_t CPatchView::IndexOf(const CObjectView* pObject) const {
+    return static_cast<size_t>(std::find(m_objects.begin(), m_objects.end(), pObject) -
+                               m_objects.begin());
+}
+
+void CPatchView::MoveObjectTo(CObjectView* pObject, size_t nIndex) {
+    std::erase(m_objects, pObject);
+    m_objects.insert(
+        m_objects.begin() + static_cast<std::ptrdiff_t>(std::min(nIndex, m_objects.size())),
+        pObject);
+}
+
 void CPatchView::RemoveObject(CObjectView* pObject, BOOL bDetachOnly) {
     std::erase(m_objects, pObject);
     std::erase(m_selection, pObject);

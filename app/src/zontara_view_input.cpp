@@ -150,6 +150,7 @@ void CZontaraView::mouseDoubleClickEvent(QMouseEvent* pEvent) {
 }
 
 void CZontaraView::keyPressEvent(QKeyEvent* pEvent) {
+    m_modifiers = pEvent->modifiers();
     const UINT nKey = KeyCode(pEvent->key());
     if (m_pPatchView != nullptr && nKey != 0 && m_pPatchView->OnKeyDown(nKey))
         return;
@@ -157,6 +158,7 @@ void CZontaraView::keyPressEvent(QKeyEvent* pEvent) {
 }
 
 void CZontaraView::keyReleaseEvent(QKeyEvent* pEvent) {
+    m_modifiers = pEvent->modifiers();
     const UINT nKey = KeyCode(pEvent->key());
     if (m_pPatchView != nullptr && nKey != 0 && m_pPatchView->OnKeyUp(nKey))
         return;
@@ -164,7 +166,7 @@ void CZontaraView::keyReleaseEvent(QKeyEvent* pEvent) {
 }
 
 bool CZontaraView::IsShiftHeld() const {
-    return (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) != 0;
+    return (m_modifiers & Qt::ShiftModifier) != 0;
 }
 
 // ---- What the patch view asks of the window -----------------------------------------------------

@@ -34,8 +34,12 @@ public:
 
     void SetOwner(CPatchEdit* pOwner) { m_pOwner = pOwner; }
     CObjectView* GetHeldObject() const { return m_pObject; }
+    // In place: where the object stood in its patch's z-order.
+    void SetZIndex(size_t nIndex) { m_nZIndex = nIndex; }
+    size_t GetZIndex() const { return m_nZIndex; }
 
 protected:
+    size_t m_nZIndex = 0;
     CPatchEdit* m_pOwner = nullptr;
     // In place: the object held, deleted with the record while held.
     CObjectView* m_pObject = nullptr;

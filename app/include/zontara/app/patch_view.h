@@ -83,6 +83,10 @@ public:
     const std::vector<CObjectView*>& GetObjects() const { return m_objects; }
     // Takes ownership: links go under everything (the head), other objects on top (the tail).
     void AddObject(CObjectView* pObject, BOOL bAtHead);
+    // The object's place in the z-order (the count when it is not in the list), and moving it to
+    // a place (the end when beyond it).
+    size_t IndexOf(const CObjectView* pObject) const;
+    void MoveObjectTo(CObjectView* pObject, size_t nIndex);
     // Takes the object out of the list; detached and kept by the caller, or deleted.
     void RemoveObject(CObjectView* pObject, BOOL bDetachOnly);
     // A new block of the type centred on the snapped point, selected alone; nullptr (reported)

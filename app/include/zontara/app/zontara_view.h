@@ -172,5 +172,7 @@ private:
     std::string m_strStatus;
     std::string m_strBalloon;
     QPoint m_lastMouse;
+    // The modifier keys held at the last key event.
+    Qt::KeyboardModifiers m_modifiers;
     QMenu* m_pLastMenu = nullptr;
 };
