@@ -235,3 +235,17 @@ void CPatchView::OnSelectDepending() {
     }
     pBlock->MarkDepending(0);
 }
+
+void CPatchView::StartCommandTimers() {
+    if (m_pHost == nullptr)
+        return;
+    for (CCommandParamChangerView* pChanger : m_commandEvents.GetList(CCommandEvents::kTimerList))
+        m_pHost->StartCommandTimer(pChanger->GetControlID(), pChanger->GetPeriod());
+}
+
+void CPatchView::StopCommandTimers() {
+    if (m_pHost == nullptr)
+        return;
+    for (CCommandParamChangerView* pChanger : m_commandEvents.GetList(CCommandEvents::kTimerList))
+        m_pHost->StopCommandTimer(pChanger->GetControlID());
+}

@@ -12,6 +12,7 @@
 #include "zontara/app/block_view.h"
 #include "zontara/app/document_host.h"
 #include "zontara/app/document_manager.h"
+#include "zontara/app/live_controls.h"
 #include "zontara/app/patch_view.h"
 #include "zontara/app/zontara_doc.h"
 #include "zontara/core/scheduler_records.h"
@@ -33,7 +34,8 @@ CZontaraView::CZontaraView(CZontaraDoc& document, IDocumentHost& host, QWidget* 
       m_host(host),
       m_pDocument(&document),
       m_pHScroll(new QScrollBar(Qt::Horizontal, this)),
-      m_pVScroll(new QScrollBar(Qt::Vertical, this)) {
+      m_pVScroll(new QScrollBar(Qt::Vertical, this)),
+      m_pLiveControls(new CLiveControls(*this)) {
     m_pHScroll->hide();
     m_pVScroll->hide();
     connect(m_pHScroll, &QScrollBar::valueChanged, this, [this] { OnScrolled(); });
@@ -76,6 +78,7 @@ void CZontaraView::DetachPatch() {
     if (m_pPatchView != nullptr)
         m_pPatchView->SetWindowHost(nullptr);
     m_pPatchView = nullptr;
+    m_pLiveControls->Sync(nullptr);
     update();
 }
 
@@ -179,6 +182,13 @@ void CZontaraView::paintEvent(QPaintEvent* /*pEvent*/) {
     painter.translate(-scroll.x, -scroll.y);
     m_pPatchView->Draw(painter);
     m_pPatchView->DrawFeedback(painter);
+    // The changers may have changed with what was repainted: their widgets follow, after the
+    // painting.
+    if (!m_bSyncPending) {
+        m_bSyncPending = true;
+        QMetaObject::invokeMethod(
+            this, [this] { SyncLiveControls(); }, Qt::QueuedConnection);
+    }
 }
 
 void CZontaraView::resizeEvent(QResizeEvent* pEvent) {

@@ -12,9 +12,11 @@
 #include <QtWidgets/QToolTip>
 
 #include "platform/guid.h"
+#include "zontara/app/command_changer_view.h"
 #include "zontara/app/command_ids.h"
 #include "zontara/app/document_host.h"
 #include "zontara/app/grid_snap.h"
+#include "zontara/app/live_controls.h"
 #include "zontara/app/patch_edit.h"
 #include "zontara/app/patch_view.h"
 #include "zontara/app/zontara_view.h"
@@ -150,6 +152,11 @@ void CZontaraView::mouseDoubleClickEvent(QMouseEvent* pEvent) {
 }
 
 void CZontaraView::keyPressEvent(QKeyEvent* pEvent) {
+    // A key a control passed on already, coming up from the control unhandled.
+    if (pEvent == m_pForwardedKey) {
+        m_pForwardedKey = nullptr;
+        return;
+    }
     m_modifiers = pEvent->modifiers();
     const UINT nKey = KeyCode(pEvent->key());
     if (m_pPatchView != nullptr && nKey != 0 && m_pPatchView->OnKeyDown(nKey))
@@ -344,4 +351,46 @@ void CZontaraView::dropEvent(QDropEvent* pEvent) {
         return;
     if (InsertBlockAt(clsid, ToLogical(pEvent->position().toPoint())) != nullptr)
         pEvent->acceptProposedAction();
+}
+
+// ---- Live controls and command timers -----------------------------------------------------------
+
+void CZontaraView::SyncLiveControls() {
+    m_bSyncPending = false;
+    m_pLiveControls->Sync(m_pPatchView);
+}
+
+void CZontaraView::ForwardKey(QKeyEvent* pEvent) {
+    m_pForwardedKey = pEvent;
+    m_modifiers = pEvent->modifiers();
+    const UINT nKey = KeyCode(pEvent->key());
+    if (m_pPatchView != nullptr && nKey != 0)
+        m_pPatchView->OnKeyDown(nKey);
+}
+
+void CZontaraView::StartCommandTimer(UINT nControlID, int nPeriod) {
+    StopCommandTimer(nControlID);
+    m_commandTimers[nControlID] = startTimer(std::max(nPeriod, 1), Qt::PreciseTimer);
+}
+
+void CZontaraView::StopCommandTimer(UINT nControlID) {
+    const auto it = m_commandTimers.find(nControlID);
+    if (it == m_commandTimers.end())
+        return;
+    killTimer(it->second);
+    m_commandTimers.erase(it);
+}
+
+void CZontaraView::timerEvent(QTimerEvent* pEvent) {
+    for (const auto& [nControlID, nTimer] : m_commandTimers) {
+        if (nTimer != pEvent->timerId())
+            continue;
+        // The identifier may belong to another kind of control by now (after a wrap).
+        CObjectView* pOwner =
+            m_pPatchView != nullptr ? m_pPatchView->GetCtrlIDServer().Lookup(nControlID) : nullptr;
+        if (auto* pCommand = dynamic_cast<CCommandParamChangerView*>(pOwner))
+            pCommand->ApplyControlValue();
+        return;
+    }
+    QWidget::timerEvent(pEvent);
 }

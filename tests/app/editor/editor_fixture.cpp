@@ -153,6 +153,30 @@ POINT EditorTest::AnchorPoint(CObjectView* pObject, int nAnchor) {
     return pObject->GetAnchors().at(static_cast<size_t>(nAnchor));
 }
 
+POINT EditorTest::OutputPin(CBlockView* pBlock, int nOutput) {
+    return PinCentre(pBlock, pBlock->GetInfo().iNumInputs + nOutput);
+}
+
+POINT EditorTest::InputPin(CBlockView* pBlock, int nInput) {
+    return PinCentre(pBlock, nInput);
+}
+
+POINT EditorTest::ParamPin(CBlockView* pBlock, int nPosition) {
+    const ZTR_BLOCK_INFO& info = pBlock->GetInfo();
+    return PinCentre(pBlock, info.iNumInputs + info.iNumOutputs + nPosition);
+}
+
+void EditorTest::DrawLink(POINT from, POINT to) {
+    Click(from);
+    Click(to);
+}
+
+CObjectView* EditorTest::PlaceControl(UINT nTool, POINT from, POINT to) {
+    EXPECT_TRUE(Command(nTool));
+    Drag(from, to);
+    return Patch().GetObjects().back();
+}
+
 std::vector<BYTE> EditorTest::Bytes(CZontaraDoc* pDocument) const {
     return Store(Patch(pDocument));
 }

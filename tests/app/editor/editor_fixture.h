@@ -56,6 +56,14 @@ public:
     static POINT PinCentre(CObjectView* pObject, int nPin);
     static POINT AnchorPoint(CObjectView* pObject, int nAnchor);
     static POINT Offset(POINT pt, LONG dx, LONG dy) { return POINT{pt.x + dx, pt.y + dy}; }
+    // Pins are numbered inputs first, then outputs, then exported parameters.
+    static POINT OutputPin(CBlockView* pBlock, int nOutput);
+    static POINT InputPin(CBlockView* pBlock, int nInput);
+    static POINT ParamPin(CBlockView* pBlock, int nPosition);
+    // A link drawn by mouse from the first point to the second, each a click.
+    void DrawLink(POINT from, POINT to);
+    // A control of a placing tool dragged out over the rectangle; the new object.
+    CObjectView* PlaceControl(UINT nTool, POINT from, POINT to);
 
     // The view's objects of a kind.
     template <typename T>

@@ -20,20 +20,6 @@ namespace {
 
 using EditorLinkTest = EditorTest;
 
-// Pins are numbered inputs first, then outputs, then exported parameters.
-POINT OutputPin(CBlockView* pBlock, int nOutput) {
-    return EditorTest::PinCentre(pBlock, pBlock->GetInfo().iNumInputs + nOutput);
-}
-
-POINT InputPin(CBlockView* pBlock, int nInput) {
-    return EditorTest::PinCentre(pBlock, nInput);
-}
-
-POINT ParamPin(CBlockView* pBlock, int nPosition) {
-    const ZTR_BLOCK_INFO& info = pBlock->GetInfo();
-    return EditorTest::PinCentre(pBlock, info.iNumInputs + info.iNumOutputs + nPosition);
-}
-
 TEST_F(EditorLinkTest, ADataLinkEndsOnlyOnACompatibleInput) {
     NewDocument();
     CBlockView* pBang = DropBlock(CLSID_GenericPeriodicBang, POINT{100, 200});

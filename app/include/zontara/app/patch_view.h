@@ -154,6 +154,10 @@ public:
     void OnAddPin();
     void OnRemovePin();
     void OnSelectDepending();
+    // The timer command controls fire every period while the patch runs: the document starts
+    // their timers after the start commands and ends them before the stop commands.
+    void StartCommandTimers();
+    void StopCommandTimers();
 
     // The document is modified, or clean again (undo back to the saved state).
     void MarkModified();

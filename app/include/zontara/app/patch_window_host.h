@@ -56,6 +56,9 @@ public:
     virtual void SendCommand(UINT nCommand) = 0;
     // Whether SHIFT is held now (the arrow keys move by one unit then).
     virtual bool IsShiftHeld() const = 0;
+    // A timer of the window that fires the command control of the identifier every period (ms).
+    virtual void StartCommandTimer(UINT nControlID, int nPeriod) = 0;
+    virtual void StopCommandTimer(UINT nControlID) = 0;
 
 protected:
     ~CPatchWindowHost() = default;

@@ -8,6 +8,7 @@
 
 #include <QtWidgets/QWidget>
 
+#include <map>
 #include <string>
 
 #include "platform/guid.h"
@@ -17,6 +18,7 @@
 #include "zontara/app/zontara_doc.h"
 
 class CBlockType;
+class CLiveControls;
 class CBlockView;
 class CPatchView;
 class QMenu;
@@ -94,6 +96,15 @@ public:
     // A window point in the patch's logical units.
     POINT ToLogical(const QPoint& point) const;
 
+    // ---- The live controls of the changers.
+    CLiveControls& GetLiveControls() { return *m_pLiveControls; }
+    // The widgets follow the changers now (the window also does it after every repaint).
+    void SyncLiveControls();
+    // A key pressed in a control: the patch view sees it first.
+    void ForwardKey(QKeyEvent* pEvent);
+    void StartCommandTimer(UINT nControlID, int nPeriod) override;
+    void StopCommandTimer(UINT nControlID) override;
+
     // The scroll range follows the patch's extent: a scroll bar shows while the patch is larger
     // than the window in its direction.
     void RefreshPatch();
@@ -146,6 +157,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* pEvent) override;
     void dragMoveEvent(QDragMoveEvent* pEvent) override;
     void dropEvent(QDropEvent* pEvent) override;
+    void timerEvent(QTimerEvent* pEvent) override;
 
 private:
     void ApplyCursor();
@@ -174,5 +186,12 @@ private:
     QPoint m_lastMouse;
     // The modifier keys held at the last key event.
     Qt::KeyboardModifiers m_modifiers;
+    // The key event a control passed to the patch view, so that it is not handled twice when it
+    // comes up to the window.
+    const QKeyEvent* m_pForwardedKey = nullptr;
     QMenu* m_pLastMenu = nullptr;
+    CLiveControls* m_pLiveControls;
+    bool m_bSyncPending = false;
+    // Command timers: control identifier -> Qt timer.
+    std::map<UINT, int> m_commandTimers;
 };
