@@ -201,15 +201,17 @@ void CZontaraView::SetStatusText(const std::string& strText) {
 }
 
 void CZontaraView::SetBalloonText(const std::string& strText) {
-    if (strText == m_strBalloon)
+    // The balloon holds 80 characters at most.
+    const std::string strShown = strText.substr(0, 80);
+    if (strShown == m_strBalloon)
         return;
-    m_strBalloon = strText;
+    m_strBalloon = strShown;
     if (!isVisible())
         return;
     if (strText.empty())
         QToolTip::hideText();
     else
-        QToolTip::showText(mapToGlobal(m_lastMouse), QString::fromStdString(strText), this);
+        QToolTip::showText(mapToGlobal(m_lastMouse), QString::fromStdString(strShown), this);
 }
 
 void CZontaraView::FocusWindow() {

@@ -2,6 +2,8 @@
 // what a pasted block keeps, and macro paste.
 #include <gtest/gtest.h>
 
+#include <QtWidgets/QMenu>
+
 #include <filesystem>
 
 #include "editor_fixture.h"
@@ -158,6 +160,45 @@ TEST_F(EditorEditTest, AMacroPastesAsOrdinaryObjectsButNeverIntoItself) {
     EXPECT_LE(dx, 12);
     EXPECT_EQ(MenuText(kEditorCmdUndo, pTarget), "&Undo Copy\tCtrl+Z");
     std::filesystem::remove(macroPath);
+}
+
+}  // namespace
+}  // namespace editortest
+
+namespace editortest {
+namespace {
+
+TEST_F(EditorEditTest, TheBackgroundMenuPastesWhereTheRightClickWas) {
+    NewDocument();
+    CBlockView* pBlock = DropBlock(CLSID_SampleGain, POINT{100, 100});
+    Click(BodyCentre(pBlock));
+    ASSERT_TRUE(Command(kEditorCmdCopy));
+
+    const POINT at{400, 300};
+    MoveTo(at);
+    Press(at, Qt::NoModifier, Qt::RightButton);
+    Release(at, Qt::NoModifier, Qt::RightButton);
+    EXPECT_EQ(Patch().GetDragState(), CPatchView::kDragAfterMenu);
+    QMenu* pMenu = View().GetLastMenu();
+    ASSERT_NE(pMenu, nullptr);
+    EXPECT_EQ(pMenu->title(), "Patch");
+    QAction* pPaste = nullptr;
+    for (QAction* pAction : pMenu->actions()) {
+        if (pAction->data().toUInt() == kEditorCmdPasteHere)
+            pPaste = pAction;
+    }
+    ASSERT_NE(pPaste, nullptr);
+    ASSERT_TRUE(pPaste->isEnabled());
+    pPaste->trigger();
+    pMenu->close();
+
+    const std::vector<CBlockView*> blocks = ObjectsOf<CBlockView>();
+    ASSERT_EQ(blocks.size(), 2u);
+    const POINT snapped = ztr::SnapToGrid(at);
+    EXPECT_EQ(blocks[1]->GetBoundingRect().left, snapped.x);
+    EXPECT_EQ(blocks[1]->GetBoundingRect().top, snapped.y);
+    EXPECT_TRUE(blocks[1]->IsSelected());
+    EXPECT_EQ(MenuText(kEditorCmdUndo), "&Undo Copy\tCtrl+Z");
 }
 
 }  // namespace
