@@ -268,10 +268,6 @@ QMenu* CZontaraView::NewCommandMenu(const char* pszTitle) {
     pMenu->setAttribute(Qt::WA_DeleteOnClose);
     connect(pMenu, &QMenu::triggered, this,
             [this](QAction* pAction) { OnCommand(pAction->data().toUInt()); });
-    connect(pMenu, &QObject::destroyed, this, [this, pMenu] {
-        if (m_pLastMenu == pMenu)
-            m_pLastMenu = nullptr;
-    });
     return pMenu;
 }
 

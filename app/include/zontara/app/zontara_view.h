@@ -6,6 +6,8 @@
 // application's record of the active patch window.
 #pragma once
 
+#include <QtCore/QPointer>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QWidget>
 
 #include <map>
@@ -21,7 +23,6 @@ class CBlockType;
 class CLiveControls;
 class CBlockView;
 class CPatchView;
-class QMenu;
 class QPainter;
 class QScrollBar;
 class IDocumentHost;
@@ -189,7 +190,8 @@ private:
     // The key event a control passed to the patch view, so that it is not handled twice when it
     // comes up to the window.
     const QKeyEvent* m_pForwardedKey = nullptr;
-    QMenu* m_pLastMenu = nullptr;
+    // Cleared by Qt when the menu goes.
+    QPointer<QMenu> m_pLastMenu;
     CLiveControls* m_pLiveControls;
     bool m_bSyncPending = false;
     // Command timers: control identifier -> Qt timer.
