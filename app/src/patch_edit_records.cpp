@@ -248,8 +248,17 @@ public:
 protected:
     virtual CObjectView* SourceOf(CLinkView* pLink) const = 0;
     virtual void Describe(CLinkView* pLink) = 0;
-    virtual CLinkView* Make(CPatchView* pView, CObjectView* pSource, CBlockView* pDest,
-                            const std::vector<POINT>& points) = 0;
+    // A new link of the record's kind, joined to the two ends; nullptr when they cannot be joined.
+    CLinkView* Make(CPatchView* pView, CObjectView* pSource, CBlockView* pDest,
+                    const std::vector<POINT>& points) {
+        CLinkView* pLink = NewLink(pView);
+        if (!Reconnect(pLink, pSource, pDest, points)) {
+            delete pLink;
+            return nullptr;
+        }
+        return pLink;
+    }
+    virtual CLinkView* NewLink(CPatchView* pView) const = 0;
     virtual BOOL Reconnect(CLinkView* pLink, CObjectView* pSource, CBlockView* pDest,
                            const std::vector<POINT>& points) = 0;
 
@@ -268,15 +277,7 @@ protected:
         m_nDestIndex = pData->GetDestinationIndex();
         m_nKind = pData->EndsAtParam() ? CBlockLinkView::kToParam : CBlockLinkView::kToInput;
     }
-    CLinkView* Make(CPatchView* pView, CObjectView* pSource, CBlockView* pDest,
-                    const std::vector<POINT>& points) override {
-        auto* pLink = new CBlockLinkView(pView);
-        if (!Reconnect(pLink, pSource, pDest, points)) {
-            delete pLink;
-            return nullptr;
-        }
-        return pLink;
-    }
+    CLinkView* NewLink(CPatchView* pView) const override { return new CBlockLinkView(pView); }
     BOOL Reconnect(CLinkView* pLink, CObjectView* pSource, CBlockView* pDest,
                    const std::vector<POINT>& points) override {
         return static_cast<CBlockLinkView*>(pLink)->Reconnect(
@@ -296,15 +297,7 @@ protected:
         return pChanger != nullptr ? pChanger->GetChangerView() : nullptr;
     }
     void Describe(CLinkView* pLink) override { m_nParam = pLink->GetDestinationIndex(); }
-    CLinkView* Make(CPatchView* pView, CObjectView* pSource, CBlockView* pDest,
-                    const std::vector<POINT>& points) override {
-        auto* pLink = new CParamLinkView(pView);
-        if (!Reconnect(pLink, pSource, pDest, points)) {
-            delete pLink;
-            return nullptr;
-        }
-        return pLink;
-    }
+    CLinkView* NewLink(CPatchView* pView) const override { return new CParamLinkView(pView); }
     BOOL Reconnect(CLinkView* pLink, CObjectView* pSource, CBlockView* pDest,
                    const std::vector<POINT>& points) override {
         auto* pChanger = dynamic_cast<CParamChangerView*>(pSource);
@@ -319,44 +312,6 @@ private:
 };
 
 // ---- Changers and labels ------------------------------------------------------------------------
-
-enum class ControlKind { Edit, Slider, VSlider, Command, Combo, CheckBox, Label };
-
-ControlKind KindOf(CObjectView* pObject) {
-    if (dynamic_cast<CEditParamChangerView*>(pObject) != nullptr)
-        return ControlKind::Edit;
-    if (dynamic_cast<CVSliderParamChangerView*>(pObject) != nullptr)
-        return ControlKind::VSlider;
-    if (dynamic_cast<CSliderParamChangerView*>(pObject) != nullptr)
-        return ControlKind::Slider;
-    if (dynamic_cast<CCommandParamChangerView*>(pObject) != nullptr)
-        return ControlKind::Command;
-    if (dynamic_cast<CComboParamChangerView*>(pObject) != nullptr)
-        return ControlKind::Combo;
-    if (dynamic_cast<CCheckBoxParamChangerView*>(pObject) != nullptr)
-        return ControlKind::CheckBox;
-    return ControlKind::Label;
-}
-
-CObjectView* MakeControl(ControlKind kind, CPatchView* pView) {
-    switch (kind) {
-        case ControlKind::Edit:
-            return new CEditParamChangerView(pView);
-        case ControlKind::Slider:
-            return new CSliderParamChangerView(pView);
-        case ControlKind::VSlider:
-            return new CVSliderParamChangerView(pView);
-        case ControlKind::Command:
-            return new CCommandParamChangerView(pView);
-        case ControlKind::Combo:
-            return new CComboParamChangerView(pView);
-        case ControlKind::CheckBox:
-            return new CCheckBoxParamChangerView(pView);
-        case ControlKind::Label:
-            return new CLabelView(pView);
-    }
-    return nullptr;
-}
 
 // The fields of every changer kind and of the text label, by value.
 struct ControlState {
@@ -459,26 +414,26 @@ void ApplyState(CObjectView* pObject, const ControlState& s, CPatchView* pView, 
 class CControlRecord final : public CPatchEditRecord {
 public:
     BOOL CaptureCopy(CObjectView* pObject, int nOriginX, int nOriginY) override {
-        m_kind = KindOf(pObject);
+        m_nMode = CPatchView::ControlMode(pObject);
         m_state = ReadState(pObject);
         m_state.rect = Moved(m_state.rect, -nOriginX, -nOriginY);
         // Nothing links to a label.
-        if (m_kind != ControlKind::Label)
+        if (m_nMode != CPatchView::kToolLabel)
             m_pOwner->CaptureMap()[pObject] = this;
         return TRUE;
     }
 
     CObjectView* RecreateCopy(CPatchView* pView, int x, int y) override {
-        CObjectView* pObject = MakeControl(m_kind, pView);
+        CObjectView* pObject = CPatchView::NewControl(m_nMode, pView);
         ApplyState(pObject, m_state, pView, x, y);
         pView->AddObject(pObject, FALSE);
-        if (m_kind != ControlKind::Label)
+        if (m_nMode != CPatchView::kToolLabel)
             m_pOwner->PasteMap()[this] = pObject;
         return pObject;
     }
 
     BOOL Capture(CObjectView* pObject) override {
-        m_kind = KindOf(pObject);
+        m_nMode = CPatchView::ControlMode(pObject);
         m_state = ReadState(pObject);
         m_pObject = pObject;
         m_pOwner->InsertRecord(this, TRUE);
@@ -501,7 +456,7 @@ public:
     }
 
 private:
-    ControlKind m_kind = ControlKind::Label;
+    int m_nMode = CPatchView::kToolLabel;
     ControlState m_state;
 };
 

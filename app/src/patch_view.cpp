@@ -154,9 +154,9 @@ void CPatchView::ReleaseControlID(UINT nID) {
     m_ctrlIDServer.Release(nID);
 }
 
-BOOL CPatchView::ObjectsBounds(RECT& bounds) {
+BOOL CPatchView::UnionOfRects(const std::vector<CObjectView*>& objects, RECT& bounds) {
     BOOL bAny = FALSE;
-    for (CObjectView* pObject : m_objects) {
+    for (CObjectView* pObject : objects) {
         const RECT rect = pObject->GetRect();
         if (!bAny) {
             bounds = rect;
@@ -173,7 +173,7 @@ BOOL CPatchView::ObjectsBounds(RECT& bounds) {
 
 void CPatchView::UpdateExtent(BOOL bNoShift) {
     RECT bounds{};
-    if (!ObjectsBounds(bounds))
+    if (!UnionOfRects(m_objects, bounds))
         bounds = RECT{};
     if (!bNoShift && (bounds.left < 0 || bounds.top < 0)) {
         const POINT shift =

@@ -84,19 +84,7 @@ void CPatchView::SelectObjects(const std::vector<CObjectView*>& objects) {
 
 RECT CPatchView::GetSelectionRect() {
     RECT bounds{};
-    bool bAny = false;
-    for (CObjectView* pObject : m_selection) {
-        const RECT rc = pObject->GetRect();
-        if (!bAny) {
-            bounds = rc;
-            bAny = true;
-            continue;
-        }
-        bounds.left = std::min(bounds.left, rc.left);
-        bounds.top = std::min(bounds.top, rc.top);
-        bounds.right = std::max(bounds.right, rc.right);
-        bounds.bottom = std::max(bounds.bottom, rc.bottom);
-    }
+    UnionOfRects(m_selection, bounds);
     return bounds;
 }
 
@@ -212,22 +200,19 @@ void CPatchView::DeleteSelection(BOOL bNoHistory, CPatchEdit* pHolder) {
 
 void CPatchView::FinishDataLink() {
     CBlockLinkView* pLink = std::exchange(m_pDataLink, nullptr);
-    auto* pBlock = static_cast<CBlockView*>(m_pHovered);
-    m_ptLastSnapped = pLink->ConnectTo(
-        pBlock, m_nPinIndex, m_bLinkToParam ? CBlockLinkView::kToParam : CBlockLinkView::kToInput);
-    AddObject(pLink, TRUE);
-    MarkModified();
-    GrowExtent(pLink);
-    SelectObject(pLink, TRUE, TRUE);
-    EnsureVisible();
-    RecordAdded(new CAddLinkAction(&m_history));
-    m_nPinIndex = -1;
+    AddDrawnLink(pLink, pLink->ConnectTo(
+                            static_cast<CBlockView*>(m_pHovered), m_nPinIndex,
+                            m_bLinkToParam ? CBlockLinkView::kToParam : CBlockLinkView::kToInput));
 }
 
 void CPatchView::FinishParamLink() {
     CParamLinkView* pLink = std::exchange(m_pParamLink, nullptr);
-    auto* pBlock = static_cast<CBlockView*>(m_pHovered);
-    m_ptLastSnapped = pLink->ConnectTo(pBlock, m_nPinIndex);
+    AddDrawnLink(pLink, pLink->ConnectTo(static_cast<CBlockView*>(m_pHovered), m_nPinIndex));
+}
+
+// A drawn link, connected at its end point: under every other object, selected, recorded.
+void CPatchView::AddDrawnLink(CLinkView* pLink, POINT end) {
+    m_ptLastSnapped = end;
     AddObject(pLink, TRUE);
     MarkModified();
     GrowExtent(pLink);
@@ -239,33 +224,49 @@ void CPatchView::FinishParamLink() {
 
 // ---- Adding objects -----------------------------------------------------------------------------
 
-CObjectView* CPatchView::InsertControl(int nMode, const RECT& rect) {
-    CObjectView* pObject = nullptr;
+CObjectView* CPatchView::NewControl(int nMode, CPatchView* pOwner) {
     switch (nMode) {
         case kToolLabel:
-            pObject = new CLabelView(this);
-            break;
+            return new CLabelView(pOwner);
         case kToolEdit:
-            pObject = new CEditParamChangerView(this);
-            break;
+            return new CEditParamChangerView(pOwner);
         case kToolHSlider:
-            pObject = new CSliderParamChangerView(this);
-            break;
+            return new CSliderParamChangerView(pOwner);
         case kToolVSlider:
-            pObject = new CVSliderParamChangerView(this);
-            break;
+            return new CVSliderParamChangerView(pOwner);
         case kToolCommand:
-            pObject = new CCommandParamChangerView(this);
-            break;
+            return new CCommandParamChangerView(pOwner);
         case kToolCombo:
-            pObject = new CComboParamChangerView(this);
-            break;
+            return new CComboParamChangerView(pOwner);
         case kToolCheckBox:
-            pObject = new CCheckBoxParamChangerView(this);
-            break;
+            return new CCheckBoxParamChangerView(pOwner);
         default:
             return nullptr;
     }
+}
+
+int CPatchView::ControlMode(const CObjectView* pObject) {
+    if (dynamic_cast<const CEditParamChangerView*>(pObject) != nullptr)
+        return kToolEdit;
+    if (dynamic_cast<const CVSliderParamChangerView*>(pObject) != nullptr)
+        return kToolVSlider;
+    if (dynamic_cast<const CSliderParamChangerView*>(pObject) != nullptr)
+        return kToolHSlider;
+    if (dynamic_cast<const CCommandParamChangerView*>(pObject) != nullptr)
+        return kToolCommand;
+    if (dynamic_cast<const CComboParamChangerView*>(pObject) != nullptr)
+        return kToolCombo;
+    if (dynamic_cast<const CCheckBoxParamChangerView*>(pObject) != nullptr)
+        return kToolCheckBox;
+    if (dynamic_cast<const CLabelView*>(pObject) != nullptr)
+        return kToolLabel;
+    return kToolSelector;
+}
+
+CObjectView* CPatchView::InsertControl(int nMode, const RECT& rect) {
+    CObjectView* pObject = NewControl(nMode, this);
+    if (pObject == nullptr)
+        return nullptr;
     pObject->SetRect(rect, FALSE);
     pObject->CreateControl(m_pWindow);
     pObject->SetRect(rect, TRUE);

@@ -137,6 +137,10 @@ public:
     void FinishParamLink();
     // The control of a placing tool in the rectangle, recorded as "Add Object".
     CObjectView* InsertControl(int nMode, const RECT& rect);
+    // A new, unplaced object of a placing tool's kind (nullptr for another mode), and the mode
+    // whose kind an object is (the selector's for blocks and links).
+    static CObjectView* NewControl(int nMode, CPatchView* pOwner);
+    static int ControlMode(const CObjectView* pObject);
     // A block of the type centred on the point (the block tree's drop, the Patch menu), recorded
     // as "Add Block"; nullptr when the block cannot be made.
     CBlockView* InsertBlockAt(CBlockType* pBlockType, POINT point);
@@ -292,8 +296,9 @@ private:
     bool m_bBendShown = false;
     void SerializeObjects(CArchive& ar);
     void SerializeProtection(CArchive& ar);
-    // The union of every object's rectangle; FALSE when there are none.
-    BOOL ObjectsBounds(RECT& bounds);
+    // The union of the objects' rectangles; FALSE when there are none.
+    static BOOL UnionOfRects(const std::vector<CObjectView*>& objects, RECT& bounds);
+    void AddDrawnLink(CLinkView* pLink, POINT end);
 
     std::unique_ptr<CPatchData> m_pPatchData;
     ztr::FontRecord m_font;
