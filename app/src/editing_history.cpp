@@ -112,6 +112,45 @@ BOOL CModifyLinkAction::Undo() {
     return TRUE;
 }
 
+CEditControlAction* CEditControlAction::ForObject(CEditingHistory* pHistory, CObjectView* pObject) {
+    const char* pszName = nullptr;
+    switch (CPatchView::ControlMode(pObject)) {
+        case CPatchView::kToolLabel:
+            pszName = "Edit Label";
+            break;
+        case CPatchView::kToolEdit:
+            pszName = "Edit EditCtrl";
+            break;
+        case CPatchView::kToolCombo:
+            pszName = "Edit ComboCtrl";
+            break;
+        case CPatchView::kToolCheckBox:
+            pszName = "Edit CheckBoxCtrl";
+            break;
+        case CPatchView::kToolCommand:
+            pszName = "Edit Command";
+            break;
+        default:
+            return nullptr;
+    }
+    auto* pAction = new CEditControlAction(pHistory, pszName);
+    pAction->Capture(pObject);
+    return pAction;
+}
+
+void CEditControlAction::Capture(CObjectView* pObject) {
+    m_pObject = pObject;
+    m_state = ztr::ReadControlState(pObject);
+}
+
+BOOL CEditControlAction::Undo() {
+    ztr::ControlState current = ztr::ReadControlState(m_pObject);
+    ztr::WriteControlState(m_pObject, m_state, m_state.nEventMode);
+    m_state = std::move(current);
+    MarkModified();
+    return TRUE;
+}
+
 // ---- The history --------------------------------------------------------------------------------
 
 CEditingHistory::~CEditingHistory() {

@@ -11,6 +11,7 @@
 #include "zontara/app/check_box_changer_view.h"
 #include "zontara/app/combo_changer_view.h"
 #include "zontara/app/command_changer_view.h"
+#include "zontara/app/control_state.h"
 #include "zontara/app/edit_changer_view.h"
 #include "zontara/app/label_view.h"
 #include "zontara/app/param_link_view.h"
@@ -313,109 +314,25 @@ private:
 
 // ---- Changers and labels ------------------------------------------------------------------------
 
-// The fields of every changer kind and of the text label, by value.
-struct ControlState {
-    RECT rect{};
-    double dLow = 0, dHigh = 0, dDomainLow = 0, dDomainHigh = 0, dStep = 1;
-    LOGFONT font{};
-    COLORREF textColor = 0;
-    std::string strText;
-    int nEventMode = 0, nPeriod = 1000;
-    UINT nKey = 0;
-    BOOL bFireOnPress = TRUE, bFireOnRelease = FALSE, bCustomBackground = FALSE;
-    COLORREF bkColor = 0;
-    std::string strKeyName;
-    std::vector<std::pair<std::string, double>> items;
-};
-
-ControlState ReadState(CObjectView* pObject) {
-    ControlState s;
-    s.rect = pObject->GetBoundingRect();
-    if (auto* pChanger = dynamic_cast<CParamChangerView*>(pObject)) {
-        s.dLow = pChanger->GetLow();
-        s.dHigh = pChanger->GetHigh();
-        s.dDomainLow = pChanger->GetDomainLow();
-        s.dDomainHigh = pChanger->GetDomainHigh();
-        s.dStep = pChanger->GetStep();
-    }
-    if (auto* pText = dynamic_cast<CTextParamChangerView*>(pObject)) {
-        pText->GetFont(s.font);
-        s.textColor = pText->GetTextColor();
-    }
-    if (auto* pLabel = dynamic_cast<CLabelView*>(pObject)) {
-        pLabel->GetFont(s.font);
-        s.textColor = pLabel->GetTextColor();
-        s.strText = pLabel->GetText();
-    }
-    if (auto* pCheck = dynamic_cast<CCheckBoxParamChangerView*>(pObject))
-        s.strText = pCheck->GetLabel();
-    if (auto* pCommand = dynamic_cast<CCommandParamChangerView*>(pObject)) {
-        s.strText = pCommand->GetLabel();
-        s.nEventMode = pCommand->GetEventMode();
-        s.nPeriod = pCommand->GetPeriod();
-        s.nKey = pCommand->GetKey();
-        s.strKeyName = pCommand->GetKeyName();
-        s.bFireOnPress = pCommand->GetFireOnPress();
-        s.bFireOnRelease = pCommand->GetFireOnRelease();
-        s.bCustomBackground = pCommand->HasCustomBackground();
-        s.bkColor = pCommand->GetBkColor();
-    }
-    if (auto* pCombo = dynamic_cast<CComboParamChangerView*>(pObject)) {
-        const CComboItemArray& items = pCombo->GetItems();
-        for (int i = 0; i < items.GetSize(); ++i) {
-            if (const CComboItem* pItem = items.GetAt(i))
-                s.items.emplace_back(pItem->GetLabel(), pItem->GetValue());
-        }
-    }
-    return s;
-}
-
 // Gives the object the state, its rectangle moved by (dx, dy), and makes its control.
-void ApplyState(CObjectView* pObject, const ControlState& s, CPatchView* pView, LONG dx, LONG dy) {
-    if (auto* pText = dynamic_cast<CTextParamChangerView*>(pObject)) {
-        pText->SetFont(s.font);
-        pText->SetTextColor(s.textColor);
-    }
-    if (auto* pLabel = dynamic_cast<CLabelView*>(pObject)) {
-        pLabel->SetFont(s.font);
-        pLabel->SetTextColor(s.textColor);
-    }
-    if (auto* pCheck = dynamic_cast<CCheckBoxParamChangerView*>(pObject))
-        pCheck->SetLabel(s.strText);
-    if (auto* pCombo = dynamic_cast<CComboParamChangerView*>(pObject)) {
-        CComboItemArray& items = pCombo->GetItems();
-        items.RemoveAll();
-        for (const auto& [strLabel, dValue] : s.items)
-            items.Add(strLabel, dValue);
-    }
-    auto* pCommand = dynamic_cast<CCommandParamChangerView*>(pObject);
+void ApplyState(CObjectView* pObject, const ztr::ControlState& s, CPatchView* pView, LONG dx,
+                LONG dy) {
     int nEventMode = s.nEventMode;
-    if (pCommand != nullptr) {
-        pCommand->SetLabel(s.strText);
-        pCommand->SetFireFlags(s.bFireOnPress, s.bFireOnRelease);
-        pCommand->SetKeyName(s.strKeyName);
-        // A copied key command whose key the patch already uses becomes a mouse command.
-        if (nEventMode == 1 && pView->GetCommandEvents().LookupKey(s.nKey) != nullptr)
-            nEventMode = 0;
+    // A copied key command whose key the patch already uses becomes a mouse command.
+    if (dynamic_cast<CCommandParamChangerView*>(pObject) != nullptr && nEventMode == 1 &&
+        pView->GetCommandEvents().LookupKey(s.nKey) != nullptr) {
+        nEventMode = 0;
     }
     pObject->SetRect(Moved(s.rect, dx, dy), TRUE);
-    if (auto* pChanger = dynamic_cast<CParamChangerView*>(pObject))
-        pChanger->SetBounds(s.dLow, s.dHigh, s.dDomainLow, s.dDomainHigh, s.dStep);
     pObject->CreateControl(pView->GetPatchWindow());
-    if (auto* pLabel = dynamic_cast<CLabelView*>(pObject))
-        pLabel->SetText(s.strText);
-    if (pCommand != nullptr) {
-        pCommand->SetEventMode(nEventMode, s.nPeriod, s.nKey);
-        if (s.bCustomBackground)
-            pCommand->SetBkColor(s.bkColor);
-    }
+    ztr::WriteControlState(pObject, s, nEventMode);
 }
 
 class CControlRecord final : public CPatchEditRecord {
 public:
     BOOL CaptureCopy(CObjectView* pObject, int nOriginX, int nOriginY) override {
         m_nMode = CPatchView::ControlMode(pObject);
-        m_state = ReadState(pObject);
+        m_state = ztr::ReadControlState(pObject);
         m_state.rect = Moved(m_state.rect, -nOriginX, -nOriginY);
         // Nothing links to a label.
         if (m_nMode != CPatchView::kToolLabel)
@@ -434,7 +351,7 @@ public:
 
     BOOL Capture(CObjectView* pObject) override {
         m_nMode = CPatchView::ControlMode(pObject);
-        m_state = ReadState(pObject);
+        m_state = ztr::ReadControlState(pObject);
         m_pObject = pObject;
         m_pOwner->InsertRecord(this, TRUE);
         if (auto* pChanger = dynamic_cast<CParamChangerView*>(pObject)) {
@@ -457,7 +374,7 @@ public:
 
 private:
     int m_nMode = CPatchView::kToolLabel;
-    ControlState m_state;
+    ztr::ControlState m_state;
 };
 
 }  // namespace

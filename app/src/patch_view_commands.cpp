@@ -6,6 +6,7 @@
 #include "zontara/app/combo_changer_view.h"
 #include "zontara/app/command_changer_view.h"
 #include "zontara/app/command_ids.h"
+#include "zontara/app/control_state.h"
 #include "zontara/app/edit_changer_view.h"
 #include "zontara/app/label_view.h"
 #include "zontara/app/link_view.h"
@@ -89,6 +90,12 @@ BOOL CPatchView::OnPatchCommand(UINT nCommand) {
             return TRUE;
         case kEditorCmdSelectDepending:
             OnSelectDepending();
+            return TRUE;
+        case kEditorCmdSetFont:
+            OnSetFont();
+            return TRUE;
+        case kEditorCmdSetColor:
+            OnSetColor();
             return TRUE;
         case kEditorCmdSetParams:
             // The block dialog opens on its Params page.
@@ -248,4 +255,37 @@ void CPatchView::StopCommandTimers() {
         return;
     for (CCommandParamChangerView* pChanger : m_commandEvents.GetList(CCommandEvents::kTimerList))
         m_pHost->StopCommandTimer(pChanger->GetControlID());
+}
+
+void CPatchView::OnSetFont() {
+    CObjectView* pObject = m_pContext;
+    ztr::ControlState state =
+        pObject != nullptr ? ztr::ReadControlState(pObject) : ztr::ControlState{};
+    CEditControlAction* pAction =
+        pObject != nullptr ? CEditControlAction::ForObject(&m_history, pObject) : nullptr;
+    if (pAction != nullptr && m_pHost != nullptr &&
+        m_pHost->ChooseFont(state.font, state.textColor)) {
+        m_history.AddAction(pAction);
+        ztr::WriteControlState(pObject, state, state.nEventMode);
+        m_textColor = state.textColor;
+        m_font.SetLogFont(state.font);
+        MarkModified();
+    } else {
+        delete pAction;
+    }
+    ClearSelection();
+    m_nDragState = kDragIdle;
+}
+
+void CPatchView::OnSetColor() {
+    auto* pCommand = dynamic_cast<CCommandParamChangerView*>(m_pContext);
+    COLORREF color = pCommand != nullptr ? pCommand->GetBkColor() : 0;
+    if (pCommand != nullptr && m_pHost != nullptr && m_pHost->ChooseColor(color)) {
+        m_history.AddAction(CEditControlAction::ForObject(&m_history, pCommand));
+        pCommand->SetBkColor(color);
+        pCommand->Invalidate();
+        MarkModified();
+    }
+    ClearSelection();
+    m_nDragState = kDragIdle;
 }

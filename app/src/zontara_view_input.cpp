@@ -5,16 +5,21 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtWidgets/QColorDialog>
+#include <QtWidgets/QFontDialog>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QToolTip>
 
+#include <cstdio>
+
 #include "platform/guid.h"
 #include "zontara/app/command_changer_view.h"
 #include "zontara/app/command_ids.h"
 #include "zontara/app/document_host.h"
+#include "zontara/app/font_record.h"
 #include "zontara/app/grid_snap.h"
 #include "zontara/app/live_controls.h"
 #include "zontara/app/patch_edit.h"
@@ -391,4 +396,41 @@ void CZontaraView::timerEvent(QTimerEvent* pEvent) {
         return;
     }
     QWidget::timerEvent(pEvent);
+}
+
+// ---- The system's choosers
+// -----------------------------------------------------------------------
+
+bool CZontaraView::ChooseFont(LOGFONT& font, COLORREF& color) {
+    if (m_fontChooser)
+        return m_fontChooser(font, color);
+    bool bOk = false;
+    const QFont chosen = QFontDialog::getFont(&bOk, ztr::FontRecord(font).ToQFont(), this);
+    if (!bOk)
+        return false;
+    LOGFONT lf = font;
+    lf.lfHeight = chosen.pixelSize() > 0 ? -chosen.pixelSize()
+                                         : -static_cast<LONG>(chosen.pointSizeF() * 96 / 72 + 0.5);
+    lf.lfWeight = chosen.weight();
+    lf.lfItalic = chosen.italic() ? 1 : 0;
+    lf.lfUnderline = chosen.underline() ? 1 : 0;
+    lf.lfStrikeOut = chosen.strikeOut() ? 1 : 0;
+    const std::string face = chosen.family().toStdString();
+    std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", face.c_str());
+    font = lf;
+    return true;
+}
+
+bool CZontaraView::ChooseColor(COLORREF& color) {
+    if (m_colorChooser)
+        return m_colorChooser(color);
+    const QColor chosen = QColorDialog::getColor(
+        QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+               static_cast<int>((color >> 16) & 0xFF)),
+        window());
+    if (!chosen.isValid())
+        return false;
+    color = static_cast<COLORREF>(chosen.red()) | (static_cast<COLORREF>(chosen.green()) << 8) |
+            (static_cast<COLORREF>(chosen.blue()) << 16);
+    return true;
 }

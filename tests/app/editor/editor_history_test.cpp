@@ -2,12 +2,14 @@
 // levels, and the saved mark that makes the document clean again.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 
 #include "editor_fixture.h"
 #include "sample_ids.h"
 #include "zontara/app/block_link_view.h"
 #include "zontara/app/block_view.h"
+#include "zontara/app/command_changer_view.h"
 #include "zontara/app/command_ids.h"
 #include "zontara/app/label_view.h"
 #include "zontara/app/patch_view.h"
@@ -155,6 +157,83 @@ TEST_F(EditorHistoryTest, UndoingBackToTheSavedStateMakesTheDocumentClean) {
         Command(kEditorCmdRedo);
         EXPECT_TRUE(IsDirty(document));
     }
+}
+
+}  // namespace
+}  // namespace editortest
+
+namespace editortest {
+namespace {
+
+TEST_F(EditorHistoryTest, SetFontAndSetColorUndoAsOneEditOfTheControl) {
+    NewDocument();
+    ASSERT_TRUE(Command(kEditorCmdLabelTool));
+    Drag(POINT{40, 40}, POINT{240, 100});
+    ASSERT_TRUE(Command(kEditorCmdCommandTool));
+    Drag(POINT{40, 160}, POINT{200, 200});
+    const std::vector<CLabelView*> labels = ObjectsOf<CLabelView>();
+    ASSERT_EQ(labels.size(), 1u);
+    CLabelView* pLabel = labels[0];
+    auto* pCommand = dynamic_cast<CCommandParamChangerView*>(Patch().GetObjects().back());
+    ASSERT_NE(pCommand, nullptr);
+
+    Command(kEditorCmdSelectAll);
+    EXPECT_FALSE(Enabled(kEditorCmdSetFont)) << "two objects selected";
+
+    LOGFONT chosen{};
+    chosen.lfHeight = -20;
+    std::snprintf(chosen.lfFaceName, sizeof chosen.lfFaceName, "%s", "Courier");
+    View().SetFontChooser([&](LOGFONT& font, COLORREF& color) {
+        font = chosen;
+        color = 0x000000FF;
+        return true;
+    });
+    LOGFONT before{};
+    pLabel->GetFont(before);
+    Click(Offset(AnchorPoint(pLabel, 0), 20, 20));
+    ASSERT_TRUE(Command(kEditorCmdSetFont));
+    LOGFONT after{};
+    pLabel->GetFont(after);
+    EXPECT_EQ(after.lfHeight, -20);
+    EXPECT_STREQ(after.lfFaceName, "Courier");
+    EXPECT_EQ(pLabel->GetTextColor(), 0x000000FFu);
+    EXPECT_TRUE(Patch().GetSelection().empty());
+    EXPECT_EQ(MenuText(kEditorCmdUndo), "&Undo Edit Label\tCtrl+Z");
+
+    ASSERT_TRUE(Command(kEditorCmdUndo));
+    pLabel->GetFont(after);
+    EXPECT_EQ(after.lfHeight, before.lfHeight);
+    EXPECT_NE(pLabel->GetTextColor(), 0x000000FFu);
+    EXPECT_EQ(MenuText(kEditorCmdRedo), "&Redo Edit Label\tCtrl+Y");
+    ASSERT_TRUE(Command(kEditorCmdRedo));
+    EXPECT_EQ(pLabel->GetTextColor(), 0x000000FFu);
+
+    // The chosen font is the patch's default now: a new label starts with it.
+    ASSERT_TRUE(Command(kEditorCmdLabelTool));
+    Drag(POINT{300, 40}, POINT{500, 100});
+    auto* pNew = dynamic_cast<CLabelView*>(Patch().GetObjects().back());
+    ASSERT_NE(pNew, nullptr);
+    pNew->GetFont(after);
+    EXPECT_STREQ(after.lfFaceName, "Courier");
+    EXPECT_EQ(pNew->GetTextColor(), 0x000000FFu);
+
+    // A cancelled colour chooser changes nothing; a chosen colour is one undoable edit.
+    View().SetColorChooser([](COLORREF&) { return false; });
+    Patch().ClearSelection();
+    Patch().SelectObject(pCommand, TRUE, TRUE);
+    const size_t nLevels = Patch().GetHistory().GetUndoCount();
+    ASSERT_TRUE(Command(kEditorCmdSetColor));
+    EXPECT_EQ(Patch().GetHistory().GetUndoCount(), nLevels);
+    View().SetColorChooser([](COLORREF& color) {
+        color = 0x0000FF00;
+        return true;
+    });
+    Patch().SelectObject(pCommand, TRUE, TRUE);
+    ASSERT_TRUE(Command(kEditorCmdSetColor));
+    EXPECT_EQ(pCommand->GetBkColor(), 0x0000FF00u);
+    EXPECT_EQ(MenuText(kEditorCmdUndo), "&Undo Edit Command\tCtrl+Z");
+    ASSERT_TRUE(Command(kEditorCmdUndo));
+    EXPECT_NE(pCommand->GetBkColor(), 0x0000FF00u);
 }
 
 }  // namespace

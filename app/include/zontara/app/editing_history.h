@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "zontara/app/control_state.h"
 
 class CEditingHistory;
 class CLinkView;
@@ -133,6 +134,27 @@ public:
 private:
     CLinkView* m_pLink = nullptr;
     std::vector<POINT> m_points;
+};
+
+// An edit of a control's or a label's settings (font, colours, text, items, event, bounds): the
+// settings before the edit are exchanged with the object's on each undo and redo. The name follows
+// the object's kind ("Edit Label", "Edit EditCtrl", "Edit ComboCtrl", "Edit CheckBoxCtrl",
+// "Edit Command"), or is "Set Bounds".
+class CEditControlAction final : public CEditAction {
+public:
+    CEditControlAction(CEditingHistory* pHistory, const char* pszName)
+        : CEditAction(pHistory), m_pszName(pszName) {}
+    // The action of the object's kind for an edit of its settings; nullptr for another object.
+    static CEditControlAction* ForObject(CEditingHistory* pHistory, CObjectView* pObject);
+    void Capture(CObjectView* pObject);
+    BOOL Undo() override;
+    BOOL Redo() override { return RepeatUndo(); }
+    std::string GetName() const override { return m_pszName; }
+
+private:
+    const char* m_pszName;
+    CObjectView* m_pObject = nullptr;
+    ztr::ControlState m_state;
 };
 
 class CEditingHistory {

@@ -158,6 +158,10 @@ public:
     void OnAddPin();
     void OnRemovePin();
     void OnSelectDepending();
+    // The chosen font and text colour go to the context object and become the patch's defaults;
+    // the chosen background colour to the context command control.
+    void OnSetFont();
+    void OnSetColor();
     // The timer command controls fire every period while the patch runs: the document starts
     // their timers after the start commands and ends them before the stop commands.
     void StartCommandTimers();

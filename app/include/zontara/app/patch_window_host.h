@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/types.h"
+#include "zontara/app/font_record.h"
 
 class CPatchView;
 
@@ -59,6 +60,10 @@ public:
     // A timer of the window that fires the command control of the identifier every period (ms).
     virtual void StartCommandTimer(UINT nControlID, int nPeriod) = 0;
     virtual void StopCommandTimer(UINT nControlID) = 0;
+    // The system's font and colour choosers, starting with the given values; false when
+    // cancelled.
+    virtual bool ChooseFont(LOGFONT& font, COLORREF& color) = 0;
+    virtual bool ChooseColor(COLORREF& color) = 0;
 
 protected:
     ~CPatchWindowHost() = default;

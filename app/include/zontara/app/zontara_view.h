@@ -10,6 +10,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QWidget>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -105,6 +106,15 @@ public:
     void ForwardKey(QKeyEvent* pEvent);
     void StartCommandTimer(UINT nControlID, int nPeriod) override;
     void StopCommandTimer(UINT nControlID) override;
+    bool ChooseFont(LOGFONT& font, COLORREF& color) override;
+    bool ChooseColor(COLORREF& color) override;
+    // Stand-ins for the system's choosers (tests); empty functions restore the dialogs.
+    void SetFontChooser(std::function<bool(LOGFONT&, COLORREF&)> chooser) {
+        m_fontChooser = std::move(chooser);
+    }
+    void SetColorChooser(std::function<bool(COLORREF&)> chooser) {
+        m_colorChooser = std::move(chooser);
+    }
 
     // The scroll range follows the patch's extent: a scroll bar shows while the patch is larger
     // than the window in its direction.
@@ -196,4 +206,6 @@ private:
     bool m_bSyncPending = false;
     // Command timers: control identifier -> Qt timer.
     std::map<UINT, int> m_commandTimers;
+    std::function<bool(LOGFONT&, COLORREF&)> m_fontChooser;
+    std::function<bool(COLORREF&)> m_colorChooser;
 };
