@@ -3,6 +3,9 @@
 // pin, and ESC removing a half-drawn link.
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QMenu>
+
 #include "editor_fixture.h"
 #include "generic_clsids.h"
 #include "sample_ids.h"
@@ -169,6 +172,69 @@ TEST_F(EditorLinkTest, AParameterLinkRunsFromAChangersPinToAnExportedParameter) 
     EXPECT_EQ(pEdit->GetLinks().size(), 1u);
     EXPECT_EQ(pEdit->GetValueType(), ZTRP_INTEGER_CAST) << "the period is an integer";
     EXPECT_EQ(MenuText(kEditorCmdUndo), "&Undo Add Link\tCtrl+Z");
+}
+
+}  // namespace
+}  // namespace editortest
+
+namespace editortest {
+namespace {
+
+// The link's context menu, open on the window.
+QMenu* LinkMenu(CZontaraView& view) {
+    for (QMenu* pMenu : view.findChildren<QMenu*>()) {
+        if (pMenu->title() == "Link" && pMenu->isVisible())
+            return pMenu;
+    }
+    return nullptr;
+}
+
+void Choose(QMenu* pMenu, UINT nCommand) {
+    for (QAction* pAction : pMenu->actions()) {
+        if (pAction->data().toUInt() == nCommand) {
+            pAction->trigger();
+            break;
+        }
+    }
+    pMenu->close();
+    QCoreApplication::processEvents();
+}
+
+TEST_F(EditorLinkTest, TheLinkMenuAddsAndRemovesBendPoints) {
+    NewDocument();
+    CBlockView* pA = DropBlock(CLSID_SampleGain, POINT{100, 100});
+    CBlockView* pB = DropBlock(CLSID_SampleGain, POINT{400, 100});
+    DrawLink(OutputPin(pA, 0), InputPin(pB, 0));
+    CBlockLinkView* pLink = ObjectsOf<CBlockLinkView>().at(0);
+    ASSERT_EQ(pLink->GetAnchorCount(), 2);
+    const POINT start = pLink->GetAnchors()[0];
+    const POINT end = pLink->GetAnchors()[1];
+    const POINT middle{(start.x + end.x) / 2, start.y};
+
+    MoveTo(middle);
+    Press(middle, Qt::NoModifier, Qt::RightButton);
+    Release(middle, Qt::NoModifier, Qt::RightButton);
+    QMenu* pMenu = LinkMenu(View());
+    ASSERT_NE(pMenu, nullptr);
+    Choose(pMenu, kEditorCmdAddPin);
+    ASSERT_EQ(pLink->GetAnchorCount(), 3);
+    EXPECT_EQ(pLink->GetAnchors()[1].x, middle.x);
+    EXPECT_EQ(MenuText(kEditorCmdUndo), "&Undo Modify Link\tCtrl+Z");
+
+    // On the new bend point of the selected link the menu offers to remove it.
+    ASSERT_TRUE(pLink->IsSelected());
+    MoveTo(middle);
+    Press(middle, Qt::NoModifier, Qt::RightButton);
+    Release(middle, Qt::NoModifier, Qt::RightButton);
+    pMenu = LinkMenu(View());
+    ASSERT_NE(pMenu, nullptr);
+    Choose(pMenu, kEditorCmdRemovePin);
+    EXPECT_EQ(pLink->GetAnchorCount(), 2);
+
+    ASSERT_TRUE(Command(kEditorCmdUndo));
+    EXPECT_EQ(pLink->GetAnchorCount(), 3);
+    ASSERT_TRUE(Command(kEditorCmdUndo));
+    EXPECT_EQ(pLink->GetAnchorCount(), 2);
 }
 
 }  // namespace
