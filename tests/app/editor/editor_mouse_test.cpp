@@ -260,3 +260,26 @@ TEST_F(EditorMouseTest, PlacingToolsPromptAndPlaceTheirControl) {
 
 }  // namespace
 }  // namespace editortest
+
+namespace editortest {
+namespace {
+
+TEST_F(EditorMouseTest, AProtectedPatchTakesNoInputUntilItIsLocked) {
+    NewDocument();
+    CBlockView* pBlock = DropBlock(CLSID_SampleGain, POINT{200, 200});
+    Patch().ClearSelection();
+    Patch().Protect("secret");
+    const POINT before = TopLeft(pBlock);
+    Drag(BodyCentre(pBlock), Offset(BodyCentre(pBlock), 60, 60));
+    Key(Qt::Key_Delete);
+    EXPECT_FALSE(pBlock->IsSelected());
+    EXPECT_EQ(TopLeft(pBlock).x, before.x);
+    EXPECT_EQ(Patch().GetObjects().size(), 1u);
+
+    Patch().Unprotect();
+    Click(BodyCentre(pBlock));
+    EXPECT_TRUE(pBlock->IsSelected());
+}
+
+}  // namespace
+}  // namespace editortest
