@@ -117,20 +117,25 @@ UINT CZontaraView::MouseFlags(Qt::KeyboardModifiers modifiers) {
 
 // ---- Mouse and keys -----------------------------------------------------------------------------
 
-void CZontaraView::mouseMoveEvent(QMouseEvent* pEvent) {
+bool CZontaraView::TakeMouse(const QMouseEvent* pEvent, POINT& raw, UINT& nFlags) {
     m_lastMouse = pEvent->position().toPoint();
-    if (m_pPatchView == nullptr)
-        return;
-    const POINT raw = ToLogical(m_lastMouse);
-    m_pPatchView->TrackMouse(MouseFlags(pEvent->modifiers()), ztr::SnapToGrid(raw), raw);
+    raw = ToLogical(m_lastMouse);
+    nFlags = MouseFlags(pEvent->modifiers());
+    return m_pPatchView != nullptr;
+}
+
+void CZontaraView::mouseMoveEvent(QMouseEvent* pEvent) {
+    POINT raw{};
+    UINT nFlags = 0;
+    if (TakeMouse(pEvent, raw, nFlags))
+        m_pPatchView->TrackMouse(nFlags, ztr::SnapToGrid(raw), raw);
 }
 
 void CZontaraView::mousePressEvent(QMouseEvent* pEvent) {
-    m_lastMouse = pEvent->position().toPoint();
-    if (m_pPatchView == nullptr)
+    POINT raw{};
+    UINT nFlags = 0;
+    if (!TakeMouse(pEvent, raw, nFlags))
         return;
-    const POINT raw = ToLogical(m_lastMouse);
-    const UINT nFlags = MouseFlags(pEvent->modifiers());
     if (pEvent->button() == Qt::LeftButton)
         m_pPatchView->OnLButtonDown(nFlags, ztr::SnapToGrid(raw), raw);
     else if (pEvent->button() == Qt::RightButton)
@@ -138,11 +143,10 @@ void CZontaraView::mousePressEvent(QMouseEvent* pEvent) {
 }
 
 void CZontaraView::mouseReleaseEvent(QMouseEvent* pEvent) {
-    m_lastMouse = pEvent->position().toPoint();
-    if (m_pPatchView == nullptr)
+    POINT raw{};
+    UINT nFlags = 0;
+    if (!TakeMouse(pEvent, raw, nFlags))
         return;
-    const POINT raw = ToLogical(m_lastMouse);
-    const UINT nFlags = MouseFlags(pEvent->modifiers());
     if (pEvent->button() == Qt::LeftButton)
         m_pPatchView->OnLButtonUp(nFlags, ztr::SnapToGrid(raw));
     else if (pEvent->button() == Qt::RightButton)

@@ -179,6 +179,8 @@ private:
     void OnPatchProtection();
     // The patch view's flags of a mouse event: 4 SHIFT, 8 CTRL.
     static UINT MouseFlags(Qt::KeyboardModifiers modifiers);
+    // Remembers where the mouse is and gives its logical point and flags; false without a patch.
+    bool TakeMouse(const QMouseEvent* pEvent, POINT& raw, UINT& nFlags);
     QMenu* NewCommandMenu(const char* pszTitle);
     void PopupMenu(QMenu* pMenu, POINT point);
 
