@@ -5,6 +5,7 @@
 
 #include <QtCore/QDir>
 #include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 
@@ -101,6 +102,23 @@ TEST(EditorScreenshot, ABandAndALinkBeingDrawn) {
     Mouse(view, QEvent::MouseMove, POINT{bend.x + 220, bend.y - 20}, Qt::NoButton);
     Settle();
     EXPECT_TRUE(Saves(pFrame, "editor_link_being_drawn.png"));
+    QApplication::sendEvent(&view, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+
+    // The placing tools: an edit box, a slider, a button, a drop-down list and a check box,
+    // as they look while the patch is unlocked.
+    const UINT tools[] = {32820, 32825, 32828, 32830, 32835};
+    LONG x = 660;
+    for (UINT nTool : tools) {
+        ASSERT_TRUE(view.OnCommand(nTool));
+        const POINT from{x, 400};
+        Mouse(view, QEvent::MouseMove, from, Qt::NoButton);
+        Mouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton);
+        Mouse(view, QEvent::MouseMove, POINT{x + 80, 440}, Qt::NoButton);
+        Mouse(view, QEvent::MouseButtonRelease, POINT{x + 80, 440}, Qt::LeftButton);
+        x -= 120;
+    }
+    Settle();
+    EXPECT_TRUE(Saves(pFrame, "editor_controls_placed.png"));
 
     app.ExitInstance();
 }
