@@ -283,3 +283,44 @@ TEST_F(EditorMouseTest, AProtectedPatchTakesNoInputUntilItIsLocked) {
 
 }  // namespace
 }  // namespace editortest
+
+namespace editortest {
+namespace {
+
+TEST_F(EditorMouseTest, DraggingPastTheWindowScrollsAndSelectionsAreBroughtIntoView) {
+    NewDocument();
+    CBlockView* pFar = DropBlock(CLSID_SampleGain, POINT{1500, 1200});
+    CBlockView* pNear = DropBlock(CLSID_SampleGain, POINT{100, 100});
+    View().RefreshPatch();
+    // Inserting the far block brought it into view; back to the top-left.
+    View().ScrollTo(POINT{0, 0});
+    ASSERT_EQ(Patch().GetScrollPosition().x, 0);
+
+    // A band pulled past the right edge scrolls by as much as the mouse is beyond it.
+    const POINT from{600, 300};
+    MoveTo(from);
+    Press(from);
+    const SIZE client = View().GetClientSize();
+    MoveTo(POINT{client.cx + 50, 300});
+    EXPECT_EQ(Patch().GetScrollPosition().x, 50);
+    Release(POINT{client.cx + 50, 300});
+
+    // Selecting the far block scrolls just enough to show it.
+    View().ScrollTo(POINT{0, 0});
+    Patch().ClearSelection();
+    Patch().SelectObject(pFar, TRUE, TRUE);
+    Patch().EnsureVisible();
+    const RECT& far = pFar->GetBoundingRect();
+    EXPECT_EQ(Patch().GetScrollPosition().x, far.right - client.cx);
+    EXPECT_EQ(Patch().GetScrollPosition().y, far.bottom - client.cy);
+
+    // A selection larger than the window that overlaps the visible part stays where it is.
+    Patch().SelectObject(pNear, TRUE, TRUE);
+    const POINT before = Patch().GetScrollPosition();
+    Patch().EnsureVisible();
+    EXPECT_EQ(Patch().GetScrollPosition().x, before.x);
+    EXPECT_EQ(Patch().GetScrollPosition().y, before.y);
+}
+
+}  // namespace
+}  // namespace editortest
