@@ -28,13 +28,18 @@ using EditorEditTest = EditorTest;
 
 constexpr int kGainMode = 1;
 
-// Two gains joined by a link, with a label; the first gain has a label and a mode of its own.
+// Two gains joined by a link, with a label; the first gain has a label and a mode of its own and
+// is deactivated.
 void BuildPair(EditorTest& test, CPatchView& patch) {
     CBlockView* pA = test.DropBlock(CLSID_SampleGain, POINT{100, 100});
     CBlockView* pB = test.DropBlock(CLSID_SampleGain, POINT{300, 160});
     ASSERT_EQ(pA->GetBlockInstance()->SetParam(kGainMode, CParamValue(1)), S_OK);
     pA->GetBlockInstance()->SetParam(pA->GetBlockInstance()->GetNumParams() + kSystemParamLabel,
                                      CParamValue(std::string("first")));
+    // Deactivated (the activation parameter is a command that toggles it).
+    pA->GetBlockInstance()->SetParam(
+        pA->GetBlockInstance()->GetNumParams() + kSystemParamActivation, CParamValue());
+    ASSERT_FALSE(pA->GetBlockInstance()->IsActivated());
     const int nOut = pA->GetInfo().iNumInputs;
     test.Press(EditorTest::PinCentre(pA, nOut));
     test.Release(EditorTest::PinCentre(pA, nOut));
@@ -84,6 +89,8 @@ TEST_F(EditorEditTest, CopyAndPasteIntoAnotherDocumentKeepLabelsParametersAndLin
         EXPECT_NE(pBlock->GetBlockInstance(), nullptr);
     EXPECT_NE(blocks[0]->GetBlockInstance(), sources[0]->GetBlockInstance());
     EXPECT_EQ(blocks[0]->GetBlockInstance()->GetLabel(), "first");
+    EXPECT_FALSE(blocks[0]->GetBlockInstance()->IsActivated());
+    EXPECT_TRUE(blocks[1]->GetBlockInstance()->IsActivated());
     CParamValue mode;
     blocks[0]->GetBlockInstance()->GetParam(kGainMode, &mode);
     EXPECT_EQ(mode.GetInt(), 1);
