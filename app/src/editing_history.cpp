@@ -3,6 +3,7 @@
 
 #include "zontara/app/link_view.h"
 #include "zontara/app/object_view.h"
+#include "zontara/app/param_changer_view.h"
 #include "zontara/app/patch_edit.h"
 #include "zontara/app/patch_view.h"
 
@@ -82,6 +83,20 @@ BOOL CCopyAction::Undo() {
 
 BOOL CCopyAction::Redo() {
     return RestoreStoredObjects(*m_pBuffer);
+}
+
+void CAddLinkAction::KeepChangerBounds(CObjectView* pChanger) {
+    m_pChanger = pChanger;
+    m_changerBefore = ztr::ReadControlState(pChanger);
+}
+
+BOOL CAddLinkAction::Undo() {
+    CCopyAction::Undo();
+    if (auto* pChanger = dynamic_cast<CParamChangerView*>(m_pChanger)) {
+        const ztr::ControlState& s = m_changerBefore;
+        pChanger->SetBounds(s.dLow, s.dHigh, s.dDomainLow, s.dDomainHigh, s.dStep);
+    }
+    return TRUE;
 }
 
 void CResizeObjectAction::Capture(CObjectView* pObject) {

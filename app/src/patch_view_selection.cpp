@@ -200,25 +200,32 @@ void CPatchView::DeleteSelection(BOOL bNoHistory, CPatchEdit* pHolder) {
 
 void CPatchView::FinishDataLink() {
     CBlockLinkView* pLink = std::exchange(m_pDataLink, nullptr);
-    AddDrawnLink(pLink, pLink->ConnectTo(
-                            static_cast<CBlockView*>(m_pHovered), m_nPinIndex,
-                            m_bLinkToParam ? CBlockLinkView::kToParam : CBlockLinkView::kToInput));
+    auto* pAction = new CAddLinkAction(&m_history);
+    AddDrawnLink(
+        pLink,
+        pLink->ConnectTo(static_cast<CBlockView*>(m_pHovered), m_nPinIndex,
+                         m_bLinkToParam ? CBlockLinkView::kToParam : CBlockLinkView::kToInput),
+        pAction);
 }
 
 void CPatchView::FinishParamLink() {
     CParamLinkView* pLink = std::exchange(m_pParamLink, nullptr);
-    AddDrawnLink(pLink, pLink->ConnectTo(static_cast<CBlockView*>(m_pHovered), m_nPinIndex));
+    auto* pAction = new CAddLinkAction(&m_history);
+    if (CParamLinkChanger* pChanger = pLink->GetChanger())
+        pAction->KeepChangerBounds(pChanger->GetChangerView());
+    AddDrawnLink(pLink, pLink->ConnectTo(static_cast<CBlockView*>(m_pHovered), m_nPinIndex),
+                 pAction);
 }
 
 // A drawn link, connected at its end point: under every other object, selected, recorded.
-void CPatchView::AddDrawnLink(CLinkView* pLink, POINT end) {
+void CPatchView::AddDrawnLink(CLinkView* pLink, POINT end, CAddLinkAction* pAction) {
     m_ptLastSnapped = end;
     AddObject(pLink, TRUE);
     MarkModified();
     GrowExtent(pLink);
     SelectObject(pLink, TRUE, TRUE);
     EnsureVisible();
-    RecordAdded(new CAddLinkAction(&m_history));
+    RecordAdded(pAction);
     m_nPinIndex = -1;
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "editor_fixture.h"
+#include "generic_clsids.h"
 #include "sample_ids.h"
 #include "zontara/app/block_link_view.h"
 #include "zontara/app/block_view.h"
@@ -29,7 +30,9 @@ TEST_F(EditorHistoryTest, EveryEditUndoesAndRedoesToTheSameFileBytes) {
     NewDocument();
     CBlockView* pA = DropBlock(CLSID_SampleGain, POINT{100, 100});
     CBlockView* pB = DropBlock(CLSID_SampleGain, POINT{300, 220});
+    CBlockView* pBang = DropBlock(CLSID_GenericPeriodicBang, POINT{600, 300});
     const int nOut = pA->GetInfo().iNumInputs;
+    CObjectView* pEdit = nullptr;
 
     struct Edit {
         const char* name;
@@ -74,6 +77,16 @@ TEST_F(EditorHistoryTest, EveryEditUndoesAndRedoesToTheSameFileBytes) {
         {"Delete",
          [&] {
              Click(BodyCentre(pB));
+             Key(Qt::Key_Delete);
+         }},
+        {"Add Object",
+         [&] {
+             pEdit = PlaceControl(kEditorCmdEditTool, POINT{560, 420}, POINT{660, 450});
+         }},
+        {"Add Link", [&] { DrawLink(PinCentre(pEdit, 0), ParamPin(pBang, 0)); }},
+        {"Delete",
+         [&] {
+             Click(Offset(AnchorPoint(pEdit, 0), 8, 8));
              Key(Qt::Key_Delete);
          }},
         {"Delete",

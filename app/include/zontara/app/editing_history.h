@@ -103,6 +103,14 @@ public:
 class CAddLinkAction final : public CCopyAction {
 public:
     explicit CAddLinkAction(CEditingHistory* pHistory) : CCopyAction(pHistory, "Add Link") {}
+    // A parameter link gives its changer a type and an interval: undoing it gives the changer
+    // back the interval it had before (kept here before the link joins it).
+    void KeepChangerBounds(CObjectView* pChanger);
+    BOOL Undo() override;
+
+private:
+    CObjectView* m_pChanger = nullptr;
+    ztr::ControlState m_changerBefore;
 };
 
 class CAddObjectAction final : public CCopyAction {

@@ -302,7 +302,7 @@ private:
     void SerializeProtection(CArchive& ar);
     // The union of the objects' rectangles; FALSE when there are none.
     static BOOL UnionOfRects(const std::vector<CObjectView*>& objects, RECT& bounds);
-    void AddDrawnLink(CLinkView* pLink, POINT end);
+    void AddDrawnLink(CLinkView* pLink, POINT end, CAddLinkAction* pAction);
 
     std::unique_ptr<CPatchData> m_pPatchData;
     ztr::FontRecord m_font;
