@@ -186,6 +186,24 @@ POINT CBlockLinkView::ConnectTo(CBlockView* pDestination, int nPin, int nKind) {
     return pt;
 }
 
+BOOL CBlockLinkView::Reconnect(CBlockView* pSource, int nOutput, CBlockView* pDestination,
+                               int nDestIndex, int nKind, const std::vector<POINT>& points) {
+    if (!ztr::IsLiveBlock(pSource) || !ztr::IsLiveBlock(pDestination)) {
+        return FALSE;
+    }
+    m_pSource = pSource;
+    m_nSourceOutput = nOutput;
+    m_pDestination = pDestination;
+    m_nDestIndex = nDestIndex;
+    m_nKind = nKind == kToInput ? kToInput : kToParam;
+    m_pConnection = pSource->GetBlockInstance()->ConnectOutput(
+        nOutput, pDestination->GetBlockInstance(), m_nKind, nDestIndex);
+    ztr::JoinOutputLinks(pSource, this);
+    ztr::JoinInputLinks(pDestination, this);
+    SetPoints(points);
+    return TRUE;
+}
+
 void CBlockLinkView::CreateControl(QWidget* /*pParent*/) {
     if (m_pSource != nullptr && m_pDestination != nullptr && m_pConnection != nullptr) {
         ComputeEndPoints();

@@ -234,7 +234,11 @@ void CCommandParamChangerView::SetLabel(const std::string& strLabel) {
 }
 
 void CCommandParamChangerView::SetBkColor(COLORREF color) {
-    m_bCustomBackground = TRUE;
+    SetBackground(color, TRUE);
+}
+
+void CCommandParamChangerView::SetBackground(COLORREF color, BOOL bCustom) {
+    m_bCustomBackground = bCustom;
     m_bkColor = color;
     Invalidate();
 }

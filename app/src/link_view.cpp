@@ -166,6 +166,16 @@ void CLinkView::SetPoint(POINT point, int nIndex) {
     Invalidate();
 }
 
+std::vector<POINT> CLinkView::GetPoints() const {
+    return std::vector<POINT>(m_anchors.begin(), m_anchors.begin() + PointCount());
+}
+
+void CLinkView::SetPoints(const std::vector<POINT>& points) {
+    m_anchors = points;
+    m_nAnchors = static_cast<int>(points.size());
+    GetRect();
+}
+
 CPatchData* CLinkView::FindPatchData() const {
     const auto* pView = dynamic_cast<const CEnginePatchView*>(m_pOwner);
     if (pView == nullptr && m_pDestination != nullptr) {

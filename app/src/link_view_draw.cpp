@@ -106,11 +106,14 @@ BOOL CLinkView::ShowContextMenu(POINT point) {
     if (pWindow == nullptr) {
         return FALSE;
     }
-    QMenu menu(pWindow);
-    menu.setTitle(QStringLiteral("Link"));
-    menu.addSection(QStringLiteral("Link"));
-    const auto add = [&menu](const char* pszText, UINT nCommand) {
-        QAction* pAction = menu.addAction(QString::fromUtf8(pszText).replace('&', QString()));
+    // The menu stays open without holding up the caller; the chosen command goes to the window
+    // as menu commands do.
+    auto* const pMenu = new QMenu(pWindow);
+    pMenu->setAttribute(Qt::WA_DeleteOnClose);
+    pMenu->setTitle(QStringLiteral("Link"));
+    pMenu->addSection(QStringLiteral("Link"));
+    const auto add = [pMenu](const char* pszText, UINT nCommand) {
+        QAction* pAction = pMenu->addAction(QString::fromUtf8(pszText).replace('&', QString()));
         pAction->setData(nCommand);
     };
     if (m_nMenuHitCode == -1) {
@@ -118,15 +121,15 @@ BOOL CLinkView::ShowContextMenu(POINT point) {
     } else {
         add("&Remove Pin", kCommandRemovePin);
     }
-    menu.addSeparator();
+    pMenu->addSeparator();
     add("Cu&t", kCommandCut);
     add("&Copy", kCommandCopy);
     add("&Delete", kCommandDelete);
-    menu.addSeparator();
+    pMenu->addSeparator();
     add("Select &All", kCommandSelectAll);
-    QAction* const pChosen = menu.exec(pWindow->mapToGlobal(QPoint(point.x, point.y)));
-    if (pChosen != nullptr) {
+    QObject::connect(pMenu, &QMenu::triggered, pWindow, [pWindow](QAction* pChosen) {
         PostMessage(static_cast<HWND>(pWindow), kCommandMessage, pChosen->data().toUInt(), 0);
-    }
+    });
+    pMenu->popup(pWindow->mapToGlobal(QPoint(point.x, point.y)));
     return TRUE;
 }

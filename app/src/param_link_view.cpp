@@ -156,6 +156,20 @@ POINT CParamLinkView::ComputeEndPoints() {
     return end;
 }
 
+void CParamLinkView::Reconnect(CParamLinkChanger* pChanger, CBlockView* pDestination, int nParam,
+                               const std::vector<POINT>& points) {
+    m_pChanger = pChanger;
+    m_pDestination = pDestination;
+    m_nDestIndex = nParam;
+    SetPoints(points);
+    std::vector<CParamLinkView*>& links = pChanger->GetParamLinks();
+    if (std::find(links.begin(), links.end(), this) == links.end()) {
+        links.push_back(this);
+    }
+    pChanger->UpdateFromParam();
+    ztr::JoinInputLinks(pDestination, this);
+}
+
 void CParamLinkView::LeaveChanger() {
     if (m_pChanger == nullptr) {
         return;

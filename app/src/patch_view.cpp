@@ -11,6 +11,8 @@
 #include "zontara/app/block_info_dialog.h"
 #include "zontara/app/block_view.h"
 #include "zontara/app/grid_snap.h"
+#include "zontara/app/link_view.h"
+#include "zontara/app/patch_edit.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/block_type.h"
 #include "zontara/core/library_tree.h"
@@ -50,6 +52,11 @@ CPatchView::CPatchView()
 // Objects go before the run-time patch: a block view releases its instance through it. No object
 // reaches another from its destructor, so the order among them does not matter.
 CPatchView::~CPatchView() {
+    // Held objects go while the patch they belong to is still whole.
+    m_history.Clear();
+    // The clipboard that last copied from this patch has nothing left to paste into it.
+    if (CPatchEdit::GetClipboard().GetSourceView() == this)
+        CPatchEdit::GetClipboard().RemoveAll();
     for (CObjectView* pObject : m_objects)
         delete pObject;
     m_objects.clear();
@@ -64,6 +71,18 @@ void CPatchView::AddObject(CObjectView* pObject, BOOL bAtHead) {
         m_objects.insert(m_objects.begin(), pObject);
     else
         m_objects.push_back(pObject);
+}
+
+size_t CPatchView::IndexOf(const CObjectView* pObject) const {
+    return static_cast<size_t>(std::find(m_objects.begin(), m_objects.end(), pObject) -
+                               m_objects.begin());
+}
+
+void CPatchView::MoveObjectTo(CObjectView* pObject, size_t nIndex) {
+    std::erase(m_objects, pObject);
+    m_objects.insert(
+        m_objects.begin() + static_cast<std::ptrdiff_t>(std::min(nIndex, m_objects.size())),
+        pObject);
 }
 
 void CPatchView::RemoveObject(CObjectView* pObject, BOOL bDetachOnly) {
@@ -137,9 +156,9 @@ void CPatchView::ReleaseControlID(UINT nID) {
     m_ctrlIDServer.Release(nID);
 }
 
-BOOL CPatchView::ObjectsBounds(RECT& bounds) {
+BOOL CPatchView::UnionOfRects(const std::vector<CObjectView*>& objects, RECT& bounds) {
     BOOL bAny = FALSE;
-    for (CObjectView* pObject : m_objects) {
+    for (CObjectView* pObject : objects) {
         const RECT rect = pObject->GetRect();
         if (!bAny) {
             bounds = rect;
@@ -156,7 +175,7 @@ BOOL CPatchView::ObjectsBounds(RECT& bounds) {
 
 void CPatchView::UpdateExtent(BOOL bNoShift) {
     RECT bounds{};
-    if (!ObjectsBounds(bounds))
+    if (!UnionOfRects(m_objects, bounds))
         bounds = RECT{};
     if (!bNoShift && (bounds.left < 0 || bounds.top < 0)) {
         const POINT needed{bounds.left < 0 ? ztr::SubCoord(0, bounds.left) : 0,
@@ -193,8 +212,14 @@ void CPatchView::SelectObject(CObjectView* pObject, BOOL bSelect, BOOL bRedraw) 
         return;
     const bool bListed =
         std::find(m_selection.begin(), m_selection.end(), pObject) != m_selection.end();
-    if (bSelect && !bListed)
-        m_selection.push_back(pObject);
+    // Links at the tail, everything else at the head: walking from the head meets blocks and
+    // controls before the links that join them.
+    if (bSelect && !bListed) {
+        if (dynamic_cast<CLinkView*>(pObject) != nullptr)
+            m_selection.push_back(pObject);
+        else
+            m_selection.insert(m_selection.begin(), pObject);
+    }
     if (!bSelect && bListed)
         std::erase(m_selection, pObject);
     pObject->SetSelected(bSelect, bRedraw);
@@ -219,7 +244,7 @@ void CPatchView::Select(CEngineBlockView* pBlockView, BOOL bSelect, BOOL bRedraw
 void CPatchView::OnLock() {
     if (m_bProtected && m_pWindow != nullptr)
         m_pWindow->setEnabled(true);
-    m_nToolMode = kToolRun;
+    SetMode(kToolRun);
     for (CObjectView* pObject : m_objects)
         pObject->SetDesignMode(FALSE, TRUE);
     m_bLocked = TRUE;
@@ -240,7 +265,7 @@ void CPatchView::OnUnlock() {
         pObject->SetDesignMode(TRUE, TRUE);
         pObject->OnLockChanged(FALSE);
     }
-    m_nToolMode = kToolSelector;
+    SetMode(kToolSelector);
 }
 
 void CPatchView::Protect(const std::string& strPassword) {

@@ -167,6 +167,7 @@ BOOL CZontaraDoc::OnSaveDocument(const std::string& strPath) {
         return FALSE;
     }
     Report("Patch saved.\n", MESSAGE_LEVEL_SYSTEM);
+    m_pPatchView->GetHistory().MarkSaved();
     const size_t nMark = m_strTitle.find(kModifiedMark);
     if (nMark != std::string::npos)
         SetTitle(m_strTitle.substr(0, nMark) + m_strTitle.substr(nMark + 2));

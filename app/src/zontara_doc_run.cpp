@@ -225,6 +225,7 @@ void CZontaraDoc::OnPatchStarted(WPARAM /*wParam*/, LPARAM /*lParam*/) {
     if (m_pPatchView != nullptr) {
         m_pPatchView->UpdateRunStates();
         m_pPatchView->GetCommandEvents().Fire(CCommandEvents::kStartList);
+        m_pPatchView->StartCommandTimers();
     }
     if (m_pView != nullptr)
         m_pView->setFocus();
@@ -240,8 +241,10 @@ void CZontaraDoc::OnPatchStopped(WPARAM /*wParam*/, LPARAM /*lParam*/) {
         ToggleLock();
     else if (m_pPatchView != nullptr)
         m_pPatchView->UpdateRunStates();
-    if (m_pPatchView != nullptr)
+    if (m_pPatchView != nullptr) {
+        m_pPatchView->StopCommandTimers();
         m_pPatchView->GetCommandEvents().Fire(CCommandEvents::kStopList);
+    }
     m_bReleasePending = 0;
     m_host.OnPatchOutcome(*this, WM_PATCH_STOPPED, S_OK);
 }

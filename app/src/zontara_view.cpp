@@ -13,6 +13,7 @@
 #include "zontara/app/block_view.h"
 #include "zontara/app/document_host.h"
 #include "zontara/app/document_manager.h"
+#include "zontara/app/live_controls.h"
 #include "zontara/app/patch_view.h"
 #include "zontara/app/zontara_doc.h"
 #include "zontara/app/zontara_view_dialogs.h"
@@ -35,12 +36,15 @@ CZontaraView::CZontaraView(CZontaraDoc& document, IDocumentHost& host, QWidget* 
       m_host(host),
       m_pDocument(&document),
       m_pHScroll(new QScrollBar(Qt::Horizontal, this)),
-      m_pVScroll(new QScrollBar(Qt::Vertical, this)) {
+      m_pVScroll(new QScrollBar(Qt::Vertical, this)),
+      m_pLiveControls(new CLiveControls(*this)) {
     m_pHScroll->hide();
     m_pVScroll->hide();
     connect(m_pHScroll, &QScrollBar::valueChanged, this, [this] { OnScrolled(); });
     connect(m_pVScroll, &QScrollBar::valueChanged, this, [this] { OnScrolled(); });
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAcceptDrops(true);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
@@ -48,6 +52,8 @@ CZontaraView::CZontaraView(CZontaraDoc& document, IDocumentHost& host, QWidget* 
 }
 
 CZontaraView::~CZontaraView() {
+    if (m_pPatchView != nullptr)
+        m_pPatchView->SetWindowHost(nullptr);
     // Destroyed with a frame the document manager did not close (the main frame went first): the
     // document must not reach for the window any more.
     if (m_pDocument != nullptr)
@@ -62,6 +68,7 @@ BOOL CZontaraView::OnInitialUpdate() {
     if (m_pDocument == nullptr || m_pDocument->GetPatchView() == nullptr)
         return FALSE;
     m_pPatchView = m_pDocument->GetPatchView();
+    m_pPatchView->SetWindowHost(this);
     const BOOL bDropped = m_pPatchView->AttachToWindow(this);
     m_nCursorMode = kCursorArrow;
     ApplyCursor();
@@ -70,11 +77,16 @@ BOOL CZontaraView::OnInitialUpdate() {
 }
 
 void CZontaraView::DetachPatch() {
+    if (m_pPatchView != nullptr)
+        m_pPatchView->SetWindowHost(nullptr);
     m_pPatchView = nullptr;
+    m_pLiveControls->Sync(nullptr);
     update();
 }
 
 void CZontaraView::DetachDocument() {
+    if (m_pPatchView != nullptr)
+        m_pPatchView->SetWindowHost(nullptr);
     m_pDocument = nullptr;
     m_pPatchView = nullptr;
 }
@@ -116,12 +128,13 @@ void CZontaraView::RestoreCursorMode() {
 }
 
 void CZontaraView::ApplyCursor() {
-    // The program's own cursors (kinds 3 to 7) are drawn with the nearest system shapes.
+    // The program's own cursors (kinds 3 to 7: moving, an object under the mouse, copying, and
+    // two more) are drawn with the nearest system shapes.
     static constexpr Qt::CursorShape kShapes[kCursorLast + 1] = {
-        Qt::ArrowCursor,    Qt::ForbiddenCursor, Qt::CrossCursor,     Qt::PointingHandCursor,
-        Qt::DragCopyCursor, Qt::DragLinkCursor,  Qt::OpenHandCursor,  Qt::ClosedHandCursor,
-        Qt::UpArrowCursor,  Qt::WaitCursor,      Qt::SizeFDiagCursor, Qt::SizeBDiagCursor,
-        Qt::SizeHorCursor,  Qt::SizeVerCursor,   Qt::IBeamCursor,
+        Qt::ArrowCursor,        Qt::ForbiddenCursor, Qt::CrossCursor,     Qt::SizeAllCursor,
+        Qt::PointingHandCursor, Qt::DragCopyCursor,  Qt::OpenHandCursor,  Qt::ClosedHandCursor,
+        Qt::UpArrowCursor,      Qt::WaitCursor,      Qt::SizeFDiagCursor, Qt::SizeBDiagCursor,
+        Qt::SizeHorCursor,      Qt::SizeVerCursor,   Qt::IBeamCursor,
     };
     if (m_nCursorMode < 0 || m_nCursorMode > kCursorLast)
         return;
@@ -174,6 +187,14 @@ void CZontaraView::paintEvent(QPaintEvent* /*pEvent*/) {
     const POINT scroll = m_pPatchView->GetScrollPosition();
     painter.translate(-scroll.x, -scroll.y);
     m_pPatchView->Draw(painter);
+    m_pPatchView->DrawFeedback(painter);
+    // The changers may have changed with what was repainted: their widgets follow, after the
+    // painting.
+    if (!m_bSyncPending) {
+        m_bSyncPending = true;
+        QMetaObject::invokeMethod(
+            this, [this] { SyncLiveControls(); }, Qt::QueuedConnection);
+    }
 }
 
 void CZontaraView::resizeEvent(QResizeEvent* pEvent) {
@@ -329,6 +350,10 @@ bool CZontaraView::OnCommand(UINT nCommand) {
             OnPatchProtection();
             return true;
         default:
+            if (m_pPatchView != nullptr && m_pPatchView->OnPatchCommand(nCommand)) {
+                RefreshPatch();
+                return true;
+            }
             return m_pDocument->OnCommand(nCommand);
     }
 }
@@ -342,6 +367,13 @@ bool CZontaraView::GetCommandState(UINT nCommand, CZontaraDoc::CCommandState& st
         state.bEnabled = m_pPatchView != nullptr && !m_pPatchView->IsLocked();
         state.bChecked = m_pPatchView != nullptr && m_pPatchView->IsPatchProtected();
         return true;
+    }
+    if (m_pPatchView != nullptr) {
+        state = CZontaraDoc::CCommandState{};
+        if (m_pPatchView->GetPatchCommandState(nCommand, state.bEnabled, state.bChecked,
+                                               state.strText)) {
+            return true;
+        }
     }
     return m_pDocument->GetCommandState(nCommand, state);
 }

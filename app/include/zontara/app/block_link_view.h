@@ -36,6 +36,10 @@ public:
     // nPin: the input number (kToInput) or the position in the exported list (kToParam).
     BOOL CanConnect(CBlockView* pDestination, int nPin, int nKind);
     POINT ConnectTo(CBlockView* pDestination, int nPin, int nKind);
+    // Joins the two blocks again as recorded (nDestIndex: the input or the parameter index) with
+    // the recorded polyline; FALSE when either block has no live instance.
+    BOOL Reconnect(CBlockView* pSource, int nOutput, CBlockView* pDestination, int nDestIndex,
+                   int nKind, const std::vector<POINT>& points);
 
     // ---- Overrides.
     void Detach() override;

@@ -89,6 +89,8 @@ public:
     int SetExported(int nParam, BOOL bAdd);
     int GetExportedPosition(int nParam) const;
     const std::vector<LONG>& GetExported() const { return m_exported; }
+    // The exported list as a record gives it (lay the block out afterwards).
+    void SetExportedList(const std::vector<LONG>& exported) { m_exported = exported; }
     const RECT& GetBodyRect() const { return m_rcBody; }
     const RECT& GetIconRect() const { return m_rcIcon; }
     const RECT& GetPaintRect() const { return m_rcPaint; }
@@ -133,6 +135,7 @@ public:
     // (parameters, icon, private data) it had to drop or mend.
     const GUID& GetLoadedClass() const { return m_clsid; }
     int GetLoadRepairs() const { return m_nLoadRepairs; }
+    void SetDialogState(const CBlockDlgStatus& state) { m_dialogState = state; }
 
 private:
     void SerializeParams(CArchive& ar, DWORD dwVersion);

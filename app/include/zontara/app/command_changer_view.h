@@ -109,6 +109,8 @@ public:
     const std::string& GetLabel() const { return m_strLabel; }
     // Marks the background as the user's choice.
     void SetBkColor(COLORREF color);
+    // The background colour and whether it is the user's own (undo gives both back).
+    void SetBackground(COLORREF color, BOOL bCustom);
     COLORREF GetBkColor() const { return m_bkColor; }
     BOOL HasCustomBackground() const { return m_bCustomBackground; }
 

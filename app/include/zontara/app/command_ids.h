@@ -41,3 +41,27 @@ inline constexpr UINT kCmdBlockComment = 32857;
 
 // ---- The tool windows' and the options' commands (shell tool windows) ------------------------
 inline constexpr UINT kCmdOptions = 32782;
+
+// ---- The patch editor's commands (tools, Edit menu, object and link commands) ------------------
+inline constexpr UINT kEditorCmdSelectTool = 32789;
+inline constexpr UINT kEditorCmdLabelTool = 32818;
+inline constexpr UINT kEditorCmdEditTool = 32820;
+inline constexpr UINT kEditorCmdHSliderTool = 32825;
+inline constexpr UINT kEditorCmdVSliderTool = 32826;
+inline constexpr UINT kEditorCmdCommandTool = 32828;
+inline constexpr UINT kEditorCmdComboTool = 32830;
+inline constexpr UINT kEditorCmdCheckBoxTool = 32835;
+inline constexpr UINT kEditorCmdCopy = 57634;
+inline constexpr UINT kEditorCmdCut = 57635;
+inline constexpr UINT kEditorCmdPaste = 57637;
+inline constexpr UINT kEditorCmdDelete = 32814;
+inline constexpr UINT kEditorCmdSelectAll = 57642;
+inline constexpr UINT kEditorCmdUndo = 57643;
+inline constexpr UINT kEditorCmdRedo = 57644;
+inline constexpr UINT kEditorCmdPasteHere = 32854;
+inline constexpr UINT kEditorCmdAddPin = 32847;
+inline constexpr UINT kEditorCmdRemovePin = 32849;
+inline constexpr UINT kEditorCmdSelectDepending = 32812;
+inline constexpr UINT kEditorCmdSetFont = 32822;
+inline constexpr UINT kEditorCmdSetColor = 32853;
+// ---- End of the patch editor's commands -------------------------------------------------------

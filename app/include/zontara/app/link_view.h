@@ -50,6 +50,9 @@ public:
     virtual void AdjustFirstSegment(SIZE offset);
     virtual void AdjustLastSegment(SIZE offset);
     virtual void SetPoint(POINT point, int nIndex);
+    // The polyline's points; setting them recomputes the rectangle and the segments.
+    std::vector<POINT> GetPoints() const;
+    void SetPoints(const std::vector<POINT>& points);
     // For each given point q, the segments from point nIndex - 1 to q and from q to nIndex + 1.
     virtual void DrawPointFeedback(QPainter& dc, int nIndex, const POINT* pNewPoint,
                                    const POINT* pOldPoint);

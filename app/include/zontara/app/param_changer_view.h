@@ -96,6 +96,14 @@ public:
 
     // Appends the link (once) and re-derives the type and the interval.
     void AddLink(CParamLinkView* pLink);
+    // The five doubles as a copy or a held record gives them back.
+    void SetBounds(double dLow, double dHigh, double dDomainLow, double dDomainHigh, double dStep) {
+        m_dLow = dLow;
+        m_dHigh = dHigh;
+        m_dDomainLow = dDomainLow;
+        m_dDomainHigh = dDomainHigh;
+        m_dStep = dStep;
+    }
 
     double GetLow() const { return m_dLow; }
     double GetHigh() const { return m_dHigh; }

@@ -53,6 +53,10 @@ public:
     // nPosition: the position in the destination's exported list.
     BOOL CanConnect(CBlockView* pDestination, int nPosition);
     POINT ConnectTo(CBlockView* pDestination, int nPosition);
+    // Joins the changer and the block's parameter again as recorded, with the recorded polyline
+    // (the changer's items are left as they are).
+    void Reconnect(CParamLinkChanger* pChanger, CBlockView* pDestination, int nParam,
+                   const std::vector<POINT>& points);
 
     // ---- Overrides.
     // Leaves the changer (which re-derives its type and bounds unless the link is broken) and the

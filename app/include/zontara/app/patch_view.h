@@ -14,12 +14,18 @@
 #include "platform/types.h"
 #include "zontara/app/command_changer_view_events.h"
 #include "zontara/app/ctrl_id_server.h"
+#include "zontara/app/editing_history.h"
 #include "zontara/app/font_record.h"
 #include "zontara/app/object_view.h"
+#include "zontara/app/patch_window_host.h"
 #include "zontara/core/editor_link.h"
 
 class CBlockType;
+class CBlockLinkView;
 class CBlockView;
+class CLinkView;
+class CParamLinkView;
+class CPatchEdit;
 class CManager;
 class CPatchData;
 class QPainter;
@@ -36,6 +42,29 @@ public:
     // The tool modes the lock switches between.
     static constexpr int kToolRun = 0;
     static constexpr int kToolSelector = 1;
+    // The placing tools: a text label, then the changer kinds.
+    static constexpr int kToolLabel = 3;
+    static constexpr int kToolEdit = 4;
+    static constexpr int kToolHSlider = 5;
+    static constexpr int kToolVSlider = 6;
+    static constexpr int kToolCommand = 7;
+    static constexpr int kToolCombo = 8;
+    static constexpr int kToolCheckBox = 9;
+
+    // What the mouse is doing.
+    enum DragState : int {
+        kDragIdle = 0,
+        kDragPressed = 1,
+        kDragMoving = 2,
+        kDragCtrlPressed = 3,
+        kDragCopying = 4,
+        kDragResizing = 5,
+        kDragBendPoint = 6,
+        kDragRectangle = 7,
+        kDragDataLink = 8,
+        kDragParamLink = 9,
+        kDragAfterMenu = 10,
+    };
 
     // Views made from now on (also by loading) report through this manager and make their blocks
     // in its catalog; the application sets it once it has its manager. Not owned.
@@ -54,6 +83,10 @@ public:
     const std::vector<CObjectView*>& GetObjects() const { return m_objects; }
     // Takes ownership: links go under everything (the head), other objects on top (the tail).
     void AddObject(CObjectView* pObject, BOOL bAtHead);
+    // The object's place in the z-order (the count when it is not in the list), and moving it to
+    // a place (the end when beyond it).
+    size_t IndexOf(const CObjectView* pObject) const;
+    void MoveObjectTo(CObjectView* pObject, size_t nIndex);
     // Takes the object out of the list; detached and kept by the caller, or deleted.
     void RemoveObject(CObjectView* pObject, BOOL bDetachOnly);
     // A new block of the type centred on the snapped point, selected alone; nullptr (reported)
@@ -63,6 +96,80 @@ public:
     CBlockView* InsertBlockCascade(CBlockType* pBlockType, const std::string& strPath);
     // Removes and deletes every object that loading marked broken; TRUE when one went.
     BOOL RemoveBrokenObjects();
+
+    // ---- Editing with the mouse and the keys (the window converts points to logical units).
+    void SetWindowHost(CPatchWindowHost* pHost) { m_pHost = pHost; }
+    CPatchWindowHost* GetWindowHost() const { return m_pHost; }
+    void SetMode(int nMode);
+    int GetDragState() const { return m_nDragState; }
+    void TrackMouse(UINT nFlags, POINT snapped, POINT raw);
+    void OnLButtonDown(UINT nFlags, POINT snapped, POINT raw);
+    void OnLButtonUp(UINT nFlags, POINT snapped);
+    void OnLButtonDblClk(UINT nFlags, POINT raw);
+    void OnRButtonDown(UINT nFlags, POINT point);
+    // point: logical (the clicked point); screen: where the menu opens, in device units.
+    void OnRButtonUp(UINT nFlags, POINT point, POINT device);
+    // Non-zero when the key was handled.
+    BOOL OnKeyDown(UINT nKey);
+    BOOL OnKeyUp(UINT nKey);
+    void CancelMouseAction(BOOL bClearSelection);
+    // The drag feedback (moving outlines, the band, the line of a link being drawn, a bend point),
+    // painted over the patch in logical units.
+    void DrawFeedback(QPainter& dc);
+    CObjectView* GetHoveredObject() const { return m_pHovered; }
+    CObjectView* GetContextObject() const { return m_pContext; }
+    void SetContextObject(CObjectView* pObject) { m_pContext = pObject; }
+    // The link being drawn, nullptr when none.
+    CLinkView* GetDrawnLink() const;
+    POINT GetDragOrigin() const { return m_ptOrigin; }
+    POINT GetLastRawPoint() const { return m_ptLastRaw; }
+
+    // ---- Edits of the selection and of the patch; each records one action and marks the
+    // document modified.
+    CEditingHistory& GetHistory() { return m_history; }
+    // Objects move by (x, y) minus the drag origin; bRawOffset: by (x, y), unrecorded (history).
+    void MoveSelection(LONG x, LONG y, BOOL bRawOffset);
+    void DuplicateSelection(LONG x, LONG y);
+    // Takes the selection (and the links of its blocks and changers) out of the patch; unless
+    // bNoHistory, a "Delete" action holds them. pHolder: the buffer already holding them.
+    void DeleteSelection(BOOL bNoHistory, CPatchEdit* pHolder = nullptr);
+    void FinishDataLink();
+    void FinishParamLink();
+    // The control of a placing tool in the rectangle, recorded as "Add Object".
+    CObjectView* InsertControl(int nMode, const RECT& rect);
+    // A new, unplaced object of a placing tool's kind (nullptr for another mode), and the mode
+    // whose kind an object is (the selector's for blocks and links).
+    static CObjectView* NewControl(int nMode, CPatchView* pOwner);
+    static int ControlMode(const CObjectView* pObject);
+    // A block of the type centred on the point (the block tree's drop, the Patch menu), recorded
+    // as "Add Block"; nullptr when the block cannot be made.
+    CBlockView* InsertBlockAt(CBlockType* pBlockType, POINT point);
+    // The objects of a patch file pasted at the point (or, without one, the cascade point moved
+    // by (5, 5)), recorded as "Copy"; FALSE (reported) when refused.
+    BOOL PasteMacro(const std::string& strPath, const POINT* pPosition);
+    void Undo();
+    void Redo();
+
+    // ---- The patch commands routed by the window; FALSE when the command is none of these.
+    BOOL OnPatchCommand(UINT nCommand);
+    // bEnabled, bChecked and, for undo and redo, the menu text.
+    BOOL GetPatchCommandState(UINT nCommand, bool& bEnabled, bool& bChecked, std::string& strText);
+    void OnPasteHere();
+    void OnAddPin();
+    void OnRemovePin();
+    void OnSelectDepending();
+    // The chosen font and text colour go to the context object and become the patch's defaults;
+    // the chosen background colour to the context command control.
+    void OnSetFont();
+    void OnSetColor();
+    // The timer command controls fire every period while the patch runs: the document starts
+    // their timers after the start commands and ends them before the stop commands.
+    void StartCommandTimers();
+    void StopCommandTimers();
+
+    // The document is modified, or clean again (undo back to the saved state).
+    void MarkModified();
+    void ClearModified();
 
     // ---- The document: told when a change of the patch should be saved.
     void SetModifiedHandler(std::function<void()> handler) { m_onModified = std::move(handler); }
@@ -86,7 +193,18 @@ public:
 
     // ---- Selection.
     const std::vector<CObjectView*>& GetSelection() const { return m_selection; }
+    // Links join the selection at its tail, other objects at its head.
     void SelectObject(CObjectView* pObject, BOOL bSelect, BOOL bRedraw);
+    void Select(CObjectView* pObject, BOOL bSelect, BOOL bRedraw) {
+        SelectObject(pObject, bSelect, bRedraw);
+    }
+    // Leaves the flag alone; whether the object was selected.
+    BOOL Deselect(CObjectView* pObject);
+    void SelectAll();
+    // Exactly these objects, in this order (no repaint).
+    void SelectObjects(const std::vector<CObjectView*>& objects);
+    // The union of the selected rectangles; empty without a selection.
+    RECT GetSelectionRect();
     BOOL IsSelected(CObjectView* pObject) const;
 
     // ---- Lock state and protection.
@@ -131,7 +249,7 @@ public:
     BOOL IsLocked() const override { return m_bLocked; }
     void ClearSelection() override;
     void Select(CEngineBlockView* pBlockView, BOOL bSelect, BOOL bRedraw) override;
-    void EnsureVisible() override {}
+    void EnsureVisible() override;
     void UpdateRunStates() override;
     // The command changers that fire when the patch is unlocked (on the run-control thread).
     void FireUnlockCommands() override;
@@ -141,10 +259,50 @@ public:
 
 private:
     std::function<void()> m_onModified;
+    // ---- Mouse handling (patch_view_mouse.cpp).
+    CObjectView* HitObject(POINT point) const;
+    void TrackHover(UINT nFlags, POINT raw);
+    void TrackLinkTarget(POINT raw, bool bParamLink);
+    void AutoScroll(POINT raw);
+    void StartLink(CLinkView* pLink, POINT first, int nState);
+    void DeleteDrawnLinks();
+    void SetCursor(int nKind);
+    void SetStatus(const std::string& strText);
+    void RetrackAtCursor(UINT nFlags);
+    void EndResize();
+    void EndBendPoint();
+    void EndBand(UINT nFlags);
+    RECT BandRect() const;
+    void RecordAdded(CEditAction* pAction);
+
+    CPatchWindowHost* m_pHost = nullptr;
+    CEditingHistory m_history{this};
+    int m_nDragState = kDragIdle;
+    CObjectView* m_pHovered = nullptr;
+    CObjectView* m_pContext = nullptr;
+    int m_nPinIndex = -1;
+    int m_nHitCode = -1;
+    BOOL m_bChangerPin = FALSE;
+    BOOL m_bLinkToParam = FALSE;
+    BOOL m_bButtonDown = FALSE;
+    BOOL m_bScrolled = FALSE;
+    POINT m_ptOrigin{0, 0};
+    POINT m_ptLastSnapped{0, 0};
+    POINT m_ptLastRaw{0, 0};
+    // The point of the last right click (logical) and the link bend point under it.
+    POINT m_ptMenu{0, 0};
+    CBlockLinkView* m_pDataLink = nullptr;
+    CParamLinkView* m_pParamLink = nullptr;
+    // The feedback on screen.
+    bool m_bMoveShown = false;
+    bool m_bRectShown = false;
+    bool m_bLineShown = false;
+    bool m_bBendShown = false;
     void SerializeObjects(CArchive& ar);
     void SerializeProtection(CArchive& ar);
-    // The union of every object's rectangle; FALSE when there are none.
-    BOOL ObjectsBounds(RECT& bounds);
+    // The union of the objects' rectangles; FALSE when there are none.
+    static BOOL UnionOfRects(const std::vector<CObjectView*>& objects, RECT& bounds);
+    void AddDrawnLink(CLinkView* pLink, POINT end, CAddLinkAction* pAction);
 
     std::unique_ptr<CPatchData> m_pPatchData;
     ztr::FontRecord m_font;

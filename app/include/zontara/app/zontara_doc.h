@@ -36,6 +36,8 @@ public:
     struct CCommandState {
         bool bEnabled = false;
         bool bChecked = false;
+        // The menu item's text when the command names it (undo and redo); "" keeps the item's.
+        std::string strText;
     };
 
     explicit CZontaraDoc(IDocumentHost& host);

@@ -6,20 +6,29 @@
 // application's record of the active patch window.
 #pragma once
 
+#include <QtCore/QPointer>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QWidget>
 
+#include <functional>
+#include <map>
 #include <string>
 
+#include "platform/guid.h"
 #include "platform/qt/message_event.h"
 #include "platform/types.h"
+#include "zontara/app/patch_window_host.h"
 #include "zontara/app/zontara_doc.h"
 
+class CBlockType;
+class CLiveControls;
+class CBlockView;
 class CPatchView;
 class QPainter;
 class QScrollBar;
 class IDocumentHost;
 
-class CZontaraView : public QWidget {
+class CZontaraView : public QWidget, public CPatchWindowHost {
 public:
     // A command sent to the window; wParam's low word is the command identifier.
     static constexpr UINT kMsgCommand = 0x0111;
@@ -54,9 +63,58 @@ public:
     void OnActivateView(bool bActivate, CZontaraView* pActivated, CZontaraView* pDeactivated);
 
     // ---- Cursor kinds -------------------------------------------------------------------------
-    int GetCursorMode() const { return m_nCursorMode; }
-    void SetCursorMode(int nKind);
-    void RestoreCursorMode();
+    int GetCursorMode() const override { return m_nCursorMode; }
+    void SetCursorMode(int nKind) override;
+    void RestoreCursorMode() override;
+
+    // ---- Editing: what the patch view's mouse handling asks of its window (CPatchWindowHost).
+    // The MIME type the block tree drags a block with: the block type's class identifier as text.
+    static constexpr const char* kBlockMimeType = "application/x-zontara-block";
+    void CaptureMouse() override;
+    void ReleaseMouseCapture() override;
+    bool HasMouseCapture() const override { return m_bCaptured; }
+    void SetStatusText(const std::string& strText) override;
+    const std::string& GetStatusText() const { return m_strStatus; }
+    void SetBalloonText(const std::string& strText) override;
+    const std::string& GetBalloonText() const { return m_strBalloon; }
+    void FocusWindow() override;
+    bool GetCursorPoint(POINT& raw, POINT& snapped) const override;
+    SIZE GetClientSize() const override;
+    void ScrollTo(POINT point) override;
+    void RefreshFeedback() override { update(); }
+    void MarkDocumentModified() override;
+    void ClearDocumentModified() override;
+    std::string GetDocumentPath() const override;
+    void ShowBackgroundMenu(POINT point) override;
+    void ShowSelectionMenu(POINT point) override;
+    void SendCommand(UINT nCommand) override { OnCommand(nCommand); }
+    bool IsShiftHeld() const override;
+    // The menu shown last (nullptr once it is gone); its actions carry their command ids.
+    QMenu* GetLastMenu() const;
+    // Inserts a block of the type centred on the logical point, as the block tree's drop and the
+    // Patch menu do; nullptr (reported) when the block cannot be made or the patch is locked.
+    CBlockView* InsertBlockAt(CBlockType* pBlockType, POINT point);
+    CBlockView* InsertBlockAt(const GUID& clsid, POINT point);
+    // A window point in the patch's logical units.
+    POINT ToLogical(const QPoint& point) const;
+
+    // ---- The live controls of the changers.
+    CLiveControls& GetLiveControls() { return *m_pLiveControls; }
+    // The widgets follow the changers now (the window also does it after every repaint).
+    void SyncLiveControls();
+    // A key pressed in a control: the patch view sees it first.
+    void ForwardKey(QKeyEvent* pEvent);
+    void StartCommandTimer(UINT nControlID, int nPeriod) override;
+    void StopCommandTimer(UINT nControlID) override;
+    bool ChooseFont(LOGFONT& font, COLORREF& color) override;
+    bool ChooseColor(COLORREF& color) override;
+    // Stand-ins for the system's choosers (tests); empty functions restore the dialogs.
+    void SetFontChooser(std::function<bool(LOGFONT&, COLORREF&)> chooser) {
+        m_fontChooser = std::move(chooser);
+    }
+    void SetColorChooser(std::function<bool(COLORREF&)> chooser) {
+        m_colorChooser = std::move(chooser);
+    }
 
     // The scroll range follows the patch's extent: a scroll bar shows while the patch is larger
     // than the window in its direction.
@@ -101,6 +159,16 @@ protected:
     void resizeEvent(QResizeEvent* pEvent) override;
     // The patch window is closing: the document is asked first and may keep it open.
     void closeEvent(QCloseEvent* pEvent) override;
+    void mouseMoveEvent(QMouseEvent* pEvent) override;
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
+    void keyReleaseEvent(QKeyEvent* pEvent) override;
+    void dragEnterEvent(QDragEnterEvent* pEvent) override;
+    void dragMoveEvent(QDragMoveEvent* pEvent) override;
+    void dropEvent(QDropEvent* pEvent) override;
+    void timerEvent(QTimerEvent* pEvent) override;
 
 private:
     void ApplyCursor();
@@ -109,6 +177,12 @@ private:
     LRESULT OnBlockNotice(UINT nMessage, WPARAM wParam, LPARAM lParam);
     // Protects the patch with a new password, or removes the protection with the right one.
     void OnPatchProtection();
+    // The patch view's flags of a mouse event: 4 SHIFT, 8 CTRL.
+    static UINT MouseFlags(Qt::KeyboardModifiers modifiers);
+    // Remembers where the mouse is and gives its logical point and flags; false without a patch.
+    bool TakeMouse(const QMouseEvent* pEvent, POINT& raw, UINT& nFlags);
+    QMenu* NewCommandMenu(const char* pszTitle);
+    void PopupMenu(QMenu* pMenu, POINT point);
 
     ztr::WindowRegistration m_registration;
     IDocumentHost& m_host;
@@ -119,4 +193,21 @@ private:
     QSize m_totalSize;
     QScrollBar* m_pHScroll;
     QScrollBar* m_pVScroll;
+    bool m_bCaptured = false;
+    std::string m_strStatus;
+    std::string m_strBalloon;
+    QPoint m_lastMouse;
+    // The modifier keys held at the last key event.
+    Qt::KeyboardModifiers m_modifiers;
+    // The key event a control passed to the patch view, so that it is not handled twice when it
+    // comes up to the window.
+    const QKeyEvent* m_pForwardedKey = nullptr;
+    // Cleared by Qt when the menu goes.
+    QPointer<QMenu> m_pLastMenu;
+    CLiveControls* m_pLiveControls;
+    bool m_bSyncPending = false;
+    // Command timers: control identifier -> Qt timer.
+    std::map<UINT, int> m_commandTimers;
+    std::function<bool(LOGFONT&, COLORREF&)> m_fontChooser;
+    std::function<bool(COLORREF&)> m_colorChooser;
 };

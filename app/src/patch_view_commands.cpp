@@ -1,0 +1,291 @@
+// The patch commands the window routes to its patch view, and when each is offered.
+#include <algorithm>
+
+#include "zontara/app/block_view.h"
+#include "zontara/app/check_box_changer_view.h"
+#include "zontara/app/combo_changer_view.h"
+#include "zontara/app/command_changer_view.h"
+#include "zontara/app/command_ids.h"
+#include "zontara/app/control_state.h"
+#include "zontara/app/edit_changer_view.h"
+#include "zontara/app/label_view.h"
+#include "zontara/app/link_view.h"
+#include "zontara/app/patch_edit.h"
+#include "zontara/app/patch_view.h"
+#include "zontara/app/slider_changer_view.h"
+#include "zontara/core/block_instance.h"
+
+namespace {
+
+struct ToolCommand {
+    UINT nCommand;
+    int nMode;
+};
+
+constexpr ToolCommand kTools[] = {
+    {kEditorCmdSelectTool, CPatchView::kToolSelector},
+    {kEditorCmdLabelTool, CPatchView::kToolLabel},
+    {kEditorCmdEditTool, CPatchView::kToolEdit},
+    {kEditorCmdHSliderTool, CPatchView::kToolHSlider},
+    {kEditorCmdVSliderTool, CPatchView::kToolVSlider},
+    {kEditorCmdCommandTool, CPatchView::kToolCommand},
+    {kEditorCmdComboTool, CPatchView::kToolCombo},
+    {kEditorCmdCheckBoxTool, CPatchView::kToolCheckBox},
+};
+
+const ToolCommand* FindTool(UINT nCommand) {
+    for (const ToolCommand& tool : kTools) {
+        if (tool.nCommand == nCommand)
+            return &tool;
+    }
+    return nullptr;
+}
+
+template <typename... Kinds>
+bool IsAnyOf(CObjectView* pObject) {
+    return ((dynamic_cast<Kinds*>(pObject) != nullptr) || ...);
+}
+
+}  // namespace
+
+BOOL CPatchView::OnPatchCommand(UINT nCommand) {
+    if (const ToolCommand* pTool = FindTool(nCommand)) {
+        if (!m_bLocked)
+            SetMode(pTool->nMode);
+        return TRUE;
+    }
+    CPatchEdit& clipboard = CPatchEdit::GetClipboard();
+    switch (nCommand) {
+        case kEditorCmdCopy:
+            clipboard.CopySelection(this);
+            return TRUE;
+        case kEditorCmdCut:
+            clipboard.CutSelection(this);
+            return TRUE;
+        case kEditorCmdPaste:
+            clipboard.PasteIntoView(this);
+            RecordAdded(new CCopyAction(&m_history));
+            UpdateExtent(FALSE);
+            return TRUE;
+        case kEditorCmdDelete:
+            DeleteSelection(FALSE);
+            return TRUE;
+        case kEditorCmdSelectAll:
+            SelectAll();
+            return TRUE;
+        case kEditorCmdUndo:
+            Undo();
+            return TRUE;
+        case kEditorCmdRedo:
+            Redo();
+            return TRUE;
+        case kEditorCmdPasteHere:
+            OnPasteHere();
+            return TRUE;
+        case kEditorCmdAddPin:
+            OnAddPin();
+            return TRUE;
+        case kEditorCmdRemovePin:
+            OnRemovePin();
+            return TRUE;
+        case kEditorCmdSelectDepending:
+            OnSelectDepending();
+            return TRUE;
+        case kEditorCmdSetFont:
+            OnSetFont();
+            return TRUE;
+        case kEditorCmdSetColor:
+            OnSetColor();
+            return TRUE;
+        case kCmdSetParams:
+            // The block dialog opens on its Params page.
+            if (auto* pBlock = dynamic_cast<CBlockView*>(m_pContext))
+                pBlock->ShowParamsDialog();
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+BOOL CPatchView::GetPatchCommandState(UINT nCommand, bool& bEnabled, bool& bChecked,
+                                      std::string& strText) {
+    bEnabled = false;
+    bChecked = false;
+    if (const ToolCommand* pTool = FindTool(nCommand)) {
+        bEnabled = !m_bLocked;
+        bChecked = m_nToolMode == pTool->nMode;
+        return TRUE;
+    }
+    // The object commands act on the one selected object of their kind.
+    CObjectView* const pSingle = m_selection.size() == 1 ? m_selection.front() : nullptr;
+    const auto single = [&](bool bFits, bool bUnlockedOnly) {
+        bEnabled = pSingle != nullptr && bFits && (!bUnlockedOnly || !m_bLocked);
+        if (bEnabled)
+            m_pContext = pSingle;
+    };
+    switch (nCommand) {
+        case kEditorCmdCopy:
+        case kEditorCmdCut:
+        case kEditorCmdDelete:
+            bEnabled = !m_bLocked && !m_selection.empty();
+            return TRUE;
+        case kEditorCmdPaste:
+        case kEditorCmdPasteHere:
+            bEnabled = !m_bLocked && !CPatchEdit::GetClipboard().IsEmpty();
+            return TRUE;
+        case kEditorCmdSelectAll:
+            bEnabled = !m_bLocked;
+            return TRUE;
+        case kEditorCmdUndo:
+            bEnabled = !m_bLocked && m_history.CanUndo();
+            strText = m_history.CanUndo() ? "&Undo " + m_history.GetUndoName() + "\tCtrl+Z"
+                                          : "&Undo\tCtrl+Z";
+            return TRUE;
+        case kEditorCmdRedo:
+            bEnabled = !m_bLocked && m_history.CanRedo();
+            strText = m_history.CanRedo() ? "&Redo " + m_history.GetRedoName() + "\tCtrl+Y"
+                                          : "&Redo\tCtrl+Y";
+            return TRUE;
+        case kEditorCmdAddPin:
+        case kEditorCmdRemovePin:
+            bEnabled = !m_bLocked && dynamic_cast<CLinkView*>(m_pContext) != nullptr;
+            return TRUE;
+        case kCmdSetParams: {
+            auto* pBlock = dynamic_cast<CBlockView*>(pSingle);
+            single(pBlock != nullptr && pBlock->GetBlockInstance() != nullptr, false);
+            return TRUE;
+        }
+        case kEditorCmdSelectDepending:
+            single(dynamic_cast<CBlockView*>(pSingle) != nullptr, false);
+            return TRUE;
+        case kCmdSetText:
+            single(
+                IsAnyOf<CLabelView, CCheckBoxParamChangerView, CCommandParamChangerView>(pSingle),
+                true);
+            return TRUE;
+        case kEditorCmdSetFont:
+            single(IsAnyOf<CLabelView, CEditParamChangerView, CComboParamChangerView,
+                           CCheckBoxParamChangerView, CCommandParamChangerView>(pSingle),
+                   true);
+            return TRUE;
+        case kCmdSetBounds:
+            single(IsAnyOf<CEditParamChangerView, CSliderParamChangerView>(pSingle), true);
+            return TRUE;
+        case kCmdSetEvent:
+        case kEditorCmdSetColor:
+            single(IsAnyOf<CCommandParamChangerView>(pSingle), true);
+            return TRUE;
+        case kCmdSetItems:
+            single(IsAnyOf<CComboParamChangerView>(pSingle), true);
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+void CPatchView::OnPasteHere() {
+    CPatchEdit::GetClipboard().PasteAt(this, m_ptMenu);
+    RecordAdded(new CCopyAction(&m_history));
+    MarkModified();
+    UpdateExtent(FALSE);
+    m_nDragState = kDragIdle;
+}
+
+void CPatchView::OnAddPin() {
+    auto* pLink = dynamic_cast<CLinkView*>(m_pContext);
+    if (pLink == nullptr)
+        return;
+    POINT foot{};
+    int nSegment = 0;
+    pLink->HitTestSegment(foot, m_ptMenu, nSegment);
+    auto* pAction = new CModifyLinkAction(&m_history);
+    pAction->Capture(pLink);
+    m_history.AddAction(pAction);
+    pLink->Invalidate();
+    pLink->InsertAnchor(nSegment + 1, m_ptMenu);
+    pLink->GetRect();
+    pLink->Invalidate();
+    m_nDragState = kDragIdle;
+    MarkModified();
+    GrowExtent(pLink);
+}
+
+void CPatchView::OnRemovePin() {
+    auto* pLink = dynamic_cast<CLinkView*>(m_pContext);
+    if (pLink == nullptr)
+        return;
+    int nAnchor = -1;
+    if (!pLink->HitTestAnchor(m_ptMenu, nAnchor) || nAnchor <= 0 ||
+        nAnchor >= pLink->GetAnchorCount() - 1) {
+        return;
+    }
+    auto* pAction = new CModifyLinkAction(&m_history);
+    pAction->Capture(pLink);
+    m_history.AddAction(pAction);
+    pLink->Invalidate();
+    pLink->RemoveAnchor(nAnchor);
+    pLink->GetRect();
+    pLink->Invalidate();
+    m_nDragState = kDragIdle;
+    MarkModified();
+    GrowExtent(pLink);
+}
+
+void CPatchView::OnSelectDepending() {
+    auto* pBlock = dynamic_cast<CBlockView*>(m_pContext);
+    if (pBlock == nullptr)
+        return;
+    ClearSelection();
+    for (CObjectView* pObject : m_objects) {
+        if (auto* pOther = dynamic_cast<CBlockView*>(pObject))
+            pOther->SetVisitMark(0);
+    }
+    pBlock->MarkDepending(0);
+}
+
+void CPatchView::StartCommandTimers() {
+    if (m_pHost == nullptr)
+        return;
+    for (CCommandParamChangerView* pChanger : m_commandEvents.GetList(CCommandEvents::kTimerList))
+        m_pHost->StartCommandTimer(pChanger->GetControlID(), pChanger->GetPeriod());
+}
+
+void CPatchView::StopCommandTimers() {
+    if (m_pHost == nullptr)
+        return;
+    for (CCommandParamChangerView* pChanger : m_commandEvents.GetList(CCommandEvents::kTimerList))
+        m_pHost->StopCommandTimer(pChanger->GetControlID());
+}
+
+void CPatchView::OnSetFont() {
+    CObjectView* pObject = m_pContext;
+    ztr::ControlState state =
+        pObject != nullptr ? ztr::ReadControlState(pObject) : ztr::ControlState{};
+    CEditControlAction* pAction =
+        pObject != nullptr ? CEditControlAction::ForObject(&m_history, pObject) : nullptr;
+    if (pAction != nullptr && m_pHost != nullptr &&
+        m_pHost->ChooseFont(state.font, state.textColor)) {
+        m_history.AddAction(pAction);
+        ztr::WriteControlState(pObject, state, state.nEventMode);
+        m_textColor = state.textColor;
+        m_font.SetLogFont(state.font);
+        MarkModified();
+    } else {
+        delete pAction;
+    }
+    ClearSelection();
+    m_nDragState = kDragIdle;
+}
+
+void CPatchView::OnSetColor() {
+    auto* pCommand = dynamic_cast<CCommandParamChangerView*>(m_pContext);
+    COLORREF color = pCommand != nullptr ? pCommand->GetBkColor() : 0;
+    if (pCommand != nullptr && m_pHost != nullptr && m_pHost->ChooseColor(color)) {
+        m_history.AddAction(CEditControlAction::ForObject(&m_history, pCommand));
+        pCommand->SetBkColor(color);
+        pCommand->Invalidate();
+        MarkModified();
+    }
+    ClearSelection();
+    m_nDragState = kDragIdle;
+}

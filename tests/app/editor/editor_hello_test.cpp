@@ -1,0 +1,137 @@
+// The README's example built from an empty document as a user builds it: blocks dropped from the
+// catalog, links drawn with the mouse, the bang's period typed into an edit control while the
+// patch runs; then saved with the Save As command, and run hidden by the program in a process of
+// its own beside the committed example, with the same greetings in the same order.
+#include <gtest/gtest.h>
+
+#include <QtCore/QProcess>
+#include <QtCore/QProcessEnvironment>
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
+
+#include <cstring>
+#include <sstream>
+
+#include "editor_fixture.h"
+#include "generic_clsids.h"
+#include "zontara/app/block_link_view.h"
+#include "zontara/app/block_view.h"
+#include "zontara/app/command_ids.h"
+#include "zontara/app/edit_changer_view.h"
+#include "zontara/app/live_controls.h"
+#include "zontara/app/param_link_view.h"
+#include "zontara/app/patch_view.h"
+#include "zontara/app/zontara_doc.h"
+#include "zontara/app/zontara_view.h"
+#include "zontara/core/block_instance.h"
+#include "zontara/core/param_value.h"
+
+namespace editortest {
+namespace {
+
+constexpr const char* kGreeting = "Hello from Zontara, tick ";
+
+// What the program writes to its message log when it runs the patch hidden: the greeting lines
+// in order, and its exit status.
+struct HiddenRun {
+    std::vector<std::string> greetings;
+    int nExit = -1;
+};
+
+HiddenRun RunHidden(const std::string& path) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    process.setProcessEnvironment(environment);
+    process.start(ZTR_ZONTARA_PATH,
+                  {"-Hidden", "-AutoStart", "-AutoQuit", QString::fromStdString(path)});
+    HiddenRun run;
+    if (!process.waitForStarted(10000) || !process.waitForFinished(30000))
+        return run;
+    run.nExit = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    std::istringstream lines(process.readAllStandardError().toStdString());
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t at = line.find(kGreeting);
+        if (at != std::string::npos)
+            run.greetings.push_back(line.substr(at));
+    }
+    return run;
+}
+
+using EditorHelloTest = EditorTest;
+
+TEST_F(EditorHelloTest, TheExampleBuiltByHandRunsAsTheCommittedOne) {
+    NewDocument();
+    CBlockView* pBang = DropBlock(CLSID_GenericPeriodicBang, POINT{80, 120});
+    CBlockView* pCount = DropBlock(CLSID_GenericTimingInfo, POINT{200, 120});
+    CBlockView* pText = DropBlock(CLSID_GenericFromScalar, POINT{320, 120});
+    CBlockView* pGreeting = DropBlock(CLSID_GenericConcatenate, POINT{440, 120});
+    CBlockView* pLog = DropBlock(CLSID_GenericStringToMessageBar, POINT{560, 120});
+    CBlockView* pDelay = DropBlock(CLSID_GenericTimeDelay, POINT{200, 240});
+    CBlockView* pQuit = DropBlock(CLSID_GenericQuit, POINT{320, 240});
+    ASSERT_NE(pQuit, nullptr);
+    DrawLink(OutputPin(pBang, 0), InputPin(pCount, 0));
+    DrawLink(OutputPin(pCount, 0), InputPin(pText, 0));
+    DrawLink(OutputPin(pText, 0), InputPin(pGreeting, 0));
+    DrawLink(OutputPin(pGreeting, 0), InputPin(pLog, 0));
+    DrawLink(OutputPin(pBang, 0), InputPin(pDelay, 0));
+    ASSERT_EQ(ObjectsOf<CBlockLinkView>().size(), 5u);
+
+    // The settings that the block dialog offers.
+    pCount->GetBlockInstance()->SetParam(0, CParamValue(3));  // Counter
+    pGreeting->GetBlockInstance()->SetParam(0, CParamValue(std::string(kGreeting)));
+    pGreeting->GetBlockInstance()->SetParam(1, CParamValue(std::string()));
+    pDelay->GetBlockInstance()->SetParam(0, CParamValue(4000));
+    pQuit->GetBlockInstance()->SetParam(0, CParamValue(2));  // NeverSave
+
+    // The period, typed into an edit control on the bang's pin while the patch runs.
+    ASSERT_TRUE(Command(kEditorCmdEditTool));
+    Drag(POINT{40, 320}, POINT{140, 350});
+    auto* pEdit = dynamic_cast<CEditParamChangerView*>(Patch().GetObjects().back());
+    ASSERT_NE(pEdit, nullptr);
+    DrawLink(PinCentre(pEdit, 0), ParamPin(pBang, 0));
+    ASSERT_EQ(pEdit->GetLinks().size(), 1u);
+    // The period's pin gives the control [1, 101]; the bounds dialog widens it.
+    pEdit->SetRange(1, 10000, 1);
+    document->OnLockAndStart();
+    ASSERT_TRUE(PumpUntil([&] { return document->IsPatchLocked() && Enabled(32775); }))
+        << TakeMessages();
+    View().SyncLiveControls();
+    auto* pLine =
+        View().GetLiveControls().GetWidget(pEdit->GetControlID())->findChild<QLineEdit*>();
+    ASSERT_NE(pLine, nullptr);
+    pLine->selectAll();
+    QTest::keyClicks(pLine, "500");
+    QTest::keyClick(pLine, Qt::Key_Return);
+    ASSERT_TRUE(PumpUntil([&] {
+        CParamValue value;
+        pBang->GetBlockInstance()->GetParam(0, &value);
+        return value.GetInt() == 500;
+    }));
+    Unlock(*document);
+
+    // The delayed bang fires the Quit block's command.
+    DrawLink(OutputPin(pDelay, 0), ParamPin(pQuit, 0));
+    ASSERT_EQ(ObjectsOf<CBlockLinkView>().size(), 6u);
+
+    host.savePath = TempPath("hello_by_hand.ztr");
+    ASSERT_TRUE(View().OnCommand(kCmdFileSaveAs));
+    EXPECT_EQ(document->GetTitle().find(" *"), std::string::npos);
+
+    const HiddenRun committed = RunHidden(ZTR_EXAMPLE_PATCH);
+    const HiddenRun built = RunHidden(host.savePath);
+    EXPECT_EQ(committed.nExit, 0);
+    EXPECT_EQ(built.nExit, 0);
+    ASSERT_GE(committed.greetings.size(), 3u);
+    ASSERT_GE(built.greetings.size(), 3u);
+    // Both greet twice a second for about four seconds; a tick either way is timing.
+    const size_t nCompared = std::min(committed.greetings.size(), built.greetings.size());
+    EXPECT_LE(std::max(committed.greetings.size(), built.greetings.size()) - nCompared, 1u);
+    for (size_t i = 0; i < nCompared; ++i)
+        EXPECT_EQ(built.greetings[i], committed.greetings[i]);
+    EXPECT_EQ(built.greetings[0], std::string(kGreeting) + "1");
+}
+
+}  // namespace
+}  // namespace editortest
