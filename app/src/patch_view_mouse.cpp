@@ -9,6 +9,7 @@
 #include "zontara/app/check_box_changer_view.h"
 #include "zontara/app/combo_changer_view.h"
 #include "zontara/app/command_changer_view.h"
+#include "zontara/app/command_ids.h"
 #include "zontara/app/edit_changer_view.h"
 #include "zontara/app/grid_snap.h"
 #include "zontara/app/label_view.h"
@@ -43,13 +44,6 @@ constexpr const char* kToolPrompts[] = {
     "Select where to put a new ComboBox ctrl",
     "Select where to put a new CheckBox ctrl",
 };
-
-// The dialog command a double click on an object of that kind runs.
-constexpr UINT kCmdSetParams = 32794;
-constexpr UINT kCmdSetText = 32823;
-constexpr UINT kCmdSetBounds = 32827;
-constexpr UINT kCmdSetEvent = 32832;
-constexpr UINT kCmdSetItems = 32833;
 
 bool IsLink(const CObjectView* pObject) {
     return dynamic_cast<const CLinkView*>(pObject) != nullptr;

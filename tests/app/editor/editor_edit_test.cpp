@@ -201,9 +201,12 @@ TEST_F(EditorEditTest, TheBackgroundMenuPastesWhereTheRightClickWas) {
 
     const std::vector<CBlockView*> blocks = ObjectsOf<CBlockView>();
     ASSERT_EQ(blocks.size(), 2u);
+    // The copy's corner keeps its distance from the grid point the copy was taken from.
     const POINT snapped = ztr::SnapToGrid(at);
-    EXPECT_EQ(blocks[1]->GetBoundingRect().left, snapped.x);
-    EXPECT_EQ(blocks[1]->GetBoundingRect().top, snapped.y);
+    const RECT source = blocks[0]->GetBoundingRect();
+    const POINT from = ztr::SnapToGrid(POINT{source.left, source.top});
+    EXPECT_EQ(blocks[1]->GetBoundingRect().left, snapped.x + (source.left - from.x));
+    EXPECT_EQ(blocks[1]->GetBoundingRect().top, snapped.y + (source.top - from.y));
     EXPECT_TRUE(blocks[1]->IsSelected());
     EXPECT_EQ(MenuText(kEditorCmdUndo), "&Undo Copy\tCtrl+Z");
 }

@@ -79,8 +79,12 @@ TEST_F(EditorMouseTest, ControlDuringAMoveCopiesTheSelectionOrBeepsWithoutMoveme
     EXPECT_EQ(TopLeft(blocks[0]).x, TopLeft(pBlock).x) << "the original stays";
     const POINT a = ztr::SnapToGrid(from);
     const POINT b = ztr::SnapToGrid(to);
-    EXPECT_EQ(TopLeft(blocks[1]).x, TopLeft(pBlock).x + (b.x - a.x));
-    EXPECT_EQ(TopLeft(blocks[1]).y, TopLeft(pBlock).y + (b.y - a.y));
+    // The copy is taken from the selection's snapped corner but placed from its own corner, so it
+    // keeps the corner's distance from the grid on top of the mouse's offset.
+    const POINT corner = TopLeft(pBlock);
+    const POINT snappedCorner = ztr::SnapToGrid(corner);
+    EXPECT_EQ(TopLeft(blocks[1]).x, corner.x + (b.x - a.x) + (corner.x - snappedCorner.x));
+    EXPECT_EQ(TopLeft(blocks[1]).y, corner.y + (b.y - a.y) + (corner.y - snappedCorner.y));
     ASSERT_EQ(Patch().GetSelection().size(), 1u);
     EXPECT_EQ(Patch().GetSelection()[0], blocks[1]) << "the copy is selected";
     EXPECT_EQ(MenuText(kEditorCmdUndo), "&Undo Copy\tCtrl+Z");

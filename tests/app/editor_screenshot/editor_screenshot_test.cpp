@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -15,6 +16,7 @@
 #include "zontara/app/document_manager.h"
 #include "zontara/app/main_frame.h"
 #include "zontara/app/patch_view.h"
+#include "zontara/app/startup_splash.h"
 #include "zontara/app/zontara_app.h"
 #include "zontara/app/zontara_doc.h"
 #include "zontara/app/zontara_view.h"
@@ -62,6 +64,11 @@ TEST(EditorScreenshot, ABandAndALinkBeingDrawn) {
     for (UINT nBar : {kBarMainToolbar, kBarDesignToolbar, kBarMessageBar})
         pFrame->GetBar(nBar)->show();
     Settle();
+    // The start-up splash takes the first click; wait until it has gone, as a user would.
+    QElapsedTimer waited;
+    waited.start();
+    while (CStartupSplash::GetSplash() != nullptr && waited.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
     CZontaraDoc* pDocument = app.GetDocumentManager().GetDocuments().front();
     CZontaraView& view = *pDocument->GetView();
     CPatchView& patch = *view.GetPatchView();
