@@ -97,6 +97,10 @@ ISchedulerBlock* CScheduler::GetActiveInstance() const {
 // ---- Actions -----------------------------------------------------------------------------------
 
 BOOL CScheduler::Create(BOOL bProfiling) {
+    return BeginCreate(bProfiling) && EndAction();
+}
+
+BOOL CScheduler::BeginCreate(BOOL bProfiling) {
     CThreadProfileStats* pThreadStats = nullptr;
     for (size_t i = 0; i < m_blocks.size(); ++i) {
         CThreadProfileStats* pMade = m_blocks[i]->RenewProfileStats(bProfiling, pThreadStats);
@@ -123,7 +127,7 @@ BOOL CScheduler::Create(BOOL bProfiling) {
     }
     m_pThread = pThread;
     m_nPhase = SCHEDULER_PHASE_CREATED;
-    return SendAction(SCHEDULER_ACTION_CREATE, nullptr);
+    return BeginAction(SCHEDULER_ACTION_CREATE);
 }
 
 BOOL CScheduler::Init() {
@@ -182,6 +186,44 @@ BOOL CScheduler::SendAction(DWORD dwAction, ISchedulerBlock* pInstance) {
         return FALSE;
     }
     return m_pThread->WaitAction(dwAction, pInstance);
+}
+
+BOOL CScheduler::BeginAction(DWORD dwAction) {
+    switch (dwAction) {
+        case SCHEDULER_ACTION_INIT:
+            m_nPhase = SCHEDULER_PHASE_INITIALISING;
+            break;
+        case SCHEDULER_ACTION_CHECK:
+            m_nPhase = SCHEDULER_PHASE_CHECKING;
+            break;
+        case SCHEDULER_ACTION_PREPARE:
+            m_nPhase = SCHEDULER_PHASE_PREPARED;
+            break;
+        default:
+            break;
+    }
+    if (m_pThread == nullptr) {
+        return FALSE;
+    }
+    m_pThread->PostAction(dwAction, nullptr);
+    return TRUE;
+}
+
+BOOL CScheduler::EndAction() {
+    return m_pThread != nullptr && m_pThread->AwaitAction();
+}
+
+std::vector<BOOL> SendToEveryScheduler(const std::vector<CScheduler*>& schedulers, DWORD dwAction) {
+    std::vector<BOOL> begun;
+    begun.reserve(schedulers.size());
+    for (CScheduler* pScheduler : schedulers) {
+        begun.push_back(pScheduler->BeginAction(dwAction));
+    }
+    std::vector<BOOL> results(schedulers.size(), FALSE);
+    for (size_t i = 0; i < schedulers.size(); ++i) {
+        results[i] = begun[i] && schedulers[i]->EndAction();
+    }
+    return results;
 }
 
 void CScheduler::CloseEvents() {

@@ -1,5 +1,6 @@
 // The running scheduler: wake source, start and stop sequences, passes and the thread's priority.
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 
 #include "platform/mmtimer.h"
@@ -40,11 +41,15 @@ int IndexFromPriority(int nPriority) {
     return -1;
 }
 
-// Sets the wake event from the system timer's thread.
-void SetWakeEventProc(UINT /*uTimerID*/, UINT /*uMsg*/, DWORD_PTR dwUser, DWORD_PTR /*dw1*/,
-                      DWORD_PTR /*dw2*/) {
-    SetEvent(reinterpret_cast<HANDLE>(dwUser));
+// On the timer service's thread: one more period fell due.
+void PollingTickProc(UINT /*uTimerID*/, UINT /*uMsg*/, DWORD_PTR dwUser, DWORD_PTR /*dw1*/,
+                     DWORD_PTR /*dw2*/) {
+    reinterpret_cast<CScheduler*>(dwUser)->OnPollingTick();
 }
+
+// A scheduler that fell further behind than this skips the missed periods rather than run them
+// back to back.
+constexpr LONG kMaxCatchUpPasses = 10;
 
 // Closes the block's sample also when Execute throws.
 class CProfileScope {
@@ -125,9 +130,13 @@ BOOL CScheduler::StartWake() {
             m_hOwnWakeEvent.store(hEvent);
             m_hWakeEvent.store(hEvent);
         }
+        // The first pass runs at once; the timer's first firing, due at once too, is that pass's.
+        m_lDuePeriods.store(1);
+        m_bSkipReported = false;
         if (m_uWakeTimer.load() == 0) {
-            UINT uTimer = m_pServices->SetTimer(GetPollingPeriod(), 1, SetWakeEventProc,
-                                                reinterpret_cast<DWORD_PTR>(GetWakeEvent()),
+            m_bFirstTickOwned.store(true);
+            UINT uTimer = m_pServices->SetTimer(GetPollingPeriod(), 1, PollingTickProc,
+                                                reinterpret_cast<DWORD_PTR>(this),
                                                 TIME_PERIODIC | TIME_CALLBACK_FUNCTION, 0, 0);
             if (uTimer == 0) {
                 Report(GetActiveInstance(), "Can't create timer. timeSetEventEx() failed.\n",
@@ -147,6 +156,45 @@ BOOL CScheduler::StartWake() {
         pInstance->SetOutputTimeStamps(dwNow);
     }
     return TRUE;
+}
+
+void CScheduler::OnPollingTick() {
+    if (!m_bFirstTickOwned.exchange(false, std::memory_order_acq_rel)) {
+        m_lDuePeriods.fetch_add(1, std::memory_order_acq_rel);
+    }
+    HANDLE hEvent = GetWakeEvent();
+    if (hEvent != nullptr) {
+        SetEvent(hEvent);
+    }
+}
+
+int CScheduler::TakeDuePasses() {
+    // A block's own event gives one pass per signal, as an auto-reset event does.
+    if (GetWakeMode() != SCHEDULER_WAKE_POLLING) {
+        return 1;
+    }
+    // Each firing of the polling timer counted before it set the event, so a wake that merged
+    // several firings still runs a pass for each; a count already taken by an earlier wake gives
+    // none.
+    const LONG lDue = m_lDuePeriods.exchange(0, std::memory_order_acq_rel);
+    if (lDue <= kMaxCatchUpPasses) {
+        return static_cast<int>(lDue);
+    }
+    // A long stall: one pass now, and the timer forgets the lateness it would pay back.
+    const UINT uTimer = m_uWakeTimer.load();
+    if (uTimer != 0) {
+        const DWORD dwPeriod = GetPollingPeriod();
+        m_pServices->ChangeTimer(uTimer, dwPeriod, dwPeriod);
+    }
+    if (!m_bSkipReported) {
+        m_bSkipReported = true;
+        char szText[160];
+        std::snprintf(szText, sizeof szText,
+                      "Polling fell %ld periods behind; the missed passes are skipped.\n",
+                      static_cast<long>(lDue - 1));
+        Report(GetActiveInstance(), szText, MESSAGE_LEVEL_WARNING);
+    }
+    return 1;
 }
 
 void CScheduler::StopWake() {

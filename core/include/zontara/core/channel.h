@@ -119,10 +119,20 @@ public:
     void SetRemoteInterfaces(IDispatch* pOutput, IRemoteOutputEvents* pSink);
 
 private:
+    // Create's steps, in order; each FALSE after its report.
     BOOL MakeObjects();
+    BOOL CheckTypelessLinks(REFCLSID clsid, CDatatypeType* pType) const;
+    BOOL MakeOutputObject(REFCLSID clsid, CDatatypeType* pType);
+    BOOL FindOutputInterface();
+    BOOL SeparateInPlaceSharers();
+    BOOL CopyForOtherSchedulers();
+    BOOL CopyInPlaceForOtherSchedulers();
+    // The channel lock when a consumer runs elsewhere, then each input's lock, object and
+    // interface.
+    BOOL BindConsumers();
+    bool IsOnOtherScheduler(const CChannelConsumer* pConsumer) const;
     void ReleaseObjects();
     BOOL MakeOwnCopy(CChannelConsumer* pConsumer);
-    BOOL FindInterfaces();
     void RefreshParam(CChannelConsumer* pConsumer, BOOL& bResult);
     void RefreshInput(CChannelConsumer* pConsumer);
     void NotifyWatch();

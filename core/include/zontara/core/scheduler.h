@@ -85,6 +85,13 @@ public:
     // Ends the thread and waits for it; the events go, the block's own wake event stays.
     BOOL Destroy();
     int GetPhase() const { return m_nPhase; }
+    // The same actions in two halves, so that the run control can hand one to every scheduler
+    // before it waits for any: Begin* sets the phase and starts the action on the thread (FALSE
+    // when there is no thread to start it on), EndAction waits for its result. BeginAction takes
+    // the actions without a block: INIT, CHECK, PREPARE, START, STOP.
+    BOOL BeginCreate(BOOL bProfiling);
+    BOOL BeginAction(DWORD dwAction);
+    BOOL EndAction();
 
     // ---- Queues. Any thread. A newer value for a parameter replaces one still queued for it;
     // commands are all kept.
@@ -125,6 +132,12 @@ public:
     BOOL ExecutePass();
     BOOL StartWake();
     void StopWake();
+    // The polling timer's call-back (timer thread): counts the period and sets the wake event.
+    void OnPollingTick();
+    // After a wake: the passes to run. One for a block's own event; in polling mode one per
+    // period that fell due since the last wake (none when an earlier wake took them), and after a
+    // stall of more periods than the scheduler catches up, one, with a warning the first time.
+    int TakeDuePasses();
     // Start sequence: the wake source, then every block's Start; on a failure the started blocks
     // are stopped and the result is E_FAIL.
     HRESULT StartBlocks();
@@ -167,6 +180,9 @@ private:
     int m_nPhase = SCHEDULER_PHASE_MADE;
     std::atomic<DWORD> m_dwPollingPeriod{0};
     std::atomic<UINT> m_uWakeTimer{0};
+    std::atomic<LONG> m_lDuePeriods{0};
+    std::atomic<bool> m_bFirstTickOwned{false};
+    bool m_bSkipReported = false;  // scheduler thread only
 
     std::deque<std::unique_ptr<CParamChangeRecord>> m_paramQueue;
     std::deque<CSchedulerCallbackRecord> m_callbackQueue;
@@ -185,3 +201,7 @@ private:
 
     friend class CSchedulerThread;
 };
+
+// Hands one action without a block to each scheduler before waiting for any, so that their threads
+// carry it out side by side; the results, in the list's order.
+std::vector<BOOL> SendToEveryScheduler(const std::vector<CScheduler*>& schedulers, DWORD dwAction);
