@@ -382,8 +382,10 @@ void* CChannel::LockOutput() {
 HRESULT CChannel::UnlockOutput(DWORD dwCurrentTime) {
     if (!m_bTimeStampSet)
         m_dwTimeStamp.store(dwCurrentTime, std::memory_order_release);
+    // Only the producer's thread writes the counter: readers elsewhere need no read-modify-write.
     if (!m_bCounterSet)
-        m_dwCounter.fetch_add(1, std::memory_order_acq_rel);
+        m_dwCounter.store(m_dwCounter.load(std::memory_order_relaxed) + 1,
+                          std::memory_order_release);
     const BOOL bRefreshed = Refresh();
     Unlock();
     return bRefreshed ? S_OK : E_FAIL;

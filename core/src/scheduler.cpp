@@ -256,6 +256,7 @@ void CScheduler::QueueParamChange(std::unique_ptr<CParamChangeRecord> pRecord) {
             }
         }
         m_paramQueue.push_back(std::move(pRecord));
+        m_bParamsQueued.store(true, std::memory_order_release);
     }
     // Before Create and after Destroy there is no thread to tell: the change waits in the queue.
     HANDLE hEvent = m_hParamEvent.load();
@@ -274,11 +275,16 @@ void CScheduler::QueueParamChange(ISchedulerBlock* pInstance, int nParamID,
 }
 
 void CScheduler::ApplyQueuedParamChanges() {
+    // Every pass asks; the lock is taken only when something was queued.
+    if (!m_bParamsQueued.load(std::memory_order_acquire)) {
+        return;
+    }
     for (;;) {
         std::unique_ptr<CParamChangeRecord> pRecord;
         {
             CAutoSync lock(&m_paramLock);
             if (m_paramQueue.empty()) {
+                m_bParamsQueued.store(false, std::memory_order_release);
                 return;
             }
             pRecord = std::move(m_paramQueue.front());
@@ -304,6 +310,7 @@ void CScheduler::DiscardQueuedParamChanges() {
     {
         CAutoSync lock(&m_paramLock);
         discarded.swap(m_paramQueue);
+        m_bParamsQueued.store(false, std::memory_order_release);
     }
 }
 

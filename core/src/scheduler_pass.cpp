@@ -236,6 +236,8 @@ HRESULT CScheduler::StartBlocks() {
     for (ISchedulerBlock* pInstance : m_blocks) {
         pInstance->ResetOutputStamps();
     }
+    TakePassStates();
+    m_bPriorityCheckDue = true;
     // Every block starts as never executed.
     std::fill(m_lastExecution.begin(), m_lastExecution.end(), 0);
     PostToView(WM_SCHEDULER_STARTED, reinterpret_cast<WPARAM>(this), 0);
@@ -254,12 +256,24 @@ void CScheduler::StopBlocks() {
 
 // ---- Passes ------------------------------------------------------------------------------------
 
-BOOL CScheduler::ExecuteBlock(ISchedulerBlock* pInstance, DWORD dwPassTime) {
-    pInstance->SampleParams(dwPassTime);
+void CScheduler::TakePassStates() {
+    m_passStates.assign(m_blocks.size(), SchedulerPassState{});
+    for (size_t i = 0; i < m_blocks.size(); ++i) {
+        m_blocks[i]->DescribeForPass(m_passStates[i]);
+    }
+}
+
+BOOL CScheduler::ExecuteBlock(size_t nIndex, DWORD dwPassTime) {
+    ISchedulerBlock* pInstance = m_blocks[nIndex];
+    const SchedulerPassState& state = m_passStates[nIndex];
+    if (state.pSampledParams != nullptr &&
+        state.pSampledParams->load(std::memory_order_acquire) != 0) {
+        pInstance->SampleParams(dwPassTime);
+    }
     HRESULT hr;
     {
-        CProfileScope profile(pInstance->GetProfileStats());
-        hr = pInstance->Execute(pInstance->GetExecutionFlags(), 0);
+        CProfileScope profile(state.pProfileStats);
+        hr = pInstance->Execute(state.dwExecutionFlags, 0);
     }
     if (FAILED(hr)) {
         m_pFailedBlock = pInstance;
@@ -268,28 +282,40 @@ BOOL CScheduler::ExecuteBlock(ISchedulerBlock* pInstance, DWORD dwPassTime) {
     return TRUE;
 }
 
+bool CScheduler::IsDue(size_t nIndex, DWORD dwPassTime) const {
+    const SchedulerPassState& state = m_passStates[nIndex];
+    if (state.pMainInputNewData == nullptr ||
+        !state.pMainInputNewData->load(std::memory_order_acquire) ||
+        !state.pActivated->load(std::memory_order_acquire)) {
+        return false;
+    }
+    const auto dwMinInterval =
+        static_cast<DWORD>(state.pMinInterval->load(std::memory_order_relaxed));
+    return dwMinInterval == 0 || dwPassTime - m_lastExecution[nIndex] > dwMinInterval;
+}
+
 BOOL CScheduler::ExecutePass() {
     ApplyQueuedParamChanges();
+    // A pass asked for without a start (the blocks driven directly) reads the blocks afresh.
+    if (m_passStates.size() != m_blocks.size()) {
+        TakePassStates();
+    }
     const DWORD dwPassTime = m_pServices->GetTimeStamp();
     m_dwCurrentTime.store(dwPassTime, std::memory_order_relaxed);
 
     BOOL bResult = TRUE;
     const size_t nBlocks = m_blocks.size();
-    if (nBlocks != 0 && !ExecuteBlock(m_blocks[0], dwPassTime)) {
+    if (nBlocks != 0 && !ExecuteBlock(0, dwPassTime)) {
         bResult = FALSE;
     }
     for (size_t i = 1; bResult && i < nBlocks; ++i) {
-        ISchedulerBlock* pInstance = m_blocks[i];
-        if (!pInstance->HasNewMainInputData() || !pInstance->IsActivated()) {
-            continue;
-        }
-        DWORD dwMinInterval = pInstance->GetMinInterval();
-        if (dwMinInterval != 0 && dwPassTime - m_lastExecution[i] <= dwMinInterval) {
+        if (!IsDue(i, dwPassTime)) {
             continue;
         }
         m_lastExecution[i] = dwPassTime;
-        m_dwCurrentTime.store(pInstance->GetInputTimeStamp(0), std::memory_order_relaxed);
-        if (!ExecuteBlock(pInstance, dwPassTime)) {
+        m_dwCurrentTime.store(m_passStates[i].pMainInputTimeStamp->load(std::memory_order_acquire),
+                              std::memory_order_relaxed);
+        if (!ExecuteBlock(i, dwPassTime)) {
             bResult = FALSE;
         }
     }
@@ -302,7 +328,13 @@ BOOL CScheduler::ExecutePass() {
     for (ISchedulerBlock* pInstance : m_blocks) {
         pInstance->ClearConsumersNewData();
     }
-    ApplyThreadPriority(FALSE);
+    // Asking the thread's priority costs more than a short pass: it is asked after the first pass
+    // of each start and of each millisecond, so a change shows by the first pass of the next one.
+    if (m_bPriorityCheckDue || dwPassTime != m_dwPriorityCheckTime) {
+        m_bPriorityCheckDue = false;
+        m_dwPriorityCheckTime = dwPassTime;
+        ApplyThreadPriority(FALSE);
+    }
     return TRUE;
 }
 

@@ -93,6 +93,8 @@ public:
     void SetOutputTimeStamp(DWORD dwTimeStamp);
     void SetOutputCounter(DWORD dwCounter);
     DWORD GetTimeStamp() const { return m_dwTimeStamp.load(std::memory_order_acquire); }
+    // The time stamp itself, which a pass reads for the consumer whose main input it feeds.
+    const std::atomic<DWORD>& TimeStampWord() const { return m_dwTimeStamp; }
     DWORD GetCounter() const { return m_dwCounter.load(std::memory_order_acquire); }
     // When the scheduler starts its blocks (on the producer's thread): time stamp, counter and
     // what the block set of them.

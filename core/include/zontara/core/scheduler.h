@@ -15,6 +15,7 @@
 #include "platform/object.h"
 #include "platform/types.h"
 #include "platform/unknown.h"
+#include "zontara/core/scheduler_block.h"
 #include "zontara/core/scheduler_records.h"
 #include "zontara/synchronizer.h"
 
@@ -156,7 +157,12 @@ private:
     void CloseEvents();
     void CloseOwnWakeEvent();
     void PostToView(UINT uMsg, WPARAM wParam, LPARAM lParam) const;
-    BOOL ExecuteBlock(ISchedulerBlock* pInstance, DWORD dwPassTime);
+    // What the passes read of the blocks, taken afresh at every start.
+    void TakePassStates();
+    // A passive block executes when its main input received new data, it is activated and its
+    // least interval has passed.
+    bool IsDue(size_t nIndex, DWORD dwPassTime) const;
+    BOOL ExecuteBlock(size_t nIndex, DWORD dwPassTime);
 
     std::atomic<LONG> m_lNotConnected{-1};
     std::atomic<LONG> m_lRefCount{0};
@@ -164,7 +170,11 @@ private:
     std::mutex m_itfLock;  // the tear-off's creation and deletion
 
     std::vector<ISchedulerBlock*> m_blocks;
-    std::vector<DWORD> m_lastExecution;  // per block of the list, ms; 0 at each start
+    std::vector<DWORD> m_lastExecution;            // per block of the list, ms; 0 at each start
+    std::vector<SchedulerPassState> m_passStates;  // per block of the list
+    // The priority follow-up runs once per millisecond of pass time (scheduler thread only).
+    bool m_bPriorityCheckDue = true;
+    DWORD m_dwPriorityCheckTime = 0;
     ISchedulerBlock* m_pFailedBlock = nullptr;
 
     HANDLE m_hActionEvent = nullptr;
@@ -187,6 +197,8 @@ private:
     std::deque<std::unique_ptr<CParamChangeRecord>> m_paramQueue;
     std::deque<CSchedulerCallbackRecord> m_callbackQueue;
     CCritSecSynchronizer m_paramLock;
+    // Set under the parameter lock while the queue holds records.
+    std::atomic<bool> m_bParamsQueued{false};
     CCritSecSynchronizer m_callbackLock;
 
     std::atomic<bool> m_bStartRequest{false};
