@@ -1,9 +1,10 @@
 // Active blocks polled every millisecond on a locked patch, through the whole engine: the manager,
-// the patch's run control, the scheduler threads and the shared timer service; alone on a quiet
-// machine, alone and ten at once on a machine the benchmark loads itself (one busy thread per core
-// but one). Over 10,000 passes of each: the mean period, passes run against periods passed, the
-// lateness of the passes against the best 1 ms grid they fit (which also grows with every pass
-// lost), and the lateness of each period against 1 ms.
+// the patch's run control, the scheduler threads and the shared timer service, on a machine the
+// benchmark loads itself (one busy thread per core but one): one scheduler at normal and at
+// time-critical priority, and ten time-critical ones at once. Over 10,000 passes of each: the mean
+// period, passes run against periods passed, the lateness of the passes against the best 1 ms grid
+// they fit (which also grows with every pass lost), the lateness of each period against 1 ms, and
+// the warnings of schedulers that fell too far behind and skipped.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -23,6 +25,8 @@
 #include "zontara/core/block_instance.h"
 #include "zontara/core/block_type.h"
 #include "zontara/core/manager.h"
+#include "zontara/core/message_sink.h"
+#include "zontara/core/param_value.h"
 #include "zontara/core/patch_data.h"
 #include "zontara/sdk/block.h"
 #include "zontara/sdk/class_factory.h"
@@ -38,7 +42,8 @@ constexpr int kPasses = 10000;
 constexpr CLSID CLSID_PollingBlock = {
     0x3E8D2C1B, 0x7A6F, 0x4B5E, {0x9D, 0x4C, 0x1F, 0x2E, 0x3D, 0x4C, 0x5B, 0x6A}};
 
-// Stamps the start of each pass until it has kPasses + 1 of them.
+// Stamps the start of each pass the polling timer brings until it has kPasses + 1 of them. The
+// pass at the start runs at once, off the timer's grid, and is not stamped.
 class CPollingBlock : public CZtrBlock {
 public:
     CPollingBlock() : CZtrBlock(&CLSID_PollingBlock) {
@@ -54,6 +59,10 @@ public:
         return S_OK;
     }
     STDMETHOD(Execute)(DWORD, DWORD) override {
+        if (!m_bStartPassSeen) {
+            m_bStartPassSeen = true;
+            return S_OK;
+        }
         const int n = m_nStamped.load(std::memory_order_relaxed);
         if (n < static_cast<int>(m_stamps.size())) {
             m_stamps[n] = Clock::now();
@@ -64,6 +73,7 @@ public:
 
     std::vector<Clock::time_point> m_stamps = std::vector<Clock::time_point>(kPasses + 1);
     std::atomic<int> m_nStamped{0};
+    bool m_bStartPassSeen = false;
 };
 
 HRESULT CreatePollingBlock(IUnknown** ppNewComponent, const CLSID* /*pCLSID*/) {
@@ -137,15 +147,32 @@ PollingFigures Measure(const std::vector<Clock::time_point>& stamps) {
     return figures;
 }
 
+// Counts the warnings of the run (a scheduler that skipped missed periods warns once).
+class WarningCounter : public IMessageSink {
+public:
+    void WriteLines(std::string_view lines) override {
+        if (lines.find("skipped") != std::string_view::npos)
+            ++m_nSkips;
+    }
+    void SelectBlock(DWORD_PTR) override {}
+    void Flash() override {}
+    int Skips() const { return m_nSkips.load(); }
+
+private:
+    std::atomic<int> m_nSkips{0};
+};
+
 // range(0) schedulers polled every millisecond at once on one locked patch, with the machine
-// loaded when range(1) is 1. The figures are the worst of the schedulers.
+// loaded when range(1) is 1, their threads at the priority index range(2) ("Priority": 3 normal,
+// 6 time-critical). The figures are the worst of the schedulers.
 void BM_LockedPatchPolledEveryMillisecond(benchmark::State& state) {
     const int nSchedulers = static_cast<int>(state.range(0));
     std::unique_ptr<BusyLoad> pLoad;
     if (state.range(1) != 0)
         pLoad = std::make_unique<BusyLoad>();
+    WarningCounter warnings;
     CManager manager;
-    manager.Initialize(nullptr);
+    manager.Initialize(&warnings);
     CBlockType type(CLSID_PollingBlock, "Polling", manager.GetLibraryTree());
     PollingFigures worst;
     for (auto _ : state) {
@@ -155,6 +182,9 @@ void BM_LockedPatchPolledEveryMillisecond(benchmark::State& state) {
             CBlockInstance* pInstance = patch.AddBlock(&type, nullptr, "poller", FALSE);
             if (pInstance == nullptr)
                 break;
+            CParamValue priority;
+            priority.SetInt(static_cast<int>(state.range(2)));
+            pInstance->SetParam(pInstance->GetBlockInfo().iNumParams, priority);
             blocks.push_back(
                 static_cast<CPollingBlock*>(static_cast<IZontaraBlockEx*>(pInstance->GetBlock())));
         }
@@ -181,6 +211,7 @@ void BM_LockedPatchPolledEveryMillisecond(benchmark::State& state) {
         }
     }
     state.counters["busy_threads"] = pLoad ? static_cast<double>(pLoad->Threads()) : 0.0;
+    state.counters["skip_warnings"] = warnings.Skips();
     state.counters["mean_period_us"] = worst.dMeanPeriodUs;
     state.counters["passes_minus_periods"] = worst.dPassesMinusPeriods;
     state.counters["p99_lateness_us"] = worst.dP99LatenessUs;
@@ -189,10 +220,10 @@ void BM_LockedPatchPolledEveryMillisecond(benchmark::State& state) {
     manager.Uninitialize();
 }
 BENCHMARK(BM_LockedPatchPolledEveryMillisecond)
-    ->ArgNames({"schedulers", "loaded"})
-    ->Args({1, 0})
-    ->Args({1, 1})
-    ->Args({10, 1})
+    ->ArgNames({"schedulers", "loaded", "priority"})
+    ->Args({1, 1, 3})
+    ->Args({1, 1, 6})
+    ->Args({10, 1, 6})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
