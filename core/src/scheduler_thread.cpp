@@ -1,6 +1,8 @@
 #include "zontara/core/scheduler_thread.h"
 
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include "platform/com.h"
 #include "platform/sync.h"
@@ -58,7 +60,16 @@ void CSchedulerThread::PostAction(DWORD dwAction, ISchedulerBlock* pArgument) {
 }
 
 BOOL CSchedulerThread::AwaitAction() {
+    // Most actions take the thread a few microseconds: watching for the acknowledgement a little
+    // while spares the sender a sleep and a wake-up per action. The done event is still taken, so
+    // that it never stays signalled for the next action.
+    const auto spinUntil = std::chrono::steady_clock::now() + kAcknowledgementSpin;
+    while (m_nAcknowledged.load(std::memory_order_acquire) == m_nPosted &&
+           std::chrono::steady_clock::now() < spinUntil) {
+        std::this_thread::yield();
+    }
     WaitForSingleObject(m_pScheduler->m_hDoneEvent, INFINITE);
+    m_nPosted = m_nAcknowledged.load(std::memory_order_acquire);
     return m_hrResult.load() >= 0;
 }
 
@@ -69,6 +80,7 @@ DWORD CSchedulerThread::WaitForAction() {
 
 void CSchedulerThread::Acknowledge(HRESULT hr) {
     m_hrResult.store(hr);
+    m_nAcknowledged.fetch_add(1, std::memory_order_release);
     SetEvent(m_pScheduler->m_hDoneEvent);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <optional>
 
 #include "platform/object.h"
@@ -118,4 +119,8 @@ private:
     std::atomic<DWORD> m_dwAction{0};
     std::atomic<ISchedulerBlock*> m_pArgument{nullptr};
     std::atomic<HRESULT> m_hrResult{S_OK};
+    // Acknowledgements so far (the thread's), and as many as the sender has taken (the sender's).
+    std::atomic<unsigned> m_nAcknowledged{0};
+    unsigned m_nPosted = 0;
+    static constexpr std::chrono::microseconds kAcknowledgementSpin{100};
 };
