@@ -54,16 +54,16 @@ std::vector<CLSID> ClassesImplementing(ULONG cImplemented, const CATID* rgcatidI
     RegReadSubkeyLists(HKEY_CLASSES_ROOT, "CLSID", kImplementedKey, implemented);
     if (cRequired != static_cast<ULONG>(-1))
         RegReadSubkeyLists(HKEY_CLASSES_ROOT, "CLSID", kRequiredKey, required);
-    for (const auto& [folded, entry] : implemented) {
+    for (const auto& item : implemented) {
+        const std::vector<std::string>& names = item.second.names;
         CLSID clsid;
-        if (!GuidFromString(entry.name, &clsid))
+        if (!GuidFromString(item.second.name, &clsid))
             continue;
-        const bool bImplements =
-            std::all_of(rgcatidImpl, rgcatidImpl + cImplemented,
-                        [&](REFCATID catid) { return HasName(entry.names, catid); });
+        const bool bImplements = std::all_of(rgcatidImpl, rgcatidImpl + cImplemented,
+                                             [&](REFCATID catid) { return HasName(names, catid); });
         if (!bImplements)
             continue;
-        const auto requirement = required.find(folded);
+        const auto requirement = required.find(item.first);
         const bool bRequiresOthers =
             requirement != required.end() &&
             std::any_of(requirement->second.names.begin(), requirement->second.names.end(),

@@ -143,6 +143,10 @@ private:
     LONG ReadTreeBelow(KeyId key, KeyTree& out);
     LONG WriteTreeBelow(KeyId key, const KeyTree& tree);
     LONG ReadEntry(sqlite3_stmt* s, int rc, KeyId key, KeyEntry& out);
+    // Runs a two-level query (?1 the key, ?2 the text when not empty) whose rows give the child's
+    // name and folded name, an entry's name and, withValue, a value's type and data.
+    LONG ReadLevels(const char* query, KeyId key, std::string_view text,
+                    std::vector<GrandchildDefault>& out, bool withValue);
     LONG ReadEntry(sqlite3_stmt* s, int rc, KeyId key, ValueEntry& out);
 
     sqlite3* db_;
