@@ -25,6 +25,7 @@
 #include "zontara/core/message_sink.h"
 #include "zontara/core/patch_data.h"
 #include "zontara/core/scheduler.h"
+#include "zontara/core/scheduler_services.h"
 #include "zontara/datatypes/math.h"
 #include "zontara/sdk/block.h"
 #include "zontara/sdk/class_factory.h"
@@ -304,6 +305,13 @@ void BM_ScalarChainDirectExecute(benchmark::State& state) {
     if (state.range(0) > 0)
         SetTimePerPassiveBlock(state);
 }
+
+// The one clock read every pass makes (its pass time), part of the fixed cost of a pass.
+void BM_SystemTimeStamp(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GetDefaultSchedulerServices()->GetTimeStamp());
+}
+BENCHMARK(BM_SystemTimeStamp);
 
 BENCHMARK(BM_ScalarChainPass)->Arg(0)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(BM_ScalarChainPlainLoop)->Arg(0)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);

@@ -71,6 +71,8 @@ CChannelConsumer* CChannel::AddConsumer(IChannelBlock* pConsumer, int nKind, INT
             pTarget->SetInputConnection(pRecord->GetIndex(), pRecord);
         }
     }
+    if (pRecord->IsParamLink())
+        ++m_nParamLinks;
     m_consumers.push_back(pRecord);
     return pRecord;
 }
@@ -80,6 +82,8 @@ void CChannel::RemoveConsumer(CChannelConsumer* pConsumer) {
     if (found == m_consumers.end())
         return;
     m_consumers.erase(found);
+    if (pConsumer->IsParamLink())
+        --m_nParamLinks;
     if (!pConsumer->IsParamLink() &&
         pConsumer->GetConsumer()->GetInputConnection(pConsumer->GetIndex()) == pConsumer)
         pConsumer->GetConsumer()->SetInputConnection(pConsumer->GetIndex(), nullptr);
@@ -459,7 +463,8 @@ BOOL CChannel::Refresh() {
         m_pSourceLock->Lock();
     BOOL bResult = TRUE;
     for (CChannelConsumer* pConsumer : m_consumers) {
-        if (pConsumer->IsParamLink()) {
+        // Most outputs feed inputs only: their links need not be asked their kind.
+        if (m_nParamLinks != 0 && pConsumer->IsParamLink()) {
             if (pConsumer->GetConsumer()->GetScheduler() == nullptr)
                 continue;
             RefreshParam(pConsumer, bResult);

@@ -144,6 +144,7 @@ private:
     CChannelConsumer* InPlaceConnection() const;
 
     std::vector<CChannelConsumer*> m_consumers;
+    int m_nParamLinks = 0;  // of the consumers
     IChannelBlock* m_pProducer;
     int m_nOutput;
     CDatatypeType* m_pType = nullptr;
