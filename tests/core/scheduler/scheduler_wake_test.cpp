@@ -108,10 +108,7 @@ protected:
     // Holds the thread in a scheduler call-back while the timer fires, so that it takes every
     // firing in one wake, as after a stall.
     void FireDuringStall(int nFirings) {
-        struct Hold {
-            std::atomic<bool> bHeld{true};
-            std::atomic<bool> bHolding{false};
-        } hold;
+        m_hold.bHeld.store(true);
         scheduler.QueueCallback(
             [](DWORD_PTR dwUser) {
                 auto* pHold = reinterpret_cast<Hold*>(dwUser);
@@ -119,11 +116,13 @@ protected:
                 while (pHold->bHeld.load()) {
                     std::this_thread::yield();
                 }
+                pHold->bHolding.store(false);
             },
-            reinterpret_cast<DWORD_PTR>(&hold));
-        ASSERT_TRUE(WaitUntil([&] { return hold.bHolding.load(); }));
+            reinterpret_cast<DWORD_PTR>(&m_hold));
+        ASSERT_TRUE(WaitUntil([&] { return m_hold.bHolding.load(); }));
         Fire(nFirings);
-        hold.bHeld.store(false);
+        m_hold.bHeld.store(false);
+        ASSERT_TRUE(WaitUntil([&] { return !m_hold.bHolding.load(); }));
     }
     int SkipWarnings() {
         int nWarnings = 0;
@@ -147,9 +146,15 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    struct Hold {
+        std::atomic<bool> bHeld{false};
+        std::atomic<bool> bHolding{false};
+    };
+
     CTestServices services;
     CScheduler scheduler;
     CTestInstance active;
+    Hold m_hold;
 };
 
 TEST_F(SchedulerCatchUpTest, EveryPeriodThatFellDueGetsItsPass) {
