@@ -48,8 +48,9 @@ void PollingTickProc(UINT /*uTimerID*/, UINT /*uMsg*/, DWORD_PTR dwUser, DWORD_P
 }
 
 // A scheduler that fell further behind than this skips the missed periods rather than run them
-// back to back.
-constexpr LONG kMaxCatchUpPasses = 10;
+// back to back: a short stall of a loaded machine is caught up, a long one does not turn into a
+// burst of passes.
+constexpr LONG kMaxCatchUpPasses = 50;
 
 // Closes the block's sample also when Execute throws.
 class CProfileScope {

@@ -164,8 +164,8 @@ TEST_F(SchedulerCatchUpTest, EveryPeriodThatFellDueGetsItsPass) {
     ASSERT_TRUE(SettlesAt(1));
     Fire(5);
     EXPECT_TRUE(SettlesAt(6));
-    FireDuringStall(4);
-    EXPECT_TRUE(SettlesAt(10));
+    FireDuringStall(40);
+    EXPECT_TRUE(SettlesAt(46));
     EXPECT_EQ(SkipWarnings(), 0);
     ASSERT_TRUE(scheduler.Stop());
     ASSERT_TRUE(scheduler.Prepare());
@@ -176,10 +176,10 @@ TEST_F(SchedulerCatchUpTest, ALongStallSkipsWithOneWarning) {
     ASSERT_TRUE(LockScheduler(scheduler));
     ASSERT_TRUE(scheduler.Start());
     ASSERT_TRUE(SettlesAt(1));
-    FireDuringStall(50);
+    FireDuringStall(200);
     EXPECT_TRUE(SettlesAt(2));
     // A second stall in the same run is skipped without another warning.
-    FireDuringStall(50);
+    FireDuringStall(200);
     EXPECT_TRUE(SettlesAt(3));
     EXPECT_EQ(SkipWarnings(), 1);
     ASSERT_TRUE(scheduler.Stop());
