@@ -51,7 +51,10 @@ std::vector<CLSID> ClassesImplementing(ULONG cImplemented, const CATID* rgcatidI
     std::vector<CLSID> classes;
     std::map<std::string, RegistrySubkeyList> implemented;
     std::map<std::string, RegistrySubkeyList> required;
-    RegReadSubkeyLists(HKEY_CLASSES_ROOT, "CLSID", kImplementedKey, implemented);
+    // One category to implement (the usual question): only the classes that list it are read.
+    const std::string only = cImplemented == 1 ? GuidToString(rgcatidImpl[0]) : std::string();
+    RegReadSubkeyLists(HKEY_CLASSES_ROOT, "CLSID", kImplementedKey, implemented,
+                       only.empty() ? nullptr : only.c_str());
     if (cRequired != static_cast<ULONG>(-1))
         RegReadSubkeyLists(HKEY_CLASSES_ROOT, "CLSID", kRequiredKey, required);
     for (const auto& item : implemented) {

@@ -324,12 +324,14 @@ LONG QueryGrandchildDefaults(const OpenKey& key, std::vector<GrandchildDefault>&
     });
 }
 
-LONG QueryListsBelowSubkeys(const OpenKey& key, std::string_view list,
+LONG QueryListsBelowSubkeys(const OpenKey& key, std::string_view list, std::string_view only,
                             std::vector<GrandchildDefault>& out) {
-    std::string folded;
-    FoldName(list, folded);
+    std::string foldedList;
+    std::string foldedOnly;
+    FoldName(list, foldedList);
+    FoldName(only, foldedOnly);
     return MergeTwoLevels(key, out, [&](Connection& connection, KeyId id, auto& entries) {
-        return connection.ListsBelowChildren(id, folded, entries);
+        return connection.ListsBelowChildren(id, foldedList, foldedOnly, entries);
     });
 }
 

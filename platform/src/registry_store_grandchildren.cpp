@@ -19,7 +19,8 @@ GrandchildDefault ReadLevelRow(sqlite3_stmt* s) {
 }  // namespace
 
 LONG Connection::ReadLevels(const char* query, KeyId key, std::string_view text,
-                            std::vector<GrandchildDefault>& out, bool withValue) {
+                            std::string_view only, std::vector<GrandchildDefault>& out,
+                            bool withValue) {
     out.clear();
     sqlite3_stmt* s = nullptr;
     int rc = sqlite3_prepare_v2(db_, query, -1, &s, nullptr);
@@ -28,6 +29,8 @@ LONG Connection::ReadLevels(const char* query, KeyId key, std::string_view text,
     sqlite3_bind_int64(s, 1, key);
     if (!text.empty())
         BindText(s, 2, text);
+    if (!only.empty())
+        BindText(s, 3, only);
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         GrandchildDefault entry = ReadLevelRow(s);
         if (withValue) {
@@ -49,16 +52,23 @@ LONG Connection::GrandchildDefaults(KeyId key, std::vector<GrandchildDefault>& o
         "SELECT c.name, c.folded, g.folded, v.type, v.data FROM keys c "
         "JOIN keys g ON g.parent = c.id JOIN vals v ON v.key = g.id AND v.folded = '' "
         "WHERE c.parent = ?1",
-        key, {}, out, true);
+        key, {}, {}, out, true);
 }
 
-LONG Connection::ListsBelowChildren(KeyId key, std::string_view list,
+LONG Connection::ListsBelowChildren(KeyId key, std::string_view list, std::string_view only,
                                     std::vector<GrandchildDefault>& out) {
+    if (only.empty()) {
+        return ReadLevels(
+            "SELECT c.name, c.folded, e.name FROM keys c "
+            "JOIN keys l ON l.parent = c.id AND l.folded = ?2 JOIN keys e ON e.parent = l.id "
+            "WHERE c.parent = ?1",
+            key, list, {}, out, false);
+    }
     return ReadLevels(
         "SELECT c.name, c.folded, e.name FROM keys c "
-        "JOIN keys l ON l.parent = c.id AND l.folded = ?2 JOIN keys e ON e.parent = l.id "
-        "WHERE c.parent = ?1",
-        key, list, out, false);
+        "JOIN keys l ON l.parent = c.id AND l.folded = ?2 "
+        "JOIN keys e ON e.parent = l.id AND e.folded = ?3 WHERE c.parent = ?1",
+        key, list, only, out, false);
 }
 
 }  // namespace ztr::reg

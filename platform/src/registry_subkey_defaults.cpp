@@ -49,11 +49,12 @@ LONG RegReadSubkeyDefaults(HKEY key, LPCSTR subKey,
 }
 
 LONG RegReadSubkeyLists(HKEY key, LPCSTR subKey, LPCSTR list,
-                        std::map<std::string, RegistrySubkeyList>& out) {
+                        std::map<std::string, RegistrySubkeyList>& out, LPCSTR only) {
     return ReadLevel(
         key, subKey, out,
         [&](const reg::OpenKey& target, std::vector<reg::GrandchildDefault>& entries) {
-            return reg::QueryListsBelowSubkeys(target, list != nullptr ? list : "", entries);
+            return reg::QueryListsBelowSubkeys(target, list != nullptr ? list : "",
+                                               only != nullptr ? only : "", entries);
         },
         [](RegistrySubkeyList& parent, reg::GrandchildDefault& entry) {
             parent.names.push_back(std::move(entry.folded));

@@ -36,10 +36,11 @@ struct RegistrySubkeyList {
 };
 
 // For every subkey S of key\subKey that has a subkey `list` with subkeys of its own (a class key's
-// "Implemented Categories"), by folded name of S: the names of the subkeys of S\list. One query
-// per hive; in HKEY_CLASSES_ROOT a name is there when either hive has it.
+// "Implemented Categories"), by folded name of S: the names of the subkeys of S\list; with `only`
+// given, just that name, and just the subkeys whose list has it. One query per hive; in
+// HKEY_CLASSES_ROOT a name is there when either hive has it.
 LONG RegReadSubkeyLists(HKEY key, LPCSTR subKey, LPCSTR list,
-                        std::map<std::string, RegistrySubkeyList>& out);
+                        std::map<std::string, RegistrySubkeyList>& out, LPCSTR only = nullptr);
 
 // A name as the registry compares names: ASCII letters in lower case.
 std::string RegFoldName(std::string_view name);

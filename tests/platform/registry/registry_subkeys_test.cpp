@@ -85,6 +85,14 @@ TEST_F(RegistryLevelTest, ListsBelowEveryClassKeyJoinBothHives) {
                                         "{33333333-0000-0000-0000-000000000000}"}));
     EXPECT_EQ(lists.at("b").names,
               (std::vector<std::string>{"{22222222-0000-0000-0000-000000000000}"}));
+
+    // Only the keys whose list has the name, whatever its case.
+    ASSERT_EQ(ztr::RegReadSubkeyLists(HKEY_CLASSES_ROOT, "ZtrLevelTest", "List", lists,
+                                      "{33333333-0000-0000-0000-000000000000}"),
+              ERROR_SUCCESS);
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists.at("a").names,
+              (std::vector<std::string>{"{33333333-0000-0000-0000-000000000000}"}));
 }
 
 }  // namespace
