@@ -86,7 +86,7 @@ TEST_F(RegistryLevelTest, ListsBelowEveryClassKeyJoinBothHives) {
     EXPECT_EQ(lists.at("b").names,
               (std::vector<std::string>{"{22222222-0000-0000-0000-000000000000}"}));
 
-    // Only the keys whose list has the name, whatever its case.
+    // Only the keys whose list has the name.
     ASSERT_EQ(ztr::RegReadSubkeyLists(HKEY_CLASSES_ROOT, "ZtrLevelTest", "List", lists,
                                       "{33333333-0000-0000-0000-000000000000}"),
               ERROR_SUCCESS);
