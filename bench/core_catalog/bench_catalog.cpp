@@ -1,10 +1,12 @@
 // The catalog's start-up: CLibraryTree construction and Enumerate over 1,000 block classes
 // registered in the block category (each with the four class subkeys the catalog reads, spread
-// over 40 library paths), and look-ups by class id in the filled catalog.
+// over 40 library paths), next to the bare SQLite read of the same rows; and look-ups by class id
+// in the filled catalog.
 //
 // The hives are made in a temporary folder (ZONTARA_REGISTRY) and the classes written before
 // anything is timed.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include "platform/com.h"
 #include "platform/guid.h"
 #include "platform/registry.h"
+#include "platform/registry_subkeys.h"
 #include "zontara/contract_ids.h"
 #include "zontara/core/block_type.h"
 #include "zontara/core/library_tree.h"
@@ -84,6 +87,56 @@ void BM_CatalogStartup(benchmark::State& state) {
     state.counters["classes"] = kClasses;
 }
 BENCHMARK(BM_CatalogStartup)->Unit(benchmark::kMillisecond);
+
+// The floor: the same rows read straight from the machine hive with SQLite, in one statement
+// (the four subkey defaults of every class that implements the block category), into strings.
+void BM_BareSqliteReadOfTheSameRows(benchmark::State& state) {
+    const std::string path = ztr::RegistryFolder() + "/machine.db";
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        state.SkipWithError("cannot open the machine hive");
+        sqlite3_close(db);
+        return;
+    }
+    const std::string catid = ztr::RegFoldName(ztr::GuidToString(CATID_ZontaraBlocks));
+    const std::string query =
+        "WITH RECURSIVE path(id, depth) AS (SELECT 1, 0 UNION ALL SELECT k.id, path.depth + 1 "
+        "FROM keys k JOIN path ON k.parent = path.id WHERE (path.depth = 0 AND k.folded = "
+        "'software') OR (path.depth = 1 AND k.folded = 'classes') OR (path.depth = 2 AND "
+        "k.folded = 'clsid')) "
+        "SELECT c.name, g.folded, v.data FROM keys c JOIN keys g ON g.parent = c.id "
+        "JOIN vals v ON v.key = g.id AND v.folded = '' "
+        "WHERE c.parent = (SELECT id FROM path WHERE depth = 3) AND g.folded IN ('version', "
+        "'progid', 'ztrlibraries', 'inprocserver32') AND EXISTS (SELECT 1 FROM keys ic JOIN keys "
+        "cat ON cat.parent = ic.id WHERE ic.parent = c.id AND ic.folded = 'implemented "
+        "categories' AND cat.folded = '" +
+        catid + "')";
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, query.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+        state.SkipWithError(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return;
+    }
+    size_t nRows = 0;
+    for (auto _ : state) {
+        std::vector<std::string> texts;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            texts.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+            texts.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)));
+            texts.emplace_back(static_cast<const char*>(sqlite3_column_blob(statement, 2)),
+                               static_cast<size_t>(sqlite3_column_bytes(statement, 2)));
+        }
+        sqlite3_reset(statement);
+        nRows = texts.size() / 3;
+        benchmark::DoNotOptimize(texts.data());
+    }
+    if (nRows != 4 * kClasses)
+        state.SkipWithError("the statement did not find every row");
+    state.counters["rows"] = static_cast<double>(nRows);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_BareSqliteReadOfTheSameRows)->Unit(benchmark::kMillisecond);
 
 void BM_FindBlockType(benchmark::State& state) {
     SilentHost host;

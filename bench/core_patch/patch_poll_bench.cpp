@@ -1,15 +1,22 @@
-// One active block polled every millisecond on a locked patch, through the whole engine: the
-// manager, the patch's run control, the scheduler thread and the shared timer service. Over 10,000
-// passes: the mean period, the lateness of the passes against the best 1 ms grid they fit (which
-// also grows with every pass lost), and the lateness of each period against 1 ms.
+// Active blocks polled every millisecond on a locked patch, through the whole engine: the manager,
+// the patch's run control, the scheduler threads and the shared timer service, on a machine the
+// benchmark loads itself (one busy thread per core but one): one scheduler at normal and at
+// time-critical priority, and ten time-critical ones at once. Over 10,000 passes of each: the mean
+// period, passes run against periods passed, the lateness of the passes against the best 1 ms grid
+// they fit (which also grows with every pass lost), the lateness of each period against 1 ms, and
+// the warnings of schedulers that fell too far behind and skipped.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -18,6 +25,8 @@
 #include "zontara/core/block_instance.h"
 #include "zontara/core/block_type.h"
 #include "zontara/core/manager.h"
+#include "zontara/core/message_sink.h"
+#include "zontara/core/param_value.h"
 #include "zontara/core/patch_data.h"
 #include "zontara/sdk/block.h"
 #include "zontara/sdk/class_factory.h"
@@ -33,7 +42,8 @@ constexpr int kPasses = 10000;
 constexpr CLSID CLSID_PollingBlock = {
     0x3E8D2C1B, 0x7A6F, 0x4B5E, {0x9D, 0x4C, 0x1F, 0x2E, 0x3D, 0x4C, 0x5B, 0x6A}};
 
-// Stamps the start of each pass until it has kPasses + 1 of them.
+// Stamps the start of each pass the polling timer brings until it has kPasses + 1 of them. The
+// pass at the start runs at once, off the timer's grid, and is not stamped.
 class CPollingBlock : public CZtrBlock {
 public:
     CPollingBlock() : CZtrBlock(&CLSID_PollingBlock) {
@@ -49,6 +59,10 @@ public:
         return S_OK;
     }
     STDMETHOD(Execute)(DWORD, DWORD) override {
+        if (!m_bStartPassSeen) {
+            m_bStartPassSeen = true;
+            return S_OK;
+        }
         const int n = m_nStamped.load(std::memory_order_relaxed);
         if (n < static_cast<int>(m_stamps.size())) {
             m_stamps[n] = Clock::now();
@@ -59,6 +73,7 @@ public:
 
     std::vector<Clock::time_point> m_stamps = std::vector<Clock::time_point>(kPasses + 1);
     std::atomic<int> m_nStamped{0};
+    bool m_bStartPassSeen = false;
 };
 
 HRESULT CreatePollingBlock(IUnknown** ppNewComponent, const CLSID* /*pCLSID*/) {
@@ -66,61 +81,149 @@ HRESULT CreatePollingBlock(IUnknown** ppNewComponent, const CLSID* /*pCLSID*/) {
     return S_OK;
 }
 
-void BM_LockedPatchPolledEveryMillisecond(benchmark::State& state) {
-    CManager manager;
-    manager.Initialize(nullptr);
-    CBlockType type(CLSID_PollingBlock, "Polling", manager.GetLibraryTree());
+// One busy thread per core but one, for as long as it lives: the machine under load.
+class BusyLoad {
+public:
+    BusyLoad() {
+        const unsigned nCores = std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i + 1 < nCores; ++i) {
+            m_threads.emplace_back([this] {
+                volatile std::uint64_t x = 1;
+                while (!m_bStop.load(std::memory_order_relaxed))
+                    x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+            });
+        }
+    }
+    ~BusyLoad() {
+        m_bStop.store(true);
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+    BusyLoad(const BusyLoad&) = delete;
+    BusyLoad& operator=(const BusyLoad&) = delete;
+    size_t Threads() const { return m_threads.size(); }
+
+private:
+    std::atomic<bool> m_bStop{false};
+    std::vector<std::thread> m_threads;
+};
+
+struct PollingFigures {
     double dMeanPeriodUs = 0.0;
+    // Passes run minus 1 ms periods that passed between the first pass and the last.
+    double dPassesMinusPeriods = 0.0;
     double dP99LatenessUs = 0.0;
     double dMaxLatenessUs = 0.0;
     double dP99PeriodLatenessUs = 0.0;
+};
+
+PollingFigures Measure(const std::vector<Clock::time_point>& stamps) {
+    PollingFigures figures;
+    const double dSpanUs =
+        std::chrono::duration<double, std::micro>(stamps.back() - stamps.front()).count();
+    figures.dMeanPeriodUs = dSpanUs / kPasses;
+    figures.dPassesMinusPeriods = kPasses - std::round(dSpanUs / 1000.0);
+    // Offsets from the ideal grid t0 + k ms, shifted so that the earliest pass is on time.
+    std::vector<double> offsets(stamps.size());
+    for (size_t k = 0; k < stamps.size(); ++k) {
+        offsets[k] = std::chrono::duration<double, std::micro>(stamps[k] - stamps.front() -
+                                                               std::chrono::milliseconds(k))
+                         .count();
+    }
+    const double dEarliest = *std::min_element(offsets.begin(), offsets.end());
+    for (double& dOffset : offsets)
+        dOffset -= dEarliest;
+    std::sort(offsets.begin(), offsets.end());
+    figures.dP99LatenessUs = offsets[offsets.size() * 99 / 100];
+    figures.dMaxLatenessUs = offsets.back();
+    // Each pass against the one before it.
+    std::vector<double> periods(kPasses);
+    for (int k = 0; k < kPasses; ++k) {
+        periods[k] =
+            std::chrono::duration<double, std::micro>(stamps[k + 1] - stamps[k]).count() - 1000.0;
+    }
+    std::sort(periods.begin(), periods.end());
+    figures.dP99PeriodLatenessUs = periods[periods.size() * 99 / 100];
+    return figures;
+}
+
+// Counts the warnings of the run (a scheduler that skipped missed periods warns once).
+class WarningCounter : public IMessageSink {
+public:
+    void WriteLines(std::string_view lines) override {
+        if (lines.find("skipped") != std::string_view::npos)
+            ++m_nSkips;
+    }
+    void SelectBlock(DWORD_PTR) override {}
+    void Flash() override {}
+    int Skips() const { return m_nSkips.load(); }
+
+private:
+    std::atomic<int> m_nSkips{0};
+};
+
+// range(0) schedulers polled every millisecond at once on one locked patch, with the machine
+// loaded when range(1) is 1, their threads at the priority index range(2) ("Priority": 3 normal,
+// 6 time-critical). The figures are the worst of the schedulers.
+void BM_LockedPatchPolledEveryMillisecond(benchmark::State& state) {
+    const int nSchedulers = static_cast<int>(state.range(0));
+    std::unique_ptr<BusyLoad> pLoad;
+    if (state.range(1) != 0)
+        pLoad = std::make_unique<BusyLoad>();
+    WarningCounter warnings;
+    CManager manager;
+    manager.Initialize(&warnings);
+    CBlockType type(CLSID_PollingBlock, "Polling", manager.GetLibraryTree());
+    PollingFigures worst;
     for (auto _ : state) {
         CPatchData patch(&manager);
-        CBlockInstance* pInstance = patch.AddBlock(&type, nullptr, "poller", FALSE);
-        if (pInstance == nullptr || !patch.Initialize(FALSE) || !patch.Start()) {
+        std::vector<CPollingBlock*> blocks;
+        for (int i = 0; i < nSchedulers; ++i) {
+            CBlockInstance* pInstance = patch.AddBlock(&type, nullptr, "poller", FALSE);
+            if (pInstance == nullptr)
+                break;
+            CParamValue priority;
+            priority.SetInt(static_cast<int>(state.range(2)));
+            pInstance->SetParam(pInstance->GetBlockInfo().iNumParams, priority);
+            blocks.push_back(
+                static_cast<CPollingBlock*>(static_cast<IZontaraBlockEx*>(pInstance->GetBlock())));
+        }
+        if (static_cast<int>(blocks.size()) != nSchedulers || !patch.Initialize(FALSE) ||
+            !patch.Start()) {
             state.SkipWithError("the patch did not lock and start");
             break;
         }
-        auto* pBlock =
-            static_cast<CPollingBlock*>(static_cast<IZontaraBlockEx*>(pInstance->GetBlock()));
-        while (pBlock->m_nStamped.load(std::memory_order_acquire) <= kPasses)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        for (CPollingBlock* pBlock : blocks) {
+            while (pBlock->m_nStamped.load(std::memory_order_acquire) <= kPasses)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
         patch.Stop();
         patch.Release();
-
-        const std::vector<Clock::time_point>& stamps = pBlock->m_stamps;
-        dMeanPeriodUs = std::chrono::duration<double, std::micro>(stamps.back() - stamps.front()) /
-                        std::chrono::microseconds(1) / kPasses;
-        // Offsets from the ideal grid t0 + k ms, shifted so that the earliest pass is on time.
-        std::vector<double> offsets(stamps.size());
-        for (size_t k = 0; k < stamps.size(); ++k) {
-            offsets[k] = std::chrono::duration<double, std::micro>(stamps[k] - stamps.front() -
-                                                                   std::chrono::milliseconds(k))
-                             .count();
+        for (CPollingBlock* pBlock : blocks) {
+            const PollingFigures figures = Measure(pBlock->m_stamps);
+            worst.dMeanPeriodUs = std::max(worst.dMeanPeriodUs, figures.dMeanPeriodUs);
+            if (std::abs(figures.dPassesMinusPeriods) > std::abs(worst.dPassesMinusPeriods))
+                worst.dPassesMinusPeriods = figures.dPassesMinusPeriods;
+            worst.dP99LatenessUs = std::max(worst.dP99LatenessUs, figures.dP99LatenessUs);
+            worst.dMaxLatenessUs = std::max(worst.dMaxLatenessUs, figures.dMaxLatenessUs);
+            worst.dP99PeriodLatenessUs =
+                std::max(worst.dP99PeriodLatenessUs, figures.dP99PeriodLatenessUs);
         }
-        const double dEarliest = *std::min_element(offsets.begin(), offsets.end());
-        for (double& dOffset : offsets)
-            dOffset -= dEarliest;
-        std::sort(offsets.begin(), offsets.end());
-        dP99LatenessUs = offsets[offsets.size() * 99 / 100];
-        dMaxLatenessUs = offsets.back();
-        // Each pass against the one before it.
-        std::vector<double> periods(kPasses);
-        for (int k = 0; k < kPasses; ++k) {
-            periods[k] =
-                std::chrono::duration<double, std::micro>(stamps[k + 1] - stamps[k]).count() -
-                1000.0;
-        }
-        std::sort(periods.begin(), periods.end());
-        dP99PeriodLatenessUs = periods[periods.size() * 99 / 100];
     }
-    state.counters["mean_period_us"] = dMeanPeriodUs;
-    state.counters["p99_lateness_us"] = dP99LatenessUs;
-    state.counters["max_lateness_us"] = dMaxLatenessUs;
-    state.counters["p99_period_lateness_us"] = dP99PeriodLatenessUs;
+    state.counters["busy_threads"] = pLoad ? static_cast<double>(pLoad->Threads()) : 0.0;
+    state.counters["skip_warnings"] = warnings.Skips();
+    state.counters["mean_period_us"] = worst.dMeanPeriodUs;
+    state.counters["passes_minus_periods"] = worst.dPassesMinusPeriods;
+    state.counters["p99_lateness_us"] = worst.dP99LatenessUs;
+    state.counters["max_lateness_us"] = worst.dMaxLatenessUs;
+    state.counters["p99_period_lateness_us"] = worst.dP99PeriodLatenessUs;
     manager.Uninitialize();
 }
 BENCHMARK(BM_LockedPatchPolledEveryMillisecond)
+    ->ArgNames({"schedulers", "loaded", "priority"})
+    ->Args({1, 1, 3})
+    ->Args({1, 1, 6})
+    ->Args({10, 1, 6})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

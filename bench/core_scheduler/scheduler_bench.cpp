@@ -47,16 +47,20 @@ public:
         }
         ++m_nExecutions;
         if (m_pConsumer != nullptr) {
-            m_pConsumer->m_bNewData = true;
+            m_pConsumer->m_bNewData.store(true, std::memory_order_release);
         }
         return S_OK;
     }
     void SampleParams(DWORD) override {}
     BOOL IsStarted() const override { return TRUE; }
     DWORD GetExecutionFlags() const override { return m_dwExecutionFlags; }
-    BOOL IsActivated() const override { return TRUE; }
-    DWORD GetMinInterval() const override { return 0; }
-    BOOL HasNewMainInputData() const override { return m_bNewData; }
+    void DescribeForPass(SchedulerPassState& state) const override {
+        state.dwExecutionFlags = m_dwExecutionFlags;
+        state.pActivated = &m_bActivated;
+        state.pMinInterval = &m_nMinInterval;
+        state.pMainInputNewData = &m_bNewData;
+        state.pMainInputTimeStamp = &m_dwTimeStamp;
+    }
     int GetPriorityIndex() const override { return 3; }
     void SetPriorityIndex(int) override {}
     HRESULT SetParam(int, const CParamValue&) override { return S_OK; }
@@ -68,7 +72,7 @@ public:
     void SetOutputTimeStamps(DWORD) override {}
     void ClearConsumersNewData() override {
         if (m_pConsumer != nullptr) {
-            m_pConsumer->m_bNewData = false;
+            m_pConsumer->m_bNewData.store(false, std::memory_order_release);
         }
     }
     HRESULT SetInputCallback(int, ZTR_InputCallback, DWORD_PTR) override { return E_FAIL; }
@@ -94,7 +98,10 @@ public:
 private:
     DWORD m_dwExecutionFlags;
     CChainInstance* m_pConsumer = nullptr;
-    bool m_bNewData = false;
+    std::atomic<bool> m_bNewData{false};
+    std::atomic<bool> m_bActivated{true};
+    std::atomic<int> m_nMinInterval{0};
+    std::atomic<DWORD> m_dwTimeStamp{0};
     long m_nExecutions = 0;
 };
 

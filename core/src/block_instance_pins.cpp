@@ -52,9 +52,15 @@ void CBlockInstance::SetOutputTimeStamps(DWORD dwTimeStamp) {
         pChannel->SetOutputTimeStamp(dwTimeStamp);
 }
 
-BOOL CBlockInstance::HasNewMainInputData() const {
+void CBlockInstance::DescribeForPass(SchedulerPassState& state) const {
+    state.dwExecutionFlags = GetExecutionFlags();
+    state.pActivated = &m_bActivated;
+    state.pMinInterval = &m_nMaxDataRate;
     const CChannelConsumer* pMain = GetInputConnection(0);
-    return pMain != nullptr && pMain->HasNewData();
+    state.pMainInputNewData = pMain != nullptr ? &pMain->NewDataFlag() : nullptr;
+    state.pMainInputTimeStamp = pMain != nullptr ? &pMain->GetChannel()->TimeStampWord() : nullptr;
+    state.pSampledParams = &m_nActiveSampled;
+    state.pProfileStats = GetProfileStats();
 }
 
 HRESULT CBlockInstance::SetInputCallback(int ID, ZTR_InputCallback pNotifyFn,

@@ -45,15 +45,6 @@ ReadKey::~ReadKey() {
         RegCloseKey(m_key);
 }
 
-bool ReadAnyAsText(HKEY key, const char* name, std::string* out) {
-    DWORD type = REG_NONE;
-    std::vector<BYTE> data;
-    if (!ReadRaw(key, name, &type, &data))
-        return false;
-    *out = TextOf(data);
-    return true;
-}
-
 bool ReadString(HKEY key, const char* name, std::string* out) {
     DWORD type = REG_NONE;
     std::vector<BYTE> data;

@@ -20,9 +20,6 @@ private:
     HKEY m_key = nullptr;
 };
 
-// The value's bytes as text up to its first zero, whatever its type. False when the value is
-// missing (a null or empty name is the default value).
-bool ReadAnyAsText(HKEY key, const char* name, std::string* out);
 // A REG_SZ or REG_EXPAND_SZ value; false when it is missing or of another type.
 bool ReadString(HKEY key, const char* name, std::string* out);
 // A REG_DWORD value; false when it is missing or of another type.

@@ -71,6 +71,8 @@ CChannelConsumer* CChannel::AddConsumer(IChannelBlock* pConsumer, int nKind, INT
             pTarget->SetInputConnection(pRecord->GetIndex(), pRecord);
         }
     }
+    if (pRecord->IsParamLink())
+        ++m_nParamLinks;
     m_consumers.push_back(pRecord);
     return pRecord;
 }
@@ -80,6 +82,8 @@ void CChannel::RemoveConsumer(CChannelConsumer* pConsumer) {
     if (found == m_consumers.end())
         return;
     m_consumers.erase(found);
+    if (pConsumer->IsParamLink())
+        --m_nParamLinks;
     if (!pConsumer->IsParamLink() &&
         pConsumer->GetConsumer()->GetInputConnection(pConsumer->GetIndex()) == pConsumer)
         pConsumer->GetConsumer()->SetInputConnection(pConsumer->GetIndex(), nullptr);
@@ -156,33 +160,42 @@ BOOL CChannel::Create() {
 }
 
 BOOL CChannel::MakeObjects() {
-    ZTR_OUTPUT_INFO* pOutput = m_pProducer->GetOutputInfo(m_nOutput);
     const CLSID clsid = GetDatatypeCLSID();
-    const IID iid = pOutput->iidDataType;
     CDatatypeType* pType = m_pProducer->FindDatatype(clsid);
+    return CheckTypelessLinks(clsid, pType) && MakeOutputObject(clsid, pType) &&
+           FindOutputInterface() && SeparateInPlaceSharers() && CopyForOtherSchedulers() &&
+           CopyInPlaceForOtherSchedulers() && BindConsumers();
+}
 
+bool CChannel::IsOnOtherScheduler(const CChannelConsumer* pConsumer) const {
+    return pConsumer->GetConsumer()->GetScheduler() != m_pProducer->GetScheduler();
+}
+
+BOOL CChannel::CheckTypelessLinks(REFCLSID clsid, CDatatypeType* pType) const {
     // A typeless output learns its class only now; its links were checked against nothing.
-    if (pOutput->iAnyNdx != -1) {
-        for (CChannelConsumer* pConsumer : m_consumers) {
-            IChannelBlock* pTarget = pConsumer->GetConsumer();
-            bool bFits = false;
-            if (pConsumer->IsParamLink()) {
-                const ZTR_PARAM_INFO* pParam = pTarget->GetParamInfo(pConsumer->GetIndex());
-                bFits = pParam != nullptr && pType != nullptr &&
-                        pType->CanConvertTo(ParamTypeToCast(pParam->type));
-            } else {
-                const CLSID& inputClass =
-                    pTarget->GetInputInfo(pConsumer->GetIndex())->clsidDataType;
-                bFits = IsNullClass(inputClass) || IsEqualCLSID(inputClass, clsid);
-            }
-            if (!bFits) {
-                Report(MESSAGE_LEVEL_ERROR, "Datatypes cannot be linked\n");
-                return FALSE;
-            }
+    if (m_pProducer->GetOutputInfo(m_nOutput)->iAnyNdx == -1)
+        return TRUE;
+    for (CChannelConsumer* pConsumer : m_consumers) {
+        IChannelBlock* pTarget = pConsumer->GetConsumer();
+        bool bFits = false;
+        if (pConsumer->IsParamLink()) {
+            const ZTR_PARAM_INFO* pParam = pTarget->GetParamInfo(pConsumer->GetIndex());
+            bFits = pParam != nullptr && pType != nullptr &&
+                    pType->CanConvertTo(ParamTypeToCast(pParam->type));
+        } else {
+            const CLSID& inputClass = pTarget->GetInputInfo(pConsumer->GetIndex())->clsidDataType;
+            bFits = IsNullClass(inputClass) || IsEqualCLSID(inputClass, clsid);
+        }
+        if (!bFits) {
+            Report(MESSAGE_LEVEL_ERROR, "Datatypes cannot be linked\n");
+            return FALSE;
         }
     }
+    return TRUE;
+}
 
-    if (pOutput->iInPlaceNdx == -1) {
+BOOL CChannel::MakeOutputObject(REFCLSID clsid, CDatatypeType* pType) {
+    if (m_pProducer->GetOutputInfo(m_nOutput)->iInPlaceNdx == -1) {
         if (pType == nullptr) {
             const std::string strText =
                 "Datatype CLSID\\" + ztr::GuidToString(clsid) + " not correctly installed.\n";
@@ -195,65 +208,75 @@ BOOL CChannel::MakeObjects() {
             ReportCannotInstantiate();
             return FALSE;
         }
-    } else {
-        // The output publishes the object its in-place input reads. That input's channel may not
-        // have made it yet (its block is initialised later); making it now is what it would do.
-        CChannelConsumer* pInPlace = InPlaceConnection();
-        if (pInPlace == nullptr) {
-            Report(MESSAGE_LEVEL_ERROR, "Datatypes cannot be linked\n");
-            return FALSE;
-        }
-        if (pInPlace->m_pObject == nullptr && !pInPlace->GetChannel()->Create())
-            return FALSE;
-        m_pObject = pInPlace->m_pObject;
-        m_pType = m_pObject->GetType();
+        return TRUE;
     }
+    // The output publishes the object its in-place input reads. That input's channel may not
+    // have made it yet (its block is initialised later); making it now is what it would do.
+    CChannelConsumer* pInPlace = InPlaceConnection();
+    if (pInPlace == nullptr) {
+        Report(MESSAGE_LEVEL_ERROR, "Datatypes cannot be linked\n");
+        return FALSE;
+    }
+    if (pInPlace->m_pObject == nullptr && !pInPlace->GetChannel()->Create())
+        return FALSE;
+    m_pObject = pInPlace->m_pObject;
+    m_pType = m_pObject->GetType();
+    return TRUE;
+}
 
+BOOL CChannel::FindOutputInterface() {
+    const IID iid = m_pProducer->GetOutputInfo(m_nOutput)->iidDataType;
     m_pOutputInterface = m_pObject->GetInterface(iid);
     if (m_pOutputInterface == nullptr) {
         ReportNotImplemented(iid);
         return FALSE;
     }
+    return TRUE;
+}
 
-    CScheduler* pHome = m_pProducer->GetScheduler();
-    const auto onOtherScheduler = [pHome](const CChannelConsumer* pConsumer) {
-        return pConsumer->GetConsumer()->GetScheduler() != pHome;
-    };
-
+BOOL CChannel::SeparateInPlaceSharers() {
     // An in-place input never shares the output's object with another input: it would change
     // what they read. Whichever of the two comes later in the list gets its own copy.
-    if (m_consumers.size() > 1) {
-        int nShared = 0;
-        int nInPlace = 0;
-        for (CChannelConsumer* pConsumer : m_consumers) {
-            if (pConsumer->IsParamLink())
-                continue;
-            ++nShared;
-            if (pConsumer->IsInPlace())
-                ++nInPlace;
-            if (nInPlace > 0 && nShared > 1) {
-                if (!MakeOwnCopy(pConsumer))
-                    return FALSE;
-                pConsumer->m_bOwnCopy = 1;
-                --nShared;
-                if (pConsumer->IsInPlace())
-                    --nInPlace;
-            }
-        }
-    }
-    // The output's object is an input's, which the producer's scheduler may change while another
-    // scheduler reads it: those consumers read a copy.
-    if (pOutput->iInPlaceNdx != -1) {
-        for (CChannelConsumer* pConsumer : m_consumers) {
-            if (pConsumer->IsParamLink() || pConsumer->m_bOwnCopy || !onOtherScheduler(pConsumer))
-                continue;
+    if (m_consumers.size() <= 1)
+        return TRUE;
+    int nShared = 0;
+    int nInPlace = 0;
+    for (CChannelConsumer* pConsumer : m_consumers) {
+        if (pConsumer->IsParamLink())
+            continue;
+        ++nShared;
+        if (pConsumer->IsInPlace())
+            ++nInPlace;
+        if (nInPlace > 0 && nShared > 1) {
             if (!MakeOwnCopy(pConsumer))
                 return FALSE;
             pConsumer->m_bOwnCopy = 1;
+            --nShared;
+            if (pConsumer->IsInPlace())
+                --nInPlace;
         }
     }
+    return TRUE;
+}
+
+BOOL CChannel::CopyForOtherSchedulers() {
+    // The output's object is an input's, which the producer's scheduler may change while another
+    // scheduler reads it: those consumers read a copy.
+    if (m_pProducer->GetOutputInfo(m_nOutput)->iInPlaceNdx == -1)
+        return TRUE;
     for (CChannelConsumer* pConsumer : m_consumers) {
-        if (pConsumer->IsParamLink() || !pConsumer->IsInPlace() || !onOtherScheduler(pConsumer))
+        if (pConsumer->IsParamLink() || pConsumer->m_bOwnCopy || !IsOnOtherScheduler(pConsumer))
+            continue;
+        if (!MakeOwnCopy(pConsumer))
+            return FALSE;
+        pConsumer->m_bOwnCopy = 1;
+    }
+    return TRUE;
+}
+
+BOOL CChannel::CopyInPlaceForOtherSchedulers() {
+    for (CChannelConsumer* pConsumer : m_consumers) {
+        if (pConsumer->IsParamLink() || !pConsumer->IsInPlace() || !IsOnOtherScheduler(pConsumer))
             continue;
         pConsumer->m_bOwnCopyOther = 1;
         if (pConsumer->m_bOwnCopy)
@@ -261,12 +284,14 @@ BOOL CChannel::MakeObjects() {
         else if (!MakeOwnCopy(pConsumer))
             return FALSE;
     }
+    return TRUE;
+}
 
+BOOL CChannel::BindConsumers() {
     for (CChannelConsumer* pConsumer : m_consumers) {
-        if (!pConsumer->IsParamLink() && onOtherScheduler(pConsumer) && !m_pLock)
+        if (!pConsumer->IsParamLink() && IsOnOtherScheduler(pConsumer) && !m_pLock)
             m_pLock = std::make_unique<CCritSecSynchronizer>();
     }
-
     // An in-place output publishes its input's object, which the channel feeding that input may
     // refresh from another scheduler under its own lock. This channel's refreshes and the inputs
     // that share the object on this scheduler take that lock too, as the block does.
@@ -275,7 +300,7 @@ BOOL CChannel::MakeObjects() {
     for (CChannelConsumer* pConsumer : m_consumers) {
         if (pConsumer->IsParamLink())
             continue;
-        if (onOtherScheduler(pConsumer))
+        if (IsOnOtherScheduler(pConsumer))
             pConsumer->m_pLock = m_pLock.get();
         else
             pConsumer->m_pLock = pConsumer->HasAnyCopy() ? nullptr : m_pSourceLock;
@@ -361,8 +386,10 @@ void* CChannel::LockOutput() {
 HRESULT CChannel::UnlockOutput(DWORD dwCurrentTime) {
     if (!m_bTimeStampSet)
         m_dwTimeStamp.store(dwCurrentTime, std::memory_order_release);
+    // Only the producer's thread writes the counter: readers elsewhere need no read-modify-write.
     if (!m_bCounterSet)
-        m_dwCounter.fetch_add(1, std::memory_order_acq_rel);
+        m_dwCounter.store(m_dwCounter.load(std::memory_order_relaxed) + 1,
+                          std::memory_order_release);
     const BOOL bRefreshed = Refresh();
     Unlock();
     return bRefreshed ? S_OK : E_FAIL;
@@ -436,7 +463,8 @@ BOOL CChannel::Refresh() {
         m_pSourceLock->Lock();
     BOOL bResult = TRUE;
     for (CChannelConsumer* pConsumer : m_consumers) {
-        if (pConsumer->IsParamLink()) {
+        // Most outputs feed inputs only: their links need not be asked their kind.
+        if (m_nParamLinks != 0 && pConsumer->IsParamLink()) {
             if (pConsumer->GetConsumer()->GetScheduler() == nullptr)
                 continue;
             RefreshParam(pConsumer, bResult);

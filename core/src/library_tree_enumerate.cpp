@@ -1,9 +1,9 @@
 // Filling the catalog: the two component categories, each class's registry entries, the macro
 // folders, then the user's personalisation and common tasks.
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
-#include "catalog_registry.h"
 #include "platform/catreg.h"
 #include "platform/com.h"
 #include "platform/profile.h"
@@ -13,9 +13,6 @@
 #include "zontara/core/datatype_type.h"
 #include "zontara/core/library_tree.h"
 #include "zontara/core/message_levels.h"
-
-using ztr::catalog::ReadAnyAsText;
-using ztr::catalog::ReadKey;
 
 namespace {
 
@@ -29,21 +26,26 @@ struct ClassEntry {
     std::string modulePath;
 };
 
-// The default values of the four subkeys, read in this order; false when any is missing.
-bool ReadClassEntry(const std::string& classKey, ClassEntry* entry) {
-    const ReadKey key(HKEY_CLASSES_ROOT, classKey.c_str());
-    if (key.get() == nullptr)
+// The default values of the four subkeys of the class key, each as text up to its first zero
+// whatever its type; false when any is missing.
+bool ReadClassEntry(const CLibraryTree::ClassKeys& classes, const std::string& id,
+                    ClassEntry* entry) {
+    const auto found = classes.find(ztr::RegFoldName(id));
+    if (found == classes.end())
         return false;
     const std::pair<const char*, std::string*> parts[] = {
-        {"Version", &entry->version},
-        {"ProgID", &entry->progId},
-        {"ZtrLibraries", &entry->libraries},
-        {"InprocServer32", &entry->modulePath},
+        {"version", &entry->version},
+        {"progid", &entry->progId},
+        {"ztrlibraries", &entry->libraries},
+        {"inprocserver32", &entry->modulePath},
     };
     for (const auto& [name, text] : parts) {
-        const ReadKey subkey(key.get(), name);
-        if (!ReadAnyAsText(subkey.get(), nullptr, text))
+        const auto subkey = found->second.subkeys.find(name);
+        if (subkey == found->second.subkeys.end())
             return false;
+        const std::vector<BYTE>& data = subkey->second.data;
+        const auto* begin = reinterpret_cast<const char*>(data.data());
+        *text = std::string(begin, strnlen(begin, data.size()));
     }
     return true;
 }
@@ -111,13 +113,16 @@ BOOL CLibraryTree::Enumerate() {
                    .c_str(),
                MESSAGE_LEVEL_SEVERE);
     }
+    // Every class key at once: one query instead of an open and a read per value.
+    ClassKeys classes;
+    ztr::RegReadSubkeyDefaults(HKEY_CLASSES_ROOT, "CLSID", classes);
     Report("\t\tEnumerating blocks... ", MESSAGE_LEVEL_SYSTEM);
-    if (EnumerateBlocks(pInfo) < 0) {
+    if (EnumerateBlocks(pInfo, classes) < 0) {
         pInfo->Release();
         return FALSE;
     }
     Report("\t\tEnumerating datatypes... ", MESSAGE_LEVEL_SYSTEM);
-    if (EnumerateDatatypes(pInfo) < 0) {
+    if (EnumerateDatatypes(pInfo, classes) < 0) {
         pInfo->Release();
         return FALSE;
     }
@@ -167,12 +172,12 @@ bool ForEachClassOf(ICatInformation* pInfo, REFCATID catid, Accept&& accept) {
 
 }  // namespace
 
-int CLibraryTree::EnumerateBlocks(ICatInformation* pInfo) {
+int CLibraryTree::EnumerateBlocks(ICatInformation* pInfo, const ClassKeys& classes) {
     int accepted = 0;
     const bool read = ForEachClassOf(pInfo, CATID_ZontaraBlocks, [&](REFCLSID clsid) {
         const std::string id = ztr::GuidToString(clsid);
         ClassEntry entry;
-        if (!ReadClassEntry("CLSID\\" + id, &entry)) {
+        if (!ReadClassEntry(classes, id, &entry)) {
             Report("\n", kContinuation);
             Report(("\t\tWrong registry entry found for block CLSID\\" + id + "\n").c_str(),
                    MESSAGE_LEVEL_ERROR);
@@ -219,7 +224,7 @@ int CLibraryTree::EnumerateBlocks(ICatInformation* pInfo) {
     return accepted;
 }
 
-int CLibraryTree::EnumerateDatatypes(ICatInformation* pInfo) {
+int CLibraryTree::EnumerateDatatypes(ICatInformation* pInfo, const ClassKeys& classes) {
     int accepted = 0;
     const auto makeDatatype = [this](REFCLSID clsid, std::string name) {
         auto* pDatatype = new CDatatypeType(clsid, std::move(name), this);
@@ -234,7 +239,7 @@ int CLibraryTree::EnumerateDatatypes(ICatInformation* pInfo) {
     const bool read = ForEachClassOf(pInfo, CATID_ZontaraDatatypes, [&](REFCLSID clsid) {
         const std::string id = ztr::GuidToString(clsid);
         ClassEntry entry;
-        if (!ReadClassEntry("CLSID\\" + id, &entry)) {
+        if (!ReadClassEntry(classes, id, &entry)) {
             Report("\n", kContinuation);
             Report(("\t\tWrong registry entry found for datatype CLSID\\" + id + "\n").c_str(),
                    MESSAGE_LEVEL_ERROR);

@@ -1,47 +1,22 @@
 #include "zontara/core/log_file.h"
 
 #include <fcntl.h>
-#include <unistd.h>
+#include <stdlib.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
-namespace {
-
-BOOL WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return FALSE;
-        }
-        data += written;
-        size -= static_cast<size_t>(written);
-    }
-    return TRUE;
-}
-
-}  // namespace
-
 BOOL CLogFile::Open(const std::string& strPath) {
-    Close();
-    m_fd = ::open(strPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    return m_fd >= 0 ? TRUE : FALSE;
+    m_fd.Reset(::open(strPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
+    return m_fd.Valid() ? TRUE : FALSE;
 }
 
 void CLogFile::Close() {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
+    m_fd.Reset();
 }
 
 BOOL CLogFile::Write(std::string_view text) {
-    if (m_fd < 0) {
+    if (!m_fd.Valid()) {
         return FALSE;
     }
     m_buffer.clear();
@@ -50,10 +25,10 @@ BOOL CLogFile::Write(std::string_view text) {
 }
 
 BOOL CLogFile::WriteRaw(std::string_view bytes) {
-    if (m_fd < 0) {
+    if (!m_fd.Valid()) {
         return FALSE;
     }
-    return WriteAll(m_fd, bytes.data(), bytes.size());
+    return ztr::WriteAll(m_fd.Get(), bytes.data(), bytes.size()) ? TRUE : FALSE;
 }
 
 void CLogFile::AppendWithCrLf(std::string& out, std::string_view text) {
@@ -79,10 +54,9 @@ std::string CreateTemporaryFile(const char* pszPrefix) {
     const std::string pattern = GetTemporaryFolder() + pszPrefix + "XXXXXX.tmp";
     std::vector<char> path(pattern.begin(), pattern.end());
     path.push_back('\0');
-    const int fd = ::mkstemps(path.data(), 4);
-    if (fd < 0) {
+    ztr::CFileDescriptor made(::mkstemps(path.data(), 4));
+    if (!made.Valid()) {
         return std::string();
     }
-    ::close(fd);
     return std::string(path.data());
 }

@@ -1,7 +1,5 @@
 #include "zontara/core/mm_timer_service.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
@@ -13,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/sync.h"
 #include "platform/thread.h"
+#include "platform/thread_scheduling.h"
 #include "zontara/core/engine_clock.h"
 #include "zontara/core/mm_timer_service_hooks.h"
 #include "zontara/synchronizer.h"
@@ -64,7 +63,7 @@ void Fire(UINT id, LPTIMECALLBACK procedure, DWORD_PTR user, UINT flags) {
 // The timer thread runs at time-critical priority. The platform's timer thread may already run
 // above what this layer calls time-critical (real-time scheduling of its own); it is left there.
 void RaiseTimerThread() {
-    if (sched_getscheduler(0) == SCHED_OTHER) {
+    if (ztr::IsCurrentThreadTimeShared()) {
         SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
     }
 }

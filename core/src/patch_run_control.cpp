@@ -1,4 +1,5 @@
 // Starting, stopping and unlocking a locked patch, and the command states the document asks.
+#include <algorithm>
 #include <vector>
 
 #include "zontara/core/block_instance.h"
@@ -6,20 +7,18 @@
 #include "zontara/core/mm_timer_service.h"
 #include "zontara/core/patch_data.h"
 #include "zontara/core/scheduler.h"
+#include "zontara/core/scheduler_thread.h"
 
 BOOL CPatchData::Start() {
     Report(0, "\nStarting patch...\n", MESSAGE_LEVEL_SYSTEM);
-    int nSent = 0;
-    int nStarted = 0;
+    std::vector<CScheduler*> activated;
     for (CBlockInstance* pActive : m_activeBlocks) {
-        CScheduler* pScheduler = pActive->GetScheduler();
-        if (!pActive->IsActivated() || pScheduler == nullptr)
-            continue;
-        ++nSent;
-        if (pScheduler->Start())
-            ++nStarted;
+        if (pActive->IsActivated() && pActive->GetScheduler() != nullptr)
+            activated.push_back(pActive->GetScheduler());
     }
-    if (nSent == 0) {
+    const std::vector<BOOL> started = SendToEveryScheduler(activated, SCHEDULER_ACTION_START);
+    const auto nStarted = std::count(started.begin(), started.end(), TRUE);
+    if (activated.empty()) {
         Report(0, "Can't start patch: all the active blocks has the AutoStart feature off.\n",
                MESSAGE_LEVEL_WARNING);
         Report(0, "Enable it or start the block manually.\n", MESSAGE_LEVEL_WARNING);
@@ -35,14 +34,13 @@ BOOL CPatchData::Start() {
 
 void CPatchData::Stop() {
     Report(0, "\nStopping patch...\n", MESSAGE_LEVEL_SYSTEM);
+    std::vector<CScheduler*> schedulers;
     for (CBlockInstance* pActive : m_activeBlocks) {
         if (pActive->GetScheduler() != nullptr)
-            pActive->GetScheduler()->Stop();
+            schedulers.push_back(pActive->GetScheduler());
     }
-    for (CBlockInstance* pActive : m_activeBlocks) {
-        if (pActive->GetScheduler() != nullptr)
-            pActive->GetScheduler()->Prepare();
-    }
+    SendToEveryScheduler(schedulers, SCHEDULER_ACTION_STOP);
+    SendToEveryScheduler(schedulers, SCHEDULER_ACTION_PREPARE);
     Report(0, "Patch stopped\n", MESSAGE_LEVEL_SYSTEM);
 }
 

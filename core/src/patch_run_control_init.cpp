@@ -2,6 +2,7 @@
 // scheduler thread. Whatever fails is reported and everything made so far is released again, so a
 // failed lock leaves the patch unlocked.
 #include <map>
+#include <vector>
 
 #include "zontara/block_info.h"
 #include "zontara/core/block_instance.h"
@@ -12,6 +13,7 @@
 #include "zontara/core/mm_timer_service.h"
 #include "zontara/core/patch_data.h"
 #include "zontara/core/scheduler.h"
+#include "zontara/core/scheduler_thread.h"
 
 namespace {
 
@@ -41,11 +43,6 @@ BOOL CPatchData::FailInitialization() {
     return FALSE;
 }
 
-BOOL CPatchData::ReleaseAfterFailure() {
-    Release();
-    return FALSE;
-}
-
 BOOL CPatchData::Initialize(BYTE bProfiling) {
     Report(0, "\nInitializing patch...\n", MESSAGE_LEVEL_SYSTEM);
     m_initOrder.clear();
@@ -58,77 +55,84 @@ BOOL CPatchData::Initialize(BYTE bProfiling) {
     }
     if (!CheckRequiredInputs())
         return FailInitialization();
-
-    {
-        std::lock_guard lock(m_runStateLock);
-        m_activeBlocks.clear();
-        for (CBlockInstance* pBlock : m_blocks) {
-            if (pBlock->IsActive()) {
-                m_activeBlocks.push_back(pBlock);
-                pBlock->SetScheduler(new CScheduler(&m_services));
-            }
-        }
+    // Before any scheduler thread exists, a failure only has the schedulers to delete.
+    if (!PlanSchedulers()) {
+        FailInitialization();
+        Release();
+        return FALSE;
     }
+    // From here on, each step has aborted and released whatever it reached when it fails.
+    if (!InitializeOnSchedulers())
+        return FailInitialization();
+    SendToEveryScheduler(GetSchedulers(), SCHEDULER_ACTION_PREPARE);
+    timeKeepAliveEx(this);
+    Report(0, "Patch initialized.\n", MESSAGE_LEVEL_SYSTEM);
+    return TRUE;
+}
+
+BOOL CPatchData::PlanSchedulers() {
+    MakeSchedulers();
     if (m_activeBlocks.empty()) {
         Report(0, "No active blocks in the patch. Nothing to schedule!\n", MESSAGE_LEVEL_WARNING);
-        FailInitialization();
-        return ReleaseAfterFailure();
+        return FALSE;
     }
     if (!ComputeInitializationOrder()) {
         Report(0, "Found an illegal feedback.\n", MESSAGE_LEVEL_ERROR);
-        FailInitialization();
-        return ReleaseAfterFailure();
+        return FALSE;
     }
     for (CBlockInstance* pActive : m_activeBlocks) {
-        if (!FindMainChannelScheduler(pActive, pActive->GetScheduler())) {
-            FailInitialization();
-            return ReleaseAfterFailure();
-        }
+        if (!FindMainChannelScheduler(pActive, pActive->GetScheduler()))
+            return FALSE;
     }
     // A passive block that no main channel reaches would get Init on no thread at all.
-    if (!CheckEveryBlockScheduled()) {
-        FailInitialization();
-        return ReleaseAfterFailure();
-    }
+    if (!CheckEveryBlockScheduled())
+        return FALSE;
     for (CBlockInstance* pActive : m_activeBlocks) {
         if (!ComputeExecutionOrder(pActive)) {
             Report(0, "exec_graph.OpenLoops() FAILED!\n", MESSAGE_LEVEL_SEVERE);
-            FailInitialization();
-            return ReleaseAfterFailure();
+            return FALSE;
         }
     }
+    return TRUE;
+}
 
+void CPatchData::MakeSchedulers() {
+    std::lock_guard lock(m_runStateLock);
+    m_activeBlocks.clear();
+    for (CBlockInstance* pBlock : m_blocks) {
+        if (pBlock->IsActive()) {
+            m_activeBlocks.push_back(pBlock);
+            pBlock->SetScheduler(new CScheduler(&m_services));
+        }
+    }
+}
+
+BOOL CPatchData::InitializeOnSchedulers() {
     // A scheduler without a thread, or whose blocks did not all connect, cannot initialise them:
     // the lock is given up rather than run blocks that cannot reach their scheduler.
     const BOOL bCreated = CreateSchedulers();
+    std::vector<CScheduler*> created;
     for (CBlockInstance* pActive : m_activeBlocks) {
         if (pActive->GetScheduler()->GetPhase() != SCHEDULER_PHASE_MADE)
-            pActive->GetScheduler()->Init();
+            created.push_back(pActive->GetScheduler());
     }
+    SendToEveryScheduler(created, SCHEDULER_ACTION_INIT);
     if (!bCreated) {
         AbortInitialization();
-        return FailInitialization();
+        return FALSE;
     }
     if (!RunOnEveryBlock(&CScheduler::InitBlock, "Block->Init() FAILED!\n"))
-        return FailInitialization();
-
-    for (CBlockInstance* pActive : m_activeBlocks)
-        pActive->GetScheduler()->Check();
+        return FALSE;
+    SendToEveryScheduler(GetSchedulers(), SCHEDULER_ACTION_CHECK);
     if (!RunOnEveryBlock(&CScheduler::CheckBlock, "Block->Check() FAILED!\n"))
-        return FailInitialization();
-
+        return FALSE;
     for (CBlockInstance* pBlock : m_initOrder) {
         if (!SeparateInPlaceInputs(pBlock)) {
             AbortInitialization();
             Report(pBlock->GetCookie(), "Inplace conditions not matched.\n", MESSAGE_LEVEL_ERROR);
-            return FailInitialization();
+            return FALSE;
         }
     }
-
-    for (CBlockInstance* pActive : m_activeBlocks)
-        pActive->GetScheduler()->Prepare();
-    timeKeepAliveEx(this);
-    Report(0, "Patch initialized.\n", MESSAGE_LEVEL_SYSTEM);
     return TRUE;
 }
 
@@ -257,14 +261,26 @@ BOOL CPatchData::ComputeExecutionOrder(CBlockInstance* pActive) {
 }
 
 BOOL CPatchData::CreateSchedulers() {
+    // Every thread is started and asked to connect its blocks before any is waited for.
+    std::vector<BOOL> begun;
+    for (CBlockInstance* pActive : m_activeBlocks)
+        begun.push_back(pActive->GetScheduler()->BeginCreate(m_bProfiling));
     BOOL bResult = TRUE;
-    for (CBlockInstance* pActive : m_activeBlocks) {
-        if (!pActive->GetScheduler()->Create(m_bProfiling)) {
+    for (size_t i = 0; i < m_activeBlocks.size(); ++i) {
+        CBlockInstance* pActive = m_activeBlocks[i];
+        if (!begun[i] || !pActive->GetScheduler()->EndAction()) {
             Report(pActive->GetCookie(), "CScheduler::Create() FAILED.\n", MESSAGE_LEVEL_ERROR);
             bResult = FALSE;
         }
     }
     return bResult;
+}
+
+std::vector<CScheduler*> CPatchData::GetSchedulers() const {
+    std::vector<CScheduler*> schedulers;
+    for (CBlockInstance* pActive : m_activeBlocks)
+        schedulers.push_back(pActive->GetScheduler());
+    return schedulers;
 }
 
 BOOL CPatchData::RunOnEveryBlock(BOOL (CScheduler::*pAction)(ISchedulerBlock*),

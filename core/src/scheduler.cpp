@@ -97,6 +97,10 @@ ISchedulerBlock* CScheduler::GetActiveInstance() const {
 // ---- Actions -----------------------------------------------------------------------------------
 
 BOOL CScheduler::Create(BOOL bProfiling) {
+    return BeginCreate(bProfiling) && EndAction();
+}
+
+BOOL CScheduler::BeginCreate(BOOL bProfiling) {
     CThreadProfileStats* pThreadStats = nullptr;
     for (size_t i = 0; i < m_blocks.size(); ++i) {
         CThreadProfileStats* pMade = m_blocks[i]->RenewProfileStats(bProfiling, pThreadStats);
@@ -123,7 +127,7 @@ BOOL CScheduler::Create(BOOL bProfiling) {
     }
     m_pThread = pThread;
     m_nPhase = SCHEDULER_PHASE_CREATED;
-    return SendAction(SCHEDULER_ACTION_CREATE, nullptr);
+    return BeginAction(SCHEDULER_ACTION_CREATE);
 }
 
 BOOL CScheduler::Init() {
@@ -184,6 +188,44 @@ BOOL CScheduler::SendAction(DWORD dwAction, ISchedulerBlock* pInstance) {
     return m_pThread->WaitAction(dwAction, pInstance);
 }
 
+BOOL CScheduler::BeginAction(DWORD dwAction) {
+    switch (dwAction) {
+        case SCHEDULER_ACTION_INIT:
+            m_nPhase = SCHEDULER_PHASE_INITIALISING;
+            break;
+        case SCHEDULER_ACTION_CHECK:
+            m_nPhase = SCHEDULER_PHASE_CHECKING;
+            break;
+        case SCHEDULER_ACTION_PREPARE:
+            m_nPhase = SCHEDULER_PHASE_PREPARED;
+            break;
+        default:
+            break;
+    }
+    if (m_pThread == nullptr) {
+        return FALSE;
+    }
+    m_pThread->PostAction(dwAction, nullptr);
+    return TRUE;
+}
+
+BOOL CScheduler::EndAction() {
+    return m_pThread != nullptr && m_pThread->AwaitAction();
+}
+
+std::vector<BOOL> SendToEveryScheduler(const std::vector<CScheduler*>& schedulers, DWORD dwAction) {
+    std::vector<BOOL> begun;
+    begun.reserve(schedulers.size());
+    for (CScheduler* pScheduler : schedulers) {
+        begun.push_back(pScheduler->BeginAction(dwAction));
+    }
+    std::vector<BOOL> results(schedulers.size(), FALSE);
+    for (size_t i = 0; i < schedulers.size(); ++i) {
+        results[i] = begun[i] && schedulers[i]->EndAction();
+    }
+    return results;
+}
+
 void CScheduler::CloseEvents() {
     for (HANDLE* phEvent : {&m_hActionEvent, &m_hDoneEvent}) {
         if (*phEvent != nullptr) {
@@ -214,6 +256,7 @@ void CScheduler::QueueParamChange(std::unique_ptr<CParamChangeRecord> pRecord) {
             }
         }
         m_paramQueue.push_back(std::move(pRecord));
+        m_bParamsQueued.store(true, std::memory_order_release);
     }
     // Before Create and after Destroy there is no thread to tell: the change waits in the queue.
     HANDLE hEvent = m_hParamEvent.load();
@@ -232,11 +275,16 @@ void CScheduler::QueueParamChange(ISchedulerBlock* pInstance, int nParamID,
 }
 
 void CScheduler::ApplyQueuedParamChanges() {
+    // Every pass asks; the lock is taken only when something was queued.
+    if (!m_bParamsQueued.load(std::memory_order_acquire)) {
+        return;
+    }
     for (;;) {
         std::unique_ptr<CParamChangeRecord> pRecord;
         {
             CAutoSync lock(&m_paramLock);
             if (m_paramQueue.empty()) {
+                m_bParamsQueued.store(false, std::memory_order_release);
                 return;
             }
             pRecord = std::move(m_paramQueue.front());
@@ -262,6 +310,7 @@ void CScheduler::DiscardQueuedParamChanges() {
     {
         CAutoSync lock(&m_paramLock);
         discarded.swap(m_paramQueue);
+        m_bParamsQueued.store(false, std::memory_order_release);
     }
 }
 

@@ -1,5 +1,6 @@
 // The running scheduler: wake source, start and stop sequences, passes and the thread's priority.
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 
 #include "platform/mmtimer.h"
@@ -40,11 +41,16 @@ int IndexFromPriority(int nPriority) {
     return -1;
 }
 
-// Sets the wake event from the system timer's thread.
-void SetWakeEventProc(UINT /*uTimerID*/, UINT /*uMsg*/, DWORD_PTR dwUser, DWORD_PTR /*dw1*/,
-                      DWORD_PTR /*dw2*/) {
-    SetEvent(reinterpret_cast<HANDLE>(dwUser));
+// On the timer service's thread: one more period fell due.
+void PollingTickProc(UINT /*uTimerID*/, UINT /*uMsg*/, DWORD_PTR dwUser, DWORD_PTR /*dw1*/,
+                     DWORD_PTR /*dw2*/) {
+    reinterpret_cast<CScheduler*>(dwUser)->OnPollingTick();
 }
+
+// A scheduler that fell further behind than this skips the missed periods rather than run them
+// back to back: a short stall of a loaded machine is caught up, a long one does not turn into a
+// burst of passes.
+constexpr LONG kMaxCatchUpPasses = 50;
 
 // Closes the block's sample also when Execute throws.
 class CProfileScope {
@@ -125,9 +131,13 @@ BOOL CScheduler::StartWake() {
             m_hOwnWakeEvent.store(hEvent);
             m_hWakeEvent.store(hEvent);
         }
+        // The first pass runs at once; the timer's first firing, due at once too, is that pass's.
+        m_lDuePeriods.store(1);
+        m_bSkipReported = false;
         if (m_uWakeTimer.load() == 0) {
-            UINT uTimer = m_pServices->SetTimer(GetPollingPeriod(), 1, SetWakeEventProc,
-                                                reinterpret_cast<DWORD_PTR>(GetWakeEvent()),
+            m_bFirstTickOwned.store(true);
+            UINT uTimer = m_pServices->SetTimer(GetPollingPeriod(), 1, PollingTickProc,
+                                                reinterpret_cast<DWORD_PTR>(this),
                                                 TIME_PERIODIC | TIME_CALLBACK_FUNCTION, 0, 0);
             if (uTimer == 0) {
                 Report(GetActiveInstance(), "Can't create timer. timeSetEventEx() failed.\n",
@@ -147,6 +157,45 @@ BOOL CScheduler::StartWake() {
         pInstance->SetOutputTimeStamps(dwNow);
     }
     return TRUE;
+}
+
+void CScheduler::OnPollingTick() {
+    if (!m_bFirstTickOwned.exchange(false, std::memory_order_acq_rel)) {
+        m_lDuePeriods.fetch_add(1, std::memory_order_acq_rel);
+    }
+    HANDLE hEvent = GetWakeEvent();
+    if (hEvent != nullptr) {
+        SetEvent(hEvent);
+    }
+}
+
+int CScheduler::TakeDuePasses() {
+    // A block's own event gives one pass per signal, as an auto-reset event does.
+    if (GetWakeMode() != SCHEDULER_WAKE_POLLING) {
+        return 1;
+    }
+    // Each firing of the polling timer counted before it set the event, so a wake that merged
+    // several firings still runs a pass for each; a count already taken by an earlier wake gives
+    // none.
+    const LONG lDue = m_lDuePeriods.exchange(0, std::memory_order_acq_rel);
+    if (lDue <= kMaxCatchUpPasses) {
+        return static_cast<int>(lDue);
+    }
+    // A long stall: one pass now, and the timer forgets the lateness it would pay back.
+    const UINT uTimer = m_uWakeTimer.load();
+    if (uTimer != 0) {
+        const DWORD dwPeriod = GetPollingPeriod();
+        m_pServices->ChangeTimer(uTimer, dwPeriod, dwPeriod);
+    }
+    if (!m_bSkipReported) {
+        m_bSkipReported = true;
+        char szText[160];
+        std::snprintf(szText, sizeof szText,
+                      "Polling fell %ld periods behind; the missed passes are skipped.\n",
+                      static_cast<long>(lDue - 1));
+        Report(GetActiveInstance(), szText, MESSAGE_LEVEL_WARNING);
+    }
+    return 1;
 }
 
 void CScheduler::StopWake() {
@@ -188,6 +237,8 @@ HRESULT CScheduler::StartBlocks() {
     for (ISchedulerBlock* pInstance : m_blocks) {
         pInstance->ResetOutputStamps();
     }
+    TakePassStates();
+    m_bPriorityCheckDue = true;
     // Every block starts as never executed.
     std::fill(m_lastExecution.begin(), m_lastExecution.end(), 0);
     PostToView(WM_SCHEDULER_STARTED, reinterpret_cast<WPARAM>(this), 0);
@@ -206,12 +257,24 @@ void CScheduler::StopBlocks() {
 
 // ---- Passes ------------------------------------------------------------------------------------
 
-BOOL CScheduler::ExecuteBlock(ISchedulerBlock* pInstance, DWORD dwPassTime) {
-    pInstance->SampleParams(dwPassTime);
+void CScheduler::TakePassStates() {
+    m_passStates.assign(m_blocks.size(), SchedulerPassState{});
+    for (size_t i = 0; i < m_blocks.size(); ++i) {
+        m_blocks[i]->DescribeForPass(m_passStates[i]);
+    }
+}
+
+BOOL CScheduler::ExecuteBlock(size_t nIndex, DWORD dwPassTime) {
+    ISchedulerBlock* pInstance = m_blocks[nIndex];
+    const SchedulerPassState& state = m_passStates[nIndex];
+    if (state.pSampledParams != nullptr &&
+        state.pSampledParams->load(std::memory_order_acquire) != 0) {
+        pInstance->SampleParams(dwPassTime);
+    }
     HRESULT hr;
     {
-        CProfileScope profile(pInstance->GetProfileStats());
-        hr = pInstance->Execute(pInstance->GetExecutionFlags(), 0);
+        CProfileScope profile(state.pProfileStats);
+        hr = pInstance->Execute(state.dwExecutionFlags, 0);
     }
     if (FAILED(hr)) {
         m_pFailedBlock = pInstance;
@@ -220,28 +283,40 @@ BOOL CScheduler::ExecuteBlock(ISchedulerBlock* pInstance, DWORD dwPassTime) {
     return TRUE;
 }
 
+bool CScheduler::IsDue(size_t nIndex, DWORD dwPassTime) const {
+    const SchedulerPassState& state = m_passStates[nIndex];
+    if (state.pMainInputNewData == nullptr ||
+        !state.pMainInputNewData->load(std::memory_order_acquire) ||
+        !state.pActivated->load(std::memory_order_acquire)) {
+        return false;
+    }
+    const auto dwMinInterval =
+        static_cast<DWORD>(state.pMinInterval->load(std::memory_order_relaxed));
+    return dwMinInterval == 0 || dwPassTime - m_lastExecution[nIndex] > dwMinInterval;
+}
+
 BOOL CScheduler::ExecutePass() {
     ApplyQueuedParamChanges();
+    // A pass asked for without a start (the blocks driven directly) reads the blocks afresh.
+    if (m_passStates.size() != m_blocks.size()) {
+        TakePassStates();
+    }
     const DWORD dwPassTime = m_pServices->GetTimeStamp();
     m_dwCurrentTime.store(dwPassTime, std::memory_order_relaxed);
 
     BOOL bResult = TRUE;
     const size_t nBlocks = m_blocks.size();
-    if (nBlocks != 0 && !ExecuteBlock(m_blocks[0], dwPassTime)) {
+    if (nBlocks != 0 && !ExecuteBlock(0, dwPassTime)) {
         bResult = FALSE;
     }
     for (size_t i = 1; bResult && i < nBlocks; ++i) {
-        ISchedulerBlock* pInstance = m_blocks[i];
-        if (!pInstance->HasNewMainInputData() || !pInstance->IsActivated()) {
-            continue;
-        }
-        DWORD dwMinInterval = pInstance->GetMinInterval();
-        if (dwMinInterval != 0 && dwPassTime - m_lastExecution[i] <= dwMinInterval) {
+        if (!IsDue(i, dwPassTime)) {
             continue;
         }
         m_lastExecution[i] = dwPassTime;
-        m_dwCurrentTime.store(pInstance->GetInputTimeStamp(0), std::memory_order_relaxed);
-        if (!ExecuteBlock(pInstance, dwPassTime)) {
+        m_dwCurrentTime.store(m_passStates[i].pMainInputTimeStamp->load(std::memory_order_acquire),
+                              std::memory_order_relaxed);
+        if (!ExecuteBlock(i, dwPassTime)) {
             bResult = FALSE;
         }
     }
@@ -254,7 +329,13 @@ BOOL CScheduler::ExecutePass() {
     for (ISchedulerBlock* pInstance : m_blocks) {
         pInstance->ClearConsumersNewData();
     }
-    ApplyThreadPriority(FALSE);
+    // Asking the thread's priority costs more than a short pass: it is asked after the first pass
+    // of each start and of each millisecond, so a change shows by the first pass of the next one.
+    if (m_bPriorityCheckDue || dwPassTime != m_dwPriorityCheckTime) {
+        m_bPriorityCheckDue = false;
+        m_dwPriorityCheckTime = dwPassTime;
+        ApplyThreadPriority(FALSE);
+    }
     return TRUE;
 }
 

@@ -1,5 +1,9 @@
 #include "zontara/core/scheduler_thread.h"
 
+#include <chrono>
+#include <optional>
+#include <thread>
+
 #include "platform/com.h"
 #include "platform/sync.h"
 #include "zontara/core/message_levels.h"
@@ -45,10 +49,27 @@ DWORD CSchedulerThread::ThreadProc(LPVOID pParameter) {
 // ---- Handshake ---------------------------------------------------------------------------------
 
 BOOL CSchedulerThread::WaitAction(DWORD dwAction, ISchedulerBlock* pArgument) {
+    PostAction(dwAction, pArgument);
+    return AwaitAction();
+}
+
+void CSchedulerThread::PostAction(DWORD dwAction, ISchedulerBlock* pArgument) {
     m_dwAction.store(dwAction);
     m_pArgument.store(pArgument);
     SetEvent(m_pScheduler->m_hActionEvent);
+}
+
+BOOL CSchedulerThread::AwaitAction() {
+    // Most actions take the thread a few microseconds: watching for the acknowledgement a little
+    // while spares the sender a sleep and a wake-up per action. The done event is still taken, so
+    // that it never stays signalled for the next action.
+    const auto spinUntil = std::chrono::steady_clock::now() + kAcknowledgementSpin;
+    while (m_nAcknowledged.load(std::memory_order_acquire) == m_nPosted &&
+           std::chrono::steady_clock::now() < spinUntil) {
+        std::this_thread::yield();
+    }
     WaitForSingleObject(m_pScheduler->m_hDoneEvent, INFINITE);
+    m_nPosted = m_nAcknowledged.load(std::memory_order_acquire);
     return m_hrResult.load() >= 0;
 }
 
@@ -59,6 +80,7 @@ DWORD CSchedulerThread::WaitForAction() {
 
 void CSchedulerThread::Acknowledge(HRESULT hr) {
     m_hrResult.store(hr);
+    m_nAcknowledged.fetch_add(1, std::memory_order_release);
     SetEvent(m_pScheduler->m_hDoneEvent);
 }
 
@@ -218,117 +240,138 @@ DWORD CSchedulerThread::CheckLoop() {
 }
 
 DWORD CSchedulerThread::RunLoop() {
-    CScheduler& scheduler = *m_pScheduler;
-    enum class State { Idle, Running, Stopped } state = State::Idle;
-    auto stopRunning = [&](State next) {
-        scheduler.StopBlocks();
-        state = next;
-    };
+    RunState state = RunState::Idle;
     for (;;) {
-        m_bInRunLoop.store(state == State::Running);
-        if (state == State::Stopped) {
-            DWORD dwAction = WaitForAction();
-            switch (dwAction) {
-                case SCHEDULER_ACTION_PREPARE:
-                    scheduler.DiscardQueuedParamChanges();
-                    Acknowledge(S_OK);
-                    state = State::Idle;
-                    break;
-                case SCHEDULER_ACTION_DONE:
-                    Acknowledge(S_OK);
-                    return dwAction;
-                case SCHEDULER_ACTION_DONE_BLOCK:
-                case SCHEDULER_ACTION_FINISH:
-                case SCHEDULER_ACTION_DESTROY:
-                    return dwAction;
-                default:
-                    Acknowledge(E_UNEXPECTED);
-                    break;
-            }
-            continue;
+        m_bInRunLoop.store(state == RunState::Running);
+        const std::optional<DWORD> exit =
+            state == RunState::Stopped ? AwaitAfterStop(state) : AwaitEvent(state);
+        if (exit) {
+            m_bInRunLoop.store(false);
+            return *exit;
         }
+    }
+}
 
-        const bool bRunning = state == State::Running;
-        int nEvent = WaitForEvents(bRunning ? 4 : 3);
-        if (nEvent == SCHEDULER_EVENT_ACTION) {
-            DWORD dwAction = m_dwAction.load();
-            switch (dwAction) {
-                case SCHEDULER_ACTION_START:
-                    if (bRunning) {
-                        Acknowledge(S_OK);
-                    } else {
-                        HRESULT hr = scheduler.StartBlocks();
-                        Acknowledge(hr);
-                        if (SUCCEEDED(hr)) {
-                            state = State::Running;
-                        }
-                    }
-                    break;
-                case SCHEDULER_ACTION_STOP:
-                    if (bRunning) {
-                        scheduler.StopBlocks();
-                    }
-                    Acknowledge(S_OK);
-                    state = State::Stopped;
-                    break;
-                case SCHEDULER_ACTION_DONE:
-                    if (bRunning) {
-                        scheduler.StopBlocks();
-                    }
-                    Acknowledge(S_OK);
-                    m_bInRunLoop.store(false);
-                    return dwAction;
-                case SCHEDULER_ACTION_DESTROY:
-                    if (bRunning) {
-                        scheduler.StopBlocks();
-                    }
-                    m_bInRunLoop.store(false);
-                    return dwAction;
-                default:
-                    if (bRunning) {
-                        Acknowledge(E_UNEXPECTED);
-                    } else {
-                        // Idle: any other action applies the queued changes as a change does.
-                        Acknowledge(E_UNEXPECTED);
-                        nEvent = SCHEDULER_EVENT_PARAMS;
-                    }
-                    break;
+std::optional<DWORD> CSchedulerThread::AwaitAfterStop(RunState& state) {
+    const DWORD dwAction = WaitForAction();
+    switch (dwAction) {
+        case SCHEDULER_ACTION_PREPARE:
+            m_pScheduler->DiscardQueuedParamChanges();
+            Acknowledge(S_OK);
+            state = RunState::Idle;
+            return std::nullopt;
+        case SCHEDULER_ACTION_DONE:
+            Acknowledge(S_OK);
+            return dwAction;
+        case SCHEDULER_ACTION_DONE_BLOCK:
+        case SCHEDULER_ACTION_FINISH:
+        case SCHEDULER_ACTION_DESTROY:
+            return dwAction;
+        default:
+            Acknowledge(E_UNEXPECTED);
+            return std::nullopt;
+    }
+}
+
+std::optional<DWORD> CSchedulerThread::AwaitEvent(RunState& state) {
+    const bool bRunning = state == RunState::Running;
+    switch (WaitForEvents(bRunning ? 4 : 3)) {
+        case SCHEDULER_EVENT_ACTION:
+            return OnAction(state);
+        case SCHEDULER_EVENT_PARAMS:
+            OnQueuedParams(state);
+            return std::nullopt;
+        case SCHEDULER_EVENT_CALLBACKS:
+            m_pScheduler->RunQueuedCallbacks();
+            return std::nullopt;
+        default:
+            OnWake(state);
+            return std::nullopt;
+    }
+}
+
+std::optional<DWORD> CSchedulerThread::OnAction(RunState& state) {
+    CScheduler& scheduler = *m_pScheduler;
+    const bool bRunning = state == RunState::Running;
+    const DWORD dwAction = m_dwAction.load();
+    switch (dwAction) {
+        case SCHEDULER_ACTION_START:
+            if (bRunning) {
+                Acknowledge(S_OK);
+            } else {
+                const HRESULT hr = scheduler.StartBlocks();
+                Acknowledge(hr);
+                if (SUCCEEDED(hr)) {
+                    state = RunState::Running;
+                }
             }
-            if (nEvent == SCHEDULER_EVENT_ACTION) {
-                continue;
-            }
-        }
-        if (nEvent == SCHEDULER_EVENT_PARAMS) {
-            scheduler.ApplyQueuedParamChanges();
+            return std::nullopt;
+        case SCHEDULER_ACTION_STOP:
+            StopIfRunning(bRunning);
+            Acknowledge(S_OK);
+            state = RunState::Stopped;
+            return std::nullopt;
+        case SCHEDULER_ACTION_DONE:
+            StopIfRunning(bRunning);
+            Acknowledge(S_OK);
+            return dwAction;
+        case SCHEDULER_ACTION_DESTROY:
+            StopIfRunning(bRunning);
+            return dwAction;
+        default:
+            Acknowledge(E_UNEXPECTED);
+            // Idle: any other action applies the queued changes as a change does.
             if (!bRunning) {
-                scheduler.m_bStopRequest.store(false);
-                if (scheduler.m_bStartRequest.load() && SUCCEEDED(scheduler.StartBlocks())) {
-                    state = State::Running;
-                }
-            } else {
-                scheduler.m_bStartRequest.store(false);
-                if (scheduler.m_bStopRequest.exchange(false)) {
-                    stopRunning(State::Idle);
-                }
+                OnQueuedParams(state);
             }
-        } else if (nEvent == SCHEDULER_EVENT_CALLBACKS) {
-            scheduler.RunQueuedCallbacks();
-        } else if (nEvent == SCHEDULER_EVENT_WAKE) {
-            if (!scheduler.ExecutePass()) {
-                ISchedulerBlock* pFailed = scheduler.GetFailedBlock();
-                scheduler.Report(pFailed,
-                                 "\nBlockInstance::Execute() FAILED!\nStopping owner thread... ",
-                                 MESSAGE_LEVEL_WARNING);
-                stopRunning(State::Idle);
-                scheduler.Report(pFailed, "stopped.\n",
-                                 MESSAGE_LEVEL_SYSTEM + MESSAGE_CONTINUATION);
-            } else {
-                scheduler.m_bStartRequest.store(false);
-                if (scheduler.m_bStopRequest.exchange(false)) {
-                    stopRunning(State::Idle);
-                }
-            }
+            return std::nullopt;
+    }
+}
+
+void CSchedulerThread::OnQueuedParams(RunState& state) {
+    CScheduler& scheduler = *m_pScheduler;
+    scheduler.ApplyQueuedParamChanges();
+    if (state == RunState::Running) {
+        HonourStopRequest(state);
+        return;
+    }
+    scheduler.m_bStopRequest.store(false);
+    if (scheduler.m_bStartRequest.load() && SUCCEEDED(scheduler.StartBlocks())) {
+        state = RunState::Running;
+    }
+}
+
+void CSchedulerThread::OnWake(RunState& state) {
+    CScheduler& scheduler = *m_pScheduler;
+    // A polling wake stands for every period that fell due since the last one.
+    const int nPasses = scheduler.TakeDuePasses();
+    for (int i = 0; i < nPasses && state == RunState::Running; ++i) {
+        if (!scheduler.ExecutePass()) {
+            ISchedulerBlock* pFailed = scheduler.GetFailedBlock();
+            scheduler.Report(pFailed,
+                             "\nBlockInstance::Execute() FAILED!\nStopping owner thread... ",
+                             MESSAGE_LEVEL_WARNING);
+            scheduler.StopBlocks();
+            state = RunState::Idle;
+            scheduler.Report(pFailed, "stopped.\n", MESSAGE_LEVEL_SYSTEM + MESSAGE_CONTINUATION);
+            return;
         }
+        HonourStopRequest(state);
+    }
+}
+
+void CSchedulerThread::HonourStopRequest(RunState& state) {
+    CScheduler& scheduler = *m_pScheduler;
+    scheduler.m_bStartRequest.store(false);
+    if (scheduler.m_bStopRequest.exchange(false)) {
+        scheduler.StopBlocks();
+        state = RunState::Idle;
+    }
+}
+
+void CSchedulerThread::StopIfRunning(bool bRunning) {
+    if (bRunning) {
+        m_pScheduler->StopBlocks();
     }
 }
 

@@ -2,10 +2,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <map>
 #include <new>
+#include <string>
 
 #include "catreg_internal.h"
 #include "platform/com.h"
+#include "platform/registry_subkeys.h"
 
 namespace ztr::catreg {
 
@@ -33,6 +36,49 @@ bool IsClassOf(REFCLSID clsid, ULONG cImplemented, const CATID* rgcatidImpl, ULO
         }
     }
     return true;
+}
+
+bool HasName(const std::vector<std::string>& names, REFGUID guid) {
+    const std::string name = RegFoldName(GuidToString(guid));
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string& item) { return RegFoldName(item) == name; });
+}
+
+// IsClassOf over every class at once, for a caller that names categories to implement: only the
+// classes with such a list can pass, and the lists of all classes come in one read.
+std::vector<CLSID> ClassesImplementing(ULONG cImplemented, const CATID* rgcatidImpl,
+                                       ULONG cRequired, const CATID* rgcatidReq) {
+    std::vector<CLSID> classes;
+    std::map<std::string, RegistrySubkeyList> implemented;
+    std::map<std::string, RegistrySubkeyList> required;
+    // One category to implement (the usual question): only the classes that list it are read.
+    const std::string only = cImplemented == 1 ? GuidToString(rgcatidImpl[0]) : std::string();
+    RegReadSubkeyLists(HKEY_CLASSES_ROOT, "CLSID", kImplementedKey, implemented,
+                       only.empty() ? nullptr : only.c_str());
+    if (cRequired != static_cast<ULONG>(-1))
+        RegReadSubkeyLists(HKEY_CLASSES_ROOT, "CLSID", kRequiredKey, required);
+    for (const auto& item : implemented) {
+        const std::vector<std::string>& names = item.second.names;
+        CLSID clsid;
+        if (!GuidFromString(item.second.name, &clsid))
+            continue;
+        const bool bImplements = std::all_of(rgcatidImpl, rgcatidImpl + cImplemented,
+                                             [&](REFCATID catid) { return HasName(names, catid); });
+        if (!bImplements)
+            continue;
+        const auto requirement = required.find(item.first);
+        const bool bRequiresOthers =
+            requirement != required.end() &&
+            std::any_of(requirement->second.names.begin(), requirement->second.names.end(),
+                        [&](const std::string& name) {
+                            CATID catid;
+                            return GuidFromString(name, &catid) &&
+                                   !Contains(rgcatidReq, cRequired, catid);
+                        });
+        if (!bRequiresOthers)
+            classes.push_back(clsid);
+    }
+    return classes;
 }
 
 bool ValidLists(ULONG cImplemented, const CATID* rgcatidImpl, ULONG cRequired,
@@ -199,9 +245,13 @@ public:
         if (!ValidLists(cImplemented, rgcatidImpl, cRequired, rgcatidReq))
             return E_POINTER;
         std::vector<CLSID> classes;
-        for (REFCLSID clsid : SubkeyGuids("CLSID")) {
-            if (IsClassOf(clsid, cImplemented, rgcatidImpl, cRequired, rgcatidReq))
-                classes.push_back(clsid);
+        if (cImplemented == 0 || cImplemented == static_cast<ULONG>(-1)) {
+            for (REFCLSID clsid : SubkeyGuids("CLSID")) {
+                if (IsClassOf(clsid, cImplemented, rgcatidImpl, cRequired, rgcatidReq))
+                    classes.push_back(clsid);
+            }
+        } else {
+            classes = ClassesImplementing(cImplemented, rgcatidImpl, cRequired, rgcatidReq);
         }
         return MakeGuidEnumerator(std::move(classes), ppenumClsid);
     }

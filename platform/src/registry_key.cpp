@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <unordered_set>
+#include <utility>
 
 namespace ztr::reg {
 
@@ -274,6 +276,63 @@ LONG QueryValue(const OpenKey& key, std::string_view name, ValueView& out) {
     if (found)
         return ERROR_SUCCESS;
     return alive ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
+}
+
+namespace {
+
+// Runs the read on every part of the key and merges the entries by their two names; the user's
+// part comes first, and what it has the machine's cannot change, except a default value the
+// user's key lacks.
+template <class Read>
+LONG MergeTwoLevels(const OpenKey& key, std::vector<GrandchildDefault>& out, Read&& read) {
+    out.clear();
+    std::vector<std::vector<GrandchildDefault>> parts;
+    bool alive = false;
+    LONG result = ForEachPart(key, alive, [&](HiveIndex, const Part& part) -> LONG {
+        parts.emplace_back();
+        return read(*part.connection, part.id, parts.back());
+    });
+    if (result != ERROR_SUCCESS)
+        return result;
+    if (!alive)
+        return ERROR_KEY_DELETED;
+    // Mostly only one hive has the key: nothing to merge.
+    if (parts.size() == 1) {
+        out = std::move(parts.front());
+        return ERROR_SUCCESS;
+    }
+    std::map<std::pair<std::string, std::string>, GrandchildDefault> merged;
+    for (std::vector<GrandchildDefault>& entries : parts) {
+        for (GrandchildDefault& entry : entries) {
+            auto [it, added] =
+                merged.try_emplace({entry.childFolded, entry.folded}, GrandchildDefault{});
+            if (added || (!it->second.hasValue && entry.hasValue))
+                it->second = std::move(entry);
+        }
+    }
+    out.reserve(merged.size());
+    for (auto& [names, entry] : merged)
+        out.push_back(std::move(entry));
+    return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+LONG QueryGrandchildDefaults(const OpenKey& key, std::vector<GrandchildDefault>& out) {
+    return MergeTwoLevels(key, out, [](Connection& connection, KeyId id, auto& entries) {
+        return connection.GrandchildDefaults(id, entries);
+    });
+}
+
+LONG QueryListsBelowSubkeys(const OpenKey& key, std::string_view list, std::string_view only,
+                            std::vector<GrandchildDefault>& out) {
+    std::string foldedList;
+    std::string foldedOnly;
+    FoldName(list, foldedList);
+    FoldName(only, foldedOnly);
+    return MergeTwoLevels(key, out, [&](Connection& connection, KeyId id, auto& entries) {
+        return connection.ListsBelowChildren(id, foldedList, foldedOnly, entries);
+    });
 }
 
 LONG SetValue(const OpenKey& key, std::string_view name, DWORD type, const BYTE* data, DWORD size) {

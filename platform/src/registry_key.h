@@ -49,6 +49,13 @@ LONG QueryValue(const OpenKey& key, std::string_view name, ValueView& out);
 LONG SetValue(const OpenKey& key, std::string_view name, DWORD type, const BYTE* data, DWORD size);
 LONG DeleteValue(const OpenKey& key, std::string_view name);
 LONG EnumSubkey(OpenKey& key, DWORD index, KeyEntry& out);
+// Every key two levels below the key that has a default value, with it; in the classes view the
+// user's value hides the machine's.
+LONG QueryGrandchildDefaults(const OpenKey& key, std::vector<GrandchildDefault>& out);
+// For every subkey C of the key, the names of the subkeys of C\list (only the one named `only`
+// unless it is empty), from both hives in the classes view.
+LONG QueryListsBelowSubkeys(const OpenKey& key, std::string_view list, std::string_view only,
+                            std::vector<GrandchildDefault>& out);
 LONG EnumValue(OpenKey& key, DWORD index, ValueEntry& out);
 
 struct KeyInfo {

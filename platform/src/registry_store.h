@@ -51,6 +51,16 @@ struct KeyTree {
     std::vector<KeyTree> children;
 };
 
+// One key two levels below another, with its default value when it has one.
+struct GrandchildDefault {
+    std::string childName;
+    std::string childFolded;
+    std::string folded;
+    bool hasValue = false;
+    DWORD type = 0;
+    std::vector<BYTE> data;
+};
+
 // A value read by Connection::GetValue; valid until the next call on that connection.
 struct ValueView {
     DWORD type = 0;
@@ -91,6 +101,13 @@ public:
     LONG Children(KeyId key, std::vector<KeyEntry>& out);
     LONG Values(KeyId key, std::vector<ValueEntry>& out);
     LONG Modified(KeyId key, std::int64_t& out);
+    // Every key two levels below the key that has a default value, with it, in one query.
+    LONG GrandchildDefaults(KeyId key, std::vector<GrandchildDefault>& out);
+    // For every child C of the key, the subkeys of C\list (`list` folded; only the one named
+    // `only`, folded, unless it is empty), in one query: as entries whose childName is C's and
+    // whose folded is the subkey's own name.
+    LONG ListsBelowChildren(KeyId key, std::string_view list, std::string_view only,
+                            std::vector<GrandchildDefault>& out);
 
     // ERROR_ACCESS_DENIED while the key has subkeys; the root cannot be deleted.
     LONG DeleteKey(KeyId key);
@@ -128,6 +145,10 @@ private:
     LONG ReadTreeBelow(KeyId key, KeyTree& out);
     LONG WriteTreeBelow(KeyId key, const KeyTree& tree);
     LONG ReadEntry(sqlite3_stmt* s, int rc, KeyId key, KeyEntry& out);
+    // Runs a two-level query (?1 the key, ?2 and ?3 the texts when not empty) whose rows give the
+    // child's name and folded name, an entry's name and, withValue, a value's type and data.
+    LONG ReadLevels(const char* query, KeyId key, std::string_view text, std::string_view only,
+                    std::vector<GrandchildDefault>& out, bool withValue);
     LONG ReadEntry(sqlite3_stmt* s, int rc, KeyId key, ValueEntry& out);
 
     sqlite3* db_;

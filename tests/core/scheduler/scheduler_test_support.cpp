@@ -289,8 +289,15 @@ HRESULT CTestInstance::Stop() {
     return m_pBlock->Stop();
 }
 
-BOOL CTestInstance::HasNewMainInputData() const {
-    return !m_inputs.empty() && m_inputs[0]->pProducer != nullptr && m_inputs[0]->bNewData.load();
+void CTestInstance::DescribeForPass(SchedulerPassState& state) const {
+    state.dwExecutionFlags = m_dwExecutionFlags;
+    state.pActivated = &m_bActivated;
+    state.pMinInterval = &m_nMinInterval;
+    if (!m_inputs.empty() && m_inputs[0]->pProducer != nullptr) {
+        state.pMainInputNewData = &m_inputs[0]->bNewData;
+        state.pMainInputTimeStamp = &m_inputs[0]->pProducer->dwTimeStamp;
+    }
+    state.pProfileStats = m_pProfileStats.get();
 }
 
 HRESULT CTestInstance::SetParam(int nParamID, const CParamValue& value) {

@@ -205,7 +205,7 @@ public:
     // Successful passes that this instance ended (its new-data flags cleared).
     int PassesEnded() const { return m_nPassesEnded.load(); }
     void SetActivated(BOOL bActivated) { m_bActivated.store(bActivated != FALSE); }
-    void SetMinInterval(DWORD dwMs) { m_dwMinInterval.store(dwMs); }
+    void SetMinInterval(DWORD dwMs) { m_nMinInterval.store(static_cast<int>(dwMs)); }
 
     // Links output nOut of producer to input nIn of consumer.
     static void Link(CTestInstance& producer, int nOut, CTestInstance& consumer, int nIn);
@@ -224,9 +224,7 @@ public:
     BOOL IsStarted() const override { return m_bStarted.load(); }
     bool IsConnected() const { return m_bConnected.load(); }
     DWORD GetExecutionFlags() const override { return m_dwExecutionFlags; }
-    BOOL IsActivated() const override { return m_bActivated.load(); }
-    DWORD GetMinInterval() const override { return m_dwMinInterval.load(); }
-    BOOL HasNewMainInputData() const override;
+    void DescribeForPass(SchedulerPassState& state) const override;
     int GetPriorityIndex() const override { return 3; }
     void SetPriorityIndex(int) override {}
     HRESULT SetParam(int nParamID, const CParamValue& value) override;
@@ -268,7 +266,7 @@ private:
     std::atomic<bool> m_bConnected{false};
     std::atomic<bool> m_bStarted{false};
     std::atomic<bool> m_bActivated{true};
-    std::atomic<DWORD> m_dwMinInterval{0};
+    std::atomic<int> m_nMinInterval{0};
     std::atomic<int> m_nPassesEnded{0};
     std::deque<std::unique_ptr<TestOutput>> m_outputs;
     std::deque<std::unique_ptr<TestInput>> m_inputs;

@@ -139,9 +139,8 @@ public:
     std::string GetLabel() const;
     // Naming by the catalog; the label parameter itself is set through SetParam.
     void SetLabel(std::string strLabel);
-    BOOL IsActivated() const override { return m_bActivated.load(std::memory_order_acquire); }
+    BOOL IsActivated() const { return m_bActivated.load(std::memory_order_acquire); }
     int GetMaxDataRate() const { return m_nMaxDataRate.load(std::memory_order_relaxed); }
-    DWORD GetMinInterval() const override { return static_cast<DWORD>(GetMaxDataRate()); }
     int GetPriorityIndex() const override {
         return m_nPriorityIndex.load(std::memory_order_relaxed);
     }
@@ -158,6 +157,7 @@ public:
     BOOL IsConnectedToScheduler() const { return m_bConnectedToScheduler; }
     BOOL IsInitCalled() const { return m_bInitCalled; }
     DWORD GetExecutionFlags() const override { return GetBlockInfo().dwExecutionFlags; }
+    void DescribeForPass(SchedulerPassState& state) const override;
 
     // ---- The block's life cycle (scheduler thread).
     HRESULT ConnectToScheduler(IUnknown* pScheduler) override;
@@ -224,7 +224,6 @@ public:
     void ClearConsumersNewData() override { ClearNewData(); }
     void ResetOutputStamps() override;
     void SetOutputTimeStamps(DWORD dwTimeStamp) override;
-    BOOL HasNewMainInputData() const override;
 
     // ---- The scheduler interface's pin operations (ISchedulerBlock).
     HRESULT SetInputCallback(int ID, ZTR_InputCallback pNotifyFn, DWORD_PTR dwUserData) override;

@@ -93,6 +93,8 @@ public:
     void SetOutputTimeStamp(DWORD dwTimeStamp);
     void SetOutputCounter(DWORD dwCounter);
     DWORD GetTimeStamp() const { return m_dwTimeStamp.load(std::memory_order_acquire); }
+    // The time stamp itself, which a pass reads for the consumer whose main input it feeds.
+    const std::atomic<DWORD>& TimeStampWord() const { return m_dwTimeStamp; }
     DWORD GetCounter() const { return m_dwCounter.load(std::memory_order_acquire); }
     // When the scheduler starts its blocks (on the producer's thread): time stamp, counter and
     // what the block set of them.
@@ -119,10 +121,20 @@ public:
     void SetRemoteInterfaces(IDispatch* pOutput, IRemoteOutputEvents* pSink);
 
 private:
+    // Create's steps, in order; each FALSE after its report.
     BOOL MakeObjects();
+    BOOL CheckTypelessLinks(REFCLSID clsid, CDatatypeType* pType) const;
+    BOOL MakeOutputObject(REFCLSID clsid, CDatatypeType* pType);
+    BOOL FindOutputInterface();
+    BOOL SeparateInPlaceSharers();
+    BOOL CopyForOtherSchedulers();
+    BOOL CopyInPlaceForOtherSchedulers();
+    // The channel lock when a consumer runs elsewhere, then each input's lock, object and
+    // interface.
+    BOOL BindConsumers();
+    bool IsOnOtherScheduler(const CChannelConsumer* pConsumer) const;
     void ReleaseObjects();
     BOOL MakeOwnCopy(CChannelConsumer* pConsumer);
-    BOOL FindInterfaces();
     void RefreshParam(CChannelConsumer* pConsumer, BOOL& bResult);
     void RefreshInput(CChannelConsumer* pConsumer);
     void NotifyWatch();
@@ -132,6 +144,7 @@ private:
     CChannelConsumer* InPlaceConnection() const;
 
     std::vector<CChannelConsumer*> m_consumers;
+    int m_nParamLinks = 0;  // of the consumers
     IChannelBlock* m_pProducer;
     int m_nOutput;
     CDatatypeType* m_pType = nullptr;

@@ -57,6 +57,8 @@ public:
     // Set by every publication, cleared after each pass of the consumer's scheduler.
     BOOL HasNewData() const { return m_bNewData.load(std::memory_order_acquire) ? TRUE : FALSE; }
     void SetNewData(BOOL bNewData) { m_bNewData.store(bNewData != 0, std::memory_order_release); }
+    // The flag itself, which a pass reads for the consumer's main input.
+    const std::atomic<bool>& NewDataFlag() const { return m_bNewData; }
     // Set while the input is locked and while a copy is made into its object.
     BOOL IsBusy() const { return m_bBusy.load(std::memory_order_acquire) ? TRUE : FALSE; }
     // The input is the in-place input of some output of the consumer.

@@ -10,9 +10,11 @@
 
 #include <atomic>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/guid.h"
+#include "platform/registry_subkeys.h"
 #include "platform/types.h"
 #include "zontara/core/clsid_map.h"
 #include "zontara/core/library.h"
@@ -50,6 +52,8 @@ protected:
 
 class CLibraryTree : public CLibrary {
 public:
+    using ClassKeys = std::unordered_map<std::string, ztr::RegistrySubkeyDefaults>;
+
     // An empty catalog whose root library is "[root]". pManager may be NULL (nothing reported,
     // no macro folders).
     explicit CLibraryTree(ICatalogHost* pManager);
@@ -123,8 +127,9 @@ public:
 
 private:
     // One component category into the maps; the number of classes accepted.
-    int EnumerateBlocks(ICatInformation* pInfo);
-    int EnumerateDatatypes(ICatInformation* pInfo);
+    // The class keys are read once for both (CLSID\{clsid} by folded name).
+    int EnumerateBlocks(ICatInformation* pInfo, const ClassKeys& classes);
+    int EnumerateDatatypes(ICatInformation* pInfo, const ClassKeys& classes);
     // The block type leaves every library that lists it and is deleted.
     void DiscardBlockType(CBlockType* pBlockType);
     void DeleteCatalogItems();

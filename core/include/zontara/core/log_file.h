@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_descriptor.h"
 #include "platform/types.h"
 
 class CLogFile {
@@ -17,7 +18,7 @@ public:
     // Opens for appending without truncating, creating the file when missing.
     BOOL Open(const std::string& strPath);
     void Close();
-    BOOL IsOpen() const { return m_fd >= 0; }
+    BOOL IsOpen() const { return m_fd.Valid() ? TRUE : FALSE; }
 
     // Appends the text with its line feeds turned into CR LF; one write per call, so a crash loses
     // no line that was written before it.
@@ -29,7 +30,7 @@ public:
     static void AppendWithCrLf(std::string& out, std::string_view text);
 
 private:
-    int m_fd = -1;
+    ztr::CFileDescriptor m_fd;
     std::string m_buffer;
 };
 

@@ -96,16 +96,27 @@ public:
     std::time_t GetReleaseTime() const { return m_releaseTime; }
 
 private:
+    // "Patch initialization FAILED!", FALSE.
     BOOL FailInitialization();
-    // The release of a failed initialisation: its texts, FALSE.
-    BOOL ReleaseAfterFailure();
+    // Initialisation before any thread: one scheduler per active block, the initialisation
+    // order, every passive block joined to its scheduler and each scheduler's execution order.
+    // FALSE after the failure's report.
+    BOOL PlanSchedulers();
+    void MakeSchedulers();
+    // Initialisation on the scheduler threads: their creation, every block's Init and Check, and
+    // the in-place check. FALSE after the failure's report, the abort and the release.
+    BOOL InitializeOnSchedulers();
     // Every scheduler that has a thread leaves its initialisation, then the patch is released.
     void AbortInitialization();
     BOOL CheckRequiredInputs();
     BOOL CheckEveryBlockScheduled();
     BOOL ComputeInitializationOrder();
     BOOL ComputeExecutionOrder(CBlockInstance* pActive);
+    // Starts every scheduler's thread and connects its blocks, all at once; each failure is
+    // reported for its active block.
     BOOL CreateSchedulers();
+    // The active blocks' schedulers, in block-list order.
+    std::vector<CScheduler*> GetSchedulers() const;
     // Sends Init (or Check) to every block in the initialisation order; the first failure is
     // reported for its block with the text, and stops.
     BOOL RunOnEveryBlock(BOOL (CScheduler::*pAction)(ISchedulerBlock*), const char* pszFailure);

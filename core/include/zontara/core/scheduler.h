@@ -15,6 +15,7 @@
 #include "platform/object.h"
 #include "platform/types.h"
 #include "platform/unknown.h"
+#include "zontara/core/scheduler_block.h"
 #include "zontara/core/scheduler_records.h"
 #include "zontara/synchronizer.h"
 
@@ -85,6 +86,13 @@ public:
     // Ends the thread and waits for it; the events go, the block's own wake event stays.
     BOOL Destroy();
     int GetPhase() const { return m_nPhase; }
+    // The same actions in two halves, so that the run control can hand one to every scheduler
+    // before it waits for any: Begin* sets the phase and starts the action on the thread (FALSE
+    // when there is no thread to start it on), EndAction waits for its result. BeginAction takes
+    // the actions without a block: INIT, CHECK, PREPARE, START, STOP.
+    BOOL BeginCreate(BOOL bProfiling);
+    BOOL BeginAction(DWORD dwAction);
+    BOOL EndAction();
 
     // ---- Queues. Any thread. A newer value for a parameter replaces one still queued for it;
     // commands are all kept.
@@ -125,6 +133,12 @@ public:
     BOOL ExecutePass();
     BOOL StartWake();
     void StopWake();
+    // The polling timer's call-back (timer thread): counts the period and sets the wake event.
+    void OnPollingTick();
+    // After a wake: the passes to run. One for a block's own event; in polling mode one per
+    // period that fell due since the last wake (none when an earlier wake took them), and after a
+    // stall of more periods than the scheduler catches up, one, with a warning the first time.
+    int TakeDuePasses();
     // Start sequence: the wake source, then every block's Start; on a failure the started blocks
     // are stopped and the result is E_FAIL.
     HRESULT StartBlocks();
@@ -143,7 +157,12 @@ private:
     void CloseEvents();
     void CloseOwnWakeEvent();
     void PostToView(UINT uMsg, WPARAM wParam, LPARAM lParam) const;
-    BOOL ExecuteBlock(ISchedulerBlock* pInstance, DWORD dwPassTime);
+    // What the passes read of the blocks, taken afresh at every start.
+    void TakePassStates();
+    // A passive block executes when its main input received new data, it is activated and its
+    // least interval has passed.
+    bool IsDue(size_t nIndex, DWORD dwPassTime) const;
+    BOOL ExecuteBlock(size_t nIndex, DWORD dwPassTime);
 
     std::atomic<LONG> m_lNotConnected{-1};
     std::atomic<LONG> m_lRefCount{0};
@@ -151,7 +170,11 @@ private:
     std::mutex m_itfLock;  // the tear-off's creation and deletion
 
     std::vector<ISchedulerBlock*> m_blocks;
-    std::vector<DWORD> m_lastExecution;  // per block of the list, ms; 0 at each start
+    std::vector<DWORD> m_lastExecution;            // per block of the list, ms; 0 at each start
+    std::vector<SchedulerPassState> m_passStates;  // per block of the list
+    // The priority follow-up runs once per millisecond of pass time (scheduler thread only).
+    bool m_bPriorityCheckDue = true;
+    DWORD m_dwPriorityCheckTime = 0;
     ISchedulerBlock* m_pFailedBlock = nullptr;
 
     HANDLE m_hActionEvent = nullptr;
@@ -167,10 +190,15 @@ private:
     int m_nPhase = SCHEDULER_PHASE_MADE;
     std::atomic<DWORD> m_dwPollingPeriod{0};
     std::atomic<UINT> m_uWakeTimer{0};
+    std::atomic<LONG> m_lDuePeriods{0};
+    std::atomic<bool> m_bFirstTickOwned{false};
+    bool m_bSkipReported = false;  // scheduler thread only
 
     std::deque<std::unique_ptr<CParamChangeRecord>> m_paramQueue;
     std::deque<CSchedulerCallbackRecord> m_callbackQueue;
     CCritSecSynchronizer m_paramLock;
+    // Set under the parameter lock while the queue holds records.
+    std::atomic<bool> m_bParamsQueued{false};
     CCritSecSynchronizer m_callbackLock;
 
     std::atomic<bool> m_bStartRequest{false};
@@ -185,3 +213,7 @@ private:
 
     friend class CSchedulerThread;
 };
+
+// Hands one action without a block to each scheduler before waiting for any, so that their threads
+// carry it out side by side; the results, in the list's order.
+std::vector<BOOL> SendToEveryScheduler(const std::vector<CScheduler*>& schedulers, DWORD dwAction);

@@ -7,6 +7,8 @@
 // those of the scheduler interface, called on whatever thread the block calls from.
 #pragma once
 
+#include <atomic>
+
 #include "platform/guid.h"
 #include "platform/types.h"
 #include "platform/unknown.h"
@@ -16,6 +18,27 @@ class CEngineBlockView;
 class CParamValue;
 class CProfileStats;
 class CThreadProfileStats;
+
+// What a pass reads of one block, at addresses the pass reads without asking the block: taken when
+// the scheduler starts its blocks. The addresses stay valid while the patch is locked, since its
+// links and the blocks' information do not change then.
+struct SchedulerPassState {
+    // dwExecutionFlags of the block information (ZTREF_*).
+    DWORD dwExecutionFlags = 0;
+    // The activation system parameter.
+    const std::atomic<bool>* pActivated = nullptr;
+    // "MaxDataRate": the least time between two executions, in ms (0 = none).
+    const std::atomic<int>* pMinInterval = nullptr;
+    // Input 0's new-data flag and the time stamp of the channel feeding it; NULL while input 0 is
+    // not connected.
+    const std::atomic<bool>* pMainInputNewData = nullptr;
+    const std::atomic<DWORD>* pMainInputTimeStamp = nullptr;
+    // Nonzero while some parameter is sampled (NULL: none ever is); the pass then brings the
+    // samples to its time before the Execute.
+    const std::atomic<int>* pSampledParams = nullptr;
+    // The block's execution-time record while profiling, else NULL.
+    CProfileStats* pProfileStats = nullptr;
+};
 
 class ISchedulerBlock {
 public:
@@ -42,12 +65,7 @@ public:
     // ---- What the pass needs. Read on the scheduler thread.
     // dwExecutionFlags of the block information (ZTREF_*).
     virtual DWORD GetExecutionFlags() const = 0;
-    // The activation system parameter.
-    virtual BOOL IsActivated() const = 0;
-    // "MaxDataRate": the least time between two executions, in ms (0 = none).
-    virtual DWORD GetMinInterval() const = 0;
-    // Input 0 is connected and received new data since the flags were last cleared.
-    virtual BOOL HasNewMainInputData() const = 0;
+    virtual void DescribeForPass(SchedulerPassState& state) const = 0;
     // The "Priority" system parameter of an active block, as an index 0..6; and its follow-up
     // setting when the thread runs at another priority.
     virtual int GetPriorityIndex() const = 0;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <optional>
 
 #include "platform/object.h"
 #include "platform/thread.h"
@@ -55,6 +57,9 @@ public:
     // The handshake: stores the action, signals the thread and waits until it has carried it out.
     // TRUE when its result is not negative.
     BOOL WaitAction(DWORD dwAction, ISchedulerBlock* pArgument);
+    // Its two halves: every PostAction is followed by one AwaitAction before the next.
+    void PostAction(DWORD dwAction, ISchedulerBlock* pArgument);
+    BOOL AwaitAction();
 
     BOOL InitInstance() { return TRUE; }
     // The whole life of the thread.
@@ -86,6 +91,20 @@ private:
     DWORD CheckLoop();
     // Idle, running and stopped.
     DWORD RunLoop();
+    enum class RunState { Idle, Running, Stopped };
+    // One wait of the run loop and what it brings. Each gives the action that leaves the loop, or
+    // nothing while the loop goes on (with the state it changed to).
+    std::optional<DWORD> AwaitAfterStop(RunState& state);
+    std::optional<DWORD> AwaitEvent(RunState& state);
+    std::optional<DWORD> OnAction(RunState& state);
+    // Applies the queued changes; then idle looks at the start request, running at the stop
+    // request.
+    void OnQueuedParams(RunState& state);
+    // The passes that fell due; a failed one stops the blocks and goes idle.
+    void OnWake(RunState& state);
+    // After a pass or a change while running: a stop request stops the blocks and goes idle.
+    void HonourStopRequest(RunState& state);
+    void StopIfRunning(bool bRunning);
     void Release(DWORD dwCarried);
     // Disconnects the blocks, runs the last call-backs and acknowledges the last action.
     void End();
@@ -100,4 +119,8 @@ private:
     std::atomic<DWORD> m_dwAction{0};
     std::atomic<ISchedulerBlock*> m_pArgument{nullptr};
     std::atomic<HRESULT> m_hrResult{S_OK};
+    // Acknowledgements so far (the thread's), and as many as the sender has taken (the sender's).
+    std::atomic<unsigned> m_nAcknowledged{0};
+    unsigned m_nPosted = 0;
+    static constexpr std::chrono::microseconds kAcknowledgementSpin{100};
 };
