@@ -1,0 +1,34 @@
+// The math library's start-up and its component table.
+//
+// The table keeps the library's component order (BinaryOp, ConstOp, ScalarDisplay, MatrixDisplay,
+// MatrixGenerator, GraphDisplay, SetMatrixEntry, GetMatrixEntry, ScalarConv, MatrixConv,
+// MatrixExtract, LinearRescale, UnaryGenericFunction, BinaryGenericFunction, ThreshCrossing,
+// InvalidHandler) and lists the blocks this library builds; the matrix, display and graph blocks
+// join it at their places in that order when they are built.
+#include "arithmetic_blocks.h"
+#include "conditioning_blocks.h"
+#include "formula_blocks.h"
+#include "math_ids.h"
+#include "platform/module.h"
+#include "zontara/oldsdk/component_table.h"
+#include "zontara/oldsdk/library.h"
+
+namespace {
+
+struct CMathApp {
+    CMathApp() { ZtrOldInitInstance(ZTR_THIS_MODULE(), LIBID_ZtrMath); }
+} theApp;
+
+}  // namespace
+
+const ZTR_COMPONENT_ENTRY g_ComponentTable[] = {
+    ZtrOldComponentOf<CBinaryOp>(),
+    ZtrOldComponentOf<CConstOp>(),
+    ZtrOldComponentOf<CScalarConversion>(),
+    ZtrOldComponentOf<CLinearRescale>(),
+    ZtrOldComponentOf<CUnaryGenericFunction>(),
+    ZtrOldComponentOf<CBinaryGenericFunction>(),
+    ZtrOldComponentOf<CThreshCrossing>(),
+    ZtrOldComponentOf<CInvalidHandler>(),
+};
+const int g_nComponents = sizeof(g_ComponentTable) / sizeof(g_ComponentTable[0]);
