@@ -3,13 +3,14 @@
 // The table keeps the library's component order (BinaryOp, ConstOp, ScalarDisplay, MatrixDisplay,
 // MatrixGenerator, GraphDisplay, SetMatrixEntry, GetMatrixEntry, ScalarConv, MatrixConv,
 // MatrixExtract, LinearRescale, UnaryGenericFunction, BinaryGenericFunction, ThreshCrossing,
-// InvalidHandler) and lists the blocks this library builds; the matrix, display and graph blocks
+// InvalidHandler) and lists the blocks this library builds; the matrix and graph blocks
 // join it at their places in that order when they are built.
 #include "arithmetic_blocks.h"
 #include "conditioning_blocks.h"
 #include "formula_blocks.h"
 #include "math_ids.h"
 #include "platform/module.h"
+#include "scalar_display.h"
 #include "zontara/oldsdk/component_table.h"
 #include "zontara/oldsdk/library.h"
 
@@ -24,6 +25,7 @@ struct CMathApp {
 const ZTR_COMPONENT_ENTRY g_ComponentTable[] = {
     ZtrOldComponentOf<CBinaryOp>(),
     ZtrOldComponentOf<CConstOp>(),
+    ZtrOldComponentOf<CScalarDisplay>(),
     ZtrOldComponentOf<CScalarConversion>(),
     ZtrOldComponentOf<CLinearRescale>(),
     ZtrOldComponentOf<CUnaryGenericFunction>(),

@@ -34,6 +34,8 @@ const Component kComponents[] = {
      "Math.Scalar"},
     {"ConstOp", "{2BB8286D-3C05-43CE-BCE8-19826DD137A6}", "Kelvora.ScalarMath.ConstOp",
      "Math.Scalar"},
+    {"ScalarDisplay", "{ED5EB1E3-6149-11D4-8F57-0050DAE04133}", "Kelvora.ScalarMath.Display",
+     "Output.Math.Scalar;Math.Scalar.Output"},
     {"ScalarConv", "{C6ECB4B9-7134-4254-818E-29F1BB1DCBCF}", "Kelvora.ScalarMath.DomainConv",
      "Math.Scalar"},
     {"LinearRescale", "{CC2C799D-0004-4347-B9DF-A0E17821FAFF}",
@@ -106,13 +108,15 @@ TEST_F(MathLibrary, EveryBlockIsAPassiveBlockWithTheLibrarysIcons) {
         EXPECT_EQ(info->dwVersion, 1u) << c.name;
         EXPECT_EQ(info->dwExecutionFlags, 4u) << c.name;
         EXPECT_EQ(info->dwSchedulerFlags, 2u) << c.name;
-        EXPECT_EQ(info->dwGuiFlags, 2u) << c.name;
+        // The scalar display draws its own face.
+        const bool ownerDrawn = std::string(c.name) == "ScalarDisplay";
+        EXPECT_EQ(info->dwGuiFlags, ownerDrawn ? 6u : 2u) << c.name;
         for (int i = 0; i < info->iNumIcons; ++i) {
             const QString icon = QString(":/ZtrMath/icons/%1").arg(info->lpdwIconResource[i]);
             EXPECT_TRUE(QFile::exists(icon)) << c.name << " " << icon.toStdString();
         }
-        // Every combo of the library picks its icon from the same index.
-        for (int ID = 0; ID < info->iNumParams; ++ID) {
+        // Every combo of a block with icons picks its icon from the same index.
+        for (int ID = 0; info->iNumIcons > 0 && ID < info->iNumParams; ++ID) {
             if (info->pParam[ID].type == ZTRP_COMBO_PARAM) {
                 EXPECT_EQ(info->pParam[ID].iNumOptions, info->iNumIcons) << c.name;
             }
