@@ -3,12 +3,13 @@
 // The table keeps the library's component order (BinaryOp, ConstOp, ScalarDisplay, MatrixDisplay,
 // MatrixGenerator, GraphDisplay, SetMatrixEntry, GetMatrixEntry, ScalarConv, MatrixConv,
 // MatrixExtract, LinearRescale, UnaryGenericFunction, BinaryGenericFunction, ThreshCrossing,
-// InvalidHandler) and lists the blocks this library builds; the matrix and graph blocks
-// join it at their places in that order when they are built.
+// InvalidHandler) and lists the blocks this library builds; the matrix display and the
+// graph display join it at their places in that order when they are built.
 #include "arithmetic_blocks.h"
 #include "conditioning_blocks.h"
 #include "formula_blocks.h"
 #include "math_ids.h"
+#include "matrix_blocks.h"
 #include "platform/module.h"
 #include "scalar_display.h"
 #include "zontara/oldsdk/component_table.h"
@@ -26,7 +27,12 @@ const ZTR_COMPONENT_ENTRY g_ComponentTable[] = {
     ZtrOldComponentOf<CBinaryOp>(),
     ZtrOldComponentOf<CConstOp>(),
     ZtrOldComponentOf<CScalarDisplay>(),
+    ZtrOldComponentOf<CMatrixGenerator>(),
+    ZtrOldComponentOf<CSetMatrixEntry>(),
+    ZtrOldComponentOf<CGetMatrixEntry>(),
     ZtrOldComponentOf<CScalarConversion>(),
+    ZtrOldComponentOf<CMatrixConv>(),
+    ZtrOldComponentOf<CMatrixExtract>(),
     ZtrOldComponentOf<CLinearRescale>(),
     ZtrOldComponentOf<CUnaryGenericFunction>(),
     ZtrOldComponentOf<CBinaryGenericFunction>(),

@@ -16,7 +16,7 @@ tiles.FONT.update({
 })
 
 COLOURS = {'op': (56, 142, 60), 'const': (0, 121, 107), 'func': (69, 39, 160),
-           'cond': (230, 81, 0)}
+           'cond': (230, 81, 0), 'matrix': (2, 119, 189)}
 
 ICONS = {
     # BinaryOp, in operation order
@@ -36,6 +36,9 @@ ICONS = {
     22046: ('cond', '>'), 22075: ('cond', '<'), 22035: ('cond', 'SCL'),
     22092: ('cond', '?'), 22047: ('cond', 'V!'), 22090: ('cond', 'BI'),
     22091: ('cond', 'BV'), 22093: ('cond', 'INV'),
+    # matrices
+    22030: ('matrix', 'GET'), 22029: ('matrix', 'SET'), 22033: ('matrix', 'I>R'),
+    22034: ('matrix', 'R>I'), 22049: ('matrix', 'SUB'),
 }
 
 

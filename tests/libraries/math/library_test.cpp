@@ -36,8 +36,18 @@ const Component kComponents[] = {
      "Math.Scalar"},
     {"ScalarDisplay", "{ED5EB1E3-6149-11D4-8F57-0050DAE04133}", "Kelvora.ScalarMath.Display",
      "Output.Math.Scalar;Math.Scalar.Output"},
+    {"MatrixGenerator", "{4222DA0E-5602-4EC9-84FC-A38C737CA42B}", "Kelvora.Math.Constant",
+     "Unsupported.Math.Matrix.Input"},
+    {"SetMatrixEntry", "{CCEF42F3-7D86-4805-BD90-FABF42783EE2}", "Kelvora.ScalarMath.SetEntry",
+     "Math.Matrix"},
+    {"GetMatrixEntry", "{38129ADD-240D-460C-B737-36B31BEADBDD}", "Kelvora.ScalarMath.GetEntry",
+     "Math.Matrix"},
     {"ScalarConv", "{C6ECB4B9-7134-4254-818E-29F1BB1DCBCF}", "Kelvora.ScalarMath.DomainConv",
      "Math.Scalar"},
+    {"MatrixConv", "{7EA5D944-2501-4C9B-9828-557FB1216732}", "Kelvora.ScalarMath.DomainConv",
+     "Math.Matrix"},
+    {"MatrixExtract", "{51612B46-F87E-4FD8-940B-1D82962E39C3}", "Kelvora.ScalarMath.Extract",
+     "Math.Matrix"},
     {"LinearRescale", "{CC2C799D-0004-4347-B9DF-A0E17821FAFF}",
      "Kelvora.ScalarMath.LinearRescale", "Math.Scalar"},
     {"UnaryGenericFunction", "{9392B249-298D-43E2-94C6-EDFA64780AF4}",
@@ -49,6 +59,14 @@ const Component kComponents[] = {
     {"InvalidHandler", "{C045D935-6814-4675-A527-FC44DD4C14CC}",
      "Kelvora.ScalarMath.InvalidHandler", "Math.Scalar"},
 };
+
+const char* ClassOf(const std::string& name) {
+    for (const Component& c : kComponents) {
+        if (name == c.name)
+            return c.clsid;
+    }
+    return "";
+}
 
 std::string Resolved(const std::string& path) {
     char resolved[PATH_MAX];
@@ -84,17 +102,23 @@ TEST_F(MathLibrary, RegistersEveryBlockUnderItsFixedIdentity) {
         EXPECT_EQ(ReadValue(key + "\\Version"), "2.2") << c.name;
         EXPECT_EQ(ReadValue(key + "\\ZtrLibraries"), c.libraries) << c.name;
         EXPECT_EQ(ReadValue(std::string(c.progId) + "\\CurVer"), progId) << c.name;
+        EXPECT_EQ(ReadValue(progId + "\\CLSID"),
+                  std::string(c.name) == "ScalarConv" ? ClassOf("MatrixConv") : c.clsid)
+            << c.name;
         EXPECT_TRUE(KeyExists(key + "\\Implemented Categories\\" +
                               ztr::GuidToString(CATID_ZontaraBlocks)))
             << c.name;
     }
-    // ScalarConv is the only holder of its ProgID while the matrix conversion is not built.
-    EXPECT_EQ(ReadValue("Kelvora.ScalarMath.DomainConv.1\\CLSID"),
-              "{C6ECB4B9-7134-4254-818E-29F1BB1DCBCF}");
+    // The scalar and matrix conversions share one ProgID: the later registration, the matrix
+    // conversion's, owns its keys, while both class keys name it.
+    EXPECT_EQ(ReadValue("Kelvora.ScalarMath.DomainConv.1\\CLSID"), ClassOf("MatrixConv"));
+    EXPECT_EQ(ReadValue(std::string("CLSID\\") + ClassOf("ScalarConv") + "\\ProgID"),
+              "Kelvora.ScalarMath.DomainConv.1");
     EXPECT_FALSE(KeyExists("Kelvora.ScalarMath.Remap.1"));
+    EXPECT_FALSE(KeyExists("Kelvora.ScalarMath.Remap"));
 }
 
-TEST_F(MathLibrary, EveryBlockIsAPassiveBlockWithTheLibrarysIcons) {
+TEST_F(MathLibrary, EveryBlockDescribesItsWakingAndCarriesTheLibrarysIcons) {
     for (const Component& c : kComponents) {
         CLSID clsid{};
         ASSERT_EQ(CLSIDFromString(c.clsid, &clsid), S_OK);
@@ -106,8 +130,10 @@ TEST_F(MathLibrary, EveryBlockIsAPassiveBlockWithTheLibrarysIcons) {
         ZTR_BLOCK_INFO* info = nullptr;
         ASSERT_EQ(block->GetBlockInfo(&info), S_OK);
         EXPECT_EQ(info->dwVersion, 1u) << c.name;
-        EXPECT_EQ(info->dwExecutionFlags, 4u) << c.name;
-        EXPECT_EQ(info->dwSchedulerFlags, 2u) << c.name;
+        // Only the matrix generator wakes by itself.
+        const bool active = std::string(c.name) == "MatrixGenerator";
+        EXPECT_EQ(info->dwExecutionFlags, active ? 3u : 4u) << c.name;
+        EXPECT_EQ(info->dwSchedulerFlags, active ? 1u : 2u) << c.name;
         // The scalar display draws its own face.
         const bool ownerDrawn = std::string(c.name) == "ScalarDisplay";
         EXPECT_EQ(info->dwGuiFlags, ownerDrawn ? 6u : 2u) << c.name;

@@ -1,6 +1,7 @@
 // A host for the math blocks: the recording manager, and a scheduler whose pins are real scalar
-// objects. An input is set by the test; an output is made when the block declares its init data
-// (an in-place output is the input's own object); every UnlockOutput is kept as a publication.
+// and matrix objects. An input is set by the test; an output is made when the block declares its
+// init data (an in-place output is the input's own object); every UnlockOutput of a scalar is kept
+// as a publication.
 #pragma once
 
 #include <map>
@@ -30,6 +31,15 @@ public:
     // Input ID becomes a scalar of the kind with the value (valid unless told otherwise).
     void SetInt(int ID, int value, bool valid = true);
     void SetReal(int ID, double value, bool valid = true);
+    // Input ID becomes a rows x cols matrix of the kind, elements row by row.
+    void SetMatrix(int ID, bool isReal, int rows, int cols, const std::vector<double>& elements,
+                   bool valid = true);
+    // Output ID is a matrix (made from the init data the block declares).
+    void MatrixAt(int output) { m_matrixOutputs[output] = true; }
+    // The output's matrix, elements row by row as doubles (integers converted); empty when there
+    // is none.
+    std::vector<double> MatrixElements(int ID);
+    IDTMatrix* OutputMatrix(int ID) { return static_cast<IDTMatrix*>(OutputObject(ID)); }
     // Output ID is input `input`'s own object (an in-place output).
     void MakeInPlace(int output, int input) { m_inPlace[output] = input; }
 
@@ -48,12 +58,14 @@ protected:
 
 private:
     IDTScalar* Input(int ID, bool isReal);
-    IDTScalar* Make(bool isReal);
+    void Replace(std::map<int, IZontaraDatatype*>& pins, int ID, IZontaraDatatype* object);
 
-    std::map<int, IDTScalar*> m_inputs;
-    std::map<int, IDTScalar*> m_outputs;
+    std::map<int, IZontaraDatatype*> m_inputs;
+    std::map<int, IZontaraDatatype*> m_outputs;
     std::map<int, int> m_inPlace;
-    std::map<int, ZTR_SCALAR_INIT_DATA> m_inputKinds;
+    std::map<int, bool> m_matrixOutputs;
+    // The init data of each input as its object hands it out.
+    std::map<int, std::vector<BYTE>> m_inputInit;
     std::map<int, std::vector<Published>> m_published;
 };
 
