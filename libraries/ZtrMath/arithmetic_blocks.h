@@ -19,8 +19,8 @@ public:
                           ScalarInput("Second Input", ZTRIF_REQUIRED_EXECUTION)}},
             ZtrOutputs<1>{{ScalarOutput("Output")}},
             ZtrParams<CBinaryOp, 1>{
-                {ZtrParamDecl<CBinaryOp>(0, "Operation", ZTRP_COMBO_PARAM,
-                                         &CBinaryOp::m_operation, kExportedDesignRun)
+                {ZtrParamDecl<CBinaryOp>(0, "Operation", ZTRP_COMBO_PARAM, &CBinaryOp::m_operation,
+                                         kExportedDesignRun)
                      .Options({"Add", "Sub", "Molt", "Div", "InvSub", "InvDiv", "Pow", "Inv Pow",
                                "Max", "Min", "Mod", "Inv Mod"})
                      .OnlyOptions()}});
@@ -56,8 +56,8 @@ public:
                                         kExportedDesignRun),
                  ZtrParamDecl<CConstOp>(1, "Operation", ZTRP_COMBO_PARAM, &CConstOp::m_operation,
                                         kDesignRun)
-                     .Options({"Add", "Sub", "Molt", "Div", "Inv Sub", "Inv Div", "Pow",
-                               "Inv Pow", "Max", "Min", "Mod", "Inv Mod", "Abs"})
+                     .Options({"Add", "Sub", "Molt", "Div", "Inv Sub", "Inv Div", "Pow", "Inv Pow",
+                               "Max", "Min", "Mod", "Inv Mod", "Abs"})
                      .OnlyOptions()}});
     }
     ZTR_MATH_COMPONENT_TEXTS("ConstOp", "Kelvora.ScalarMath.ConstOp")

@@ -110,7 +110,8 @@ public:
             {.clsid = &CLSID_InvalidHandler,
              .version = "2.2",
              .libraries = "Math.Scalar",
-             .description = "This block handles an invalid scalar, performing the selected action."},
+             .description =
+                 "This block handles an invalid scalar, performing the selected action."},
             ZtrInputs<1>{{ScalarInput("SCALAR_INPUT")}},
             ZtrOutputs<1>{{InPlaceOutput("SCALAR_OUTPUT", IID_IZontaraDatatype)}},
             ZtrParams<CInvalidHandler, 2>{

@@ -5,6 +5,7 @@
 // MatrixExtract, LinearRescale, UnaryGenericFunction, BinaryGenericFunction, ThreshCrossing,
 // InvalidHandler) and lists the blocks this library builds; the matrix display and the
 // graph display join it at their places in that order when they are built.
+#include "zontara/oldsdk/library.h"
 #include "arithmetic_blocks.h"
 #include "conditioning_blocks.h"
 #include "formula_blocks.h"
@@ -13,7 +14,6 @@
 #include "platform/module.h"
 #include "scalar_display.h"
 #include "zontara/oldsdk/component_table.h"
-#include "zontara/oldsdk/library.h"
 
 namespace {
 

@@ -188,10 +188,10 @@ HRESULT CMatrixConv::OnExecute() {
         UnlockInput(0);
         return E_FAIL;
     }
-    const std::size_t count = m_shape.nRow > 0 && m_shape.nCol > 0
-                                  ? static_cast<std::size_t>(m_shape.nRow) *
-                                        static_cast<std::size_t>(m_shape.nCol)
-                                  : 0;
+    const std::size_t count =
+        m_shape.nRow > 0 && m_shape.nCol > 0
+            ? static_cast<std::size_t>(m_shape.nRow) * static_cast<std::size_t>(m_shape.nCol)
+            : 0;
     if (m_shape.bIsFloat != 0) {
         double* elements = nullptr;
         input->GetDoubleMatrix(&elements);
@@ -322,10 +322,9 @@ HRESULT CMatrixGenerator::OnExecute() {
         realValue = m_realValue;
     }
     output->SetValidFlag(TRUE);
-    const std::size_t count =
-        m_rows > 0 && m_cols > 0
-            ? static_cast<std::size_t>(m_rows) * static_cast<std::size_t>(m_cols)
-            : 0;
+    const std::size_t count = m_rows > 0 && m_cols > 0 ? static_cast<std::size_t>(m_rows) *
+                                                             static_cast<std::size_t>(m_cols)
+                                                       : 0;
     if (m_type == 0) {
         std::vector<double> elements(count, realValue);
         output->SetDoubleMatrix(elements.data());

@@ -80,8 +80,7 @@ public:
             ZtrParams<CSetMatrixEntry, 3>{
                 {P(0, "Row", ZTRP_INTEGER_PARAM, &CSetMatrixEntry::m_row, kDesignRun).Min(0),
                  P(1, "Col", ZTRP_INTEGER_PARAM, &CSetMatrixEntry::m_col, kDesignRun).Min(0),
-                 P(2, "Entry", ZTRP_DOUBLE_PARAM, &CSetMatrixEntry::m_entry,
-                   kExportedDesignRun)}});
+                 P(2, "Entry", ZTRP_DOUBLE_PARAM, &CSetMatrixEntry::m_entry, kExportedDesignRun)}});
     }
     ZTR_MATH_COMPONENT_TEXTS("SetMatrixEntry", "Kelvora.ScalarMath.SetEntry")
 
@@ -103,10 +102,10 @@ public:
              .icons = {22033, 22034},
              .description = "Convert a Matrix from Real To Integer anf from Integer to Real"},
             ZtrInputs<1>{{MatrixInput("Input")}}, ZtrOutputs<1>{{MatrixOutput("Output")}},
-            ZtrParams<CMatrixConv, 1>{{ZtrParamDecl<CMatrixConv>(0, "Type", ZTRP_COMBO_PARAM,
-                                                                 &CMatrixConv::m_type,
-                                                                 ZTRP_DESIGNTIME_FLAG)
-                                           .Options({"Integer -> Real", "Real -> Integer"})}});
+            ZtrParams<CMatrixConv, 1>{
+                {ZtrParamDecl<CMatrixConv>(0, "Type", ZTRP_COMBO_PARAM, &CMatrixConv::m_type,
+                                           ZTRP_DESIGNTIME_FLAG)
+                     .Options({"Integer -> Real", "Real -> Integer"})}});
     }
     // The scalar conversion's ProgID: registered after it, this class ends up owning it.
     ZTR_MATH_COMPONENT_TEXTS("MatrixConv", "Kelvora.ScalarMath.DomainConv")
@@ -133,19 +132,18 @@ public:
              .description = "Extract a SubMatrix from input matrix"},
             ZtrInputs<1>{{MatrixInput("InputMatrix")}},
             ZtrOutputs<1>{{MatrixOutput("OutputMatrix")}},
-            ZtrParams<CMatrixExtract, 4>{
-                {P(0, "First_Col", ZTRP_INTEGER_PARAM, &CMatrixExtract::m_firstCol,
-                   ZTRP_DESIGNTIME_FLAG)
-                     .Min(0),
-                 P(1, "First_row", ZTRP_INTEGER_PARAM, &CMatrixExtract::m_firstRow,
-                   ZTRP_DESIGNTIME_FLAG)
-                     .Min(0),
-                 P(2, "Second_Col", ZTRP_INTEGER_PARAM, &CMatrixExtract::m_secondCol,
-                   ZTRP_DESIGNTIME_FLAG)
-                     .Min(0),
-                 P(3, "Second_Row", ZTRP_INTEGER_PARAM, &CMatrixExtract::m_secondRow,
-                   ZTRP_DESIGNTIME_FLAG)
-                     .Min(0)}});
+            ZtrParams<CMatrixExtract, 4>{{P(0, "First_Col", ZTRP_INTEGER_PARAM,
+                                            &CMatrixExtract::m_firstCol, ZTRP_DESIGNTIME_FLAG)
+                                              .Min(0),
+                                          P(1, "First_row", ZTRP_INTEGER_PARAM,
+                                            &CMatrixExtract::m_firstRow, ZTRP_DESIGNTIME_FLAG)
+                                              .Min(0),
+                                          P(2, "Second_Col", ZTRP_INTEGER_PARAM,
+                                            &CMatrixExtract::m_secondCol, ZTRP_DESIGNTIME_FLAG)
+                                              .Min(0),
+                                          P(3, "Second_Row", ZTRP_INTEGER_PARAM,
+                                            &CMatrixExtract::m_secondRow, ZTRP_DESIGNTIME_FLAG)
+                                              .Min(0)}});
     }
     ZTR_MATH_COMPONENT_TEXTS("MatrixExtract", "Kelvora.ScalarMath.Extract")
 

@@ -66,7 +66,7 @@ void SetIconTable(ZTR_BLOCK_INFO& info, const DWORD (&ids)[N]) {
 
 // The literal texts of a math block's component record: the registry name and the ProgIDs of the
 // library's "Kelvora.<group>.<name>" form.
-#define ZTR_MATH_COMPONENT_TEXTS(blockName, progId)                   \
-    static constexpr ZtrOldComponentTexts ComponentTexts() {          \
-        return {"ZontaraBlock " blockName, progId ".1", progId};      \
+#define ZTR_MATH_COMPONENT_TEXTS(blockName, progId)              \
+    static constexpr ZtrOldComponentTexts ComponentTexts() {     \
+        return {"ZontaraBlock " blockName, progId ".1", progId}; \
     }

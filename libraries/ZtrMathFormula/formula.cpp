@@ -67,13 +67,20 @@ double DecimalLog(double a) {
 }
 
 constexpr Keyword kKeywords[] = {
-    {"sqrt", 4, SquareRoot},     {"cos", 3, Cosine},
-    {"sin", 3, Sine},            {"exp", 3, Exponential},
-    {"ln", 2, NaturalLog},       {"tg", 2, Tangent},
-    {"cotg", 4, Cotangent},      {"sinh", 4, HyperbolicSine},
-    {"cosh", 4, HyperbolicCosine}, {"tgh", 3, HyperbolicTangent},
-    {"asin", 4, ArcSine},        {"acos", 4, ArcCosine},
-    {"atg", 3, ArcTangent},      {"sgn", 3, Sign},
+    {"sqrt", 4, SquareRoot},
+    {"cos", 3, Cosine},
+    {"sin", 3, Sine},
+    {"exp", 3, Exponential},
+    {"ln", 2, NaturalLog},
+    {"tg", 2, Tangent},
+    {"cotg", 4, Cotangent},
+    {"sinh", 4, HyperbolicSine},
+    {"cosh", 4, HyperbolicCosine},
+    {"tgh", 3, HyperbolicTangent},
+    {"asin", 4, ArcSine},
+    {"acos", 4, ArcCosine},
+    {"atg", 3, ArcTangent},
+    {"sgn", 3, Sign},
     {"Log", 3, DecimalLog},
 };
 

@@ -9,15 +9,15 @@ namespace ztr::examples {
 namespace {
 
 // Parameter IDs of the blocks used below.
-constexpr int kPeriod = 0;          // PeriodicBang
-constexpr int kTimingType = 0;      // TimingInfo
-constexpr int kTimingCounter = 3;   //   its "Counter" choice
-constexpr int kFromIntBase = 2;     // FromScalar
-constexpr int kPrefix = 0;          // Concatenate
-constexpr int kPostfix = 1;         // Concatenate
-constexpr int kFormula = 0;         // UnaryGenericFunction "f(x)"
-constexpr int kBinaryOperation = 0; // BinaryOp "Operation"
-constexpr int kAdd = 0;             //   its "Add" choice
+constexpr int kPeriod = 0;           // PeriodicBang
+constexpr int kTimingType = 0;       // TimingInfo
+constexpr int kTimingCounter = 3;    //   its "Counter" choice
+constexpr int kFromIntBase = 2;      // FromScalar
+constexpr int kPrefix = 0;           // Concatenate
+constexpr int kPostfix = 1;          // Concatenate
+constexpr int kFormula = 0;          // UnaryGenericFunction "f(x)"
+constexpr int kBinaryOperation = 0;  // BinaryOp "Operation"
+constexpr int kAdd = 0;              //   its "Add" choice
 
 }  // namespace
 
@@ -31,14 +31,15 @@ void BuildMathFormula(ExampleBuilder& b) {
                                  {{kTimingType, CParamValue(kTimingCounter)}});
     CBlockView* pSquare = b.Block(CLSID_UnaryGenericFunction, "n squared", POINT{300, 100},
                                   {{kFormula, CParamValue(std::string("x^2"))}});
-    CBlockView* pSum = b.Block(CLSID_BinaryOp, "plus n", POINT{420, 100},
-                               {{kBinaryOperation, CParamValue(kAdd)}});
-    CBlockView* pText =
-        b.Block(CLSID_GenericFromScalar, "as text", POINT{540, 100}, {{kFromIntBase, CParamValue(0)}});
-    CBlockView* pLine =
-        b.Block(CLSID_GenericConcatenate, "line", POINT{660, 100},
-                {{kPrefix, CParamValue(std::string("n^2 + n: "))}, {kPostfix, CParamValue(std::string(""))}});
-    CBlockView* pLog = b.Block(CLSID_GenericStringToMessageBar, "to the message log", POINT{780, 100});
+    CBlockView* pSum =
+        b.Block(CLSID_BinaryOp, "plus n", POINT{420, 100}, {{kBinaryOperation, CParamValue(kAdd)}});
+    CBlockView* pText = b.Block(CLSID_GenericFromScalar, "as text", POINT{540, 100},
+                                {{kFromIntBase, CParamValue(0)}});
+    CBlockView* pLine = b.Block(CLSID_GenericConcatenate, "line", POINT{660, 100},
+                                {{kPrefix, CParamValue(std::string("n^2 + n: "))},
+                                 {kPostfix, CParamValue(std::string(""))}});
+    CBlockView* pLog =
+        b.Block(CLSID_GenericStringToMessageBar, "to the message log", POINT{780, 100});
     b.Link(pBang, 0, pCount, 0);
     b.Link(pCount, 0, pSquare, 0);
     b.Link(pSquare, 0, pSum, 0);

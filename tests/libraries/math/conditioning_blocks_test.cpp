@@ -93,8 +93,8 @@ TEST(LinearRescale, MapsLinearlyAndClampsInBothForms) {
         double expected;
     };
     const Case cases[] = {
-        {0, 10, true, 5, 5},      {0, 10, true, -1, 0},    {0, 10, true, 12, 10},
-        {100, 0, true, 2.5, 75},  {100, 0, false, 3, 70},  {0, 10, false, 12, 10},
+        {0, 10, true, 5, 5},     {0, 10, true, -1, 0},   {0, 10, true, 12, 10},
+        {100, 0, true, 2.5, 75}, {100, 0, false, 3, 70}, {0, 10, false, 12, 10},
         {0, 3, false, 5, 1},
     };
     for (const Case& c : cases) {

@@ -23,9 +23,9 @@ TEST(BinaryGenericFunction, TheResultIsAnIntegerOnlyWhenBothInputsAre) {
         double expected;
     };
     const Case cases[] = {
-        {nullptr, 2, false, 3, false, false, 5},  {nullptr, 2, false, 3.5, true, true, 5.5},
-        {"x/y", 7, false, 2, false, false, 3},    {"x/y", -7, false, 2, false, false, -3},
-        {"x/y", 7, true, 2, false, true, 3.5},    {"x^y", 2, false, 3, false, false, 8},
+        {nullptr, 2, false, 3, false, false, 5}, {nullptr, 2, false, 3.5, true, true, 5.5},
+        {"x/y", 7, false, 2, false, false, 3},   {"x/y", -7, false, 2, false, false, -3},
+        {"x/y", 7, true, 2, false, true, 3.5},   {"x^y", 2, false, 3, false, false, 8},
     };
     for (const Case& c : cases) {
         BlockUnderTest host(new CBinaryGenericFunction);
@@ -96,8 +96,11 @@ TEST(UnaryGenericFunction, OnlyXHasAValueAndTheOutputTakesTheInputsKind) {
         double expected;
     };
     const Case cases[] = {
-        {nullptr, 9, false, 9}, {"x*y", 9, false, 0}, {"sqrt x", 2, true, 1.4142135623730951},
-        {"x/2", 5, false, 2},   {"x/0", 5, false, 2147483647},
+        {nullptr, 9, false, 9},
+        {"x*y", 9, false, 0},
+        {"sqrt x", 2, true, 1.4142135623730951},
+        {"x/2", 5, false, 2},
+        {"x/0", 5, false, 2147483647},
     };
     for (const Case& c : cases) {
         BlockUnderTest host(new CUnaryGenericFunction);

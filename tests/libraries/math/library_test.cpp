@@ -48,8 +48,8 @@ const Component kComponents[] = {
      "Math.Matrix"},
     {"MatrixExtract", "{51612B46-F87E-4FD8-940B-1D82962E39C3}", "Kelvora.ScalarMath.Extract",
      "Math.Matrix"},
-    {"LinearRescale", "{CC2C799D-0004-4347-B9DF-A0E17821FAFF}",
-     "Kelvora.ScalarMath.LinearRescale", "Math.Scalar"},
+    {"LinearRescale", "{CC2C799D-0004-4347-B9DF-A0E17821FAFF}", "Kelvora.ScalarMath.LinearRescale",
+     "Math.Scalar"},
     {"UnaryGenericFunction", "{9392B249-298D-43E2-94C6-EDFA64780AF4}",
      "Kelvora.ScalarMath.UnaryGenericFunction", "Math.Scalar"},
     {"BinaryGenericFunction", "{F441CF0A-2A71-432A-AE7D-036B1237590B}",
@@ -105,8 +105,8 @@ TEST_F(MathLibrary, RegistersEveryBlockUnderItsFixedIdentity) {
         EXPECT_EQ(ReadValue(progId + "\\CLSID"),
                   std::string(c.name) == "ScalarConv" ? ClassOf("MatrixConv") : c.clsid)
             << c.name;
-        EXPECT_TRUE(KeyExists(key + "\\Implemented Categories\\" +
-                              ztr::GuidToString(CATID_ZontaraBlocks)))
+        EXPECT_TRUE(
+            KeyExists(key + "\\Implemented Categories\\" + ztr::GuidToString(CATID_ZontaraBlocks)))
             << c.name;
     }
     // The scalar and matrix conversions share one ProgID: the later registration, the matrix

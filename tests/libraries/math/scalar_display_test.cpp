@@ -22,8 +22,8 @@ TEST(ScalarDisplay, ShowsIntegersInTheirBaseAndRealsWithTheirDecimals) {
     struct Case {
         bool real;
         double value;
-        int base;        // -1: not set
-        int fixed;       // -1: not set
+        int base;   // -1: not set
+        int fixed;  // -1: not set
         const char* text;
     };
     const Case cases[] = {

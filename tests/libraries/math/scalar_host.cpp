@@ -143,10 +143,10 @@ STDMETHODIMP ScalarScheduler::SetOutputInitData(DWORD_PTR dwCookie, int ID, void
         if (pInitData != nullptr)
             std::memcpy(&shape, pInitData, sizeof shape);
         Replace(m_outputs, ID, MakeMatrix(shape));
-        return Note("SetOutputInitData", dwCookie,
-                    {std::to_string(ID), std::to_string(shape.nRow) + "x" +
-                                             std::to_string(shape.nCol) +
-                                             (shape.bIsFloat ? " real" : " integer")});
+        return Note(
+            "SetOutputInitData", dwCookie,
+            {std::to_string(ID), std::to_string(shape.nRow) + "x" + std::to_string(shape.nCol) +
+                                     (shape.bIsFloat ? " real" : " integer")});
     }
     const auto* kind = static_cast<const ZTR_SCALAR_INIT_DATA*>(pInitData);
     Replace(m_outputs, ID, MakeScalar(kind != nullptr && kind->bIsFloat != 0));
@@ -155,9 +155,9 @@ STDMETHODIMP ScalarScheduler::SetOutputInitData(DWORD_PTR dwCookie, int ID, void
 }
 
 STDMETHODIMP ScalarScheduler::UnlockOutput(DWORD_PTR dwCookie, int ID) {
-    const bool isMatrix = m_matrixOutputs[ID] || (m_inPlace.count(ID) != 0 &&
-                                                  m_inputInit[m_inPlace[ID]].size() ==
-                                                      sizeof(ZTR_MATRIX_INIT_DATA));
+    const bool isMatrix =
+        m_matrixOutputs[ID] || (m_inPlace.count(ID) != 0 &&
+                                m_inputInit[m_inPlace[ID]].size() == sizeof(ZTR_MATRIX_INIT_DATA));
     if (auto* scalar = isMatrix ? nullptr : static_cast<IDTScalar*>(OutputObject(ID))) {
         Published p{};
         LONG valid = FALSE;
