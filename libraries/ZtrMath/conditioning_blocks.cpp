@@ -18,28 +18,15 @@ HRESULT PublishUnchanged(CZtrOldSchedulerClient& pins) {
 
 // ---- ScalarConv
 
-// Only the two directions exist; the value keeps its C remainder as the combo gives it.
 HRESULT CScalarConversion::OnParamChanged(int /*ID*/) {
-    int type;
-    {
-        ztr::sdk::CParamLockGuard guard(ParamLock());
-        m_type %= 2;
-        type = m_type;
-    }
-    SetIcon(type);
+    SetIcon(ReduceDirection(ParamLock(), m_type));
     return S_OK;
 }
 
 STDMETHODIMP CScalarConversion::Init() {
     m_isReal = InputIsReal(*this, 0);
-    if (m_type == 0 && m_isReal) {
-        Message("The Input must be an Integer value\n", ZTRM_MESSAGE_LEVEL);
+    if (!InputFitsDirection(*this, m_type, m_isReal, "value"))
         return E_FAIL;
-    }
-    if (m_type == 1 && !m_isReal) {
-        Message("The Input must be a Real value\n", ZTRM_MESSAGE_LEVEL);
-        return E_FAIL;
-    }
     DeclareOutputKind(*this, 0, !m_isReal);
     return S_OK;
 }

@@ -153,27 +153,15 @@ HRESULT CSetMatrixEntry::OnExecute() {
 // ---- MatrixConv
 
 HRESULT CMatrixConv::OnParamChanged(int /*ID*/) {
-    int type;
-    {
-        ztr::sdk::CParamLockGuard guard(ParamLock());
-        m_type %= 2;
-        type = m_type;
-    }
-    SetIcon(type);
+    SetIcon(ReduceDirection(ParamLock(), m_type));
     return S_OK;
 }
 
 STDMETHODIMP CMatrixConv::Init() {
     m_shape = InputMatrixShape(*this, 0);
     const bool isReal = m_shape.bIsFloat != 0;
-    if (m_type == 0 && isReal) {
-        Message("The Input must be an Integer matrix\n", ZTRM_MESSAGE_LEVEL);
+    if (!InputFitsDirection(*this, m_type, isReal, "matrix"))
         return E_FAIL;
-    }
-    if (m_type == 1 && !isReal) {
-        Message("The Input must be a Real matrix\n", ZTRM_MESSAGE_LEVEL);
-        return E_FAIL;
-    }
     ZTR_MATRIX_INIT_DATA output{isReal ? 0 : 1, m_shape.nRow, m_shape.nCol};
     return SUCCEEDED(SetOutputInitData(0, &output)) ? S_OK : E_FAIL;
 }

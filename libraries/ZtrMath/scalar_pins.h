@@ -52,6 +52,13 @@ HRESULT ReadInput(CZtrOldSchedulerClient& pins, int ID, bool isReal, ScalarSampl
 // Locks output ID, clears its valid flag and unlocks it.
 HRESULT InvalidateOutput(CZtrOldSchedulerClient& pins, int ID);
 
+// The conversion blocks' "Type" combo (0 "Integer -> Real", 1 "Real -> Integer"): the stored
+// value becomes its C remainder modulo 2, which is returned (the icon of that index shows it).
+int ReduceDirection(CZtrCriticalSection& paramLock, int& type);
+// Whether an input of the kind fits the direction; when it does not, the message naming what it
+// must be ("The Input must be an Integer <thing>\n" or "... a Real <thing>\n").
+bool InputFitsDirection(CZtrOldManagerClient& manager, int type, bool isReal, const char* thing);
+
 // Replaces the block's icon table (the declaration holds only the first few).
 template <std::size_t N>
 void SetIconTable(ZTR_BLOCK_INFO& info, const DWORD (&ids)[N]) {

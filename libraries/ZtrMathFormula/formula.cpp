@@ -223,6 +223,8 @@ private:
     const Keyword* MatchKeyword() const {
         const Keyword* best = nullptr;
         for (const Keyword& keyword : kKeywords) {
+            if (keyword.text[0] != *m_p)
+                continue;
             if (std::strncmp(m_p, keyword.text, keyword.length) == 0 &&
                 (best == nullptr || keyword.length > best->length))
                 best = &keyword;
