@@ -3,14 +3,15 @@
 // The table keeps the library's component order (BinaryOp, ConstOp, ScalarDisplay, MatrixDisplay,
 // MatrixGenerator, GraphDisplay, SetMatrixEntry, GetMatrixEntry, ScalarConv, MatrixConv,
 // MatrixExtract, LinearRescale, UnaryGenericFunction, BinaryGenericFunction, ThreshCrossing,
-// InvalidHandler) and lists the blocks this library builds; the matrix display and the
-// graph display join it at their places in that order when they are built.
+// InvalidHandler) and lists the blocks this library builds; the graph display joins it at its
+// place in that order when it is built.
 #include "zontara/oldsdk/library.h"
 #include "arithmetic_blocks.h"
 #include "conditioning_blocks.h"
 #include "formula_blocks.h"
 #include "math_ids.h"
 #include "matrix_blocks.h"
+#include "matrix_display.h"
 #include "platform/module.h"
 #include "scalar_display.h"
 #include "zontara/oldsdk/component_table.h"
@@ -27,6 +28,7 @@ const ZTR_COMPONENT_ENTRY g_ComponentTable[] = {
     ZtrOldComponentOf<CBinaryOp>(),
     ZtrOldComponentOf<CConstOp>(),
     ZtrOldComponentOf<CScalarDisplay>(),
+    ZtrOldComponentOf<CMatrixDisplay>(),
     ZtrOldComponentOf<CMatrixGenerator>(),
     ZtrOldComponentOf<CSetMatrixEntry>(),
     ZtrOldComponentOf<CGetMatrixEntry>(),

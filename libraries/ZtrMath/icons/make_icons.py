@@ -38,7 +38,8 @@ ICONS = {
     22091: ('cond', 'BV'), 22093: ('cond', 'INV'),
     # matrices
     22030: ('matrix', 'GET'), 22029: ('matrix', 'SET'), 22033: ('matrix', 'I>R'),
-    22034: ('matrix', 'R>I'), 22049: ('matrix', 'SUB'),
+    22034: ('matrix', 'R>I'), 22049: ('matrix', 'SUB'), 22018: ('matrix', 'TAB'),
+    22019: ('matrix', 'OFF'),
 }
 
 

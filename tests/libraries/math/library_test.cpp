@@ -36,6 +36,8 @@ const Component kComponents[] = {
      "Math.Scalar"},
     {"ScalarDisplay", "{ED5EB1E3-6149-11D4-8F57-0050DAE04133}", "Kelvora.ScalarMath.Display",
      "Output.Math.Scalar;Math.Scalar.Output"},
+    {"MatrixDisplay", "{5B707E8E-BCFF-42C1-887C-BA2C989E187F}", "Kelvora.Math.Display",
+     "Output.Math.Matrix;Math.Matrix.Output"},
     {"MatrixGenerator", "{4222DA0E-5602-4EC9-84FC-A38C737CA42B}", "Kelvora.Math.Constant",
      "Unsupported.Math.Matrix.Input"},
     {"SetMatrixEntry", "{CCEF42F3-7D86-4805-BD90-FABF42783EE2}", "Kelvora.ScalarMath.SetEntry",
@@ -141,7 +143,8 @@ TEST_F(MathLibrary, EveryBlockDescribesItsWakingAndCarriesTheLibrarysIcons) {
             const QString icon = QString(":/ZtrMath/icons/%1").arg(info->lpdwIconResource[i]);
             EXPECT_TRUE(QFile::exists(icon)) << c.name << " " << icon.toStdString();
         }
-        // Every combo of a block with icons picks its icon from the same index.
+        // Every combo of a block with icons picks its icon from the same index (the matrix
+        // display's two icons follow its command).
         for (int ID = 0; info->iNumIcons > 0 && ID < info->iNumParams; ++ID) {
             if (info->pParam[ID].type == ZTRP_COMBO_PARAM) {
                 EXPECT_EQ(info->pParam[ID].iNumOptions, info->iNumIcons) << c.name;
