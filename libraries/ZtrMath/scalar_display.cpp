@@ -65,7 +65,8 @@ HRESULT CScalarDisplay::OnParamChanged(int ID) {
                 break;
         }
     }
-    if (ID == kIntBase ? m_pScheduler != nullptr : m_pManager != nullptr)
+    // Only a running display has a face to paint again.
+    if (m_pScheduler != nullptr)
         UpdatePaint();
     return S_OK;
 }

@@ -24,7 +24,8 @@ constexpr int kAdd = 0;              //   its "Add" choice
 void BuildMathFormula(ExampleBuilder& b) {
     b.Label(RECT{20, 10, 660, 60},
             "Formula: counts four times a second, squares the count with a formula block, adds "
-            "the count again with a BinaryOp and prints n^2 + n to the message log.");
+            "the count again with a BinaryOp and prints n^2 + n to the message log; a "
+            "ScalarDisplay shows the last value on the patch.");
     CBlockView* pBang = b.Block(CLSID_GenericPeriodicBang, "every 250 ms", POINT{60, 100},
                                 {{kPeriod, CParamValue(250)}});
     CBlockView* pCount = b.Block(CLSID_GenericTimingInfo, "count the bangs", POINT{180, 100},
@@ -47,6 +48,8 @@ void BuildMathFormula(ExampleBuilder& b) {
     b.Link(pSum, 0, pText, 0);
     b.Link(pText, 0, pLine, 0);
     b.Link(pLine, 0, pLog, 0);
+    CBlockView* pShow = b.Block(CLSID_ScalarDisplay, "shown on the patch", POINT{540, 200});
+    b.Link(pSum, 0, pShow, 0);
 }
 
 }  // namespace ztr::examples

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QString>
 #include <QPainter>
 #include <cstdint>
 
@@ -148,6 +149,7 @@ TEST(ScalarDisplay, DrawsTheTextCentredInItsRectangle) {
         painter.setPen(Qt::black);
         ASSERT_EQ(host.block->OnPaint(&painter, RECT{0, 5, 200, 20}), S_OK);
     }
+    image.save(QString::fromStdString(::testing::TempDir() + "scalar_display.png"));
     // Ink only inside the middle of the rectangle, starting below its top.
     int left = 200, right = -1, top = 40;
     for (int y = 0; y < image.height(); ++y) {
