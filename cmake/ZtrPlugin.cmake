@@ -58,13 +58,15 @@ function(ztr_icon_resources name dir out_var)
   set(${out_var} ${sources} PARENT_SCOPE)
 endfunction()
 
-# ztr_add_component_contract_test(NAME LIBRARY target [REGISTER datatype-targets...])
+# ztr_add_component_contract_test(NAME LIBRARY target [REGISTER datatype-targets...]
+#                                 [OLD_GENERATION])
 #
 # Registers a block library's component table to the component contract test, which is written
 # once (tests/support/component_contract) and run over every component of the table. REGISTER
-# names the datatype libraries the blocks need registered beside the library.
+# names the datatype libraries the blocks need registered beside the library. OLD_GENERATION: the
+# library is built on the older SDK generation (hand-written ProgIDs, the block interface only).
 function(ztr_add_component_contract_test name)
-  cmake_parse_arguments(C "" "LIBRARY" "REGISTER" ${ARGN})
+  cmake_parse_arguments(C "OLD_GENERATION" "LIBRARY" "REGISTER" ${ARGN})
   set(paths "")
   foreach(library ${C_REGISTER} ${C_LIBRARY})
     list(APPEND paths "$<TARGET_FILE:${library}>")
@@ -82,5 +84,8 @@ function(ztr_add_component_contract_test name)
       ZTR_CONTRACT_LIBRARY_PATH="$<TARGET_FILE:${C_LIBRARY}>"
       ZTR_CONTRACT_LIBRARY_NAME="${C_LIBRARY}"
       ZTR_CONTRACT_REGISTER_PATHS="$<JOIN:${paths},|>")
+    if(C_OLD_GENERATION)
+      target_compile_definitions(${name} PRIVATE ZTR_CONTRACT_OLD_GENERATION)
+    endif()
   endif()
 endfunction()

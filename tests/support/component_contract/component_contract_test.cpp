@@ -59,6 +59,13 @@ std::vector<int> ComponentIndexes() {
 
 using GetClassObjectFn = HRESULT (*)(REFCLSID, REFIID, void**);
 
+// The older generation's blocks answer the block interface only.
+#ifdef ZTR_CONTRACT_OLD_GENERATION
+const IID& kBlockInterface = IID_IZontaraBlock;
+#else
+const IID& kBlockInterface = IID_IZontaraBlockEx;
+#endif
+
 struct Identity {
     CLSID clsid{};
     std::string name;  // the registry name without "ZontaraBlock "
@@ -86,9 +93,9 @@ protected:
         ASSERT_EQ(
             getClassObject(m_identity.clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory)),
             S_OK);
-        ASSERT_EQ(factory->CreateInstance(nullptr, IID_IZontaraBlockEx,
-                                          reinterpret_cast<void**>(&m_block)),
-                  S_OK);
+        ASSERT_EQ(
+            factory->CreateInstance(nullptr, kBlockInterface, reinterpret_cast<void**>(&m_block)),
+            S_OK);
         factory->Release();
         ASSERT_NE(m_block, nullptr);
         ASSERT_EQ(m_block->ConnectToManager(static_cast<IZontaraManager*>(&m_manager), 1), S_OK);
@@ -105,7 +112,7 @@ protected:
 
     Identity m_identity;
     blockhost::RecordingManager m_manager{1};
-    IZontaraBlockEx* m_block = nullptr;
+    IZontaraBlock* m_block = nullptr;
     ZTR_BLOCK_INFO* m_info = nullptr;
 };
 
@@ -117,9 +124,17 @@ std::string Describe(ZTR_BLOCK_INFO* info, int ID) {
 TEST_P(ComponentContract, ExportsAndRegistersOneIdentity) {
     const int i = GetParam();
     const std::string& progId = m_identity.progId;
-    EXPECT_STREQ(Export<ZTR_PFN_GetText>("GetVerIndProgID")(i), progId.c_str());
+    const std::string verIndProgId = Export<ZTR_PFN_GetText>("GetVerIndProgID")(i);
+#ifdef ZTR_CONTRACT_OLD_GENERATION
+    // Written by hand: the ProgID and the same without ".1".
+    ASSERT_GT(progId.size(), 2u);
+    EXPECT_EQ(progId.substr(progId.size() - 2), ".1") << progId;
+    EXPECT_EQ(verIndProgId, progId.substr(0, progId.size() - 2));
+#else
+    EXPECT_EQ(verIndProgId, progId);
     // "<company>.<library>.<name>.1"
     EXPECT_NE(progId.find("." + m_identity.name + ".1"), std::string::npos) << progId;
+#endif
     EXPECT_FALSE(Export<ZTR_PFN_IsDatatype>("IsDatatype")(i));
     EXPECT_GT(std::string(Export<ZTR_PFN_GetText>("GetVer")(i)).size(), 0u);
     EXPECT_GT(std::string(Export<ZTR_PFN_GetText>("GetZtrLibrary")(i)).size(), 0u);
@@ -128,13 +143,16 @@ TEST_P(ComponentContract, ExportsAndRegistersOneIdentity) {
     const std::string key = dttest::ClassKey(m_identity.clsid);
     EXPECT_EQ(dttest::Text(key), "ZontaraBlock " + m_identity.name);
     EXPECT_EQ(dttest::Text(key + "\\ProgID"), progId);
-    EXPECT_EQ(dttest::Text(key + "\\VersionIndependentProgID"), progId);
+    EXPECT_EQ(dttest::Text(key + "\\VersionIndependentProgID"), verIndProgId);
     EXPECT_EQ(dttest::Text(key + "\\Version"), Export<ZTR_PFN_GetText>("GetVer")(i));
     EXPECT_EQ(dttest::Text(key + "\\ZtrLibraries"), Export<ZTR_PFN_GetText>("GetZtrLibrary")(i));
     EXPECT_EQ(dttest::Text(key + "\\InprocServer32", "ThreadingModel"), "Free");
     EXPECT_EQ(dttest::Text(key + "\\Interface", "{2553D7E0-3947-11D4-A28A-97AD26084D74}"),
               "IZontaraBlock");
+#ifndef ZTR_CONTRACT_OLD_GENERATION
+    // (Hand-written tables of the older generation may share a ProgID: the last one owns it.)
     EXPECT_EQ(dttest::Text(progId + "\\CLSID"), ztr::GuidToString(m_identity.clsid));
+#endif
 }
 
 TEST_P(ComponentContract, DescribesItselfWithNamedPinsAndTheLibrarysIcons) {

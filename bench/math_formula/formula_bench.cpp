@@ -1,0 +1,105 @@
+// The formula blocks parse and evaluate their formula on every execution: one evaluation of
+// "sin(x)*y+2^x" against the same expression compiled as C++, and a BinaryOp pass (locks, reads,
+// operation, write) against a bare add.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "arithmetic_blocks.h"
+#include "block_test_host.h"
+#include "dt_scalar.h"
+#include "zontara/math/formula.h"
+
+namespace {
+
+// Pins that hand out their scalars and keep no record, so that the pass measures the block.
+class BarePins : public blockhost::RecordingScheduler {
+public:
+    BarePins() {
+        for (IDTScalar*& scalar : m_scalars) {
+            IUnknown* made = nullptr;
+            CDTScalar::CreateInstance(&made, &CLSID_DTScalar);
+            scalar = static_cast<IDTScalar*>(made);
+            scalar->AddRef();
+            scalar->Init(&m_kind);
+        }
+        m_scalars[0]->SetIntValue(7);
+        m_scalars[1]->SetIntValue(2);
+    }
+    ~BarePins() override {
+        for (IDTScalar* scalar : m_scalars)
+            scalar->Release();
+    }
+    STDMETHOD(GetInputInitData)(DWORD_PTR, int, void** ppInitData) override {
+        *ppInitData = &m_kind;
+        return S_OK;
+    }
+    STDMETHOD(SetOutputInitData)(DWORD_PTR, int, void*) override { return S_OK; }
+    STDMETHOD(LockInput)(DWORD_PTR, int ID, void** ppDatatype) override {
+        *ppDatatype = m_scalars[ID];
+        return S_OK;
+    }
+    STDMETHOD(UnlockInput)(DWORD_PTR, int) override { return S_OK; }
+    STDMETHOD(LockOutput)(DWORD_PTR, int, void** ppDatatype) override {
+        *ppDatatype = m_scalars[2];
+        return S_OK;
+    }
+    STDMETHOD(UnlockOutput)(DWORD_PTR, int) override { return S_OK; }
+
+private:
+    ZTR_SCALAR_INIT_DATA m_kind{0};
+    IDTScalar* m_scalars[3] = {};
+};
+
+void BM_FormulaEvaluation(benchmark::State& state) {
+    ztr::math::FormulaLetters letters;
+    double x = 0.5;
+    for (auto _ : state) {
+        letters.Set('x', x);
+        letters.Set('y', 3.0);
+        benchmark::DoNotOptimize(ztr::math::EvaluateFormula("sin(x)*y+2^x", letters).value);
+        x += 1e-9;
+    }
+}
+BENCHMARK(BM_FormulaEvaluation);
+
+void BM_SameExpressionInCpp(benchmark::State& state) {
+    double x = 0.5;
+    double y = 3.0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(x);
+        benchmark::DoNotOptimize(y);
+        benchmark::DoNotOptimize(std::sin(x) * y + std::pow(2.0, x));
+        x += 1e-9;
+    }
+}
+BENCHMARK(BM_SameExpressionInCpp);
+
+void BM_BinaryOpPass(benchmark::State& state) {
+    BarePins pins;
+    auto* block = new CBinaryOp;
+    block->AddRef();
+    block->ConnectToScheduler(static_cast<IZontaraScheduler*>(&pins), 1);
+    block->Init();
+    block->Check();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(block->Execute(0, 0));
+    block->DisconnectFromScheduler();
+    block->Release();
+}
+BENCHMARK(BM_BinaryOpPass);
+
+void BM_BareAdd(benchmark::State& state) {
+    int a = 7;
+    int b = 2;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(a);
+        benchmark::DoNotOptimize(b);
+        benchmark::DoNotOptimize(a + b);
+    }
+}
+BENCHMARK(BM_BareAdd);
+
+}  // namespace
+
+BENCHMARK_MAIN();

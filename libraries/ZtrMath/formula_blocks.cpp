@@ -1,0 +1,98 @@
+#include "formula_blocks.h"
+
+#include "scalar_operations.h"
+
+using namespace ztr::mathlib;
+using ztr::math::FormulaLetters;
+
+template <class Block>
+double CFormulaBlock<Block>::Evaluate(const FormulaLetters& letters) {
+    ztr::math::FormulaResult result;
+    {
+        ztr::sdk::CParamLockGuard guard(this->ParamLock());
+        result = ztr::math::EvaluateFormula(m_formula.c_str(), letters);
+    }
+    if (!result.diagnostic.empty())
+        this->Message(result.diagnostic.c_str(), ZTRM_WARNING_LEVEL);
+    return result.value;
+}
+
+template <class Block>
+HRESULT CFormulaBlock<Block>::RefuseInvalidInput() {
+    IDTScalar* output = LockedOutput(*this, 0);
+    if (output == nullptr)
+        return E_FAIL;
+    output->SetValidFlag(FALSE);
+    this->Message("Invalid Input Data\n", ZTRM_MESSAGE_LEVEL);
+    return this->UnlockOutput(0);
+}
+
+namespace {
+
+// The result in the output's kind: an integer output takes it truncated toward zero.
+HRESULT WriteResult(CZtrOldSchedulerClient& pins, bool isReal, double value) {
+    IDTScalar* output = LockedOutput(pins, 0);
+    if (output == nullptr)
+        return E_FAIL;
+    WriteScalar(output, isReal, value, TruncateToInt(value), true);
+    return pins.UnlockOutput(0);
+}
+
+}  // namespace
+
+// ---- f(x)
+
+STDMETHODIMP CUnaryGenericFunction::Init() {
+    m_isReal = InputIsReal(*this, 0);
+    DeclareOutputKind(*this, 0, m_isReal);
+    return S_OK;
+}
+
+// A formula with a syntax error is reported once before the run; the block still runs (its
+// output is then a valid 0).
+STDMETHODIMP CUnaryGenericFunction::Check() {
+    Evaluate(FormulaLetters{});
+    return S_OK;
+}
+
+HRESULT CUnaryGenericFunction::OnExecute() {
+    ScalarSample x;
+    if (FAILED(ReadInput(*this, 0, m_isReal, x)))
+        return E_FAIL;
+    if (!x.valid)
+        return RefuseInvalidInput();
+    FormulaLetters letters;
+    letters.Set('x', x.AsReal(m_isReal));
+    return WriteResult(*this, m_isReal, Evaluate(letters));
+}
+
+// ---- f(x,y)
+
+STDMETHODIMP CBinaryGenericFunction::Init() {
+    m_firstIsReal = InputIsReal(*this, 0);
+    m_secondIsReal = InputIsReal(*this, 1);
+    DeclareOutputKind(*this, 0, m_firstIsReal || m_secondIsReal);
+    return S_OK;
+}
+
+STDMETHODIMP CBinaryGenericFunction::Check() {
+    Evaluate(FormulaLetters{});
+    return S_OK;
+}
+
+HRESULT CBinaryGenericFunction::OnExecute() {
+    ScalarSample x;
+    if (FAILED(ReadInput(*this, 0, m_firstIsReal, x)))
+        return E_FAIL;
+    if (!x.valid)
+        return RefuseInvalidInput();
+    ScalarSample y;
+    if (FAILED(ReadInput(*this, 1, m_secondIsReal, y)))
+        return E_FAIL;
+    if (!y.valid)
+        return RefuseInvalidInput();
+    FormulaLetters letters;
+    letters.Set('x', x.AsReal(m_firstIsReal));
+    letters.Set('y', y.AsReal(m_secondIsReal));
+    return WriteResult(*this, m_firstIsReal || m_secondIsReal, Evaluate(letters));
+}

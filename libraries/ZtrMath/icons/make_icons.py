@@ -1,0 +1,53 @@
+#!/usr/bin/env python3
+"""Draws the math library's block icons (32 x 32 PNG files named by resource id) with the tile and
+pixel font of the generic library's icon script, plus the glyphs of arithmetic. Run it in this
+folder to draw them again after a change."""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                '..', '..', 'ZtrGeneric', 'icons'))
+import make_icons as tiles  # noqa: E402
+
+tiles.FONT.update({
+    '-': [0, 0, 7, 0, 0], '*': [5, 2, 7, 2, 5], '/': [1, 1, 2, 4, 4], '^': [2, 5, 0, 0, 0],
+    '%': [5, 1, 2, 4, 5], '|': [2, 2, 2, 2, 2], '!': [2, 2, 2, 0, 2], '?': [6, 1, 2, 0, 2],
+    '<': [1, 2, 4, 2, 1], '.': [0, 0, 0, 0, 2], 'Z': [7, 1, 2, 4, 7],
+})
+
+COLOURS = {'op': (56, 142, 60), 'const': (0, 121, 107), 'func': (69, 39, 160),
+           'cond': (230, 81, 0), 'matrix': (2, 119, 189)}
+
+ICONS = {
+    # BinaryOp, in operation order
+    22001: ('op', '+'), 22002: ('op', '-'), 22003: ('op', '*'), 22004: ('op', '/'),
+    22005: ('op', '-I'), 22006: ('op', '/I'), 22086: ('op', '^'), 22087: ('op', '^I'),
+    22007: ('op', 'MAX'), 22008: ('op', 'MIN'), 22089: ('op', '%'), 22088: ('op', '%I'),
+    # ConstOp, in operation order
+    22009: ('const', 'K+'), 22010: ('const', 'K-'), 22011: ('const', 'K*'),
+    22012: ('const', 'K/'), 22013: ('const', '-K'), 22014: ('const', '/K'),
+    22082: ('const', 'K^'), 22083: ('const', '^K'), 22015: ('const', 'MXK'),
+    22016: ('const', 'MNK'), 22085: ('const', 'K%'), 22084: ('const', '%K'),
+    22048: ('const', '|X|'),
+    # formulas
+    22036: ('func', 'FX'), 22043: ('func', 'FXY'),
+    # conversion, threshold, rescale, invalid values
+    22031: ('cond', 'I>R'), 22032: ('cond', 'R>I'), 22076: ('cond', '<>'),
+    22046: ('cond', '>'), 22075: ('cond', '<'), 22035: ('cond', 'SCL'),
+    22092: ('cond', '?'), 22047: ('cond', 'V!'), 22090: ('cond', 'BI'),
+    22091: ('cond', 'BV'), 22093: ('cond', 'INV'),
+    # matrices
+    22030: ('matrix', 'GET'), 22029: ('matrix', 'SET'), 22033: ('matrix', 'I>R'),
+    22034: ('matrix', 'R>I'), 22049: ('matrix', 'SUB'), 22018: ('matrix', 'TAB'),
+    22019: ('matrix', 'OFF'),
+}
+
+
+def main():
+    for icon_id, (family, label) in sorted(ICONS.items()):
+        with open(f'{icon_id}.png', 'wb') as out:
+            out.write(tiles.png(tiles.draw(COLOURS[family], label)))
+
+
+if __name__ == '__main__':
+    main()

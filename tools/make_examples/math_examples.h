@@ -1,0 +1,11 @@
+// The example patches of the math block library.
+#pragma once
+
+namespace ztr::examples {
+
+class ExampleBuilder;
+
+// A count through a formula and an arithmetic block, printed to the message log.
+void BuildMathFormula(ExampleBuilder& builder);
+
+}  // namespace ztr::examples
