@@ -1,5 +1,7 @@
 #include "zontara/app/balloon_tip.h"
 
+#include "platform/qt/message_event.h"
+
 #include <QtCore/QTimerEvent>
 #include <QtGui/QCursor>
 #include <QtGui/QFontDatabase>
@@ -133,6 +135,10 @@ bool CBalloonTip::CursorInTip() const {
 }
 
 bool CBalloonTip::eventFilter(QObject* pWatched, QEvent* pEvent) {
+    // Window messages come from other threads; From takes them over before their type is read.
+    if (ztr::MessageEvent::From(pEvent) != nullptr) {
+        return false;
+    }
     auto* pWidget = qobject_cast<QWidget*>(pWatched);
     if (pWidget != nullptr && m_pOwner != nullptr && pWidget != this &&
         (pWidget == m_pOwner || m_pOwner->isAncestorOf(pWidget))) {
