@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins xvfb xauth
   libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libboost-dev libdw-dev
+  libboost-dev libdw-dev libeigen3-dev
   dbus-daemon libglib2.0-bin
 )
 
