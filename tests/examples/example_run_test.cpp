@@ -66,7 +66,9 @@ TEST_P(PrintingExampleTest, PrintsWhatTheReadmeSays) {
 INSTANTIATE_TEST_SUITE_P(
     Examples, PrintingExampleTest,
     ::testing::Values(PrintingExample{"strings.ztr", {"the number: 255", "trimmed: [0xff apples]"}},
-                      PrintingExample{"lists.ztr", {"items in the list: 3", "last item: pear"}}),
+                      PrintingExample{"lists.ztr", {"items in the list: 3", "last item: pear"}},
+                      PrintingExample{"matrices.ztr",
+                                      {"sum of the entries: 40", "rows of the product: 2"}}),
     [](const ::testing::TestParamInfo<PrintingExample>& info) {
         const std::string file = info.param.pszFile;
         return file.substr(0, file.find('.'));

@@ -2,6 +2,7 @@
 
 #include "example_builder.h"
 #include "generic_clsids.h"
+#include "math_examples.h"
 
 namespace ztr::examples {
 
@@ -227,7 +228,7 @@ const std::vector<Example>& AllExamples() {
         {"hello.ztr", BuildHello},       {"hello_counter.ztr", BuildHelloCounter},
         {"switches.ztr", BuildSwitches}, {"strings.ztr", BuildStrings},
         {"lists.ztr", BuildLists},       {"recording.ztr", BuildRecording},
-        {"playback.ztr", BuildPlayback},
+        {"playback.ztr", BuildPlayback}, {"matrices.ztr", BuildMatrices},
     };
     return examples;
 }
