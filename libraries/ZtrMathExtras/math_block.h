@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <initializer_list>
+#include <type_traits>
 
 #include "zontara/contract_ids.h"
 #include "zontara/datatypes/math.h"
@@ -59,6 +60,21 @@ inline bool ReadMatrixFormat(CZtrBlock* block, int input, ZTR_MATRIX_INIT_DATA* 
     }
     *format = *init;
     return true;
+}
+
+// The entry array of a matrix in the entry type T (int or double); NULL without one.
+template <class T>
+T* MatrixEntries(IDTMatrix* matrix) {
+    T* entries = nullptr;
+    if (matrix == nullptr) {
+        return nullptr;
+    }
+    if constexpr (std::is_same_v<T, double>) {
+        matrix->GetDoubleMatrix(&entries);
+    } else {
+        matrix->GetIntMatrix(&entries);
+    }
+    return entries;
 }
 
 // rows x columns of a format; a format without entries, or with more than an int counts (which no

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <climits>
+#include <type_traits>
 
 #include "element_arithmetic.h"
 
@@ -186,59 +187,44 @@ STDMETHODIMP CMatrixBinaryOp::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
         return S_OK;
     }
     output->SetValidFlag(TRUE);
-    const int operation = m_operation;
-    const int secondCount = EntryCount(m_second);
     if (m_realFirst) {
-        double* a = nullptr;
-        double* out = nullptr;
-        first->GetDoubleMatrix(&a);
-        output->GetDoubleMatrix(&out);
-        const double* b = nullptr;
-        if (!m_secondAsDoubles.empty()) {
-            int* ints = nullptr;
-            second->GetIntMatrix(&ints);
-            std::copy(ints, ints + secondCount, m_secondAsDoubles.begin());
-            b = m_secondAsDoubles.data();
-        } else {
-            double* doubles = nullptr;
-            second->GetDoubleMatrix(&doubles);
-            b = doubles;
-        }
-        if (a == nullptr || b == nullptr || out == nullptr) {
-            return S_OK;
-        }
-        if (operation == kMolt) {
-            ztr::math::MatrixProduct(a, b, out, m_first.nRow, m_first.nCol, m_second.nCol);
-        } else {
-            ztr::math::BinaryElements(operation, a, b, out, m_outputCount);
-        }
-        return S_OK;
-    }
-    int* a = nullptr;
-    int* out = nullptr;
-    first->GetIntMatrix(&a);
-    output->GetIntMatrix(&out);
-    const int* b = nullptr;
-    if (!m_secondAsInts.empty()) {
-        double* doubles = nullptr;
-        second->GetDoubleMatrix(&doubles);
-        std::transform(doubles, doubles + secondCount, m_secondAsInts.begin(),
-                       ztr::math::TruncToInt);
-        b = m_secondAsInts.data();
+        Compute(first, second, output, m_secondAsDoubles);
     } else {
-        int* ints = nullptr;
-        second->GetIntMatrix(&ints);
-        b = ints;
-    }
-    if (a == nullptr || b == nullptr || out == nullptr) {
-        return S_OK;
-    }
-    if (operation == kMolt) {
-        ztr::math::MatrixProduct(a, b, out, m_first.nRow, m_first.nCol, m_second.nCol);
-    } else {
-        ztr::math::BinaryElements(operation, a, b, out, m_outputCount);
+        Compute(first, second, output, m_secondAsInts);
     }
     return S_OK;
+}
+
+template <class T>
+void CMatrixBinaryOp::Compute(IDTMatrix* first, IDTMatrix* second, IDTMatrix* output,
+                              std::vector<T>& converted) {
+    const T* a = MatrixEntries<T>(first);
+    const T* b = MatrixEntries<T>(second);
+    T* out = MatrixEntries<T>(output);
+    if (!converted.empty()) {
+        // Input 2 holds the other type: its entries enter in input 1's (truncated toward zero,
+        // or exactly).
+        using Other = std::conditional_t<std::is_same_v<T, double>, int, double>;
+        const Other* from = MatrixEntries<Other>(second);
+        b = nullptr;
+        if (from != nullptr) {
+            if constexpr (std::is_same_v<T, int>) {
+                std::transform(from, from + converted.size(), converted.begin(),
+                               ztr::math::TruncToInt);
+            } else {
+                std::copy(from, from + converted.size(), converted.begin());
+            }
+            b = converted.data();
+        }
+    }
+    if (a == nullptr || b == nullptr || out == nullptr) {
+        return;
+    }
+    if (m_operation == kMolt) {
+        ztr::math::MatrixProduct(a, b, out, m_first.nRow, m_first.nCol, m_second.nCol);
+    } else {
+        ztr::math::BinaryElements(m_operation, a, b, out, m_outputCount);
+    }
 }
 
 // ---- UnaryOp -----------------------------------------------------------------------------------

@@ -38,6 +38,11 @@ public:
     HRESULT OnParamChanged(int ID);
 
 private:
+    // The operation in input 1's entry type T; `converted` holds input 2's entries in T when its
+    // type differs (else it is empty).
+    template <class T>
+    void Compute(IDTMatrix* first, IDTMatrix* second, IDTMatrix* output, std::vector<T>& converted);
+
     int m_operation = kAdd;
     ZTR_MATRIX_INIT_DATA m_first{};
     ZTR_MATRIX_INIT_DATA m_second{};

@@ -48,18 +48,6 @@ void CompareEach(int comparison, T* a, int n, Second b) {
     }
 }
 
-// The entry arrays of a matrix in type T.
-template <class T>
-T* EntriesOf(IDTMatrix* matrix) {
-    T* entries = nullptr;
-    if constexpr (std::is_same_v<T, double>) {
-        matrix->GetDoubleMatrix(&entries);
-    } else {
-        matrix->GetIntMatrix(&entries);
-    }
-    return entries;
-}
-
 enum BinaryBitwise { kBNop, kBAnd, kBOr, kBXor, kBNand, kBNor, kBNot };
 enum UnaryBitwise {
     kUNop,
@@ -97,13 +85,18 @@ int BitIndex(int value) {
 // ---- Shared ------------------------------------------------------------------------------------
 
 template <class Block>
+void CInPlaceMatrixBlock<Block>::Report(bool severe, const char* text) {
+    if (severe) {
+        this->PrintSevereError("%s", text);
+    } else {
+        this->PrintError("%s", text);
+    }
+}
+
+template <class Block>
 bool CInPlaceMatrixBlock<Block>::ReadInputFormat(bool severe) {
     if (!ReadMatrixFormat(this, 0, &m_input)) {
-        if (severe) {
-            this->PrintSevereError("%s", kNoInitData);
-        } else {
-            this->PrintError("%s", kNoInitData);
-        }
+        Report(severe, kNoInitData);
         return false;
     }
     m_count = EntryCount(m_input);
@@ -111,17 +104,34 @@ bool CInPlaceMatrixBlock<Block>::ReadInputFormat(bool severe) {
 }
 
 template <class Block>
-bool CInPlaceMatrixBlock<Block>::ReadSecondFormat(bool severe, ZTR_MATRIX_INIT_DATA* second) {
-    // Input B is needed only to run; a patch that leaves it unfed cannot start.
-    if (!ReadMatrixFormat(this, 1, second)) {
-        if (severe) {
-            this->PrintSevereError("%s", kNoInitData);
-        } else {
-            this->PrintError("%s", kNoInitData);
-        }
-        return false;
+HRESULT CInPlaceMatrixBlock<Block>::InitIntegerInput() {
+    if (!ReadInputFormat(true)) {
+        return E_FAIL;
     }
-    return true;
+    if (m_input.bIsFloat != 0) {
+        Report(true, kIntegerOnly);
+        return E_FAIL;
+    }
+    return S_OK;
+}
+
+template <class Block>
+HRESULT CInPlaceMatrixBlock<Block>::CheckSecond(bool severe, const char* typeMismatch) {
+    // Input B is needed only to run; a patch that leaves it unfed cannot start.
+    ZTR_MATRIX_INIT_DATA second{};
+    if (!ReadMatrixFormat(this, 1, &second)) {
+        Report(severe, kNoInitData);
+        return E_FAIL;
+    }
+    if ((second.bIsFloat != 0) != (m_input.bIsFloat != 0)) {
+        Report(severe, typeMismatch);
+        return E_FAIL;
+    }
+    if (second.nRow != m_input.nRow || second.nCol != m_input.nCol) {
+        Report(severe, kSizeMismatch);
+        return E_FAIL;
+    }
+    return S_OK;
 }
 
 template <class Block>
@@ -164,19 +174,7 @@ STDMETHODIMP CMatrixBinaryOpLogical::Init() {
 }
 
 STDMETHODIMP CMatrixBinaryOpLogical::Check() {
-    ZTR_MATRIX_INIT_DATA second{};
-    if (!ReadSecondFormat(false, &second)) {
-        return E_FAIL;
-    }
-    if ((second.bIsFloat != 0) != (m_input.bIsFloat != 0)) {
-        PrintError("Matrix type mismatch (integer/double)\n");
-        return E_FAIL;
-    }
-    if (second.nRow != m_input.nRow || second.nCol != m_input.nCol) {
-        PrintError("%s", kSizeMismatch);
-        return E_FAIL;
-    }
-    return S_OK;
+    return CheckSecond(false, "Matrix type mismatch (integer/double)\n");
 }
 
 STDMETHODIMP CMatrixBinaryOpLogical::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
@@ -192,9 +190,9 @@ STDMETHODIMP CMatrixBinaryOpLogical::Execute(DWORD /*dwFlags*/, DWORD /*dwParams
             }
         };
         if (m_input.bIsFloat != 0) {
-            run(EntriesOf<double>(output), EntriesOf<double>(second));
+            run(MatrixEntries<double>(output), MatrixEntries<double>(second));
         } else {
-            run(EntriesOf<int>(output), EntriesOf<int>(second));
+            run(MatrixEntries<int>(output), MatrixEntries<int>(second));
         }
     });
 }
@@ -218,13 +216,13 @@ STDMETHODIMP CMatrixUnaryOpLogical::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*
             return;
         }
         if (m_input.bIsFloat != 0) {
-            double* a = EntriesOf<double>(output);
+            double* a = MatrixEntries<double>(output);
             const double value = m_value;
             if (a != nullptr) {
                 CompareEach(comparison, a, m_count, [value](int) { return value; });
             }
         } else {
-            int* a = EntriesOf<int>(output);
+            int* a = MatrixEntries<int>(output);
             const int value = ztr::math::TruncToInt(m_value);
             if (a != nullptr) {
                 CompareEach(comparison, a, m_count, [value](int) { return value; });
@@ -240,30 +238,12 @@ CMatrixBinaryOpBitwise::CMatrixBinaryOpBitwise(const CLSID* pCLSID) : CInPlaceMa
 }
 
 STDMETHODIMP CMatrixBinaryOpBitwise::Init() {
-    if (!ReadInputFormat(true)) {
-        return E_FAIL;
-    }
-    if (m_input.bIsFloat != 0) {
-        PrintSevereError("%s", kIntegerOnly);
-        return E_FAIL;
-    }
-    return S_OK;
+    return InitIntegerInput();
 }
 
+// Input A is integer (Init): an input B of another type is a real one.
 STDMETHODIMP CMatrixBinaryOpBitwise::Check() {
-    ZTR_MATRIX_INIT_DATA second{};
-    if (!ReadSecondFormat(true, &second)) {
-        return E_FAIL;
-    }
-    if (second.bIsFloat != 0) {
-        PrintSevereError("%s", kIntegerOnly);
-        return E_FAIL;
-    }
-    if (second.nRow != m_input.nRow || second.nCol != m_input.nCol) {
-        PrintSevereError("%s", kSizeMismatch);
-        return E_FAIL;
-    }
-    return S_OK;
+    return CheckSecond(true, kIntegerOnly);
 }
 
 STDMETHODIMP CMatrixBinaryOpBitwise::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
@@ -273,8 +253,8 @@ STDMETHODIMP CMatrixBinaryOpBitwise::Execute(DWORD /*dwFlags*/, DWORD /*dwParams
             PrintError("Undefined operation\n");
             return;
         }
-        int* a = EntriesOf<int>(output);
-        const int* b = EntriesOf<int>(second);
+        int* a = MatrixEntries<int>(output);
+        const int* b = MatrixEntries<int>(second);
         if (a == nullptr || b == nullptr || operation == kBNop) {
             return;
         }
@@ -311,14 +291,7 @@ CMatrixUnaryOpBitwise::CMatrixUnaryOpBitwise(const CLSID* pCLSID) : CInPlaceMatr
 }
 
 STDMETHODIMP CMatrixUnaryOpBitwise::Init() {
-    if (!ReadInputFormat(true)) {
-        return E_FAIL;
-    }
-    if (m_input.bIsFloat != 0) {
-        PrintSevereError("%s", kIntegerOnly);
-        return E_FAIL;
-    }
-    return S_OK;
+    return InitIntegerInput();
 }
 
 namespace ztr::math {
@@ -371,7 +344,7 @@ STDMETHODIMP CMatrixUnaryOpBitwise::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*
             PrintError("Undefined operation\n");
             return;
         }
-        int* a = EntriesOf<int>(output);
+        int* a = MatrixEntries<int>(output);
         if (a == nullptr || operation == kUNop) {
             return;
         }

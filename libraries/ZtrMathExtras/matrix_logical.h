@@ -23,8 +23,13 @@ public:
 protected:
     // Reads input A's format; `severe` picks the level of the missing-data report.
     bool ReadInputFormat(bool severe);
-    // Input B's format against input A's (the binary blocks' Check).
-    bool ReadSecondFormat(bool severe, ZTR_MATRIX_INIT_DATA* second);
+    // Input A's format, which must be of integers (the bitwise blocks' Init).
+    HRESULT InitIntegerInput();
+    // Input B's format against input A's (the binary blocks' Check): `typeMismatch` reports
+    // another entry type.
+    HRESULT CheckSecond(bool severe, const char* typeMismatch);
+    // An error, or a severe one.
+    void Report(bool severe, const char* text);
     // Locks the inputs and the output and, when every input is valid, marks the output valid and
     // hands apply(output, input B or NULL). Inputs are released before the output.
     template <class Apply>

@@ -18,20 +18,6 @@ void ForEntryType(bool real, Body body) {
     }
 }
 
-template <class T>
-T* Entries(IDTMatrix* matrix) {
-    T* entries = nullptr;
-    if (matrix == nullptr) {
-        return nullptr;
-    }
-    if constexpr (std::is_same_v<T, double>) {
-        matrix->GetDoubleMatrix(&entries);
-    } else {
-        matrix->GetIntMatrix(&entries);
-    }
-    return entries;
-}
-
 // ---- Transpose ---------------------------------------------------------------------------------
 
 class CMatrixTranspose : public CZtrDeclaredBlock<CMatrixTranspose> {
@@ -81,8 +67,8 @@ public:
         const int columns = m_output.nCol;
         ForEntryType(m_output.bIsFloat != 0, [&](auto* tag) {
             using T = std::remove_pointer_t<decltype(tag)>;
-            const T* in = Entries<T>(input);
-            T* out = Entries<T>(output);
+            const T* in = MatrixEntries<T>(input);
+            T* out = MatrixEntries<T>(output);
             if (in == nullptr || out == nullptr) {
                 return;
             }
@@ -174,9 +160,9 @@ public:
         }
         ForEntryType(m_first.bIsFloat != 0, [&](auto* tag) {
             using T = std::remove_pointer_t<decltype(tag)>;
-            const T* a = Entries<T>(first);
-            const T* b = Entries<T>(second);
-            T* out = Entries<T>(output);
+            const T* a = MatrixEntries<T>(first);
+            const T* b = MatrixEntries<T>(second);
+            T* out = MatrixEntries<T>(output);
             if (out == nullptr) {
                 return;
             }
@@ -301,8 +287,8 @@ public:
         m_lastGoodIndex = index;
         ForEntryType(m_input.bIsFloat != 0, [&](auto* tag) {
             using T = std::remove_pointer_t<decltype(tag)>;
-            const T* in = Entries<T>(input);
-            T* out = Entries<T>(output);
+            const T* in = MatrixEntries<T>(input);
+            T* out = MatrixEntries<T>(output);
             if (in == nullptr || out == nullptr) {
                 return;
             }
