@@ -72,8 +72,6 @@ MATH_PENDING(MathScalarGeneratorSyncIn,
               "Input.Math.Scalar;Math.Scalar.Input", false});
 MATH_PENDING(MathScalarSaturate, {&CLSID_MathScalarSaturate, "Saturate", "QARN_KELVORA", "2.2.2",
                                   "Math.Scalar", false});
-MATH_PENDING(MathScalarToMatrix, {&CLSID_MathScalarToMatrix, "ScalarToMatrix", "Kelvora", "2.2",
-                                  "Math.Matrix;Math.Scalar", false});
 MATH_PENDING(MathScalarUnaryOpBitwise, {&CLSID_MathScalarUnaryOpBitwise, "UnaryOpBitwise",
                                         "QARN_KELVORA", "2.2.2", "Math.Scalar", false});
 MATH_PENDING(MathScalarUnaryOpLogical, {&CLSID_MathScalarUnaryOpLogical, "UnaryOpLogical",

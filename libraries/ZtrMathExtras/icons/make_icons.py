@@ -57,6 +57,8 @@ ICONS = {
     28107: ('stats', 'BLV'), 28105: ('stats', '!V'),
     # sources
     28096: ('source', 'K'),
+    # sequences
+    22021: ('source', 'S>M'),
 }
 
 

@@ -102,7 +102,7 @@ const Component kComponents[] = {
     {"Saturate", "{4B3E2CC3-2F13-4D3A-8CF2-75655762A903}", "QARN_KELVORA", "2.2.2", "Math.Scalar",
      false},
     {"ScalarToMatrix", "{F28B6D5C-AFF7-4FB4-ABD6-F4385FF55EE2}", "Kelvora", "2.2",
-     "Math.Matrix;Math.Scalar", false},
+     "Math.Matrix;Math.Scalar", true},
     {"UnaryOpBitwise", "{53F17F9A-BE97-40B9-BEC2-76E690F915D3}", "QARN_KELVORA", "2.2.2",
      "Math.Scalar", false},
     {"UnaryOpLogical", "{57DED361-6151-461A-A57F-978ACCB1F76B}", "QARN_KELVORA", "2.2.2",
