@@ -39,8 +39,6 @@ MATH_PENDING(MathMatrixGeneratorSync,
               "Input.Math.Matrix;Math.Matrix.Input", false});
 MATH_PENDING(MathMatrixLogToFile, {&CLSID_MathMatrixLogToFile, "MatrixLogToFile", "Kelvora", "1.0",
                                    "Math.Matrix.Output;Output.Math.Matrix", false});
-MATH_PENDING(MathMatrixToScalar, {&CLSID_MathMatrixToScalar, "MatrixToScalar", "Kelvora", "2.2",
-                                  "Math.Matrix;Math.Scalar", false});
 MATH_PENDING(MathMaxMin, {&CLSID_MathMaxMin, "MaxMin", "Kelvora - Qarn - University of Velmora",
                           "1.0", "Math.Scalar", false});
 MATH_PENDING(MathRandomGenerator, {&CLSID_MathRandomGenerator, "RandomGenerator",

@@ -58,7 +58,7 @@ ICONS = {
     # sources
     28096: ('source', 'K'),
     # sequences
-    22021: ('source', 'S>M'),
+    22021: ('source', 'S>M'), 22023: ('source', 'M>S'),
 }
 
 

@@ -66,7 +66,7 @@ const Component kComponents[] = {
     {"Saturate", "{338A9884-1A9B-42F0-B94A-2E7D56D837D7}", "QARN_KELVORA", "2.2.2", "Math.Matrix",
      true},
     {"MatrixToScalar", "{606EF440-15ED-44DE-9BA1-207BC0421055}", "Kelvora", "2.2",
-     "Math.Matrix;Math.Scalar", false},
+     "Math.Matrix;Math.Scalar", true},
     {"Transpose", "{85B409C0-3F12-443A-89D1-63A68C9A1CE9}", "QARN_KELVORA", "2.2.2", "Math.Matrix",
      true},
     {"UnaryOp", "{5BA73745-585F-4C64-9810-CF8F26F26D58}", "QARN_KELVORA", "2.2.2", "Math.Matrix",
