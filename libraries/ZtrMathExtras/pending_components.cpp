@@ -30,15 +30,11 @@ MATH_PENDING(MathConstantFromFile,
 MATH_PENDING(MathConstantFromFileSync,
              {&CLSID_MathConstantFromFileSync, "ConstantFromFile_Sync",
               "Qarn_-_University_of_Velmora", "2.3", "Math.Matrix.Input;Input.Math.Matrix", false});
-MATH_PENDING(MathLogToFile, {&CLSID_MathLogToFile, "LogToFile", "Kelvora", "1.0",
-                             "Math.Scalar.Output;Output.Math.Scalar", false});
 MATH_PENDING(MathMatrixGenerator, {&CLSID_MathMatrixGenerator, "Generator", "QARN_KELVORA", "2.2.2",
                                    "Input.Math.Matrix;Math.Matrix.Input", false});
 MATH_PENDING(MathMatrixGeneratorSync,
              {&CLSID_MathMatrixGeneratorSync, "GeneratorSync", "QARN_KELVORA", "2.2.2",
               "Input.Math.Matrix;Math.Matrix.Input", false});
-MATH_PENDING(MathMatrixLogToFile, {&CLSID_MathMatrixLogToFile, "MatrixLogToFile", "Kelvora", "1.0",
-                                   "Math.Matrix.Output;Output.Math.Matrix", false});
 MATH_PENDING(MathMaxMin, {&CLSID_MathMaxMin, "MaxMin", "Kelvora - Qarn - University of Velmora",
                           "1.0", "Math.Scalar", false});
 MATH_PENDING(MathRandomGenerator, {&CLSID_MathRandomGenerator, "RandomGenerator",

@@ -59,6 +59,8 @@ ICONS = {
     28096: ('source', 'K'),
     # sequences
     22021: ('source', 'S>M'), 22023: ('source', 'M>S'),
+    # log files
+    22013: ('source', 'LOG'), 22000: ('source', 'MLG'),
 }
 
 
