@@ -21,6 +21,11 @@ constexpr int kInformation = 0;  // GetDescription: 0 rows
 constexpr int kPrefix = 0;       // Concatenate (generic)
 constexpr int kPostfix = 1;      //
 constexpr int kFromIntBase = 2;  // FromScalar
+constexpr int kLogFile = 0;      // MatrixLogToFile
+constexpr int kLogMode = 1;      //
+constexpr int kOverwrite = 1;    //   its "Overwrite" choice
+constexpr int kLogHeader = 3;    //
+constexpr int kLogFooter = 4;    //
 
 CParamValue Int(int nValue) {
     return CParamValue(nValue);
@@ -39,7 +44,8 @@ CParamValue Text(const char* pszText) {
 void BuildMatrices(ExampleBuilder& b) {
     b.Label(RECT{20, 10, 700, 60},
             "Matrices: multiplies a 2x3 matrix of 1.5 by a 3x2 matrix of 2, adds 1 to every "
-            "entry and writes the sum of the entries (40) to the message log twice a second.");
+            "entry and writes the sum of the entries (40) to the message log twice a second, and "
+            "each matrix to matrices.txt.");
     CBlockView* pFirst =
         b.Block(CLSID_MathMatrixConstant, "2x3 of 1.5", POINT{60, 100},
                 {{kRows, Int(2)}, {kColumns, Int(3)}, {kValue, Real(1.5)}, {kPeriod, Int(500)}});
@@ -64,11 +70,17 @@ void BuildMatrices(ExampleBuilder& b) {
                 {{kPrefix, Text("rows of the product: ")}, {kPostfix, Text("")}});
     CBlockView* pRowsLog =
         b.Block(CLSID_GenericStringToMessageBar, "to the log too", POINT{660, 280});
+    CBlockView* pLog = b.Block(CLSID_MathMatrixLogToFile, "log file", POINT{420, 40},
+                               {{kLogFile, Text("matrices.txt")},
+                                {kLogMode, Int(kOverwrite)},
+                                {kLogHeader, Int(1)},
+                                {kLogFooter, Int(1)}});
     b.Link(pFirst, 0, pSecond, 0);
     b.Link(pFirst, 0, pProduct, 0);
     b.Link(pSecond, 0, pProduct, 1);
     b.Link(pProduct, 0, pOffset, 0);
     b.Link(pOffset, 0, pSum, 0);
+    b.Link(pOffset, 0, pLog, 0);
     b.Link(pSum, 0, pSumText, 0);
     b.Link(pSumText, 0, pSumLine, 0);
     b.Link(pSumLine, 0, pSumLog, 0);

@@ -5,7 +5,8 @@ namespace ztr::examples {
 
 class ExampleBuilder;
 
-// Matrices from constant sources through the product, an offset and a sum to the message log.
+// Matrices from constant sources through the product and an offset, summed to the message log
+// and logged to a file.
 void BuildMatrices(ExampleBuilder& b);
 
 }  // namespace ztr::examples
