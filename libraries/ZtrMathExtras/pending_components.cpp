@@ -24,12 +24,6 @@ HRESULT CreatePendingComponent(IUnknown** ppNewComponent, const CLSID* /*pCLSID*
 MATH_PENDING(MathAlphaFilter,
              {&CLSID_MathAlphaFilter, "AlphaFilter", "Kelvora - Qarn - University of Velmora",
               "1.0", "Math.Scalar", false});
-MATH_PENDING(MathConstantFromFile,
-             {&CLSID_MathConstantFromFile, "ConstantFromFile", "Qarn_-_University_of_Velmora",
-              "2.3", "Math.Matrix.Input;Input.Math.Matrix", false});
-MATH_PENDING(MathConstantFromFileSync,
-             {&CLSID_MathConstantFromFileSync, "ConstantFromFile_Sync",
-              "Qarn_-_University_of_Velmora", "2.3", "Math.Matrix.Input;Input.Math.Matrix", false});
 MATH_PENDING(MathMatrixGenerator, {&CLSID_MathMatrixGenerator, "Generator", "QARN_KELVORA", "2.2.2",
                                    "Input.Math.Matrix;Math.Matrix.Input", false});
 MATH_PENDING(MathMatrixGeneratorSync,
@@ -111,12 +105,6 @@ MATH_PENDING(MathVectorDecomposer4,
 MATH_PENDING(MathVectorDistance,
              {&CLSID_MathVectorDistance, "VectorDistance", "Kelvora - Qarn - University of Velmora",
               "1.0", "Math.Matrix", false});
-MATH_PENDING(MathVectorSequenceFromFile,
-             {&CLSID_MathVectorSequenceFromFile, "VectorSequenceFromFile",
-              "Qarn_-_University_of_Velmora", "2.3", "Math.Matrix.Input;Input.Math.Matrix", false});
-MATH_PENDING(MathVectorSequenceFromFileSync,
-             {&CLSID_MathVectorSequenceFromFileSync, "VectorSequenceFromFile_Sync",
-              "Qarn_-_University_of_Velmora", "2.3", "Math.Matrix.Input;Input.Math.Matrix", false});
 MATH_PENDING(MathVectorSplitter,
              {&CLSID_MathVectorSplitter, "VectorSplitter", "Qarn_-_University_of_Velmora", "2.3",
               "Math.Matrix.VectorDecomposers", false});

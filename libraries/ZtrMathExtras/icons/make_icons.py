@@ -61,6 +61,8 @@ ICONS = {
     22021: ('source', 'S>M'), 22023: ('source', 'M>S'),
     # log files
     22013: ('source', 'LOG'), 22000: ('source', 'MLG'),
+    # text files
+    22010: ('source', 'FIL'), 22009: ('source', 'VEC'),
 }
 
 
