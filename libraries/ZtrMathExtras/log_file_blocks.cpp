@@ -225,8 +225,7 @@ public:
             return S_OK;
         }
         std::string entry = TimeStampPart(GetInputTimeStamp(0));
-        LONG valid = FALSE;
-        input->GetValidFlag(&valid);
+        const bool valid = IsValid(input);
         if (!valid) {
             entry += "Invalid number.\n";
         } else if (m_real) {
@@ -307,8 +306,7 @@ public:
         if (!asVector) {
             entry += "\n";
         }
-        LONG valid = FALSE;
-        input->GetValidFlag(&valid);
+        const bool valid = IsValid(input);
         if (!valid) {
             entry += "Invalid Matrix.\n";
             Write(entry.c_str());

@@ -52,6 +52,14 @@ inline void DeclareMathIcons(CZtrBlock* block, std::initializer_list<DWORD> icon
     }
 }
 
+// Whether a matrix or scalar holds a valid value.
+template <class Datatype>
+bool IsValid(Datatype* value) {
+    LONG valid = FALSE;
+    value->GetValidFlag(&valid);
+    return valid != 0;
+}
+
 // The matrix format the producer of an input gives it, or false when the engine has none.
 inline bool ReadMatrixFormat(CZtrBlock* block, int input, ZTR_MATRIX_INIT_DATA* format) {
     const auto* init = static_cast<const ZTR_MATRIX_INIT_DATA*>(block->GetInputInitData(input));

@@ -178,11 +178,7 @@ STDMETHODIMP CMatrixBinaryOp::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
     if (first == nullptr || second == nullptr || output == nullptr) {
         return E_FAIL;
     }
-    LONG firstValid = FALSE;
-    LONG secondValid = FALSE;
-    first->GetValidFlag(&firstValid);
-    second->GetValidFlag(&secondValid);
-    if (!firstValid || !secondValid) {
+    if (!IsValid(first) || !IsValid(second)) {
         output->SetValidFlag(FALSE);
         return S_OK;
     }
@@ -256,8 +252,7 @@ STDMETHODIMP CMatrixUnaryOp::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
     if (input == nullptr || output == nullptr) {
         return E_FAIL;
     }
-    LONG valid = FALSE;
-    input->GetValidFlag(&valid);
+    const bool valid = IsValid(input);
     if (!valid) {
         return S_OK;
     }

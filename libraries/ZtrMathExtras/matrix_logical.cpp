@@ -150,12 +150,7 @@ HRESULT CInPlaceMatrixBlock<Block>::RunPass(bool binary, Apply apply) {
     if (first == nullptr || output == nullptr || (binary && second == nullptr)) {
         return E_FAIL;
     }
-    LONG valid = FALSE;
-    first->GetValidFlag(&valid);
-    if (valid && binary) {
-        second->GetValidFlag(&valid);
-    }
-    if (!valid) {
+    if (!IsValid(first) || (binary && !IsValid(second))) {
         return S_OK;
     }
     output->SetValidFlag(TRUE);

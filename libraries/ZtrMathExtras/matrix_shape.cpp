@@ -57,9 +57,8 @@ public:
         if (input == nullptr || output == nullptr) {
             return E_FAIL;
         }
-        LONG valid = FALSE;
-        input->GetValidFlag(&valid);
-        output->SetValidFlag(valid);
+        const bool valid = IsValid(input);
+        output->SetValidFlag(valid ? TRUE : FALSE);
         if (!valid || EntryCount(m_output) == 0) {
             return S_OK;
         }
@@ -263,8 +262,7 @@ public:
             PrintError("CExtractWithIndex::Execute -- An error occurred in the locking phase.\n");
             return E_FAIL;
         }
-        LONG valid = FALSE;
-        input->GetValidFlag(&valid);
+        const bool valid = IsValid(input);
         if (!valid) {
             output->SetValidFlag(FALSE);
             return S_OK;

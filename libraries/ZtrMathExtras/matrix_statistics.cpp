@@ -79,8 +79,7 @@ public:
             PrintError("CMatrixOperation::Execute -- An error occurred in the locking phase.\n");
             return E_FAIL;
         }
-        LONG valid = FALSE;
-        input->GetValidFlag(&valid);
+        const bool valid = IsValid(input);
         double result = 0.0;
         bool reduced = false;
         // An operation index without a reduction gives an invalid result, as an empty matrix does.
@@ -173,8 +172,7 @@ public:
         if (input == nullptr || output == nullptr) {
             return E_FAIL;
         }
-        LONG valid = FALSE;
-        input->GetValidFlag(&valid);
+        const bool valid = IsValid(input);
         if (!valid) {
             return S_OK;
         }
@@ -279,14 +277,14 @@ public:
     }
 
     STDMETHOD(Execute)(DWORD, DWORD) override {
-        LONG valid = FALSE;
+        bool valid = false;
         {
             CZtrInputLock inputLock(this);
             IDTMatrix* input = inputLock.Lock<IDTMatrix>(0);
             if (input == nullptr) {
                 return E_FAIL;
             }
-            input->GetValidFlag(&valid);
+            valid = IsValid(input);
         }
         switch (m_action) {
             case kDoNothing: {
@@ -328,7 +326,7 @@ private:
         if (output == nullptr) {
             return E_FAIL;
         }
-        output->SetValidFlag(valid);
+        output->SetValidFlag(valid ? TRUE : FALSE);
         return S_OK;
     }
 

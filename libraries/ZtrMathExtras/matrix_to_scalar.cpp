@@ -139,11 +139,7 @@ private:
     void Take() {
         CZtrInputLock inputLock(this);
         IDTMatrix* input = inputLock.Lock<IDTMatrix>(0);
-        LONG valid = FALSE;
-        if (input != nullptr) {
-            input->GetValidFlag(&valid);
-        }
-        if (!valid) {
+        if (input == nullptr || !IsValid(input)) {
             return;
         }
         CZtrSingleLock lock(&m_queueLock);

@@ -74,12 +74,8 @@ public:
         {
             CZtrInputLock inputLock(this);
             IDTScalar* input = inputLock.Lock<IDTScalar>(0);
-            LONG valid = FALSE;
-            if (input != nullptr) {
-                input->GetValidFlag(&valid);
-            }
             // An invalid scalar is skipped: the position does not move.
-            if (!valid) {
+            if (input == nullptr || !IsValid(input)) {
                 return S_OK;
             }
             if (m_format.bIsFloat != 0) {
