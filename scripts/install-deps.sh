@@ -10,6 +10,7 @@ packages=(
   libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libboost-dev libdw-dev libeigen3-dev
+  python3-numpy
   dbus-daemon libglib2.0-bin
 )
 
