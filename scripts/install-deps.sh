@@ -9,7 +9,8 @@ packages=(
   qt6-base-dev qt6-qpa-plugins xvfb xauth
   libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libboost-dev libdw-dev
+  libboost-dev libdw-dev libeigen3-dev
+  python3-numpy
   dbus-daemon libglib2.0-bin
 )
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -66,7 +67,9 @@ TEST_P(PrintingExampleTest, PrintsWhatTheReadmeSays) {
 INSTANTIATE_TEST_SUITE_P(
     Examples, PrintingExampleTest,
     ::testing::Values(PrintingExample{"strings.ztr", {"the number: 255", "trimmed: [0xff apples]"}},
-                      PrintingExample{"lists.ztr", {"items in the list: 3", "last item: pear"}}),
+                      PrintingExample{"lists.ztr", {"items in the list: 3", "last item: pear"}},
+                      PrintingExample{"matrices.ztr",
+                                      {"sum of the entries: 40", "rows of the product: 2"}}),
     [](const ::testing::TestParamInfo<PrintingExample>& info) {
         const std::string file = info.param.pszFile;
         return file.substr(0, file.find('.'));
@@ -125,6 +128,16 @@ TEST_F(RecordingExamplesTest, PlaybackReplaysWhatRecordingSaved) {
     sink.Clear();
     EXPECT_TRUE(RunUntilPrinted("playback.ztr", {"recorded take 1", "recorded take 2"}))
         << sink.Text();
+}
+
+// The matrices example logs every matrix it sums into matrices.txt, in the working folder.
+TEST_F(RecordingExamplesTest, MatricesLogsTheMatricesItSums) {
+    ASSERT_TRUE(RunUntilPrinted("matrices.ztr", {"sum of the entries: 40"})) << sink.Text();
+    std::ifstream file("matrices.txt", std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    EXPECT_NE(text.str().find("//  Log started at: "), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("\r\n10\t10\t10\t10\t\r\n"), std::string::npos) << text.str();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "example_builder.h"
 #include "generic_clsids.h"
 #include "math_examples.h"
+#include "math_extras_examples.h"
 
 namespace ztr::examples {
 
@@ -229,6 +230,7 @@ const std::vector<Example>& AllExamples() {
         {"switches.ztr", BuildSwitches}, {"strings.ztr", BuildStrings},
         {"lists.ztr", BuildLists},       {"recording.ztr", BuildRecording},
         {"playback.ztr", BuildPlayback}, {"math_formula.ztr", BuildMathFormula},
+        {"matrices.ztr", BuildMatrices},
     };
     return examples;
 }

@@ -1,6 +1,7 @@
 #include "generic_host.h"
 
 #include <set>
+#include <utility>
 
 #include "zontara/contract_ids.h"
 #include "zontara/datatypes/generic.h"
@@ -261,7 +262,9 @@ void* GenericScheduler::AsDeclared(IZontaraDatatype* object, REFIID iid) {
 
 // ---- Host --------------------------------------------------------------------------------------
 
-GenericHost::GenericHost(REFCLSID clsid) : m_block(CreateBlock(clsid)) {
+GenericHost::GenericHost(REFCLSID clsid) : GenericHost(CreateBlock(clsid)) {}
+
+GenericHost::GenericHost(Ptr<IZontaraBlockEx> block) : m_block(std::move(block)) {
     scheduler.SetBlock(m_block.get());
 }
 

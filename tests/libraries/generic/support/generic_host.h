@@ -114,6 +114,8 @@ private:
 class GenericHost {
 public:
     explicit GenericHost(REFCLSID clsid);
+    // A block another library's class factory made (the fake host serves any block).
+    explicit GenericHost(Ptr<IZontaraBlockEx> block);
     ~GenericHost();
     GenericHost(const GenericHost&) = delete;
     GenericHost& operator=(const GenericHost&) = delete;

@@ -1,0 +1,76 @@
+#!/usr/bin/env python3
+"""Draws the math library's block icons: 32 x 32 PNG files named by resource id, in the tile and
+pixel font of the generic library's icons (whose drawing this script reuses). Run it in this
+folder to draw them again after a change."""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                '..', '..', 'ZtrGeneric', 'icons'))
+import make_icons as generic  # noqa: E402
+
+generic.FONT.update({  # the operators the math faces show
+    '-': [0, 0, 7, 0, 0], '*': [0, 5, 2, 5, 0], '/': [1, 1, 2, 4, 4], '<': [1, 2, 4, 2, 1],
+    '!': [2, 2, 2, 0, 2], '[': [6, 4, 4, 4, 6], ']': [3, 1, 1, 1, 3], '&': [2, 5, 2, 5, 3],
+    '|': [2, 2, 2, 2, 2], '^': [2, 5, 0, 0, 0], '~': [0, 3, 6, 0, 0], '%': [5, 1, 2, 4, 5], '#': [5, 7, 5, 7, 5],
+})
+
+FAMILIES = {
+    'arith': (2, 119, 189), 'logic': (106, 27, 154), 'bits': (191, 54, 12),
+    'shape': (0, 121, 107), 'stats': (85, 139, 47), 'source': (69, 90, 100),
+}
+
+ICONS = {
+    # matrix BinaryOp: Add, Sub, Molt, Elements Molt, Elements Div, Inv Sub, Elements Inv Div
+    28114: ('arith', 'A+B'), 28118: ('arith', 'A-B'), 22039: ('arith', 'AB'),
+    28115: ('arith', 'A*B'), 22020: ('arith', 'A/B'), 28117: ('arith', 'B-A'),
+    28116: ('arith', 'B/A'),
+    # matrix UnaryOp
+    28051: ('arith', 'X+V'), 28052: ('arith', 'X-V'), 28053: ('arith', 'X*V'),
+    28054: ('arith', 'X/V'), 28056: ('arith', 'V-X'), 28055: ('arith', 'V/X'),
+    28057: ('arith', 'MAX'), 28058: ('arith', 'MIN'), 28059: ('arith', 'X%V'),
+    28060: ('arith', 'V%X'),
+    # BinaryOpLogical
+    28022: ('logic', '=='), 28023: ('logic', '!='), 28024: ('logic', '>'),
+    28025: ('logic', '>='), 28027: ('logic', '<'), 28026: ('logic', '<='),
+    # UnaryOpLogical
+    28045: ('logic', 'X=V'), 28049: ('logic', 'X!V'), 28043: ('logic', 'X>V'),
+    28044: ('logic', '>=V'), 28046: ('logic', 'X<V'), 28048: ('logic', '<=V'),
+    28050: ('logic', 'NOP'),
+    # BinaryOpBitwise
+    28015: ('bits', 'NOP'), 28016: ('bits', '&'), 28017: ('bits', '|'), 28018: ('bits', '^'),
+    28019: ('bits', '~&'), 28021: ('bits', '~|'), 28020: ('bits', '~'),
+    # UnaryOpBitwise
+    28029: ('bits', 'NOP'), 28028: ('bits', '&V'), 28031: ('bits', '|V'), 28033: ('bits', '^V'),
+    28034: ('bits', '~X'), 28030: ('bits', '~&V'), 28032: ('bits', '~|V'), 28035: ('bits', '#1'),
+    28036: ('bits', '#0'), 28037: ('bits', 'GET'), 28038: ('bits', 'SET'), 28039: ('bits', 'CLR'),
+    28040: ('bits', '<<'), 28041: ('bits', '>>'), 28042: ('bits', 'SWP'),
+    # shapes
+    22002: ('shape', 'T'), 22011: ('shape', 'A/B'), 22012: ('shape', 'AB'),
+    22018: ('shape', 'EXT'), 28000: ('shape', 'DSC'),
+    # statistics, saturation, invalid handling
+    22042: ('stats', 'MAX'), 22044: ('stats', 'MIN'), 22048: ('stats', 'SUM'),
+    22043: ('stats', 'AVG'), 22049: ('stats', 'VAR'), 22047: ('stats', 'STD'),
+    22045: ('stats', 'RMS'),
+    28012: ('stats', '['), 28014: ('stats', ']'), 28011: ('stats', '[]'), 28013: ('stats', '--'),
+    22014: ('stats', 'INV'), 28106: ('stats', 'VAL'), 28108: ('stats', 'BLI'),
+    28107: ('stats', 'BLV'), 28105: ('stats', '!V'),
+    # sources
+    28096: ('source', 'K'),
+    # sequences
+    22021: ('source', 'S>M'), 22023: ('source', 'M>S'),
+    # log files
+    22013: ('source', 'LOG'), 22000: ('source', 'MLG'),
+    # text files
+    22010: ('source', 'FIL'), 22009: ('source', 'VEC'),
+}
+
+
+def main():
+    for icon_id, (family, label) in sorted(ICONS.items()):
+        with open(f'{icon_id}.png', 'wb') as out:
+            out.write(generic.png(generic.draw(FAMILIES[family], label)))
+
+
+if __name__ == '__main__':
+    main()

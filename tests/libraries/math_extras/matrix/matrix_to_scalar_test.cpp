@@ -1,0 +1,146 @@
+// MatrixToScalar: matrices delivered on the producer's side come out one entry per pass, in row
+// or column order, woken by the block's own event until its queue is empty; "Can lose data" keeps
+// only the newest matrix.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <thread>
+
+#include "flow_host.h"
+#include "math_clsids.h"
+#include "math_host.h"
+
+namespace {
+
+using mathtest::Int;
+using mathtest::Invalid;
+using mathtest::Matrix;
+using mathtest::Real;
+
+// The flow host brings the test environment: the datatypes registered (the block makes its queued
+// matrices through COM); the block itself comes from the library's class factory.
+
+enum { kMode = 0, kCanLoseData = 1 };
+
+// The block on the flow host: input call-backs run where a producer delivers.
+class MatrixToScalar {
+public:
+    MatrixToScalar(int mode, bool canLoseData, const Matrix& format) : m_format(format) {
+        EXPECT_EQ(mathtest::TryCreateBlock(CLSID_MathMatrixToScalar, &m_block), S_OK);
+        scheduler.SetBlock(m_block.get());
+        EXPECT_EQ(m_block->ConnectToManager(static_cast<IZontaraManager*>(&manager), 0x4D4D), S_OK);
+        EXPECT_EQ(m_block->ConnectToScheduler(static_cast<IZontaraScheduler*>(&scheduler), 0x4D53),
+                  S_OK);
+        Set(kMode, mode);
+        Set(kCanLoseData, canLoseData ? 1 : 0);
+        scheduler.SetInput(0, CLSID_DTMatrix,
+                           mathtest::MatrixInitData(format.real, format.rows, format.columns));
+        EXPECT_EQ(m_block->Init(), S_OK);
+        EXPECT_EQ(m_block->Start(), S_OK);
+        RunWoken();
+    }
+    ~MatrixToScalar() {
+        m_block->Stop();
+        m_block->Done();
+        m_block->DisconnectFromScheduler();
+        m_block->DisconnectFromManager();
+    }
+
+    HRESULT Set(int ID, int value) {
+        ZTR_PARAM_VALUE v{};
+        v.castType = ZTRP_INTEGER_CAST;
+        v.value.i = value;
+        return m_block->SetParam(ID, &v);
+    }
+
+    void Deliver(const Matrix& value) {
+        scheduler.Deliver(0, [&](IZontaraDatatype* input) { mathtest::Store(input, value); });
+    }
+
+    // Passes while the wake event is set, as the scheduler runs the block.
+    void RunWoken() {
+        while (scheduler.TakeWake())
+            EXPECT_EQ(m_block->Execute(ZTREF_ACTIVE_EVENT, 0), S_OK);
+    }
+
+    // The values published so far.
+    std::vector<double> Outputs() {
+        std::vector<double> values;
+        for (const gentest::Publication& p : scheduler.Published(0)) {
+            if (m_format.real) {
+                double d = 0;
+                std::memcpy(&d, p.serialized.data(), sizeof d);
+                values.push_back(d);
+            } else {
+                int i = 0;
+                std::memcpy(&i, p.serialized.data(), sizeof i);
+                values.push_back(i);
+            }
+        }
+        return values;
+    }
+
+    gentest::GenericManager manager;
+    gentest::FlowScheduler scheduler;
+
+private:
+    Matrix m_format;
+    mathtest::Ptr<IZontaraBlockEx> m_block;
+};
+
+const Matrix kTwoByThree = Int(2, 3, {1, 2, 3, 4, 5, 6});
+
+TEST(MatrixToScalar, OutputsTheEntriesInRowOrColumnOrder) {
+    const struct {
+        int mode;
+        std::vector<double> expected;
+    } cases[] = {{0, {1, 2, 3, 4, 5, 6}}, {1, {1, 4, 2, 5, 3, 6}}};
+    for (const auto& c : cases) {
+        MatrixToScalar block(c.mode, true, kTwoByThree);
+        block.Deliver(kTwoByThree);
+        block.RunWoken();
+        EXPECT_EQ(block.Outputs(), c.expected);
+    }
+}
+
+TEST(MatrixToScalar, QueuesEveryMatrixUnlessItMayLoseData) {
+    MatrixToScalar keeping(0, false, Real(1, 2, {0, 0}));
+    MatrixToScalar losing(0, true, Real(1, 2, {0, 0}));
+    for (MatrixToScalar* block : {&keeping, &losing}) {
+        block->Deliver(Real(1, 2, {1, 2}));
+        block->Deliver(Invalid(Real(1, 2, {7, 7})));
+        block->Deliver(Real(1, 2, {3, 4}));
+        block->Deliver(Real(1, 1 * 2, {5, 6}));
+        block->RunWoken();
+    }
+    EXPECT_EQ(keeping.Outputs(), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(losing.Outputs(), (std::vector<double>{5, 6}));
+}
+
+TEST(MatrixToScalar, SwitchingToLoseDataDropsTheQueue) {
+    MatrixToScalar block(0, false, Int(1, 1, {0}));
+    block.Deliver(Int(1, 1, {8}));
+    block.Deliver(Int(1, 1, {9}));
+    EXPECT_EQ(block.Set(kCanLoseData, 1), S_OK);
+    block.RunWoken();
+    EXPECT_TRUE(block.Outputs().empty());
+}
+
+// A producer on another thread delivers while the block runs its passes.
+TEST(MatrixToScalar, TakesMatricesFromAnotherThreadWhileRunning) {
+    MatrixToScalar block(0, false, Int(1, 3, {0, 0, 0}));
+    std::thread producer([&] {
+        for (int k = 0; k < 50; ++k)
+            block.Deliver(Int(1, 3, {1.0 * k, 1.0 * k, 1.0 * k}));
+    });
+    for (int pass = 0; pass < 1000; ++pass)
+        block.RunWoken();
+    producer.join();
+    block.RunWoken();
+    const std::vector<double> values = block.Outputs();
+    ASSERT_EQ(values.size(), 150u);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        EXPECT_EQ(values[i], static_cast<double>(i / 3));
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+#include "math_extras_examples.h"
+
+#include "example_builder.h"
+#include "generic_clsids.h"
+#include "math_clsids.h"
+
+namespace ztr::examples {
+
+namespace {
+
+// Parameter IDs of the blocks used below.
+constexpr int kRows = 0;         // matrix Constant, ConstantSync
+constexpr int kColumns = 1;      //
+constexpr int kValue = 3;        //
+constexpr int kPeriod = 4;       // matrix Constant
+constexpr int kOperation = 0;    // BinaryOp, UnaryOp, ItemsOperation
+constexpr int kMolt = 2;         //   BinaryOp's matrix product
+constexpr int kUnaryValue = 1;   // UnaryOp
+constexpr int kSum = 2;          //   ItemsOperation's sum
+constexpr int kInformation = 0;  // GetDescription: 0 rows
+constexpr int kPrefix = 0;       // Concatenate (generic)
+constexpr int kPostfix = 1;      //
+constexpr int kFromIntBase = 2;  // FromScalar
+constexpr int kLogFile = 0;      // MatrixLogToFile
+constexpr int kLogMode = 1;      //
+constexpr int kOverwrite = 1;    //   its "Overwrite" choice
+constexpr int kLogHeader = 3;    //
+constexpr int kLogFooter = 4;    //
+
+CParamValue Int(int nValue) {
+    return CParamValue(nValue);
+}
+
+CParamValue Real(double dValue) {
+    return CParamValue(dValue);
+}
+
+CParamValue Text(const char* pszText) {
+    return CParamValue(std::string(pszText));
+}
+
+}  // namespace
+
+void BuildMatrices(ExampleBuilder& b) {
+    b.Label(RECT{20, 10, 700, 60},
+            "Matrices: multiplies a 2x3 matrix of 1.5 by a 3x2 matrix of 2, adds 1 to every "
+            "entry and writes the sum of the entries (40) to the message log twice a second, and "
+            "each matrix to matrices.txt.");
+    CBlockView* pFirst =
+        b.Block(CLSID_MathMatrixConstant, "2x3 of 1.5", POINT{60, 100},
+                {{kRows, Int(2)}, {kColumns, Int(3)}, {kValue, Real(1.5)}, {kPeriod, Int(500)}});
+    CBlockView* pSecond = b.Block(CLSID_MathMatrixConstantSync, "3x2 of 2", POINT{60, 220},
+                                  {{kRows, Int(3)}, {kColumns, Int(2)}, {kValue, Real(2.0)}});
+    CBlockView* pProduct =
+        b.Block(CLSID_MathMatrixBinaryOp, "product", POINT{180, 160}, {{kOperation, Int(kMolt)}});
+    CBlockView* pOffset = b.Block(CLSID_MathMatrixUnaryOp, "plus 1", POINT{300, 160},
+                                  {{kOperation, Int(0)}, {kUnaryValue, Real(1.0)}});
+    CBlockView* pSum = b.Block(CLSID_MathMatrixItemsOperation, "sum of the entries",
+                               POINT{420, 160}, {{kOperation, Int(kSum)}});
+    CBlockView* pSumText = b.Block(CLSID_GenericFromScalar, "as text", POINT{540, 160});
+    CBlockView* pSumLine = b.Block(CLSID_GenericConcatenate, "sum line", POINT{660, 160},
+                                   {{kPrefix, Text("sum of the entries: ")}, {kPostfix, Text("")}});
+    CBlockView* pSumLog = b.Block(CLSID_GenericStringToMessageBar, "to the log", POINT{780, 160});
+    CBlockView* pRows =
+        b.Block(CLSID_MathMatrixDescription, "rows", POINT{300, 280}, {{kInformation, Int(0)}});
+    CBlockView* pRowsText =
+        b.Block(CLSID_GenericFromScalar, "rows as text", POINT{420, 280}, {{kFromIntBase, Int(0)}});
+    CBlockView* pRowsLine =
+        b.Block(CLSID_GenericConcatenate, "rows line", POINT{540, 280},
+                {{kPrefix, Text("rows of the product: ")}, {kPostfix, Text("")}});
+    CBlockView* pRowsLog =
+        b.Block(CLSID_GenericStringToMessageBar, "to the log too", POINT{660, 280});
+    CBlockView* pLog = b.Block(CLSID_MathMatrixLogToFile, "log file", POINT{420, 40},
+                               {{kLogFile, Text("matrices.txt")},
+                                {kLogMode, Int(kOverwrite)},
+                                {kLogHeader, Int(1)},
+                                {kLogFooter, Int(1)}});
+    b.Link(pFirst, 0, pSecond, 0);
+    b.Link(pFirst, 0, pProduct, 0);
+    b.Link(pSecond, 0, pProduct, 1);
+    b.Link(pProduct, 0, pOffset, 0);
+    b.Link(pOffset, 0, pSum, 0);
+    b.Link(pOffset, 0, pLog, 0);
+    b.Link(pSum, 0, pSumText, 0);
+    b.Link(pSumText, 0, pSumLine, 0);
+    b.Link(pSumLine, 0, pSumLog, 0);
+    b.Link(pProduct, 0, pRows, 0);
+    b.Link(pRows, 0, pRowsText, 0);
+    b.Link(pRowsText, 0, pRowsLine, 0);
+    b.Link(pRowsLine, 0, pRowsLog, 0);
+    b.Label(RECT{20, 340, 700, 370},
+            "The second matrix is made again at every new first matrix: ConstantSync runs on "
+            "its \"Sync in\" input.");
+}
+
+}  // namespace ztr::examples

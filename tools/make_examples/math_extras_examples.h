@@ -1,0 +1,12 @@
+// The example patches of the math block library.
+#pragma once
+
+namespace ztr::examples {
+
+class ExampleBuilder;
+
+// Matrices from constant sources through the product and an offset, summed to the message log
+// and logged to a file.
+void BuildMatrices(ExampleBuilder& b);
+
+}  // namespace ztr::examples
