@@ -82,7 +82,7 @@ bool IDocumentHost::AskPassword(bool bNew, std::string& strPassword) {
 }
 
 bool IDocumentHost::ExportProfilingLog(CZontaraDoc& /*document*/) {
-    return true;
+    return false;
 }
 
 void IDocumentHost::ShowProfilingSummary(CZontaraDoc& /*document*/) {}

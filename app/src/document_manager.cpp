@@ -87,8 +87,13 @@ CZontaraDoc* CDocumentManager::OpenDocumentFile(const std::string& strPath, bool
         return pOpen;
     }
     auto pDocument = std::make_unique<CZontaraDoc>(m_host);
-    if (!pDocument->OnOpenDocument(strPath))
+    if (!pDocument->OnOpenDocument(strPath)) {
+        m_strLastOpenError = pDocument->GetLoadError().empty()
+                                 ? "\"" + strPath + "\" cannot be loaded."
+                                 : pDocument->GetLoadError();
         return nullptr;
+    }
+    m_strLastOpenError.clear();
     pDocument->SetPathName(strPath);
     CZontaraDoc* pNew = pDocument.release();
     m_documents.push_back(pNew);

@@ -129,6 +129,7 @@ BOOL CZontaraDoc::OnOpenDocument(const std::string& strPath) {
     m_bModified = FALSE;
     std::string strError;
     m_pPatchView = ztr::LoadPatchFile(strPath, &strError);
+    m_strLoadError = m_pPatchView == nullptr ? strError : std::string();
     if (m_pPatchView == nullptr) {
         if (!strError.empty())
             Report(strError + "\n", MESSAGE_LEVEL_ERROR);

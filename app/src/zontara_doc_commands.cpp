@@ -69,7 +69,7 @@ bool CZontaraDoc::GetCommandState(UINT nCommand, CCommandState& state) const {
             return true;
         case kCmdShowProfilingInfo:
         case kCmdExportProfilingInfo:
-            state.bEnabled = !bLocked && m_pPatchView != nullptr &&
+            state.bEnabled = !bLocked && m_host.HasProfilingReport() && m_pPatchView != nullptr &&
                              m_pPatchView->GetPatchData()->HasProfilingInfo();
             return true;
         default:

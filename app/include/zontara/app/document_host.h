@@ -111,8 +111,12 @@ public:
     // Password"), else the one to remove the protection ("Enter Password"). false when cancelled
     // (hidden: false).
     virtual bool AskPassword(bool bNew, std::string& strPassword);
+    // The profiling report (its dialog and its export) can be made: until then its commands are
+    // not offered. The default has none.
+    virtual bool HasProfilingReport() const { return false; }
     // After an unlock with profiling figures: writes the report to its log file (false on
-    // failure), or shows the report dialog. The defaults do nothing (and the export succeeds).
+    // failure), or shows the report dialog. Without a report nothing is written: the export
+    // fails and the summary shows nothing.
     virtual bool ExportProfilingLog(CZontaraDoc& document);
     virtual void ShowProfilingSummary(CZontaraDoc& document);
 
