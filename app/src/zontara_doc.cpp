@@ -79,6 +79,12 @@ void CZontaraDoc::MarkModified() {
     m_bModified = TRUE;
 }
 
+void CZontaraDoc::OnPrivateDataChanged() {
+    if (IsChangeInProgress())
+        return;
+    MarkModified();
+}
+
 void CZontaraDoc::ClearModified() {
     const size_t nMark = m_strTitle.find(kModifiedMark);
     if (nMark != std::string::npos)

@@ -51,6 +51,10 @@ public:
     void MarkModified();
     // Removes " *" and what follows from the title; both flags cleared.
     void ClearModified();
+    // A block's private data changed: the patch is modified, unless the change came while the
+    // patch was being locked or released (a display window the block shows or hides with the
+    // run is the run's doing, not the user's).
+    void OnPrivateDataChanged();
 
     // ---- The patch and its window -------------------------------------------------------------
 
