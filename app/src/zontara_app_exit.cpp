@@ -14,6 +14,10 @@ int CZontaraApp::ExitInstance() {
     if (m_bSecondInstance) {
         return m_nExitStatus;
     }
+    // A program on its way out takes no more files from later instances: a later start runs on
+    // its own instead of handing its file to a program that would drop it.
+    delete m_pInstanceServer;
+    m_pInstanceServer = nullptr;
     // The documents go before the engine (their blocks belong to its catalog) and before the
     // frame (its MDI area holds their windows); a patch still locked is released on the way.
     m_pDocuments->CloseAllDocuments();

@@ -96,7 +96,7 @@ TEST(MainWindowServices, AboutShowsTheVersionAndOnceTheBuildInfo) {
     EXPECT_EQ(strInfo.find(strLine, nAt + 1), std::string::npos);
 }
 
-TEST(MainWindowServices, HelpOpensTheReadmeWithTheDesktopsViewerUnlessAPatchRuns) {
+TEST(MainWindowServices, HelpOpensTheReadmeWithTheDesktopsViewer) {
     ProgramRun run;
     ASSERT_TRUE(run.Start());
     QTextBrowser viewer;
