@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "session_leaver.h"
+#include "zontara/app/source_version.h"
 #include "zontara/app/zontara_app.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

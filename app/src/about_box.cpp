@@ -12,6 +12,8 @@
 #include "zontara/app/source_version.h"
 #include "zontara/app/zontara_app.h"
 
+ZTR_SOURCE_VERSION()
+
 namespace {
 
 constexpr const char* kLineEnd = "\n";

@@ -9,8 +9,11 @@
 #include <utility>
 
 #include "platform/module.h"
+#include "zontara/app/source_version.h"
 #include "zontara/core/block_type.h"
 #include "zontara/core/library_tree.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

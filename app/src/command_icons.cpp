@@ -6,6 +6,9 @@
 #include <QtGui/QPolygonF>
 
 #include "zontara/app/command_ids.h"
+#include "zontara/app/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

@@ -11,6 +11,9 @@
 #include <QtWidgets/QPushButton>
 
 #include "zontara/app/document_manager.h"
+#include "zontara/app/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

@@ -13,8 +13,11 @@
 #include "zontara/app/document_host.h"
 #include "zontara/app/main_frame.h"
 #include "zontara/app/patch_view.h"
+#include "zontara/app/source_version.h"
 #include "zontara/app/zontara_doc.h"
 #include "zontara/app/zontara_view.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace fs = std::filesystem;
 

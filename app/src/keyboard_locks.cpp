@@ -1,8 +1,14 @@
 #include "zontara/app/keyboard_locks.h"
 
 #include <QtGui/qguiapplication_platform.h>
-#include <X11/XKBlib.h>
 #include <QtGui/QGuiApplication>
+
+#include "zontara/app/source_version.h"
+
+// Last: the X headers define names such as None and Bool as macros.
+#include <X11/XKBlib.h>
+
+ZTR_SOURCE_VERSION()
 
 namespace ztr {
 

@@ -13,7 +13,10 @@
 #include "zontara/app/command_ids.h"
 #include "zontara/app/dyn_dialog_bar.h"
 #include "zontara/app/message_bar.h"
+#include "zontara/app/source_version.h"
 #include "zontara/app/status_bar.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

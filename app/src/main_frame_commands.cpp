@@ -8,9 +8,12 @@
 
 #include "zontara/app/command_ids.h"
 #include "zontara/app/main_frame.h"
+#include "zontara/app/source_version.h"
 #include "zontara/app/status_bar.h"
 #include "zontara/app/zontara_doc.h"
 #include "zontara/app/zontara_view.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

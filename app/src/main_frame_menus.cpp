@@ -11,6 +11,9 @@
 #include "zontara/app/command_icons.h"
 #include "zontara/app/command_ids.h"
 #include "zontara/app/main_frame.h"
+#include "zontara/app/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

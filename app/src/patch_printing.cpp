@@ -8,8 +8,11 @@
 
 #include <algorithm>
 
+#include "zontara/app/source_version.h"
 #include "zontara/app/zontara_doc.h"
 #include "zontara/app/zontara_view.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace ztr {
 

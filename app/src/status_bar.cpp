@@ -5,6 +5,9 @@
 #include <QtWidgets/QLabel>
 
 #include "zontara/app/keyboard_locks.h"
+#include "zontara/app/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

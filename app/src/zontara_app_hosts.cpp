@@ -6,9 +6,12 @@
 #include "zontara/app/document_manager.h"
 #include "zontara/app/main_frame.h"
 #include "zontara/app/patch_gui_thread.h"
+#include "zontara/app/source_version.h"
 #include "zontara/app/zontara_app.h"
 #include "zontara/app/zontara_doc.h"
 #include "zontara/app/zontara_view.h"
+
+ZTR_SOURCE_VERSION()
 
 CMainFrame* CZontaraApp::GetMainFrame() {
     return m_pMainFrame.data();

@@ -13,12 +13,15 @@
 #include "zontara/app/main_frame.h"
 #include "zontara/app/message_bar.h"
 #include "zontara/app/patch_view.h"
+#include "zontara/app/source_version.h"
 #include "zontara/app/zontara_app.h"
 #include "zontara/app/zontara_doc.h"
 #include "zontara/app/zontara_view.h"
 #include "zontara/core/engine_clock.h"
 #include "zontara/core/library_tree.h"
 #include "zontara/core/manager.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

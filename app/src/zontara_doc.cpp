@@ -16,9 +16,12 @@
 #include "zontara/app/document_manager.h"
 #include "zontara/app/patch_file.h"
 #include "zontara/app/patch_view.h"
+#include "zontara/app/source_version.h"
 #include "zontara/app/zontara_view.h"
 #include "zontara/core/manager.h"
 #include "zontara/core/message_levels.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace fs = std::filesystem;
 

@@ -3,8 +3,11 @@
 #include "zontara/app/document_host.h"
 #include "zontara/app/object_view.h"
 #include "zontara/app/patch_view.h"
+#include "zontara/app/source_version.h"
 #include "zontara/app/zontara_doc.h"
 #include "zontara/core/patch_data.h"
+
+ZTR_SOURCE_VERSION()
 
 bool CZontaraDoc::OnCommand(UINT nCommand) {
     switch (nCommand) {
