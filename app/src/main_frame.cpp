@@ -1,6 +1,7 @@
 #include "zontara/app/main_frame.h"
 
 #include <QtGui/QCloseEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QStatusBar>
@@ -173,6 +174,8 @@ BOOL CMainFrame::Create() {
     if (m_host.IsHidden()) {
         ShowHiddenStartBalloon();
     }
+    // Every window of the program carries its icon: the frame, the patch windows, the dialogs.
+    QApplication::setWindowIcon(ztr::ProgramIcon());
     setWindowIcon(ztr::ProgramIcon());
 
     UpdateCommandStates();
