@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QTimer>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -43,29 +42,9 @@ std::string Example(const std::string& strName) {
     return std::string(ZTR_EXAMPLES_DIR) + "/" + strName;
 }
 
-bool PumpUntil(const std::function<bool()>& pred) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!pred()) {
-        if (timer.elapsed() > 20000) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
 void Pump() {
     for (int i = 0; i < 5; ++i) {
         QCoreApplication::processEvents();
-    }
-}
-
-void PumpFor(int nMilliseconds) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < nMilliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 }
 
@@ -124,19 +103,32 @@ void AnswerMessageBox(int nButton, std::string* pText) {
 }
 
 void PickFile(const std::string& strPath, std::string* pOpenedIn) {
-    WhenModal([strPath, pOpenedIn](QWidget* pModal) {
-        auto* pDialog = qobject_cast<QFileDialog*>(pModal);
-        ASSERT_NE(pDialog, nullptr) << pModal->metaObject()->className();
-        if (pOpenedIn != nullptr) {
+    auto* pTimer = new QTimer;
+    pTimer->setInterval(20);
+    QObject::connect(pTimer, &QTimer::timeout, [pTimer, strPath, pOpenedIn] {
+        auto* pDialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (pDialog == nullptr || !pDialog->isVisible()) {
+            return;
+        }
+        if (pOpenedIn != nullptr && pOpenedIn->empty()) {
             *pOpenedIn = pDialog->directory().absolutePath().toStdString();
         }
-        // Typed into the file name field, as a user types it.
+        // Typed into the file name field, as a user types it. The dialog fills in the name it
+        // proposes once its folder is read, which may come after: the name is typed again until
+        // it is the one the dialog holds.
         auto* pName = pDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(pName, nullptr);
         pName->setText(QString::fromStdString(strPath));
-        // What the dialog's Open or Save button does.
-        QMetaObject::invokeMethod(pDialog, "accept", Qt::DirectConnection);
+        if (pDialog->selectedFiles().value(0).toStdString() != strPath) {
+            return;
+        }
+        pTimer->stop();
+        pTimer->deleteLater();
+        // Ends the dialog as its Open or Save button does once the name is checked; the checks
+        // themselves (a file that must exist, one to replace) are the dialog's own business.
+        static_cast<QDialog*>(pDialog)->done(QDialog::Accepted);
     });
+    pTimer->start();
 }
 
 ProgramRun::ProgramRun(std::vector<std::string> args)

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "event_pump.h"
 #include "platform/types.h"
 #include "zontara/app/zontara_app.h"
 
@@ -25,12 +26,10 @@ namespace mwtest {
 // An example patch of the sources.
 std::string Example(const std::string& strName);
 
-// Processes events until pred holds or about 20 s have passed; pred's value.
-bool PumpUntil(const std::function<bool()>& pred);
+using apptest::PumpFor;
+using apptest::PumpUntil;
 // Processes the events that are waiting now (and a few turns more).
 void Pump();
-// Processes events for about nMilliseconds.
-void PumpFor(int nMilliseconds);
 
 // The action of the command as a user reaches it: in the menu bar's menus or on a tool bar
 // (NULL when neither shows it). The frame's idle update has brought its state up to date.

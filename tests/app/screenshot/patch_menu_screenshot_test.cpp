@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
-#include <QtCore/QElapsedTimer>
 #include <QtGui/QImage>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
@@ -13,6 +12,7 @@
 #include <set>
 
 #include "datatype_test_support.h"
+#include "event_pump.h"
 #include "zontara/app/command_ids.h"
 #include "zontara/app/document_manager.h"
 #include "zontara/app/main_frame.h"
@@ -25,17 +25,7 @@ namespace {
     ::testing::AddGlobalTestEnvironment(new dttest::RegisteredLibraries(
         {ZTR_MATH_DATATYPE_PATH, ZTR_GENERIC_DATATYPE_PATH, ZTR_GENERIC_LIBRARY_PATH}));
 
-bool PumpUntil(const std::function<bool()>& pred) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!pred()) {
-        if (timer.elapsed() > 20000) {
-            return false;
-        }
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using apptest::PumpUntil;
 
 TEST(MainWindow, ScreenshotWithThePatchMenuOpenOverARunningPatch) {
     int argc = 1;
