@@ -118,6 +118,7 @@ void PickFile(const std::string& strPath, std::string* pOpenedIn) {
         // it is the one the dialog holds.
         auto* pName = pDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(pName, nullptr);
+        pDialog->selectFile(QString::fromStdString(strPath));
         pName->setText(QString::fromStdString(strPath));
         if (pDialog->selectedFiles().value(0).toStdString() != strPath) {
             return;
