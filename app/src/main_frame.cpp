@@ -3,6 +3,7 @@
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QSystemTrayIcon>
@@ -181,6 +182,12 @@ BOOL CMainFrame::Create() {
     UpdateCommandStates();
     // Qt has no idle-time update of its own: the actions follow the chain on a short timer.
     connect(&m_idleTimer, &QTimer::timeout, this, [this] { UpdateCommandStates(); });
+    // A patch window that comes forward brings its menu at once; the documents learn of the
+    // activation from the same signal, so the update waits for them.
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { UpdateCommandStates(); }, Qt::QueuedConnection);
+    });
     m_idleTimer.start(kIdleUpdateMs);
     m_bCreated = true;
     return TRUE;
