@@ -29,6 +29,8 @@ using mwtest::Trigger;
 using mwtest::WhenModal;
 
 TEST(MainWindowServices, TheStatusBarShowsItsPanesAndProfilingFollowsTheOption) {
+    // The keyboard the test plays outlives the program, whose bar reads it to the end.
+    bool bCaps = true;
     ProgramRun run;
     ASSERT_TRUE(run.Start());
     CMainFrame& frame = run.frame();
@@ -48,7 +50,6 @@ TEST(MainWindowServices, TheStatusBarShowsItsPanesAndProfilingFollowsTheOption) 
     }
     // The lock keys light their panes (the keyboard is asked through the X server; here the
     // test plays the keyboard).
-    bool bCaps = true;
     pBar->SetLockKeySource([&bCaps](UINT nIndicator) {
         return nIndicator == ZtrStatusBar::kIndicatorCaps ? bCaps : !bCaps;
     });
