@@ -8,7 +8,10 @@
 
 #include "session_leaver.h"
 #include "zontara/app/crash_report.h"
+#include "zontara/app/source_version.h"
 #include "zontara/app/zontara_app.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include "zontara/app/block_icon_images.h"
 #include "zontara/app/block_view.h"
 #include "zontara/app/gdi_paint.h"
 #include "zontara/core/block_instance.h"
@@ -27,9 +28,10 @@ void CBlockView::DrawFace(QPainter& dc, BOOL bMayPaintItself) {
     if (bMayPaintItself && IsOwnerDrawn() && m_pOwner != nullptr && m_pOwner->IsPatchLocked() &&
         m_pInstance != nullptr) {
         m_pInstance->OnPaint(static_cast<HDC>(&dc), m_rcPaint);
-    } else if (GetIcon() == nullptr && m_pInstance != nullptr) {
-        // Icons are drawn by the icon painter of the block's library; without one the label
-        // stands in the icon rectangle.
+    } else if (m_pInstance != nullptr &&
+               !ztr::DrawBlockIcon(dc, m_pInstance->GetBlockType(), GetIcon(),
+                                   QPoint(m_rcIcon.left, m_rcIcon.top))) {
+        // A block without an icon's pixels shows its label in the icon rectangle.
         dc.drawText(QPoint(m_rcIcon.left, m_rcIcon.top + dc.fontMetrics().ascent()),
                     QString::fromStdString(m_pInstance->GetLabel()));
     }

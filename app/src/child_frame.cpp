@@ -1,7 +1,12 @@
 #include "zontara/app/child_frame.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QShowEvent>
+#include <QtWidgets/QMdiArea>
+#include "zontara/app/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 CChildFrame::CChildFrame(CChildFrameShared& shared, QWidget* pParent)
     : QMdiSubWindow(pParent), m_shared(shared) {
@@ -39,6 +44,21 @@ void CChildFrame::changeEvent(QEvent* pEvent) {
     } else if (m_bMaximized) {
         m_shared.bPatchWindowsMaximized = FALSE;
         m_bMaximized = FALSE;
+        // A window that opened maximized restores to the size it had before it was ever shown:
+        // its title bar's. It takes two thirds of the area instead.
+        // Qt puts the old geometry back after this notice: the size is looked at once it has.
+        QTimer::singleShot(0, this, [this] { EnsureUsableSize(); });
+    }
+}
+
+void CChildFrame::EnsureUsableSize() {
+    QMdiArea* pArea = mdiArea();
+    if (pArea == nullptr || isMaximized() || isMinimized()) {
+        return;
+    }
+    const QSize usable = pArea->viewport()->size() * 2 / 3;
+    if (width() < usable.width() || height() < usable.height()) {
+        resize(usable.expandedTo(size()));
     }
 }
 

@@ -14,7 +14,10 @@
 #include "zontara/app/main_frame.h"
 #include "zontara/app/password_dialogs.h"
 #include "zontara/app/profiling_displays.h"
+#include "zontara/app/source_version.h"
 #include "zontara/app/zontara_doc.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

@@ -14,8 +14,11 @@
 #include "zontara/app/long_gui_work.h"
 #include "zontara/app/main_frame.h"
 #include "zontara/app/patch_view.h"
+#include "zontara/app/source_version.h"
 #include "zontara/app/zontara_doc.h"
 #include "zontara/app/zontara_view.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace fs = std::filesystem;
 
@@ -91,8 +94,13 @@ CZontaraDoc* CDocumentManager::OpenDocumentFile(const std::string& strPath, bool
     // Loading and building the window are what a large or hostile file makes long.
     const ztr::CLongGuiWork opening;
     auto pDocument = std::make_unique<CZontaraDoc>(m_host);
-    if (!pDocument->OnOpenDocument(strPath))
+    if (!pDocument->OnOpenDocument(strPath)) {
+        m_strLastOpenError = pDocument->GetLoadError().empty()
+                                 ? "\"" + strPath + "\" cannot be loaded."
+                                 : pDocument->GetLoadError();
         return nullptr;
+    }
+    m_strLastOpenError.clear();
     pDocument->SetPathName(strPath);
     CZontaraDoc* pNew = pDocument.release();
     m_documents.push_back(pNew);

@@ -1,7 +1,9 @@
 #include "zontara/app/main_frame.h"
 
 #include <QtGui/QCloseEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QSystemTrayIcon>
@@ -9,10 +11,15 @@
 #include <QtWidgets/QToolButton>
 
 #include "platform/profile.h"
+#include "zontara/app/command_icons.h"
 #include "zontara/app/command_ids.h"
 #include "zontara/app/dyn_dialog_bar.h"
 #include "zontara/app/main_frame_tool_windows.h"
 #include "zontara/app/message_bar.h"
+#include "zontara/app/source_version.h"
+#include "zontara/app/status_bar.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 
@@ -53,6 +60,12 @@ QAction* CMainFrame::AddCommand(UINT nCommand, const QString& text) {
     }
     auto* pAction = new QAction(text, this);
     pAction->setData(nCommand);
+    // Disabled until the idle update finds a link of the chain that offers it.
+    pAction->setEnabled(false);
+    connect(pAction, &QAction::triggered, this, [this, nCommand] {
+        RouteCommand(nCommand);
+        UpdateCommandStates();
+    });
     m_commands[nCommand] = pAction;
     return pAction;
 }
@@ -64,7 +77,11 @@ QAction* CMainFrame::FindCommand(UINT nCommand) const {
 
 BOOL CMainFrame::ExecuteCommand(UINT nCommand) {
     QAction* pAction = FindCommand(nCommand);
-    if (pAction == nullptr || !pAction->isEnabled()) {
+    if (pAction == nullptr) {
+        return FALSE;
+    }
+    UpdateAction(pAction);
+    if (!pAction->isEnabled()) {
         return FALSE;
     }
     pAction->trigger();
@@ -81,43 +98,13 @@ QToolBar* CMainFrame::CreateToolbar(UINT nBarId, const char* pszTitle, Qt::ToolB
 }
 
 void CMainFrame::CreateCommands() {
-    ShellToolWindows::AddCommands(*this);
-    // Accepted and ignored until a patch window takes them, so they stay enabled.
-    AddCommand(kCmdLockAndStart, tr("Lock and Start"));
-    AddCommand(kCmdStop, tr("Stop"));
-    connect(AddCommand(kCmdAppExit, tr("Exit")), &QAction::triggered, this, [this] { close(); });
-
-    QAction* pCpuMonitor = AddCommand(kCmdToggleCpuMonitor, tr("Toggle CPUMon"));
-    pCpuMonitor->setCheckable(true);
-    pCpuMonitor->setChecked(m_bShowCpuMonitor);
-    // The monitor reads a load figure that only the old consumer systems offered; like every
-    // system of the NT family, this one has none, so the command stays disabled.
-    pCpuMonitor->setEnabled(false);
-    connect(pCpuMonitor, &QAction::triggered, this, [this](bool) {
-        m_bShowCpuMonitor = !m_bShowCpuMonitor;
-        FindCommand(kCmdToggleCpuMonitor)->setChecked(m_bShowCpuMonitor);
-        SetupStatusPanes(m_bShowCpuMonitor);
-    });
-
-    const std::pair<UINT, EToolWindow> toolCommands[] = {
-        {kCmdBlockInfoDialog, EToolWindow::BlockInfo},
-        {kCmdPatchNavigator, EToolWindow::PatchNavigator},
-        {kCmdPatchBlocksList, EToolWindow::PatchBlocks}};
-    const QString toolTexts[] = {tr("Block Info Dialog"), tr("Patch Navigator"),
-                                 tr("Patch Blocks List")};
-    for (std::size_t i = 0; i < std::size(toolCommands); ++i) {
-        QAction* pAction = AddCommand(toolCommands[i].first, toolTexts[i]);
-        pAction->setCheckable(true);
-        const EToolWindow window = toolCommands[i].second;
-        connect(pAction, &QAction::triggered, this,
-                [this, window](bool) { ToggleToolWindow(window); });
-    }
-
-    QAction* pStatusBar = AddCommand(kBarStatusBar, tr("Status Bar"));
+    QAction* pStatusBar = new QAction(tr("Status Bar"), this);
+    pStatusBar->setData(kBarStatusBar);
     pStatusBar->setCheckable(true);
     pStatusBar->setChecked(true);
     connect(pStatusBar, &QAction::toggled, this,
             [this](bool bShow) { m_pStatusBar->setVisible(bShow); });
+    m_commands[kBarStatusBar] = pStatusBar;
 }
 
 BOOL CMainFrame::Create() {
@@ -130,11 +117,6 @@ BOOL CMainFrame::Create() {
     QToolBar* pBlockEdit = CreateToolbar(kBarBlockEditToolbar, "Block Edit", kSideToolbarAreas);
     QToolBar* pObjectEdit = CreateToolbar(kBarObjectEditToolbar, "Object Edit", kSideToolbarAreas);
     m_toolbars = {pMain, pSystem, pDesign, pBlockEdit, pObjectEdit};
-    for (UINT nCommand : {kCmdLockAndStart, kCmdUnlock, kCmdStart, kCmdStop}) {
-        if (QAction* pAction = FindCommand(nCommand)) {
-            pSystem->addAction(pAction);
-        }
-    }
 
     m_pMessageBar = new CMessageBar(this);
     m_pMessageBar->setObjectName(BarObjectName(kBarMessageBar));
@@ -154,11 +136,15 @@ BOOL CMainFrame::Create() {
     }
 
     m_bShowCpuMonitor = ztr::GetProfileInt(kSection, kEntryShowCpuMonitor, 1) != 0;
-    FindCommand(kCmdToggleCpuMonitor)->setChecked(m_bShowCpuMonitor);
-    m_pStatusBar = new QStatusBar(this);
+    m_pStatusBar = new ZtrStatusBar(this);
     m_pStatusBar->setObjectName(BarObjectName(kBarStatusBar));
     setStatusBar(m_pStatusBar);
     SetupStatusPanes(m_bShowCpuMonitor);
+    m_pStatusBar->SetProfilingSource([this] { return m_host.IsProfilingEnabled(); });
+
+    CreateMenus();
+    ShellToolWindows::AddCommands(*this);
+    FillToolbars();
 
     // The toolbars of the top row follow each other left to right.
     for (QToolBar* pToolbar : {pMain, pSystem, pBlockEdit, pObjectEdit}) {
@@ -180,6 +166,8 @@ BOOL CMainFrame::Create() {
     if (ztr::GetProfileBinary(kSection, kEntryBarState, barState)) {
         restoreState(QByteArray(reinterpret_cast<const char*>(barState.data()),
                                 static_cast<qsizetype>(barState.size())));
+    } else {
+        ShowDefaultBars();
     }
     m_pMessageBar->Initialize();
 
@@ -189,16 +177,40 @@ BOOL CMainFrame::Create() {
     if (m_host.IsHidden()) {
         ShowHiddenStartBalloon();
     }
+    // Every window of the program carries its icon: the frame, the patch windows, the dialogs.
+    QApplication::setWindowIcon(ztr::ProgramIcon());
+    setWindowIcon(ztr::ProgramIcon());
 
+    UpdateCommandStates();
+    // Qt has no idle-time update of its own: the actions follow the chain on a short timer.
+    connect(&m_idleTimer, &QTimer::timeout, this, [this] { UpdateCommandStates(); });
+    // A patch window that comes forward brings its menu at once; the documents learn of the
+    // activation from the same signal, so the update waits for them.
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { UpdateCommandStates(); }, Qt::QueuedConnection);
+    });
+    m_idleTimer.start(kIdleUpdateMs);
     m_bCreated = true;
     return TRUE;
+}
+
+void CMainFrame::ShowDefaultBars() {
+    // A user's first start: the message bar and every tool bar are in view; the block tree bar
+    // waits for the View menu.
+    for (QToolBar* pToolbar : m_toolbars) {
+        pToolbar->show();
+    }
+    m_pMessageBar->show();
 }
 
 CDynDialogBar* CMainFrame::CreateBlockTreeBar() {
     return ShellToolWindows::CreateBlockTreeBar(*this, kBlockTreeSection);
 }
 
-void CMainFrame::SetupStatusPanes(bool /*bShowCpuMonitor*/) {}
+void CMainFrame::SetupStatusPanes(bool bShowCpuMonitor) {
+    m_pStatusBar->SetupPanes(bShowCpuMonitor);
+}
 
 QWidget* CMainFrame::GetBar(UINT nBarId) const {
     switch (nBarId) {

@@ -7,6 +7,9 @@
 
 #include "platform/profile.h"
 #include "zontara/app/main_frame.h"
+#include "zontara/app/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 CWindowPlacement CMainFrame::GetPlacement() const {
     CWindowPlacement placement = m_lastPlacement;

@@ -10,6 +10,7 @@
 #include "zontara/app/block_tree_bar.h"
 #include "zontara/app/blocks_list.h"
 #include "zontara/app/command_ids.h"
+#include "zontara/app/command_route.h"
 #include "zontara/app/main_frame.h"
 #include "zontara/app/navigator.h"
 #include "zontara/app/zontara_app.h"
@@ -85,10 +86,41 @@ void ShellToolWindows::ReloadBlockTree(CMainFrame& frame) {
     }
 }
 
+namespace {
+
+// The Options command's link of the frame's command chain: always offered.
+class COptionsCommand final : public ICommandHandler {
+public:
+    void SetFrame(CMainFrame* pFrame) { m_pFrame = pFrame; }
+    bool OnCommand(UINT nCommand) override {
+        if (nCommand != kCmdOptions || m_pFrame == nullptr) {
+            return false;
+        }
+        ShellToolWindows::RunOptions(*m_pFrame);
+        return true;
+    }
+    bool GetCommandState(UINT nCommand, CCommandState& state) const override {
+        if (nCommand != kCmdOptions || m_pFrame == nullptr) {
+            return false;
+        }
+        state.bEnabled = true;
+        return true;
+    }
+
+private:
+    CMainFrame* m_pFrame = nullptr;
+};
+
+// One frame at a time; it outlives every frame, as the chain asks.
+COptionsCommand g_optionsCommand;
+
+}  // namespace
+
 void ShellToolWindows::AddCommands(CMainFrame& frame) {
-    QAction* pOptions = frame.AddCommand(kCmdOptions, QObject::tr("&Options..."));
-    pOptions->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F7));
-    QObject::connect(pOptions, &QAction::triggered, &frame, [&frame] { RunOptions(frame); });
+    g_optionsCommand.SetFrame(&frame);
+    frame.AddCommandHandler(&g_optionsCommand);
+    frame.AddCommand(kCmdOptions, QObject::tr("&Options..."))
+        ->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F7));
 }
 
 QWidget* ShellToolWindows::Create(EToolWindow window, QWidget* pParent, bool bHidden) {

@@ -1,6 +1,3 @@
-#include <QtGui/QIcon>
-#include <QtGui/QPainter>
-#include <QtGui/QPixmap>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QSystemTrayIcon>
 
@@ -9,8 +6,12 @@
 #include <system_error>
 
 #include "platform/profile.h"
+#include "zontara/app/command_icons.h"
 #include "zontara/app/command_ids.h"
 #include "zontara/app/main_frame.h"
+#include "zontara/app/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 
@@ -28,17 +29,6 @@ UINT CommandOf(EToolWindow window) {
             return kCmdPatchBlocksList;
     }
     return 0;
-}
-
-// The program's icon, drawn here: a dark square with a light ring.
-QIcon ProgramIcon() {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(QColor(32, 48, 96));
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(240, 200, 64), 4));
-    painter.drawEllipse(QRectF(7, 7, 18, 18));
-    return QIcon(pixmap);
 }
 
 }  // namespace
@@ -166,7 +156,7 @@ void CMainFrame::CreateTrayIcon() {
     QAction* pDefault = m_pTrayMenu->actions().at(3);
     m_pTrayMenu->setDefaultAction(pDefault);
 
-    m_pTrayIcon = new QSystemTrayIcon(ProgramIcon());
+    m_pTrayIcon = new QSystemTrayIcon(ztr::ProgramIcon());
     m_pTrayIcon->setContextMenu(m_pTrayMenu);
     QString tip = QString::fromUtf8(kTrayTip);
     if (m_host.IsEmbedding()) {

@@ -14,6 +14,9 @@
 #include <climits>
 
 #include "platform/profile.h"
+#include "zontara/app/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

@@ -2,6 +2,9 @@
 #include <QtGui/QAction>
 
 #include "zontara/app/message_bar.h"
+#include "zontara/app/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 std::unique_ptr<QMenu> CMessageBar::CreateContextMenu() {
     auto pMenu = std::make_unique<QMenu>(QString::fromLatin1(kMenuTitle));

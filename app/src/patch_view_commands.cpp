@@ -23,14 +23,14 @@ struct ToolCommand {
 };
 
 constexpr ToolCommand kTools[] = {
-    {kEditorCmdSelectTool, CPatchView::kToolSelector},
-    {kEditorCmdLabelTool, CPatchView::kToolLabel},
-    {kEditorCmdEditTool, CPatchView::kToolEdit},
-    {kEditorCmdHSliderTool, CPatchView::kToolHSlider},
-    {kEditorCmdVSliderTool, CPatchView::kToolVSlider},
-    {kEditorCmdCommandTool, CPatchView::kToolCommand},
-    {kEditorCmdComboTool, CPatchView::kToolCombo},
-    {kEditorCmdCheckBoxTool, CPatchView::kToolCheckBox},
+    {kCmdToolSelector, CPatchView::kToolSelector},
+    {kCmdToolTextLabel, CPatchView::kToolLabel},
+    {kCmdToolEdit, CPatchView::kToolEdit},
+    {kCmdToolHorizontalSlider, CPatchView::kToolHSlider},
+    {kCmdToolVerticalSlider, CPatchView::kToolVSlider},
+    {kCmdToolCommand, CPatchView::kToolCommand},
+    {kCmdToolComboBox, CPatchView::kToolCombo},
+    {kCmdToolCheckBox, CPatchView::kToolCheckBox},
 };
 
 const ToolCommand* FindTool(UINT nCommand) {
@@ -56,45 +56,45 @@ BOOL CPatchView::OnPatchCommand(UINT nCommand) {
     }
     CPatchEdit& clipboard = CPatchEdit::GetClipboard();
     switch (nCommand) {
-        case kEditorCmdCopy:
+        case kCmdEditCopy:
             clipboard.CopySelection(this);
             return TRUE;
-        case kEditorCmdCut:
+        case kCmdEditCut:
             clipboard.CutSelection(this);
             return TRUE;
-        case kEditorCmdPaste:
+        case kCmdEditPaste:
             clipboard.PasteIntoView(this);
             RecordAdded(new CCopyAction(&m_history));
             UpdateExtent(FALSE);
             return TRUE;
-        case kEditorCmdDelete:
+        case kCmdEditDelete:
             DeleteSelection(FALSE);
             return TRUE;
-        case kEditorCmdSelectAll:
+        case kCmdEditSelectAll:
             SelectAll();
             return TRUE;
-        case kEditorCmdUndo:
+        case kCmdEditUndo:
             Undo();
             return TRUE;
-        case kEditorCmdRedo:
+        case kCmdEditRedo:
             Redo();
             return TRUE;
-        case kEditorCmdPasteHere:
+        case kCmdPasteHere:
             OnPasteHere();
             return TRUE;
-        case kEditorCmdAddPin:
+        case kCmdAddPin:
             OnAddPin();
             return TRUE;
-        case kEditorCmdRemovePin:
+        case kCmdRemovePin:
             OnRemovePin();
             return TRUE;
-        case kEditorCmdSelectDepending:
+        case kCmdSelectDependingBlocks:
             OnSelectDepending();
             return TRUE;
-        case kEditorCmdSetFont:
+        case kCmdSetFont:
             OnSetFont();
             return TRUE;
-        case kEditorCmdSetColor:
+        case kCmdSetColor:
             OnSetColor();
             return TRUE;
         case kCmdSetParams:
@@ -124,30 +124,30 @@ BOOL CPatchView::GetPatchCommandState(UINT nCommand, bool& bEnabled, bool& bChec
             m_pContext = pSingle;
     };
     switch (nCommand) {
-        case kEditorCmdCopy:
-        case kEditorCmdCut:
-        case kEditorCmdDelete:
+        case kCmdEditCopy:
+        case kCmdEditCut:
+        case kCmdEditDelete:
             bEnabled = !m_bLocked && !m_selection.empty();
             return TRUE;
-        case kEditorCmdPaste:
-        case kEditorCmdPasteHere:
+        case kCmdEditPaste:
+        case kCmdPasteHere:
             bEnabled = !m_bLocked && !CPatchEdit::GetClipboard().IsEmpty();
             return TRUE;
-        case kEditorCmdSelectAll:
+        case kCmdEditSelectAll:
             bEnabled = !m_bLocked;
             return TRUE;
-        case kEditorCmdUndo:
+        case kCmdEditUndo:
             bEnabled = !m_bLocked && m_history.CanUndo();
             strText = m_history.CanUndo() ? "&Undo " + m_history.GetUndoName() + "\tCtrl+Z"
                                           : "&Undo\tCtrl+Z";
             return TRUE;
-        case kEditorCmdRedo:
+        case kCmdEditRedo:
             bEnabled = !m_bLocked && m_history.CanRedo();
             strText = m_history.CanRedo() ? "&Redo " + m_history.GetRedoName() + "\tCtrl+Y"
                                           : "&Redo\tCtrl+Y";
             return TRUE;
-        case kEditorCmdAddPin:
-        case kEditorCmdRemovePin:
+        case kCmdAddPin:
+        case kCmdRemovePin:
             bEnabled = !m_bLocked && dynamic_cast<CLinkView*>(m_pContext) != nullptr;
             return TRUE;
         case kCmdSetParams: {
@@ -155,7 +155,7 @@ BOOL CPatchView::GetPatchCommandState(UINT nCommand, bool& bEnabled, bool& bChec
             single(pBlock != nullptr && pBlock->GetBlockInstance() != nullptr, false);
             return TRUE;
         }
-        case kEditorCmdSelectDepending:
+        case kCmdSelectDependingBlocks:
             single(dynamic_cast<CBlockView*>(pSingle) != nullptr, false);
             return TRUE;
         case kCmdSetText:
@@ -163,7 +163,7 @@ BOOL CPatchView::GetPatchCommandState(UINT nCommand, bool& bEnabled, bool& bChec
                 IsAnyOf<CLabelView, CCheckBoxParamChangerView, CCommandParamChangerView>(pSingle),
                 true);
             return TRUE;
-        case kEditorCmdSetFont:
+        case kCmdSetFont:
             single(IsAnyOf<CLabelView, CEditParamChangerView, CComboParamChangerView,
                            CCheckBoxParamChangerView, CCommandParamChangerView>(pSingle),
                    true);
@@ -172,7 +172,7 @@ BOOL CPatchView::GetPatchCommandState(UINT nCommand, bool& bEnabled, bool& bChec
             single(IsAnyOf<CEditParamChangerView, CSliderParamChangerView>(pSingle), true);
             return TRUE;
         case kCmdSetEvent:
-        case kEditorCmdSetColor:
+        case kCmdSetColor:
             single(IsAnyOf<CCommandParamChangerView>(pSingle), true);
             return TRUE;
         case kCmdSetItems:

@@ -2,6 +2,7 @@
 #include <QPainter>
 
 #include "zontara/app/gdi_paint.h"
+#include "zontara/app/link_view.h"
 #include "zontara/app/patch_view.h"
 
 namespace {
@@ -40,17 +41,25 @@ COLORREF CPatchView::Darken(COLORREF color, BYTE red, BYTE green, BYTE blue) {
 void CPatchView::Draw(QPainter& dc) {
     dc.save();
     const QPen defaultPen = SolidPen(0, 0, 0);
-    for (CObjectView* pObject : m_objects) {
-        if (!MeetsClip(dc, pObject->GetBoundingRect()))
-            continue;
-        if (pObject->IsSelected())
-            dc.setPen(SolidPen(255, 0, 0));
-        else if (!pObject->IsDesignMode())
-            dc.setPen(SolidPen(150, 150, 150));
-        else
-            dc.setPen(defaultPen);
-        dc.setBrush(Qt::white);
-        pObject->Draw(dc);
+    // Links into parameter pins go over the blocks: such a link reaches a block's top pin from
+    // below through the block's body, which would otherwise hide where it ends.
+    const auto intoParam = [](CObjectView* pObject) {
+        auto* pLink = dynamic_cast<CLinkView*>(pObject);
+        return pLink != nullptr && pLink->EndsAtParam();
+    };
+    for (const bool bParamLinks : {false, true}) {
+        for (CObjectView* pObject : m_objects) {
+            if (intoParam(pObject) != bParamLinks || !MeetsClip(dc, pObject->GetBoundingRect()))
+                continue;
+            if (pObject->IsSelected())
+                dc.setPen(SolidPen(255, 0, 0));
+            else if (!pObject->IsDesignMode())
+                dc.setPen(SolidPen(150, 150, 150));
+            else
+                dc.setPen(defaultPen);
+            dc.setBrush(Qt::white);
+            pObject->Draw(dc);
+        }
     }
     dc.restore();
 }

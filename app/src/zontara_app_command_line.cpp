@@ -4,7 +4,10 @@
 
 #include <array>
 
+#include "zontara/app/source_version.h"
 #include "zontara/app/zontara_app.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

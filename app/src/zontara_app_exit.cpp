@@ -6,14 +6,21 @@
 #include "zontara/app/document_manager.h"
 #include "zontara/app/main_frame.h"
 #include "zontara/app/patch_view.h"
+#include "zontara/app/source_version.h"
 #include "zontara/app/zontara_app.h"
 #include "zontara/app/zontara_doc.h"
 #include "zontara/core/manager.h"
+
+ZTR_SOURCE_VERSION()
 
 int CZontaraApp::ExitInstance() {
     if (m_bSecondInstance) {
         return m_nExitStatus;
     }
+    // A program on its way out takes no more files from later instances: a later start runs on
+    // its own instead of handing its file to a program that would drop it.
+    delete m_pInstanceServer;
+    m_pInstanceServer = nullptr;
     // The documents go before the engine (their blocks belong to its catalog) and before the
     // frame (its MDI area holds their windows); a patch still locked is released on the way.
     m_pDocuments->CloseAllDocuments();

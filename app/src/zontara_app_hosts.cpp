@@ -9,9 +9,12 @@
 #include "zontara/app/main_frame_tool_windows.h"
 #include "zontara/app/patch_gui_thread.h"
 #include "zontara/app/remote_control.h"
+#include "zontara/app/source_version.h"
 #include "zontara/app/zontara_app.h"
 #include "zontara/app/zontara_doc.h"
 #include "zontara/app/zontara_view.h"
+
+ZTR_SOURCE_VERSION()
 
 CMainFrame* CZontaraApp::GetMainFrame() {
     return m_pMainFrame.data();

@@ -5,7 +5,10 @@
 #include "platform/gui/gui_thread.h"
 #include "platform/gui/message_box.h"
 #include "platform/module.h"
+#include "zontara/app/source_version.h"
 #include "zontara/app/zontara_app.h"
+
+ZTR_SOURCE_VERSION()
 
 bool CZontaraApp::LoadKernelLibrary() {
     m_hKernel = LoadLibrary(m_strKernelLibrary.c_str());

@@ -7,7 +7,10 @@
 
 #include "zontara/app/document_manager.h"
 #include "zontara/app/main_frame.h"
+#include "zontara/app/source_version.h"
 #include "zontara/app/zontara_app.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

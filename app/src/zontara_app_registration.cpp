@@ -4,8 +4,11 @@
 
 #include "platform/guid.h"
 #include "platform/registry.h"
+#include "zontara/app/source_version.h"
 #include "zontara/app/zontara_app.h"
 #include "zontara/core/manager_remote_control.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

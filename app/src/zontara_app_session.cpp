@@ -1,8 +1,11 @@
 // Leaving the user's session (log off, shut down, reboot) when a block asked for it. The system is
 // asked by the session leaver that the program installs; without one the request is refused.
+#include "zontara/app/source_version.h"
 #include "zontara/app/zontara_app.h"
 #include "zontara/core/manager.h"
 #include "zontara/core/message_levels.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

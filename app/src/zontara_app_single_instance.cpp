@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <system_error>
@@ -84,6 +85,15 @@ bool CZontaraApp::FindRunningInstance() {
     if (!CAppSettings::ReadRunningHidden()) {
         socket.write(kRaiseRequest);
         socket.write("\n");
+        // The file this start was asked to open is opened by the running program instead.
+        const CShellCommandInfo shell = ParseShellCommand(m_args);
+        if (shell.nShellCommand == CShellCommandInfo::FileOpen) {
+            std::error_code error;
+            const std::filesystem::path path = std::filesystem::absolute(shell.strFileName, error);
+            socket.write(kOpenRequest);
+            socket.write((error ? shell.strFileName : path.string()).c_str());
+            socket.write("\n");
+        }
         socket.waitForBytesWritten(kConnectTimeoutMs);
     }
     socket.disconnectFromServer();
@@ -116,8 +126,12 @@ void CZontaraApp::OnOtherInstanceConnected() {
         QObject::connect(pSocket, &QLocalSocket::disconnected, pSocket, &QObject::deleteLater);
         QObject::connect(pSocket, &QLocalSocket::readyRead, pSocket, [this, pSocket] {
             while (pSocket->canReadLine()) {
-                if (pSocket->readLine().trimmed() == kRaiseRequest) {
+                const QByteArray line = pSocket->readLine().chopped(1);
+                if (line == kRaiseRequest) {
                     RaiseMainFrame();
+                } else if (line.startsWith(kOpenRequest)) {
+                    OpenForOtherInstance(
+                        line.mid(qsizetype(std::strlen(kOpenRequest))).toStdString());
                 }
             }
         });

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/module.h"
+#include "zontara/app/block_icon_images.h"
 #include "zontara/app/command_ids.h"
 #include "zontara/app/document_manager.h"
 #include "zontara/app/main_frame.h"
@@ -14,12 +15,16 @@
 #include "zontara/app/message_bar.h"
 #include "zontara/app/patch_view.h"
 #include "zontara/app/remote_control.h"
+#include "zontara/app/source_version.h"
 #include "zontara/app/startup_splash.h"
 #include "zontara/app/zontara_app.h"
 #include "zontara/app/zontara_doc.h"
 #include "zontara/app/zontara_view.h"
 #include "zontara/core/engine_clock.h"
+#include "zontara/core/library_tree.h"
 #include "zontara/core/manager.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 
@@ -190,6 +195,12 @@ BOOL CZontaraApp::InitInstance() {
     // A failing start is reported in the message bar by the manager; the program goes on.
     m_pManager->Initialize(pSink);
     m_bEngineStarted = true;
+    // Blocks are drawn with the icons their libraries carry as Qt resources.
+    if (CLibraryTree* pTree = m_pManager->GetLibraryTree()) {
+        pTree->SetIconLoader(&ztr::CBlockIconImageLoader::Instance());
+    }
+    m_pMainFrame->GetMessageBar()->SetSelectBlockHandler(
+        [this](DWORD_PTR dwCookie) { SelectReportingBlock(dwCookie); });
     // Showing the main window and the splash may already have run the tree's own first try,
     // before there was a catalog.
     ShellToolWindows::ReloadBlockTree(*m_pMainFrame);
@@ -231,7 +242,11 @@ BOOL CZontaraApp::ProcessShellCommand() {
         case CShellCommandInfo::FileNew:
             return m_pDocuments->OnFileNew() != nullptr;
         case CShellCommandInfo::FileOpen:
-            return m_pDocuments->OpenDocumentFile(m_shellCommand.strFileName) != nullptr;
+            if (m_pDocuments->OpenDocumentFile(m_shellCommand.strFileName) == nullptr) {
+                ReportOpenFailure(m_shellCommand.strFileName);
+                return FALSE;
+            }
+            return TRUE;
         case CShellCommandInfo::FilePrint:
         case CShellCommandInfo::FilePrintTo:
             // Nothing can be printed here; like a printing run, the program ends at once.

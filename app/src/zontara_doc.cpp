@@ -17,9 +17,12 @@
 #include "zontara/app/patch_file.h"
 #include "zontara/app/patch_load_repairs.h"
 #include "zontara/app/patch_view.h"
+#include "zontara/app/source_version.h"
 #include "zontara/app/zontara_view.h"
 #include "zontara/core/manager.h"
 #include "zontara/core/message_levels.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace fs = std::filesystem;
 
@@ -80,6 +83,12 @@ void CZontaraDoc::MarkModified() {
     m_bModified = TRUE;
 }
 
+void CZontaraDoc::OnPrivateDataChanged() {
+    if (IsChangeInProgress())
+        return;
+    MarkModified();
+}
+
 void CZontaraDoc::ClearModified() {
     const size_t nMark = m_strTitle.find(kModifiedMark);
     if (nMark != std::string::npos)
@@ -130,6 +139,7 @@ BOOL CZontaraDoc::OnOpenDocument(const std::string& strPath) {
     m_bModified = FALSE;
     std::string strError;
     m_pPatchView = ztr::LoadPatchFile(strPath, &strError);
+    m_strLoadError = m_pPatchView == nullptr ? strError : std::string();
     if (m_pPatchView == nullptr) {
         if (!strError.empty())
             Report(strError + "\n", MESSAGE_LEVEL_ERROR);

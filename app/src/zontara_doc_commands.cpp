@@ -3,8 +3,11 @@
 #include "zontara/app/document_host.h"
 #include "zontara/app/object_view.h"
 #include "zontara/app/patch_view.h"
+#include "zontara/app/source_version.h"
 #include "zontara/app/zontara_doc.h"
 #include "zontara/core/patch_data.h"
+
+ZTR_SOURCE_VERSION()
 
 bool CZontaraDoc::OnCommand(UINT nCommand) {
     switch (nCommand) {
@@ -69,7 +72,7 @@ bool CZontaraDoc::GetCommandState(UINT nCommand, CCommandState& state) const {
             return true;
         case kCmdShowProfilingInfo:
         case kCmdExportProfilingInfo:
-            state.bEnabled = !bLocked && m_pPatchView != nullptr &&
+            state.bEnabled = !bLocked && m_host.HasProfilingReport() && m_pPatchView != nullptr &&
                              m_pPatchView->GetPatchData()->HasProfilingInfo();
             return true;
         default:

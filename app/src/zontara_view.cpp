@@ -313,7 +313,7 @@ LRESULT CZontaraView::OnBlockNotice(UINT nMessage, WPARAM wParam, LPARAM lParam)
             m_pDocument->MarkModified();
             break;
         case WM_BLOCK_PRIVATEDATACHANGED:
-            m_pDocument->MarkModified();
+            m_pDocument->OnPrivateDataChanged();
             break;
         case WM_BLOCK_INFOCHANGED:
             pBlockView->OnExportChanged(TRUE);

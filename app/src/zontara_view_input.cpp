@@ -73,8 +73,8 @@ struct MenuItem {
 };
 
 constexpr MenuItem kDesignTimeMenu[] = {
-    {"&Paste", kEditorCmdPasteHere},
-    {"Select &All", kEditorCmdSelectAll},
+    {"&Paste", kCmdPasteHere},
+    {"Select &All", kCmdEditSelectAll},
     {nullptr, 0},
     {"&Lock", 32773},
     {"Loc&k and Start", 32785},
@@ -90,11 +90,11 @@ constexpr MenuItem kRunTimeMenu[] = {
 };
 
 constexpr MenuItem kSelectionMenu[] = {
-    {"Cu&t", kEditorCmdCut},
-    {"&Copy", kEditorCmdCopy},
-    {"&Delete", kEditorCmdDelete},
+    {"Cu&t", kCmdEditCut},
+    {"&Copy", kCmdEditCopy},
+    {"&Delete", kCmdEditDelete},
     {nullptr, 0},
-    {"Select &All", kEditorCmdSelectAll},
+    {"Select &All", kCmdEditSelectAll},
 };
 
 }  // namespace

@@ -61,12 +61,14 @@ public:
     void ShowError(const std::string& strText) override { errors.push_back(strText); }
     bool PromptSavePath(std::string& strPath, bool bReplace) override;
     bool AskPassword(bool bNew, std::string& strPassword) override;
+    bool HasProfilingReport() const override { return hasProfilingReport; }
     bool ExportProfilingLog(CZontaraDoc&) override {
         ++profilingExports;
         return exportSucceeds;
     }
     void ShowProfilingSummary(CZontaraDoc&) override { ++profilingSummaries; }
 
+    bool hasProfilingReport = true;
     CAppSettings settings{"/tmp/"};
     // NULL: no main frame, each patch window a hidden frame of its own.
     CMainFrame* mainFrame = nullptr;

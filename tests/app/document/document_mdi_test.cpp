@@ -28,6 +28,7 @@ public:
     bool IsToolWindowPinned(EToolWindow) const override { return false; }
     void OnToolWindowOpened(EToolWindow, QWidget*) override {}
     void OnToolWindowClosing(EToolWindow, QWidget*) override {}
+    CZontaraView* GetActiveView() const override { return nullptr; }
 };
 
 class DocumentMdiTest : public DocumentTest {

@@ -289,6 +289,13 @@ TEST_F(DocumentRunTest, ARunWithProfilingReportsItsFiguresAfterTheRelease) {
     EXPECT_THAT(TakeMessages(), HasSubstr("Can't export profiling info to file."));
     ASSERT_TRUE(pDocument->GetCommandState(kCmdExportProfilingInfo, state));
     EXPECT_TRUE(state.bEnabled);
+    // A program that cannot make the report does not offer it.
+    host.hasProfilingReport = false;
+    for (UINT nCommand : {kCmdShowProfilingInfo, kCmdExportProfilingInfo}) {
+        ASSERT_TRUE(pDocument->GetCommandState(nCommand, state));
+        EXPECT_FALSE(state.bEnabled) << nCommand;
+    }
+    host.hasProfilingReport = true;
 
     // Without the automatic reports nothing is shown after the next run.
     host.settings.m_bAutoProfilingLog = FALSE;

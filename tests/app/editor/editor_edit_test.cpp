@@ -55,16 +55,16 @@ TEST_F(EditorEditTest, CopyAndPasteIntoAnotherDocumentKeepLabelsParametersAndLin
     CZontaraDoc* pFirst = NewDocument();
     BuildPair(*this, Patch());
     Patch().ClearSelection();
-    EXPECT_FALSE(Enabled(kEditorCmdCopy)) << "nothing selected";
-    ASSERT_TRUE(Command(kEditorCmdSelectAll));
-    ASSERT_TRUE(Command(kEditorCmdCopy));
+    EXPECT_FALSE(Enabled(kCmdEditCopy)) << "nothing selected";
+    ASSERT_TRUE(Command(kCmdEditSelectAll));
+    ASSERT_TRUE(Command(kCmdEditCopy));
     const POINT origin = CPatchEdit::GetClipboard().GetOrigin();
 
     CZontaraDoc* pSecond = NewDocument();
-    ASSERT_TRUE(Enabled(kEditorCmdPaste));
-    ASSERT_TRUE(Command(kEditorCmdPaste));
-    ASSERT_TRUE(Command(kEditorCmdPaste));
-    EXPECT_EQ(MenuText(kEditorCmdUndo), "&Undo Copy\tCtrl+Z");
+    ASSERT_TRUE(Enabled(kCmdEditPaste));
+    ASSERT_TRUE(Command(kCmdEditPaste));
+    ASSERT_TRUE(Command(kCmdEditPaste));
+    EXPECT_EQ(MenuText(kCmdEditUndo), "&Undo Copy\tCtrl+Z");
     EXPECT_NE(pSecond->GetTitle().find(" *"), std::string::npos);
 
     const std::vector<CBlockView*> sources = ObjectsOf<CBlockView>(pFirst);
@@ -111,12 +111,12 @@ TEST_F(EditorEditTest, CutRemovesWhatItCopiesAndOnlyLinksWithBothEndsAreCopied) 
     Patch().ClearSelection();
     Patch().SelectObject(pA, TRUE, TRUE);
     Patch().SelectObject(pLink, TRUE, TRUE);
-    ASSERT_TRUE(Command(kEditorCmdCut));
+    ASSERT_TRUE(Command(kCmdEditCut));
     EXPECT_EQ(CPatchEdit::GetClipboard().GetCount(), 1u);
     EXPECT_EQ(ObjectsOf<CBlockView>().size(), 1u);
     EXPECT_TRUE(ObjectsOf<CBlockLinkView>().empty());
-    EXPECT_EQ(MenuText(kEditorCmdUndo), "&Undo Delete\tCtrl+Z");
-    ASSERT_TRUE(Command(kEditorCmdUndo));
+    EXPECT_EQ(MenuText(kCmdEditUndo), "&Undo Delete\tCtrl+Z");
+    ASSERT_TRUE(Command(kCmdEditUndo));
     EXPECT_EQ(ObjectsOf<CBlockView>().size(), 2u);
     ASSERT_EQ(ObjectsOf<CBlockLinkView>().size(), 1u);
     EXPECT_EQ(ObjectsOf<CBlockLinkView>()[0], pLink) << "the same link, connected again";
@@ -126,20 +126,20 @@ TEST_F(EditorEditTest, CutRemovesWhatItCopiesAndOnlyLinksWithBothEndsAreCopied) 
     // Only links: nothing to paste.
     Patch().ClearSelection();
     Patch().SelectObject(pLink, TRUE, TRUE);
-    ASSERT_TRUE(Command(kEditorCmdCopy));
-    EXPECT_FALSE(Enabled(kEditorCmdPaste));
+    ASSERT_TRUE(Command(kCmdEditCopy));
+    EXPECT_FALSE(Enabled(kCmdEditPaste));
 }
 
 TEST_F(EditorEditTest, ClosingTheDocumentCopiedFromEmptiesTheBuffer) {
     CZontaraDoc* pFirst = NewDocument();
     DropBlock(CLSID_SampleGain, POINT{100, 100});
-    ASSERT_TRUE(Command(kEditorCmdCopy));
+    ASSERT_TRUE(Command(kCmdEditCopy));
     CZontaraDoc* pSecond = NewDocument();
-    EXPECT_TRUE(Enabled(kEditorCmdPaste, pSecond));
+    EXPECT_TRUE(Enabled(kCmdEditPaste, pSecond));
     pFirst->SetModifiedFlag(FALSE);
     pFirst->ClearModified();
     host.documents.CloseDocument(pFirst);
-    EXPECT_FALSE(Enabled(kEditorCmdPaste, pSecond));
+    EXPECT_FALSE(Enabled(kCmdEditPaste, pSecond));
 }
 
 TEST_F(EditorEditTest, AMacroPastesAsOrdinaryObjectsButNeverIntoItself) {
@@ -165,7 +165,7 @@ TEST_F(EditorEditTest, AMacroPastesAsOrdinaryObjectsButNeverIntoItself) {
     const LONG dx = blocks[2]->GetBoundingRect().left - blocks[0]->GetBoundingRect().left;
     EXPECT_GE(dx, 0);
     EXPECT_LE(dx, 12);
-    EXPECT_EQ(MenuText(kEditorCmdUndo, pTarget), "&Undo Copy\tCtrl+Z");
+    EXPECT_EQ(MenuText(kCmdEditUndo, pTarget), "&Undo Copy\tCtrl+Z");
     std::filesystem::remove(macroPath);
 }
 
@@ -179,7 +179,7 @@ TEST_F(EditorEditTest, TheBackgroundMenuPastesWhereTheRightClickWas) {
     NewDocument();
     CBlockView* pBlock = DropBlock(CLSID_SampleGain, POINT{100, 100});
     Click(BodyCentre(pBlock));
-    ASSERT_TRUE(Command(kEditorCmdCopy));
+    ASSERT_TRUE(Command(kCmdEditCopy));
 
     const POINT at{400, 300};
     MoveTo(at);
@@ -191,7 +191,7 @@ TEST_F(EditorEditTest, TheBackgroundMenuPastesWhereTheRightClickWas) {
     EXPECT_EQ(pMenu->title(), "Patch");
     QAction* pPaste = nullptr;
     for (QAction* pAction : pMenu->actions()) {
-        if (pAction->data().toUInt() == kEditorCmdPasteHere)
+        if (pAction->data().toUInt() == kCmdPasteHere)
             pPaste = pAction;
     }
     ASSERT_NE(pPaste, nullptr);
@@ -208,7 +208,7 @@ TEST_F(EditorEditTest, TheBackgroundMenuPastesWhereTheRightClickWas) {
     EXPECT_EQ(blocks[1]->GetBoundingRect().left, snapped.x + (source.left - from.x));
     EXPECT_EQ(blocks[1]->GetBoundingRect().top, snapped.y + (source.top - from.y));
     EXPECT_TRUE(blocks[1]->IsSelected());
-    EXPECT_EQ(MenuText(kEditorCmdUndo), "&Undo Copy\tCtrl+Z");
+    EXPECT_EQ(MenuText(kCmdEditUndo), "&Undo Copy\tCtrl+Z");
 }
 
 }  // namespace

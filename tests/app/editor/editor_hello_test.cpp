@@ -86,7 +86,7 @@ TEST_F(EditorHelloTest, TheExampleBuiltByHandRunsAsTheCommittedOne) {
     pQuit->GetBlockInstance()->SetParam(0, CParamValue(2));  // NeverSave
 
     // The period, typed into an edit control on the bang's pin while the patch runs.
-    ASSERT_TRUE(Command(kEditorCmdEditTool));
+    ASSERT_TRUE(Command(kCmdToolEdit));
     Drag(POINT{40, 320}, POINT{140, 350});
     auto* pEdit = dynamic_cast<CEditParamChangerView*>(Patch().GetObjects().back());
     ASSERT_NE(pEdit, nullptr);

@@ -59,7 +59,7 @@ TEST_F(EditorHistoryTest, EveryEditUndoesAndRedoesToTheSameFileBytes) {
          }},
         {"Add Object",
          [&] {
-             Command(kEditorCmdLabelTool);
+             Command(kCmdToolTextLabel);
              Drag(POINT{400, 400}, POINT{560, 460});
          }},
         {"Resize Object",
@@ -71,8 +71,8 @@ TEST_F(EditorHistoryTest, EveryEditUndoesAndRedoesToTheSameFileBytes) {
         {"Copy",
          [&] {
              Click(BodyCentre(pA));
-             Command(kEditorCmdCopy);
-             Command(kEditorCmdPaste);
+             Command(kCmdEditCopy);
+             Command(kCmdEditPaste);
          }},
         {"Delete",
          [&] {
@@ -81,7 +81,7 @@ TEST_F(EditorHistoryTest, EveryEditUndoesAndRedoesToTheSameFileBytes) {
          }},
         {"Add Object",
          [&] {
-             pEdit = PlaceControl(kEditorCmdEditTool, POINT{560, 420}, POINT{660, 450});
+             pEdit = PlaceControl(kCmdToolEdit, POINT{560, 420}, POINT{660, 450});
          }},
         {"Add Link", [&] { DrawLink(PinCentre(pEdit, 0), ParamPin(pBang, 0)); }},
         {"Delete",
@@ -91,7 +91,7 @@ TEST_F(EditorHistoryTest, EveryEditUndoesAndRedoesToTheSameFileBytes) {
          }},
         {"Delete",
          [&] {
-             Command(kEditorCmdSelectAll);
+             Command(kCmdEditSelectAll);
              Key(Qt::Key_Delete);
          }},
     };
@@ -101,23 +101,23 @@ TEST_F(EditorHistoryTest, EveryEditUndoesAndRedoesToTheSameFileBytes) {
         edit.run();
         const std::vector<BYTE> after = Bytes();
         ASSERT_NE(after, before);
-        ASSERT_EQ(MenuText(kEditorCmdUndo), std::string("&Undo ") + edit.name + "\tCtrl+Z");
-        ASSERT_TRUE(Command(kEditorCmdUndo));
+        ASSERT_EQ(MenuText(kCmdEditUndo), std::string("&Undo ") + edit.name + "\tCtrl+Z");
+        ASSERT_TRUE(Command(kCmdEditUndo));
         EXPECT_EQ(Bytes(), before);
-        EXPECT_EQ(MenuText(kEditorCmdRedo), std::string("&Redo ") + edit.name + "\tCtrl+Y");
-        ASSERT_TRUE(Command(kEditorCmdRedo));
+        EXPECT_EQ(MenuText(kCmdEditRedo), std::string("&Redo ") + edit.name + "\tCtrl+Y");
+        ASSERT_TRUE(Command(kCmdEditRedo));
         EXPECT_EQ(Bytes(), after);
         Click(POINT{780, 580});
     }
     // All the way back to the empty patch and forward again.
-    while (Enabled(kEditorCmdUndo))
-        Command(kEditorCmdUndo);
+    while (Enabled(kCmdEditUndo))
+        Command(kCmdEditUndo);
     EXPECT_TRUE(Patch().GetObjects().empty());
-    EXPECT_EQ(MenuText(kEditorCmdUndo), "&Undo\tCtrl+Z");
-    while (Enabled(kEditorCmdRedo))
-        Command(kEditorCmdRedo);
+    EXPECT_EQ(MenuText(kCmdEditUndo), "&Undo\tCtrl+Z");
+    while (Enabled(kCmdEditRedo))
+        Command(kCmdEditRedo);
     EXPECT_TRUE(Patch().GetObjects().empty());
-    EXPECT_FALSE(Enabled(kEditorCmdRedo));
+    EXPECT_FALSE(Enabled(kCmdEditRedo));
 }
 
 TEST_F(EditorHistoryTest, FiftyLevelsAreKept) {
@@ -127,12 +127,12 @@ TEST_F(EditorHistoryTest, FiftyLevelsAreKept) {
     for (int i = 0; i < 51; ++i)
         Key(i % 2 == 0 ? Qt::Key_Right : Qt::Key_Left);
     int nUndone = 0;
-    while (Enabled(kEditorCmdUndo)) {
-        Command(kEditorCmdUndo);
+    while (Enabled(kCmdEditUndo)) {
+        Command(kCmdEditUndo);
         ++nUndone;
     }
     EXPECT_EQ(nUndone, 50);
-    EXPECT_EQ(MenuText(kEditorCmdUndo), "&Undo\tCtrl+Z");
+    EXPECT_EQ(MenuText(kCmdEditUndo), "&Undo\tCtrl+Z");
     EXPECT_EQ(Patch().GetObjects().size(), 1u) << "the insert fell off the end";
 }
 
@@ -141,9 +141,9 @@ TEST_F(EditorHistoryTest, UndoingBackToTheSavedStateMakesTheDocumentClean) {
     CBlockView* pBlock = DropBlock(CLSID_SampleGain, POINT{200, 200});
     EXPECT_TRUE(IsDirty(document));
     // Back to the opened (empty) patch.
-    Command(kEditorCmdUndo);
+    Command(kCmdEditUndo);
     EXPECT_FALSE(IsDirty(document));
-    Command(kEditorCmdRedo);
+    Command(kCmdEditRedo);
     EXPECT_TRUE(IsDirty(document));
 
     ASSERT_TRUE(document->DoSave(TempPath("saved.ztr"), TRUE));
@@ -151,23 +151,23 @@ TEST_F(EditorHistoryTest, UndoingBackToTheSavedStateMakesTheDocumentClean) {
     Click(BodyCentre(pBlock));
     Key(Qt::Key_Right);
     EXPECT_TRUE(IsDirty(document));
-    Command(kEditorCmdUndo);
+    Command(kCmdEditUndo);
     EXPECT_FALSE(IsDirty(document));
-    Command(kEditorCmdRedo);
+    Command(kCmdEditRedo);
     EXPECT_TRUE(IsDirty(document));
-    Command(kEditorCmdUndo);
+    Command(kCmdEditUndo);
     EXPECT_FALSE(IsDirty(document));
 
     // Undo past the save, then a new edit: the saved action is gone, only a save cleans.
-    Command(kEditorCmdUndo);
+    Command(kCmdEditUndo);
     EXPECT_TRUE(IsDirty(document));
     DropBlock(CLSID_SampleGain, POINT{400, 200});
-    while (Enabled(kEditorCmdUndo)) {
-        Command(kEditorCmdUndo);
+    while (Enabled(kCmdEditUndo)) {
+        Command(kCmdEditUndo);
         EXPECT_TRUE(IsDirty(document));
     }
-    while (Enabled(kEditorCmdRedo)) {
-        Command(kEditorCmdRedo);
+    while (Enabled(kCmdEditRedo)) {
+        Command(kCmdEditRedo);
         EXPECT_TRUE(IsDirty(document));
     }
 }
@@ -180,9 +180,9 @@ namespace {
 
 TEST_F(EditorHistoryTest, SetFontAndSetColorUndoAsOneEditOfTheControl) {
     NewDocument();
-    ASSERT_TRUE(Command(kEditorCmdLabelTool));
+    ASSERT_TRUE(Command(kCmdToolTextLabel));
     Drag(POINT{40, 40}, POINT{240, 100});
-    ASSERT_TRUE(Command(kEditorCmdCommandTool));
+    ASSERT_TRUE(Command(kCmdToolCommand));
     Drag(POINT{40, 160}, POINT{200, 200});
     const std::vector<CLabelView*> labels = ObjectsOf<CLabelView>();
     ASSERT_EQ(labels.size(), 1u);
@@ -190,8 +190,8 @@ TEST_F(EditorHistoryTest, SetFontAndSetColorUndoAsOneEditOfTheControl) {
     auto* pCommand = dynamic_cast<CCommandParamChangerView*>(Patch().GetObjects().back());
     ASSERT_NE(pCommand, nullptr);
 
-    Command(kEditorCmdSelectAll);
-    EXPECT_FALSE(Enabled(kEditorCmdSetFont)) << "two objects selected";
+    Command(kCmdEditSelectAll);
+    EXPECT_FALSE(Enabled(kCmdSetFont)) << "two objects selected";
 
     LOGFONT chosen{};
     chosen.lfHeight = -20;
@@ -204,25 +204,25 @@ TEST_F(EditorHistoryTest, SetFontAndSetColorUndoAsOneEditOfTheControl) {
     LOGFONT before{};
     pLabel->GetFont(before);
     Click(Offset(AnchorPoint(pLabel, 0), 20, 20));
-    ASSERT_TRUE(Command(kEditorCmdSetFont));
+    ASSERT_TRUE(Command(kCmdSetFont));
     LOGFONT after{};
     pLabel->GetFont(after);
     EXPECT_EQ(after.lfHeight, -20);
     EXPECT_STREQ(after.lfFaceName, "Courier");
     EXPECT_EQ(pLabel->GetTextColor(), 0x000000FFu);
     EXPECT_TRUE(Patch().GetSelection().empty());
-    EXPECT_EQ(MenuText(kEditorCmdUndo), "&Undo Edit Label\tCtrl+Z");
+    EXPECT_EQ(MenuText(kCmdEditUndo), "&Undo Edit Label\tCtrl+Z");
 
-    ASSERT_TRUE(Command(kEditorCmdUndo));
+    ASSERT_TRUE(Command(kCmdEditUndo));
     pLabel->GetFont(after);
     EXPECT_EQ(after.lfHeight, before.lfHeight);
     EXPECT_NE(pLabel->GetTextColor(), 0x000000FFu);
-    EXPECT_EQ(MenuText(kEditorCmdRedo), "&Redo Edit Label\tCtrl+Y");
-    ASSERT_TRUE(Command(kEditorCmdRedo));
+    EXPECT_EQ(MenuText(kCmdEditRedo), "&Redo Edit Label\tCtrl+Y");
+    ASSERT_TRUE(Command(kCmdEditRedo));
     EXPECT_EQ(pLabel->GetTextColor(), 0x000000FFu);
 
     // The chosen font is the patch's default now: a new label starts with it.
-    ASSERT_TRUE(Command(kEditorCmdLabelTool));
+    ASSERT_TRUE(Command(kCmdToolTextLabel));
     Drag(POINT{300, 40}, POINT{500, 100});
     auto* pNew = dynamic_cast<CLabelView*>(Patch().GetObjects().back());
     ASSERT_NE(pNew, nullptr);
@@ -235,17 +235,17 @@ TEST_F(EditorHistoryTest, SetFontAndSetColorUndoAsOneEditOfTheControl) {
     Patch().ClearSelection();
     Patch().SelectObject(pCommand, TRUE, TRUE);
     const size_t nLevels = Patch().GetHistory().GetUndoCount();
-    ASSERT_TRUE(Command(kEditorCmdSetColor));
+    ASSERT_TRUE(Command(kCmdSetColor));
     EXPECT_EQ(Patch().GetHistory().GetUndoCount(), nLevels);
     View().SetColorChooser([](COLORREF& color) {
         color = 0x0000FF00;
         return true;
     });
     Patch().SelectObject(pCommand, TRUE, TRUE);
-    ASSERT_TRUE(Command(kEditorCmdSetColor));
+    ASSERT_TRUE(Command(kCmdSetColor));
     EXPECT_EQ(pCommand->GetBkColor(), 0x0000FF00u);
-    EXPECT_EQ(MenuText(kEditorCmdUndo), "&Undo Edit Command\tCtrl+Z");
-    ASSERT_TRUE(Command(kEditorCmdUndo));
+    EXPECT_EQ(MenuText(kCmdEditUndo), "&Undo Edit Command\tCtrl+Z");
+    ASSERT_TRUE(Command(kCmdEditUndo));
     EXPECT_NE(pCommand->GetBkColor(), 0x0000FF00u);
 }
 

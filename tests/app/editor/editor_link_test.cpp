@@ -57,12 +57,12 @@ TEST_F(EditorLinkTest, ADataLinkEndsOnlyOnACompatibleInput) {
     EXPECT_NE(links[0]->GetConnection(), nullptr) << "connected in the engine";
     EXPECT_EQ(Patch().GetObjects().front(), links[0]) << "drawn under the blocks";
     EXPECT_TRUE(links[0]->IsSelected());
-    EXPECT_EQ(MenuText(kEditorCmdUndo), "&Undo Add Link\tCtrl+Z");
+    EXPECT_EQ(MenuText(kCmdEditUndo), "&Undo Add Link\tCtrl+Z");
 
-    ASSERT_TRUE(Command(kEditorCmdUndo));
+    ASSERT_TRUE(Command(kCmdEditUndo));
     EXPECT_TRUE(ObjectsOf<CBlockLinkView>().empty());
     EXPECT_TRUE(pCount->GetInputLinks().empty());
-    ASSERT_TRUE(Command(kEditorCmdRedo));
+    ASSERT_TRUE(Command(kCmdEditRedo));
     ASSERT_EQ(ObjectsOf<CBlockLinkView>().size(), 1u);
     EXPECT_NE(links[0]->GetConnection(), nullptr);
 }
@@ -99,8 +99,8 @@ TEST_F(EditorLinkTest, ClicksOnEmptySpaceAddBendPointsThatCanBeDraggedLater) {
     Release(to);
     EXPECT_EQ(pLink->GetAnchors()[1].x, ztr::SnapToGrid(to).x);
     EXPECT_EQ(pLink->GetAnchors()[1].y, ztr::SnapToGrid(to).y);
-    EXPECT_EQ(MenuText(kEditorCmdUndo), "&Undo Modify Link\tCtrl+Z");
-    ASSERT_TRUE(Command(kEditorCmdUndo));
+    EXPECT_EQ(MenuText(kCmdEditUndo), "&Undo Modify Link\tCtrl+Z");
+    ASSERT_TRUE(Command(kCmdEditUndo));
     EXPECT_EQ(pLink->GetAnchors()[1].x, inner.x);
     EXPECT_EQ(pLink->GetAnchors()[1].y, inner.y);
 }
@@ -149,7 +149,7 @@ TEST_F(EditorLinkTest, AParameterLinkRunsFromAChangersPinToAnExportedParameter) 
     NewDocument();
     CBlockView* pBang = DropBlock(CLSID_GenericPeriodicBang, POINT{300, 300});
     ASSERT_FALSE(pBang->GetExported().empty()) << "the period has a pin";
-    ASSERT_TRUE(Command(kEditorCmdEditTool));
+    ASSERT_TRUE(Command(kCmdToolEdit));
     Drag(POINT{60, 60}, POINT{180, 90});
     const std::vector<CEditParamChangerView*> edits = ObjectsOf<CEditParamChangerView>();
     ASSERT_EQ(edits.size(), 1u);
@@ -171,7 +171,7 @@ TEST_F(EditorLinkTest, AParameterLinkRunsFromAChangersPinToAnExportedParameter) 
     EXPECT_EQ(links[0]->GetDestination(), pBang);
     EXPECT_EQ(pEdit->GetLinks().size(), 1u);
     EXPECT_EQ(pEdit->GetValueType(), ZTRP_INTEGER_CAST) << "the period is an integer";
-    EXPECT_EQ(MenuText(kEditorCmdUndo), "&Undo Add Link\tCtrl+Z");
+    EXPECT_EQ(MenuText(kCmdEditUndo), "&Undo Add Link\tCtrl+Z");
 }
 
 }  // namespace
@@ -216,10 +216,10 @@ TEST_F(EditorLinkTest, TheLinkMenuAddsAndRemovesBendPoints) {
     Release(middle, Qt::NoModifier, Qt::RightButton);
     QMenu* pMenu = LinkMenu(View());
     ASSERT_NE(pMenu, nullptr);
-    Choose(pMenu, kEditorCmdAddPin);
+    Choose(pMenu, kCmdAddPin);
     ASSERT_EQ(pLink->GetAnchorCount(), 3);
     EXPECT_EQ(pLink->GetAnchors()[1].x, middle.x);
-    EXPECT_EQ(MenuText(kEditorCmdUndo), "&Undo Modify Link\tCtrl+Z");
+    EXPECT_EQ(MenuText(kCmdEditUndo), "&Undo Modify Link\tCtrl+Z");
 
     // On the new bend point of the selected link the menu offers to remove it.
     ASSERT_TRUE(pLink->IsSelected());
@@ -228,12 +228,12 @@ TEST_F(EditorLinkTest, TheLinkMenuAddsAndRemovesBendPoints) {
     Release(middle, Qt::NoModifier, Qt::RightButton);
     pMenu = LinkMenu(View());
     ASSERT_NE(pMenu, nullptr);
-    Choose(pMenu, kEditorCmdRemovePin);
+    Choose(pMenu, kCmdRemovePin);
     EXPECT_EQ(pLink->GetAnchorCount(), 2);
 
-    ASSERT_TRUE(Command(kEditorCmdUndo));
+    ASSERT_TRUE(Command(kCmdEditUndo));
     EXPECT_EQ(pLink->GetAnchorCount(), 3);
-    ASSERT_TRUE(Command(kEditorCmdUndo));
+    ASSERT_TRUE(Command(kCmdEditUndo));
     EXPECT_EQ(pLink->GetAnchorCount(), 2);
 }
 

@@ -103,7 +103,7 @@ protected:
 
 TEST_F(EditorLiveTest, TypingAndSpinningInTheEditBoxSetTheParameterOnEnter) {
     auto* pEdit =
-        Place<CEditParamChangerView>(kEditorCmdEditTool, POINT{40, 40}, POINT{160, 70}, pBang, 0);
+        Place<CEditParamChangerView>(kCmdToolEdit, POINT{40, 40}, POINT{160, 70}, pBang, 0);
     ASSERT_NE(pEdit, nullptr);
     auto* pLine = Widget<QLineEdit>(pEdit);
     ASSERT_NE(pLine, nullptr);
@@ -141,10 +141,10 @@ TEST_F(EditorLiveTest, TypingAndSpinningInTheEditBoxSetTheParameterOnEnter) {
 }
 
 TEST_F(EditorLiveTest, SlidingAndChoosingSendTheirValues) {
-    auto* pSlider = Place<CSliderParamChangerView>(kEditorCmdHSliderTool, POINT{40, 40},
+    auto* pSlider = Place<CSliderParamChangerView>(kCmdToolHorizontalSlider, POINT{40, 40},
                                                    POINT{240, 80}, pBang, 0);
     ASSERT_NE(pSlider, nullptr);
-    auto* pCombo = Place<CComboParamChangerView>(kEditorCmdComboTool, POINT{40, 140},
+    auto* pCombo = Place<CComboParamChangerView>(kCmdToolComboBox, POINT{40, 140},
                                                  POINT{200, 240}, pBang, 0);
     ASSERT_NE(pCombo, nullptr);
     pCombo->GetItems().Add("slow", 90);
@@ -170,14 +170,14 @@ TEST_F(EditorLiveTest, SlidingAndChoosingSendTheirValues) {
 }
 
 TEST_F(EditorLiveTest, ButtonsCheckBoxesKeysAndTimersFireTheirCommands) {
-    auto* pButton = Place<CCommandParamChangerView>(kEditorCmdCommandTool, POINT{40, 40},
+    auto* pButton = Place<CCommandParamChangerView>(kCmdToolCommand, POINT{40, 40},
                                                     POINT{160, 80}, pSwitch, kSwitchPinCommand);
     ASSERT_NE(pButton, nullptr);
-    auto* pKey = Place<CCommandParamChangerView>(kEditorCmdCommandTool, POINT{40, 120},
+    auto* pKey = Place<CCommandParamChangerView>(kCmdToolCommand, POINT{40, 120},
                                                  POINT{160, 160}, pSwitch, kSwitchPinCommand);
     ASSERT_NE(pKey, nullptr);
     pKey->SetEventMode(1, 0, 'K');
-    auto* pCheck = Place<CCheckBoxParamChangerView>(kEditorCmdCheckBoxTool, POINT{40, 280},
+    auto* pCheck = Place<CCheckBoxParamChangerView>(kCmdToolCheckBox, POINT{40, 280},
                                                     POINT{200, 310}, pSwitch, kSwitchPinOnOff);
     ASSERT_NE(pCheck, nullptr);
 
@@ -214,7 +214,7 @@ TEST_F(EditorLiveTest, ButtonsCheckBoxesKeysAndTimersFireTheirCommands) {
 }
 
 TEST_F(EditorLiveTest, ATimerCommandFiresOnlyWhileThePatchRuns) {
-    auto* pTimer = Place<CCommandParamChangerView>(kEditorCmdCommandTool, POINT{40, 40},
+    auto* pTimer = Place<CCommandParamChangerView>(kCmdToolCommand, POINT{40, 40},
                                                    POINT{160, 80}, pSwitch, kSwitchPinCommand);
     ASSERT_NE(pTimer, nullptr);
     pTimer->SetEventMode(6, 30, 0);

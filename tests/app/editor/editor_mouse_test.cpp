@@ -40,10 +40,10 @@ TEST_F(EditorMouseTest, DraggingABlockMovesItByTheSnappedOffsetAsOneUndoableMove
     EXPECT_EQ(TopLeft(pBlock).x, before.x + (b.x - a.x));
     EXPECT_EQ(TopLeft(pBlock).y, before.y + (b.y - a.y));
     EXPECT_EQ(Patch().GetDragState(), CPatchView::kDragIdle);
-    EXPECT_EQ(MenuText(kEditorCmdUndo), "&Undo Move\tCtrl+Z");
+    EXPECT_EQ(MenuText(kCmdEditUndo), "&Undo Move\tCtrl+Z");
     EXPECT_NE(document->GetTitle().find(" *"), std::string::npos);
 
-    ASSERT_TRUE(Command(kEditorCmdUndo));
+    ASSERT_TRUE(Command(kCmdEditUndo));
     EXPECT_EQ(TopLeft(pBlock).x, before.x);
     EXPECT_EQ(TopLeft(pBlock).y, before.y);
 }
@@ -87,12 +87,12 @@ TEST_F(EditorMouseTest, ControlDuringAMoveCopiesTheSelectionOrBeepsWithoutMoveme
     EXPECT_EQ(TopLeft(blocks[1]).y, corner.y + (b.y - a.y) + (corner.y - snappedCorner.y));
     ASSERT_EQ(Patch().GetSelection().size(), 1u);
     EXPECT_EQ(Patch().GetSelection()[0], blocks[1]) << "the copy is selected";
-    EXPECT_EQ(MenuText(kEditorCmdUndo), "&Undo Copy\tCtrl+Z");
+    EXPECT_EQ(MenuText(kCmdEditUndo), "&Undo Copy\tCtrl+Z");
 }
 
 // A label of 240 x 120 at (120, 120), selected so that its anchors answer the mouse.
 CLabelView* PlaceLabel(EditorTest& test, CPatchView& patch) {
-    test.Command(kEditorCmdLabelTool);
+    test.Command(kCmdToolTextLabel);
     EXPECT_EQ(patch.GetToolMode(), CPatchView::kToolLabel);
     test.Drag(POINT{120, 120}, POINT{360, 240});
     EXPECT_EQ(patch.GetToolMode(), CPatchView::kToolSelector);
@@ -108,7 +108,7 @@ TEST_F(EditorMouseTest, EachAnchorResizesOnlyItsOwnEdges) {
     const RECT start = pLabel->GetBoundingRect();
     EXPECT_EQ(start.left, 120);
     EXPECT_EQ(start.bottom, 240);
-    EXPECT_EQ(MenuText(kEditorCmdUndo), "&Undo Add Object\tCtrl+Z");
+    EXPECT_EQ(MenuText(kCmdEditUndo), "&Undo Add Object\tCtrl+Z");
 
     // Each anchor dragged by (+12, +18): which edges follow.
     struct Case {
@@ -132,11 +132,11 @@ TEST_F(EditorMouseTest, EachAnchorResizesOnlyItsOwnEdges) {
         EXPECT_EQ(after.top, before.top + (c.top ? 18 : 0));
         EXPECT_EQ(after.right, before.right + (c.right ? 12 : 0));
         EXPECT_EQ(after.bottom, before.bottom + (c.bottom ? 18 : 0));
-        EXPECT_EQ(MenuText(kEditorCmdUndo), "&Undo Resize Object\tCtrl+Z");
-        ASSERT_TRUE(Command(kEditorCmdUndo));
+        EXPECT_EQ(MenuText(kCmdEditUndo), "&Undo Resize Object\tCtrl+Z");
+        ASSERT_TRUE(Command(kCmdEditUndo));
         EXPECT_EQ(pLabel->GetBoundingRect().top, before.top);
         EXPECT_EQ(pLabel->GetBoundingRect().right, before.right);
-        ASSERT_TRUE(Command(kEditorCmdRedo));
+        ASSERT_TRUE(Command(kCmdEditRedo));
         EXPECT_EQ(pLabel->GetBoundingRect().bottom, after.bottom);
         EXPECT_EQ(pLabel->GetBoundingRect().left, after.left);
         if (!pLabel->IsSelected())
@@ -219,8 +219,8 @@ TEST_F(EditorMouseTest, DeleteRemovesTheSelectionButOnlyBeepsInALockedPatch) {
     Click(BodyCentre(pBlock));
     Key(Qt::Key_Delete);
     EXPECT_TRUE(Patch().GetObjects().empty());
-    EXPECT_EQ(MenuText(kEditorCmdUndo), "&Undo Delete\tCtrl+Z");
-    ASSERT_TRUE(Command(kEditorCmdUndo));
+    EXPECT_EQ(MenuText(kCmdEditUndo), "&Undo Delete\tCtrl+Z");
+    ASSERT_TRUE(Command(kCmdEditUndo));
     ASSERT_EQ(Patch().GetObjects().size(), 1u);
     EXPECT_EQ(Patch().GetObjects()[0], pBlock) << "the same block comes back";
     EXPECT_NE(pBlock->GetBlockInstance(), nullptr);
@@ -230,15 +230,15 @@ TEST_F(EditorMouseTest, DeleteRemovesTheSelectionButOnlyBeepsInALockedPatch) {
     Key(Qt::Key_Delete);
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(Patch().GetObjects().size(), 1u);
-    EXPECT_FALSE(Enabled(kEditorCmdUndo)) << "no undo while locked";
+    EXPECT_FALSE(Enabled(kCmdEditUndo)) << "no undo while locked";
     Unlock(*document);
 }
 
 TEST_F(EditorMouseTest, PlacingToolsPromptAndPlaceTheirControl) {
     NewDocument();
-    const UINT tools[] = {kEditorCmdLabelTool,   kEditorCmdEditTool,    kEditorCmdHSliderTool,
-                          kEditorCmdVSliderTool, kEditorCmdCommandTool, kEditorCmdComboTool,
-                          kEditorCmdCheckBoxTool};
+    const UINT tools[] = {kCmdToolTextLabel,   kCmdToolEdit,    kCmdToolHorizontalSlider,
+                          kCmdToolVerticalSlider, kCmdToolCommand, kCmdToolComboBox,
+                          kCmdToolCheckBox};
     LONG y = 20;
     for (UINT nTool : tools) {
         SCOPED_TRACE(nTool);
@@ -257,7 +257,7 @@ TEST_F(EditorMouseTest, PlacingToolsPromptAndPlaceTheirControl) {
         y += 80;
     }
     // ESC in a placing mode goes back to the selector.
-    ASSERT_TRUE(Command(kEditorCmdComboTool));
+    ASSERT_TRUE(Command(kCmdToolComboBox));
     Key(Qt::Key_Escape);
     EXPECT_EQ(Patch().GetToolMode(), CPatchView::kToolSelector);
 }

@@ -53,6 +53,11 @@ TEST_F(ChildFrameTest, NewPatchWindowsOpenAsTheLastOneWasMaximizedOrRestored) {
     pSecond->showNormal();
     EXPECT_FALSE(shared.bPatchWindowsMaximized);
     EXPECT_FALSE(pSecond->IsFrameMaximized());
+    // A window that opened maximized restores to a size a patch can be worked in, not to its
+    // title bar.
+    QApplication::processEvents();
+    EXPECT_GE(pSecond->width(), area.width() / 2);
+    EXPECT_GE(pSecond->height(), area.height() / 2);
     CChildFrame* pThird = Open();
     EXPECT_FALSE(pThird->isMaximized());
 }

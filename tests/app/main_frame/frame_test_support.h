@@ -50,6 +50,8 @@ public:
         return false;
     }
     void CloseActiveDocument() override { ++nCloseActiveDocument; }
+    CZontaraView* GetActiveView() const override { return nullptr; }
+    bool IsToolWindowAvailable(EToolWindow) const override { return true; }
     void CompleteRemoteRequest(HRESULT hr) override { completions.push_back(hr); }
     QWidget* CreateToolWindow(EToolWindow, QWidget* pParent) override {
         return new QDialog(pParent);

@@ -23,7 +23,7 @@ struct BarCase {
     Qt::ToolBarAreas allowed;
 };
 
-TEST_F(FrameTest, BuildsTheFiveToolbarsDockedAndHiddenUntilAsked) {
+TEST_F(FrameTest, BuildsTheFiveToolbarsDockedAndShownAtFirstStart) {
     auto frame = MakeFrame();
     ASSERT_TRUE(frame->IsCreated());
     const Qt::ToolBarAreas sides = Qt::LeftToolBarArea | Qt::TopToolBarArea | Qt::RightToolBarArea;
@@ -40,7 +40,7 @@ TEST_F(FrameTest, BuildsTheFiveToolbarsDockedAndHiddenUntilAsked) {
         EXPECT_EQ(pToolbar->windowTitle().toStdString(), c.pszTitle);
         EXPECT_EQ(frame->toolBarArea(pToolbar), c.area) << c.pszTitle;
         EXPECT_EQ(pToolbar->allowedAreas(), c.allowed) << c.pszTitle;
-        EXPECT_TRUE(pToolbar->isHidden()) << c.pszTitle;
+        EXPECT_FALSE(pToolbar->isHidden()) << c.pszTitle;
         // The View menu's toggle for the bar carries the bar's identifier.
         QAction* pToggle = frame->FindCommand(c.nId);
         ASSERT_EQ(pToggle, pToolbar->toggleViewAction());
@@ -48,15 +48,20 @@ TEST_F(FrameTest, BuildsTheFiveToolbarsDockedAndHiddenUntilAsked) {
     }
     // The top row keeps its order left to right.
     frame->show();
-    for (UINT nId :
-         {kBarMainToolbar, kBarSystemToolbar, kBarBlockEditToolbar, kBarObjectEditToolbar}) {
-        frame->FindCommand(nId)->trigger();
-    }
     QApplication::processEvents();
     EXPECT_LT(frame->GetBar(kBarMainToolbar)->x(), frame->GetBar(kBarSystemToolbar)->x());
     EXPECT_LT(frame->GetBar(kBarSystemToolbar)->x(), frame->GetBar(kBarBlockEditToolbar)->x());
     EXPECT_LT(frame->GetBar(kBarBlockEditToolbar)->x(), frame->GetBar(kBarObjectEditToolbar)->x());
     EXPECT_TRUE(frame->FindCommand(kBarMainToolbar)->isChecked());
+
+    // Hidden from the View menu, a bar stays hidden at the next start.
+    frame->FindCommand(kBarObjectEditToolbar)->trigger();
+    EXPECT_FALSE(frame->GetBar(kBarObjectEditToolbar)->isVisible());
+    frame->close();
+    frame.reset();
+    auto next = MakeFrame();
+    EXPECT_TRUE(next->GetBar(kBarObjectEditToolbar)->isHidden());
+    EXPECT_FALSE(next->GetBar(kBarMainToolbar)->isHidden());
 }
 
 TEST_F(FrameTest, DocksTheMessageBarAtTheBottomAndTheBlockTreeOnTheLeft) {
@@ -72,14 +77,17 @@ TEST_F(FrameTest, DocksTheMessageBarAtTheBottomAndTheBlockTreeOnTheLeft) {
     EXPECT_EQ(frame->dockWidgetArea(pTree), Qt::LeftDockWidgetArea);
     EXPECT_EQ(pMessageBar->allowedAreas(), Qt::BottomDockWidgetArea);
     EXPECT_EQ(pTree->allowedAreas(), Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    EXPECT_TRUE(pMessageBar->isHidden());
+    // At first start the message bar shows; the block tree waits for the View menu.
+    EXPECT_FALSE(pMessageBar->isHidden());
     EXPECT_TRUE(pTree->isHidden());
     EXPECT_EQ(frame->FindCommand(kBarMessageBar), pMessageBar->toggleViewAction());
     EXPECT_EQ(frame->FindCommand(kBarBlockTree), pTree->toggleViewAction());
 
     frame->show();
     EXPECT_TRUE(frame->ExecuteCommand(kBarMessageBar));
-    EXPECT_TRUE(pMessageBar->isVisible());
+    EXPECT_FALSE(pMessageBar->isVisible());
+    EXPECT_TRUE(frame->ExecuteCommand(kBarBlockTree));
+    EXPECT_TRUE(pTree->isVisible());
     EXPECT_TRUE(frame->ExecuteCommand(kBarStatusBar));
     EXPECT_FALSE(frame->statusBar()->isVisible());
     EXPECT_FALSE(frame->ExecuteCommand(12345));

@@ -126,6 +126,7 @@ TEST_F(FrameTest, TheBarsStateAndTheWorkingFolderComeBack) {
         auto frame = MakeFrame();
         frame->show();
         frame->GetBar(kBarSystemToolbar)->show();
+        frame->GetBar(kBarMainToolbar)->hide();
         frame->GetMessageBar()->show();
         std::filesystem::current_path(folder);
         frame->close();

@@ -37,15 +37,31 @@ TEST_F(FrameTest, OpenOrCloseRequestClosesTheActiveDocumentWithoutAPath) {
     EXPECT_EQ(host.completions, (std::vector<HRESULT>{S_OK, E_FAIL, S_OK}));
 }
 
-TEST_F(FrameTest, ASentCommandRunsTheFramesActionForIt) {
-    auto frame = MakeFrame();
+// A link of the frame's chain that offers Start and counts how often it runs.
+class StartCounter : public ICommandHandler {
+public:
     int nStarts = 0;
-    QObject::connect(frame->AddCommand(kCmdStart, "Start"), &QAction::triggered,
-                     [&nStarts] { ++nStarts; });
+    bool OnCommand(UINT nCommand) override {
+        nStarts += nCommand == kCmdStart ? 1 : 0;
+        return nCommand == kCmdStart;
+    }
+    bool GetCommandState(UINT nCommand, CCommandState& state) const override {
+        state.bEnabled = true;
+        return nCommand == kCmdStart;
+    }
+};
+
+TEST_F(FrameTest, ASentCommandRunsThroughTheFramesChain) {
+    auto frame = MakeFrame();
+    // Nobody offers Start yet: the sent command is refused.
+    SendMessage(frame->Hwnd(), CMainFrame::kMsgCommand, kCmdStart, 0);
+    StartCounter counter;
+    frame->AddCommandHandler(&counter);
     SendMessage(frame->Hwnd(), CMainFrame::kMsgCommand, kCmdStart, 0);
     // An unknown command is ignored.
     SendMessage(frame->Hwnd(), CMainFrame::kMsgCommand, 40000, 0);
-    EXPECT_EQ(nStarts, 1);
+    EXPECT_EQ(counter.nStarts, 1);
+    frame->RemoveCommandHandler(&counter);
 }
 
 TEST_F(FrameTest, ARequestFromAnotherThreadIsCarriedOutOnTheGuiThread) {

@@ -1,33 +1,17 @@
 // The sample block library registered once in the test's registry, and a widget application on
 // the offscreen platform for the main frame.
-#include <QtWidgets/QApplication>
-
-#include <memory>
-
-#include "datatype_test_support.h"
+#include "app_test_environment.h"
 #include "startup_test_support.h"
 
 namespace {
 
-class StartupEnvironment : public dttest::RegisteredLibraries {
+class StartupEnvironment : public apptest::ApplicationEnvironment {
 public:
-    StartupEnvironment() : RegisteredLibraries({ZTR_SAMPLE_LIBRARY_PATH}) {}
-    void SetUp() override {
-        m_pApp = std::make_unique<QApplication>(m_argc, m_argv);
-        QApplication::setQuitOnLastWindowClosed(false);
-        RegisteredLibraries::SetUp();
-    }
+    StartupEnvironment() : ApplicationEnvironment({ZTR_SAMPLE_LIBRARY_PATH}) {}
     void TearDown() override {
         startuptest::RemoveTempFiles();
-        RegisteredLibraries::TearDown();
-        m_pApp.reset();
+        ApplicationEnvironment::TearDown();
     }
-
-private:
-    int m_argc = 1;
-    char m_name[8] = "zontara";
-    char* m_argv[2] = {m_name, nullptr};
-    std::unique_ptr<QApplication> m_pApp;
 };
 
 [[maybe_unused]] auto* const g_environment =

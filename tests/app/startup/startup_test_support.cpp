@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "event_pump.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
 #include "sample_ids.h"
@@ -74,15 +75,7 @@ void ClearProfile() {
 }
 
 bool PumpUntil(const std::function<bool()>& pred) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!pred()) {
-        if (timer.elapsed() > 20000) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return apptest::PumpUntil(pred);
 }
 
 AppRun::AppRun(std::vector<std::string> extraArgs) {

@@ -45,6 +45,9 @@ protected:
     void closeEvent(QCloseEvent* pEvent) override;
 
 private:
+    // A restored window at least two thirds of the area.
+    void EnsureUsableSize();
+
     CChildFrameShared& m_shared;
     IChildFrameDocument* m_pDocument = nullptr;
     BOOL m_bMaximized = FALSE;

@@ -111,6 +111,9 @@ public:
     // Password"), else the one to remove the protection ("Enter Password"). false when cancelled
     // (hidden: false).
     virtual bool AskPassword(bool bNew, std::string& strPassword);
+    // Whether the profiling report (its dialog and its export) can be made; a host without it does
+    // not offer their commands.
+    virtual bool HasProfilingReport() const { return true; }
     // After an unlock with profiling figures: writes the report to its log file beside the patch
     // (false on failure), or shows the report dialog (not in a hidden run).
     virtual bool ExportProfilingLog(CZontaraDoc& document);

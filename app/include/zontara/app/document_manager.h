@@ -51,6 +51,8 @@ public:
     // else a new one loaded from the file, its window shown when bMakeVisible and the program is
     // not hidden. NULL when the file cannot be loaded (reported through the manager).
     CZontaraDoc* OpenDocumentFile(const std::string& strPath, bool bMakeVisible = true);
+    // Why the last OpenDocumentFile that returned NULL failed.
+    const std::string& GetLastOpenError() const { return m_strLastOpenError; }
     // Reopens the documents of the last exit: each path of the list, in order; the one that was
     // active is activated at the end. The number of documents opened.
     int ReopenDocuments(const COpenDocumentList& list);
@@ -123,4 +125,5 @@ private:
     QMetaObject::Connection m_activation;
     // The number of the next new document's title.
     int m_nNextUntitled = 1;
+    std::string m_strLastOpenError;
 };

@@ -4,20 +4,28 @@
 // profile's Settings section, carries out the remote-control requests to open or close a patch,
 // and decides what is saved when it closes.
 //
-// Every action of the frame carries its command identifier as QAction::data(); FindCommand looks
-// one up. The frame is a window (an HWND) for the remote-control server's messages.
+// The menu bar holds the frame's own menu while no patch window is active and the patch menu while
+// one is. Every action of the menus, tool bars and tray menu carries its command identifier as
+// QAction::data() (FindCommand looks one up) and is carried out through one chain: the active
+// patch window (which hands on to its document), the handlers added to the frame, the frame
+// itself, then the application. An idle update enables, checks and names each action from the
+// link that owns its command; a command nobody answers stays disabled. The frame is a window (an
+// HWND) for the remote-control server's messages.
 #pragma once
 
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtWidgets/QMainWindow>
 
 #include <array>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/qt/message_event.h"
 #include "platform/types.h"
+#include "zontara/app/command_route.h"
 #include "zontara/app/main_frame_host.h"
 #include "zontara/app/window_placement.h"
 
@@ -28,8 +36,9 @@ class QMenu;
 class QStatusBar;
 class QSystemTrayIcon;
 class QToolBar;
+class ZtrStatusBar;
 
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, private ICommandHandler {
 public:
     // Remote-control requests (wParam: a NUL-terminated path, or 0 for the second to close).
     static constexpr UINT kMsgRemoteOpen = WM_USER + 10;
@@ -55,6 +64,9 @@ public:
     static constexpr const char* kTrayTipRemote = "Zontara Remote";
     static constexpr const char* kTrayBalloonText = "Zontara";
     static constexpr const char* kTrayMenuTitle = "Zontara";
+    static constexpr const char* kTitle = "Zontara";
+    // How often the idle update brings the actions up to date.
+    static constexpr int kIdleUpdateMs = 200;
 
     explicit CMainFrame(IMainFrameHost& host, QWidget* pParent = nullptr);
     ~CMainFrame() override;
@@ -79,9 +91,28 @@ public:
     QAction* AddCommand(UINT nCommand, const QString& text);
     // The action carrying the command, NULL when the frame has none.
     QAction* FindCommand(UINT nCommand) const;
-    // Carries out a command as its action would; FALSE when the frame has no action for it.
+    // Carries out a command as its action would; FALSE when the frame has no action for it or
+    // the command is not offered now.
     BOOL ExecuteCommand(UINT nCommand);
 
+    // ---- The command chain --------------------------------------------------------------------
+
+    // A link consulted after the active patch window and before the frame's own commands; the
+    // handler must outlive the frame or be removed first.
+    void AddCommandHandler(ICommandHandler* pHandler);
+    void RemoveCommandHandler(ICommandHandler* pHandler);
+    // The state of a command as the chain gives it; disabled when no link answers.
+    CCommandState QueryCommandState(UINT nCommand) const;
+    // Carries out the command through the link that owns it, when that link offers it now.
+    bool RouteCommand(UINT nCommand);
+    // The idle update: every action's enabling, check mark and text, the menu of the moment and
+    // the title.
+    void UpdateCommandStates();
+    // The patch menu is in the menu bar (a patch window is active).
+    bool IsPatchMenuShown() const { return m_bPatchMenu; }
+    // A menu of the menu bar by its title ("&File"); NULL when the current menu has none.
+    QMenu* GetMenu(const QString& title) const;
+    ZtrStatusBar* GetStatusBar() const { return m_pStatusBar; }
     // Tool windows: the open one, or NULL.
     QWidget* GetToolWindow(EToolWindow window) const;
     // Opens or closes a tool window (as its command does when the state differs).
@@ -121,6 +152,12 @@ protected:
     // Hands the CPU monitor flag to the status bar's panes.
     virtual void SetupStatusPanes(bool bShowCpuMonitor);
 
+    // The frame's own link of the chain: exit, the CPU monitor, the tool windows it can open,
+    // the MDI window commands, and Lock and Start and Stop accepted while no patch window takes
+    // them.
+    bool OnCommand(UINT nCommand) override;
+    bool GetCommandState(UINT nCommand, CCommandState& state) const override;
+
 private:
     struct CToolWindowSlot {
         QPointer<QWidget> pWindow;
@@ -128,6 +165,16 @@ private:
 
     QToolBar* CreateToolbar(UINT nBarId, const char* pszTitle, Qt::ToolBarAreas areas);
     void CreateCommands();
+    // The menus and the tool bars' buttons, from the command tables.
+    void CreateMenus();
+    void FillToolbars();
+    void ShowMenu(bool bPatchMenu);
+    void UpdateAction(QAction* pAction) const;
+    void UpdateTitle();
+    // A bar's show-or-hide toggle; Qt keeps its check mark.
+    bool IsBarToggle(UINT nCommand) const;
+    // First start: no bar state saved yet.
+    void ShowDefaultBars();
     void CreateTrayIcon();
     void ShowHiddenStartBalloon();
     void ReopenToolWindows();
@@ -144,11 +191,16 @@ private:
     std::array<QToolBar*, 5> m_toolbars{};
     CMessageBar* m_pMessageBar = nullptr;
     CDynDialogBar* m_pBlockTreeBar = nullptr;
-    QStatusBar* m_pStatusBar = nullptr;
+    ZtrStatusBar* m_pStatusBar = nullptr;
     QSystemTrayIcon* m_pTrayIcon = nullptr;
     QMenu* m_pTrayMenu = nullptr;
     QMenu* m_pViewMenu = nullptr;
     std::map<UINT, QAction*> m_commands;
+    std::vector<ICommandHandler*> m_handlers;
+    std::vector<QMenu*> m_frameMenus;
+    std::vector<QMenu*> m_patchMenus;
+    QTimer m_idleTimer;
+    bool m_bPatchMenu = false;
     std::array<CToolWindowSlot, 3> m_toolWindows;
     // The minimized and maximized positions read from the profile, written back unchanged: Qt
     // has no such positions of its own.

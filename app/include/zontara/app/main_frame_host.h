@@ -5,6 +5,8 @@
 
 #include "platform/types.h"
 
+class CZontaraView;
+class ICommandHandler;
 class QWidget;
 
 // The frame's modeless tool windows, created on demand.
@@ -35,11 +37,20 @@ public:
     virtual QWidget* CreateToolWindow(EToolWindow window, QWidget* pParent) = 0;
     // A tool window that is pinned comes back at start-up as it was at the last close.
     virtual bool IsToolWindowPinned(EToolWindow window) const = 0;
+    // The application can make the tool window: its command is offered.
+    virtual bool IsToolWindowAvailable(EToolWindow window) const { return false; }
     // A tool window was opened from a command or at start-up: the navigator is handed the active
     // patch window's patch, the Patch Blocks list is filled from it.
     virtual void OnToolWindowOpened(EToolWindow window, QWidget* pWindow) = 0;
     // A tool window is about to be destroyed by its command: the navigator saves its own state.
     virtual void OnToolWindowClosing(EToolWindow window, QWidget* pWindow) = 0;
+
+    // The patch window whose commands come first in the chain; NULL when none is active.
+    virtual CZontaraView* GetActiveView() const = 0;
+    // The last link of the chain: the application's commands; NULL when it has none.
+    virtual ICommandHandler* GetApplicationCommands() { return nullptr; }
+    // Execution-time profiling is switched on (the status bar's indicator).
+    virtual bool IsProfilingEnabled() const { return false; }
 
 protected:
     ~IMainFrameHost() = default;

@@ -21,6 +21,7 @@
 #include "platform/types.h"
 #include "zontara/app/app_settings.h"
 #include "zontara/app/child_frame.h"
+#include "zontara/app/command_route.h"
 #include "zontara/app/document_host.h"
 #include "zontara/app/main_frame_host.h"
 #include "zontara/core/manager_host.h"
@@ -67,12 +68,17 @@ struct CShellCommandInfo {
 // reason in *pError when the system refused or could not be asked.
 using SessionLeaver = std::function<bool(UINT nFlags, std::string* pError)>;
 
-class CZontaraApp : public IMainFrameHost, public IManagerHost, public IDocumentHost {
+class CZontaraApp : public IMainFrameHost,
+                    public IManagerHost,
+                    public IDocumentHost,
+                    public ICommandHandler {
 public:
     // The name a running instance is found by.
     static constexpr const char* kSingleInstanceClassName = "ZontaraSystem32_2";
     // What a second instance asks of the first.
     static constexpr const char* kRaiseRequest = "raise";
+    // Followed by a path: a later instance hands the file it was to open to the running one.
+    static constexpr const char* kOpenRequest = "open ";
     static constexpr const char* kKernelLibraryName = "ZtrKernel.so";
     static constexpr const char* kKernelMissingText =
         "SEVERE: the library ZtrKernel.dll cannot be found, press OK to abort.";
@@ -115,7 +121,6 @@ public:
     static CAppSwitches ParseSwitches(const std::vector<std::string>& args);
     // The class library's reading of a command line (args[0] is the program).
     static CShellCommandInfo ParseShellCommand(const std::vector<std::string>& args);
-    const CAppSwitches& GetSwitches() const { return m_switches; }
 
     // ---- Documents ----------------------------------------------------------------------------
 
@@ -164,15 +169,6 @@ public:
     CDocumentManager& GetDocumentManager() override { return *m_pDocuments; }
     CMainFrame* GetMainFrame() override;
     HMODULE GetKernelLibrary() const { return m_hKernel; }
-    const std::string& GetProgramFolder() const { return m_strProgramFolder; }
-    const std::string& GetProgramName() const { return m_strProgramName; }
-    const std::string& GetHelpPath() const { return m_strHelpPath; }
-    const std::string& GetSecondHelpPath() const { return m_strSecondHelpPath; }
-    const CShellCommandInfo& GetShellCommand() const { return m_shellCommand; }
-    bool WasShiftHeldAtStart() const { return m_bShiftAtStart; }
-    const std::string& GetActiveDocumentPath() const { return m_strActiveDocumentPath; }
-    // The outcome the remote system object would hand a waiting client.
-    HRESULT GetRemoteResult() const { return m_hrRemoteResult; }
     // The exit status the run ends with.
     int GetExitStatus() const { return m_nExitStatus; }
     // How many requests to come forward later instances have made.
@@ -190,8 +186,28 @@ public:
     void CompleteRemoteRequest(HRESULT hr) override;
     QWidget* CreateToolWindow(EToolWindow window, QWidget* pParent) override;
     bool IsToolWindowPinned(EToolWindow window) const override;
+    // The navigator, the Patch Blocks list and Block Info are all part of the program.
+    bool IsToolWindowAvailable(EToolWindow) const override { return true; }
     void OnToolWindowOpened(EToolWindow window, QWidget* pWindow) override;
     void OnToolWindowClosing(EToolWindow window, QWidget* pWindow) override;
+    ICommandHandler* GetApplicationCommands() override { return this; }
+    bool IsProfilingEnabled() const override { return m_settings.m_bEnableProfiling != FALSE; }
+
+    // ---- The application's commands (the last link of the frame's chain) ----------------------
+
+    bool OnCommand(UINT nCommand) override;
+    bool GetCommandState(UINT nCommand, CCommandState& state) const override;
+    // The program's own file dialog: opens in the current folder. bOpen: an existing file to
+    // open, else a name to save to (strPath proposes one). false when cancelled.
+    bool DoPromptFileName(std::string& strPath, const std::string& strTitle, bool bOpen);
+    // Shows a text in the status bar's message pane; the idle text is "Ready".
+    void SetStatusText(const std::string& strText);
+    void SetIdleStatusText();
+    // The product version: the project's version and the commit it was built from.
+    static std::string GetProductVersion();
+    // The file Help opens: the README beside the program, in the documentation folder or in the
+    // sources the program was built from; "" when none exists.
+    std::string FindHelpFile() const;
 
     // ---- IManagerHost (any thread) ------------------------------------------------------------
 
@@ -201,6 +217,8 @@ public:
     void SetQuitRequest(DWORD dwFlags) override;
 
     // ---- IDocumentHost ------------------------------------------------------------------------
+
+    bool PromptSavePath(std::string& strPath, bool bReplace) override;
 
     CManager* GetManager() override { return m_pManager.get(); }
     CChildFrameShared& GetChildFrameShared() override { return m_childFrameShared; }
@@ -244,9 +262,23 @@ private:
     // Writes a message through the manager, or to standard error before the engine runs.
     void Report(const std::string& strText, int nLevel);
 
+    // Application commands.
+    void OnFileOpen();
+    void OnFileSaveAll();
+    void OnReloadLibraries();
+    void OnHelp();
+    void OnAppAbout();
+    // A file named at start-up or by a later instance that cannot be opened: the reason in a
+    // message box, or on standard error when nobody would see one.
+    void ReportOpenFailure(const std::string& strPath);
+
     // The main frame's close: the documents are asked first, and an accepted close ends the run.
     bool OnMainFrameClose(QCloseEvent* pEvent);
     void OnOtherInstanceConnected();
+    // The block a message named (its manager cookie) is selected in its patch.
+    void SelectReportingBlock(DWORD_PTR dwCookie);
+    // Opens a file a later instance handed over, reporting it when it cannot be opened.
+    void OpenForOtherInstance(const std::string& strPath);
     void RaiseMainFrame();
 
     std::vector<std::string> m_args;

@@ -13,32 +13,20 @@
 
 #include "platform/types.h"
 #include "zontara/app/child_frame.h"
+#include "zontara/app/command_ids.h"
+#include "zontara/app/command_route.h"
 
 class CPatchGUIThread;
 class CPatchView;
 class CZontaraView;
 class IDocumentHost;
 
-// Commands of the document's menu and bars beyond those of command_ids.h.
-inline constexpr UINT kCmdFileSave = 57603;
-inline constexpr UINT kCmdFileSaveAs = 57604;
-inline constexpr UINT kCmdEditSelectAll = 57642;
-inline constexpr UINT kCmdPatchProtection = 32859;
-inline constexpr UINT kCmdShowProfilingInfo = 32845;
-inline constexpr UINT kCmdExportProfilingInfo = 32846;
-
 class CZontaraDoc final : public IChildFrameDocument {
 public:
     static constexpr const char* kModifiedMark = " *";
     static constexpr const char* kLockedMark = " - <LOCKED>";
 
-    // Whether a command is offered now, and whether its menu item carries a check mark.
-    struct CCommandState {
-        bool bEnabled = false;
-        bool bChecked = false;
-        // The menu item's text when the command names it (undo and redo); "" keeps the item's.
-        std::string strText;
-    };
+    using CCommandState = ::CCommandState;
 
     explicit CZontaraDoc(IDocumentHost& host);
     // A patch still locked is stopped and released first.
@@ -63,6 +51,10 @@ public:
     void MarkModified();
     // Removes " *" and what follows from the title; both flags cleared.
     void ClearModified();
+    // A block's private data changed: the patch is modified, unless the change came while the
+    // patch was being locked or released (a display window the block shows or hides with the
+    // run is the run's doing, not the user's).
+    void OnPrivateDataChanged();
 
     // ---- The patch and its window -------------------------------------------------------------
 
@@ -80,6 +72,8 @@ public:
     BOOL OnNewDocument();
     // Loads the file; FALSE (reported) when it cannot be loaded.
     BOOL OnOpenDocument(const std::string& strPath);
+    // Why the last load failed ("" after a load that worked).
+    const std::string& GetLoadError() const { return m_strLoadError; }
     // Writes the file; FALSE (reported) when it cannot be written.
     BOOL OnSaveDocument(const std::string& strPath);
     // Records whether the close waits for an unlock, then deletes the contents; the document
@@ -175,4 +169,5 @@ private:
     BYTE m_bChangeInProgress = 0;
     std::string m_strPreviousFolder;
     std::string m_strLoadRepairs;
+    std::string m_strLoadError;
 };

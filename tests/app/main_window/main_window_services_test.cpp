@@ -1,0 +1,180 @@
+// The application's services as a user reaches them: the status bar's panes, About with its build
+// information, Help, Save All, Reload Libraries, printing, and a warning that names a block.
+#include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTextBrowser>
+
+#include <filesystem>
+
+#include "main_window_support.h"
+#include "zontara/app/about_box.h"
+#include "zontara/app/block_view.h"
+#include "zontara/app/command_ids.h"
+#include "zontara/app/document_manager.h"
+#include "zontara/app/main_frame.h"
+#include "zontara/app/patch_view.h"
+#include "zontara/app/status_bar.h"
+#include "zontara/app/zontara_doc.h"
+#include "zontara/core/manager.h"
+#include "zontara/core/message_levels.h"
+
+namespace {
+
+using mwtest::FindAction;
+using mwtest::ProgramRun;
+using mwtest::PumpUntil;
+using mwtest::Trigger;
+using mwtest::WhenModal;
+
+TEST(MainWindowServices, TheStatusBarShowsItsPanesAndProfilingFollowsTheOption) {
+    // The keyboard the test plays outlives the program, whose bar reads it to the end.
+    bool bCaps = true;
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    CMainFrame& frame = run.frame();
+    ZtrStatusBar* pBar = frame.GetStatusBar();
+    ASSERT_NE(pBar, nullptr);
+    EXPECT_EQ(pBar->GetMessageText().toStdString(), "Ready");
+    run.app().SetStatusText("Drag to place the block");
+    EXPECT_EQ(pBar->GetMessageText().toStdString(), "Drag to place the block");
+    run.app().SetIdleStatusText();
+    EXPECT_EQ(pBar->GetMessageText().toStdString(), "Ready");
+
+    for (const BOOL bProfiling : {TRUE, FALSE}) {
+        run.app().GetSettings().m_bEnableProfiling = bProfiling;
+        frame.UpdateCommandStates();
+        EXPECT_EQ(pBar->GetIndicatorText(ZtrStatusBar::kIndicatorProfiling).toStdString(),
+                  bProfiling ? "PROFILING" : "");
+    }
+    // The lock keys light their panes (the keyboard is asked through the X server; here the
+    // test plays the keyboard).
+    pBar->SetLockKeySource([&bCaps](UINT nIndicator) {
+        return nIndicator == ZtrStatusBar::kIndicatorCaps ? bCaps : !bCaps;
+    });
+    frame.UpdateCommandStates();
+    EXPECT_EQ(pBar->GetIndicatorText(ZtrStatusBar::kIndicatorCaps).toStdString(), "CAP");
+    EXPECT_EQ(pBar->GetIndicatorText(ZtrStatusBar::kIndicatorNum).toStdString(), "");
+    bCaps = false;
+    frame.UpdateCommandStates();
+    EXPECT_EQ(pBar->GetIndicatorText(ZtrStatusBar::kIndicatorCaps).toStdString(), "");
+    EXPECT_EQ(pBar->GetIndicatorText(ZtrStatusBar::kIndicatorNum).toStdString(), "NUM");
+}
+
+TEST(MainWindowServices, AboutShowsTheVersionAndOnceTheBuildInfo) {
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    std::string strText;
+    std::string strBuilt;
+    bool bButtonDisabled = false;
+    WhenModal([&](QWidget* pModal) {
+        auto* pAbout = dynamic_cast<CAboutDlg*>(pModal);
+        ASSERT_NE(pAbout, nullptr);
+        EXPECT_EQ(pAbout->windowTitle().toStdString(), "About Zontara");
+        strText = pAbout->GetText();
+        pAbout->GetBuildInfoButton()->click();
+        bButtonDisabled = !pAbout->GetBuildInfoButton()->isEnabled();
+        // A second press cannot add it again.
+        pAbout->OnBuildInfo();
+        strBuilt = pAbout->GetText();
+        pAbout->accept();
+    });
+    ASSERT_TRUE(Trigger(run.frame(), kCmdAppAbout));
+    const std::string strVersion = CZontaraApp::GetProductVersion();
+    EXPECT_EQ(strText.rfind("The Zontara open software platform. \n", 0), 0u) << strText;
+    EXPECT_NE(strText.find("\nVersion " + strVersion + " \n"), std::string::npos) << strText;
+    EXPECT_NE(strVersion.find('('), std::string::npos) << "no commit in " << strVersion;
+    EXPECT_TRUE(bButtonDisabled);
+    ASSERT_EQ(strBuilt.rfind(strText, 0), 0u);
+    const std::string strInfo = strBuilt.substr(strText.size());
+    EXPECT_EQ(strInfo.rfind("\n\nCompiled: ", 0), 0u) << strInfo;
+    EXPECT_NE(strInfo.find(" - <RETAIL BUILD>\nCommit: "), std::string::npos) << strInfo;
+    // The source-version lines follow, once each.
+    const std::string strLine = "\nzontara_app_commands.cpp\t";
+    const std::size_t nAt = strInfo.find(strLine);
+    ASSERT_NE(nAt, std::string::npos) << strInfo;
+    EXPECT_EQ(strInfo.find(strLine, nAt + 1), std::string::npos);
+}
+
+TEST(MainWindowServices, HelpOpensTheReadmeWithTheDesktopsViewer) {
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    QTextBrowser viewer;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &viewer, "setSource");
+    ASSERT_TRUE(Trigger(run.frame(), kCmdHelp));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    ASSERT_TRUE(viewer.source().isLocalFile());
+    EXPECT_EQ(std::filesystem::path(viewer.source().toLocalFile().toStdString()).filename(),
+              "README.md");
+    EXPECT_EQ(viewer.source().toLocalFile().toStdString(), run.app().FindHelpFile());
+}
+
+TEST(MainWindowServices, SaveAllSavesEveryModifiedPatch) {
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    CDocumentManager& documents = run.app().GetDocumentManager();
+    std::vector<CZontaraDoc*> opened;
+    for (const char* pszName : {"a.ztr", "b.ztr"}) {
+        const std::filesystem::path path = run.folder() / pszName;
+        std::filesystem::copy_file(mwtest::Example("hello.ztr"), path);
+        opened.push_back(documents.OpenDocumentFile(path.string()));
+        ASSERT_NE(opened.back(), nullptr);
+        opened.back()->MarkModified();
+        std::filesystem::resize_file(path, 0);
+    }
+    ASSERT_TRUE(Trigger(run.frame(), kCmdFileSaveAll));
+    for (CZontaraDoc* pDocument : opened) {
+        EXPECT_FALSE(pDocument->IsModified()) << pDocument->GetTitle();
+        EXPECT_GT(std::filesystem::file_size(pDocument->GetPathName()), 0u);
+    }
+}
+
+TEST(MainWindowServices, ReloadLibrariesIsRefusedWhileABlockLives) {
+    ProgramRun run({mwtest::Example("hello.ztr")});
+    ASSERT_TRUE(run.Start());
+    CMainFrame& frame = run.frame();
+    EXPECT_FALSE(FindAction(frame, kCmdReloadLibraries)->isEnabled());
+    EXPECT_FALSE(Trigger(frame, kCmdReloadLibraries));
+    ASSERT_TRUE(Trigger(frame, kCmdFileClose));
+    ASSERT_TRUE(Trigger(frame, kCmdReloadLibraries));
+    // The catalog is whole again: a patch of its blocks opens.
+    EXPECT_NE(run.app().GetDocumentManager().OpenDocumentFile(mwtest::Example("hello.ztr")),
+              nullptr);
+}
+
+TEST(MainWindowServices, AWarningThatNamesABlockSelectsIt) {
+    ProgramRun run({mwtest::Example("hello.ztr")});
+    ASSERT_TRUE(run.Start());
+    CZontaraDoc* pDocument = run.ActiveDocument();
+    ASSERT_NE(pDocument, nullptr);
+    CBlockView* pBlock = nullptr;
+    for (CObjectView* pObject : pDocument->GetPatchView()->GetObjects()) {
+        if ((pBlock = dynamic_cast<CBlockView*>(pObject)) != nullptr) {
+            break;
+        }
+    }
+    ASSERT_NE(pBlock, nullptr);
+    ASSERT_TRUE(pDocument->GetPatchView()->GetSelection().empty());
+    const auto dwCookie = reinterpret_cast<DWORD_PTR>(static_cast<CEngineBlockView*>(pBlock));
+    CManager* pManager = run.app().GetManager();
+    pManager->Message(dwCookie, "look at this block\n", MESSAGE_LEVEL_WARNING);
+    ASSERT_TRUE(PumpUntil([&] { return !pDocument->GetPatchView()->GetSelection().empty(); }));
+    EXPECT_EQ(pDocument->GetPatchView()->GetSelection(), std::vector<CObjectView*>{pBlock});
+}
+
+TEST(MainWindowServices, PrintWritesThePatchToAPdf) {
+    const std::filesystem::path example = mwtest::Example("lists.ztr");
+    ProgramRun run({example.string()});
+    ASSERT_TRUE(run.Start());
+    WhenModal([](QWidget* pModal) {
+        // The print dialog proposes a PDF named after the patch in the current folder.
+        QMetaObject::invokeMethod(pModal, "accept", Qt::DirectConnection);
+    });
+    ASSERT_TRUE(Trigger(run.frame(), kCmdFilePrint));
+    const std::filesystem::path pdf = run.folder() / "lists.pdf";
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_GT(std::filesystem::file_size(pdf), 500u);
+}
+
+}  // namespace
