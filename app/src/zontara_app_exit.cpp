@@ -21,6 +21,8 @@ int CZontaraApp::ExitInstance() {
     // its own instead of handing its file to a program that would drop it.
     delete m_pInstanceServer;
     m_pInstanceServer = nullptr;
+    // Nor does it stay elected: a later start would otherwise wait for it to listen.
+    m_instanceLock.Reset();
     // The documents go before the engine (their blocks belong to its catalog) and before the
     // frame (its MDI area holds their windows); a patch still locked is released on the way.
     m_pDocuments->CloseAllDocuments();

@@ -23,7 +23,7 @@ void CZontaraApp::SelectReportingBlock(DWORD_PTR dwCookie) {
             }
             m_pDocuments->ActivateDocument(pDocument);
             pPatch->ClearSelection();
-            pPatch->Select(pBlock, TRUE, TRUE);
+            pPatch->Select(static_cast<CObjectView*>(pBlock), TRUE, TRUE);
             pPatch->EnsureVisible();
             return;
         }

@@ -116,9 +116,10 @@ TEST(MainWindowFiles, WithNoPatchTheFrameMenuOffersOnlyWhatCanBeDone) {
         {kCmdStop, true, true},
         {kCmdStart, true, false},
         {kCmdEditCut, true, false},
-        {kCmdOptions, true, false},
+        // The options and the navigator (empty until a patch shows) need no patch.
+        {kCmdOptions, true, true},
         {kCmdToggleCpuMonitor, true, false},
-        {kCmdPatchNavigator, true, false},
+        {kCmdPatchNavigator, true, true},
         {kCmdFileClose, false, false},
     };
     for (const Case& c : cases) {

@@ -68,6 +68,7 @@ TEST_F(ShellWindows, AClickInTheNavigatorScrollsThePatchWindow) {
     CZontaraView* pView = app->GetActiveView();
     // A patch window smaller than its patch can scroll.
     frame->GetMdiArea()->activeSubWindow()->showNormal();
+    Pump();  // restoring gives the window its usable size first
     frame->GetMdiArea()->activeSubWindow()->resize(140, 110);
     Pump();
     QScrollBar* pH = pView->GetHorizontalScrollBar();
