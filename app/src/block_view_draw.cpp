@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include "platform/qt/ansi_string.h"
 #include "zontara/app/block_view.h"
 #include "zontara/app/gdi_paint.h"
 #include "zontara/core/block_instance.h"
@@ -31,7 +32,7 @@ void CBlockView::DrawFace(QPainter& dc, BOOL bMayPaintItself) {
         // Icons are drawn by the icon painter of the block's library; without one the label
         // stands in the icon rectangle.
         dc.drawText(QPoint(m_rcIcon.left, m_rcIcon.top + dc.fontMetrics().ascent()),
-                    QString::fromStdString(m_pInstance->GetLabel()));
+                    ztr::AnsiToQString(m_pInstance->GetLabel()));
     }
     dc.restore();
 }

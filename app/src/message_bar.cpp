@@ -14,6 +14,7 @@
 #include <climits>
 
 #include "platform/profile.h"
+#include "platform/qt/ansi_string.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ QString ToDisplayText(std::string_view text) {
     plain.reserve(text.size());
     std::copy_if(text.begin(), text.end(), std::back_inserter(plain),
                  [](char c) { return c != '\r'; });
-    return QString::fromUtf8(plain.data(), static_cast<qsizetype>(plain.size()));
+    return ztr::AnsiToQString(plain);
 }
 
 }  // namespace
@@ -113,7 +114,7 @@ void CMessageBar::SetSelectBlockHandler(std::function<void(DWORD_PTR)> handler) 
 }
 
 std::string CMessageBar::GetText() const {
-    return m_pEdit->toPlainText().toStdString();
+    return ztr::QStringToAnsi(m_pEdit->toPlainText());
 }
 
 int CMessageBar::GetLineCount() const {
