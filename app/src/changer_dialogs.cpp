@@ -142,7 +142,7 @@ CTextEditDlg::CTextEditDlg(Kind kind, const std::string& strText,
 std::string CTextEditDlg::GetText() const {
     if (auto* pPlain = qobject_cast<QPlainTextEdit*>(m_pEdit))
         return StoredTextFromTyped(
-            pPlain->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n")),
+            ztr::EditedPlainText(*pPlain).replace(QStringLiteral("\n"), QStringLiteral("\r\n")),
             &m_bLossyWarned);
     return StoredTextFromTyped(static_cast<QLineEdit*>(m_pEdit)->text(), &m_bLossyWarned);
 }

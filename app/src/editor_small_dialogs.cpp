@@ -24,7 +24,7 @@ CBlockCommentDlg::CBlockCommentDlg(const std::string& strComment, QWidget* pPare
 }
 
 std::string CBlockCommentDlg::GetComment() const {
-    return StoredTextFromTyped(m_pText->toPlainText());
+    return StoredTextFromTyped(ztr::EditedPlainText(*m_pText));
 }
 
 CCommonTaskListDlg::CCommonTaskListDlg(const std::vector<std::string>& names, QWidget* pParent)
