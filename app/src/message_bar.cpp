@@ -15,6 +15,7 @@
 
 #include "platform/profile.h"
 #include "platform/qt/ansi_string.h"
+#include "zontara/app/dialog_parts.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ void CMessageBar::SetSelectBlockHandler(std::function<void(DWORD_PTR)> handler) 
 }
 
 std::string CMessageBar::GetText() const {
-    return ztr::QStringToAnsi(m_pEdit->toPlainText());
+    return ztr::QStringToAnsi(ztr::EditedPlainText(*m_pEdit));
 }
 
 int CMessageBar::GetLineCount() const {
