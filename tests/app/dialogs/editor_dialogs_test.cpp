@@ -21,6 +21,7 @@
 #include "dialog_fixture.h"
 #include "everything_ids.h"
 #include "platform/qt/ansi_string.h"
+#include "typed_characters.h"
 #include "zontara/app/block_view.h"
 #include "zontara/app/changer_dialogs.h"
 #include "zontara/app/combo_changer_view.h"
@@ -280,7 +281,7 @@ TEST_F(EditorDialogTest, ACharacterOutsideTheCodePageIsStoredAsAQuestionMarkWith
         auto* pEdit = Control<QPlainTextEdit>(&dialog, CTextEditDlg::kEditId);
         ASSERT_NE(pEdit, nullptr);
         pEdit->clear();
-        QTest::keyClicks(pEdit, QStringLiteral("\u03A9 = 5 k\u03A9 \u20AC"));
+        apptest::TypeCharacters(pEdit, QStringLiteral("\u03A9 = 5 k\u03A9 \u20AC"));
         dialog.accept();
     });
     EXPECT_TRUE(RunCommand(*m_pDocument, pLabel, kCmdSetText));
