@@ -266,8 +266,8 @@ TEST_F(EditorDialogTest, LabelAndComboItemTextsKeepEveryCodePageCharacterThrough
 // A typed character the code page cannot hold is stored as '?', and the user hears of it once
 // however many such keys the dialog saw.
 TEST_F(EditorDialogTest, ACharacterOutsideTheCodePageIsStoredAsAQuestionMarkWithOneWarning) {
-    constexpr const char* kWarning = "were stored as '?'";
-    auto count = [kWarning](const std::string& text) {
+    auto count = [](const std::string& text) {
+        constexpr const char* kWarning = "were stored as '?'";
         size_t n = 0;
         for (size_t at = text.find(kWarning); at != std::string::npos;
              at = text.find(kWarning, at + 1))
