@@ -77,6 +77,18 @@ protected:
         EXPECT_TRUE(pDialog != nullptr && pDialog->IsOpen());
         return pDialog;
     }
+    // The document's patch saved to a file of the test's folder and loaded from it again.
+    std::unique_ptr<CPatchView> SavedAndLoaded(CZontaraDoc& document, const std::string& strName) {
+        const std::string strPath = TempPath(strName);
+        std::string strError;
+        if (!ztr::SavePatchFile(strPath, *document.GetView()->GetPatchView(), &strError)) {
+            ADD_FAILURE() << strError;
+            return nullptr;
+        }
+        std::unique_ptr<CPatchView> pLoaded = ztr::LoadPatchFile(strPath, &strError);
+        EXPECT_NE(pLoaded, nullptr) << strError;
+        return pLoaded;
+    }
 };
 
 TEST_F(BlockDialogTest, TypedIntegersWaitForApplyAndAreCheckedAgainstTheTruncatedBounds) {
@@ -171,12 +183,8 @@ TEST_F(BlockDialogTest, LabelAndStringValuesKeepEveryCodePageByteThroughTheGridA
     EXPECT_EQ(ValueOf(pBlock, kEverythingName).GetString(), all);
     EXPECT_EQ(pBlock->GetBlockInstance()->GetLabel(), all);
 
-    const std::string strPath = TempPath("every byte.ztr");
-    std::string strError;
-    ASSERT_TRUE(ztr::SavePatchFile(strPath, *pDocument->GetView()->GetPatchView(), &strError))
-        << strError;
-    std::unique_ptr<CPatchView> pLoaded = ztr::LoadPatchFile(strPath, &strError);
-    ASSERT_NE(pLoaded, nullptr) << strError;
+    std::unique_ptr<CPatchView> pLoaded = SavedAndLoaded(*pDocument, "every byte.ztr");
+    ASSERT_NE(pLoaded, nullptr);
     auto* pLoadedBlock = dynamic_cast<CBlockView*>(pLoaded->GetObjects().at(0));
     ASSERT_NE(pLoadedBlock, nullptr);
     EXPECT_EQ(pLoadedBlock->GetBlockInstance()->GetLabel(), all);
@@ -462,13 +470,8 @@ TEST_F(BlockDialogTest, TheDialogComesBackWhereItWasAfterASaveAndALoad) {
     pDialog->GetGrid()->ExpandParams(FALSE);
     pDialog->GetGrid()->ExpandExported(TRUE);
     pDialog->GetGrid()->SetColumn(140);
-    const std::string strPath = TempPath("placed.ztr");
-    std::string strError;
-    ASSERT_TRUE(ztr::SavePatchFile(strPath, *pDocument->GetView()->GetPatchView(), &strError))
-        << strError;
-
-    std::unique_ptr<CPatchView> pLoaded = ztr::LoadPatchFile(strPath, &strError);
-    ASSERT_NE(pLoaded, nullptr) << strError;
+    std::unique_ptr<CPatchView> pLoaded = SavedAndLoaded(*pDocument, "placed.ztr");
+    ASSERT_NE(pLoaded, nullptr);
     auto* pLoadedBlock = dynamic_cast<CBlockView*>(pLoaded->GetObjects().at(0));
     ASSERT_NE(pLoadedBlock, nullptr);
     CBlockDlg* pReopened = pLoadedBlock->FindDialog();

@@ -72,6 +72,17 @@ protected:
         return pObject;
     }
 
+    // The block's Comment command, the text written into its dialog and OK pressed.
+    void WriteComment(CBlockView* pBlock, const QString& text) {
+        OnNextDialog([text](QDialog& dialog) {
+            auto* pText = Control<QPlainTextEdit>(&dialog, CBlockCommentDlg::kTextId);
+            ASSERT_NE(pText, nullptr);
+            pText->setPlainText(text);
+            dialog.accept();
+        });
+        EXPECT_TRUE(RunCommand(*m_pDocument, pBlock, kCmdBlockComment));
+    }
+
     CZontaraDoc* m_pDocument = nullptr;
     CPatchView* m_pPatch = nullptr;
 };
@@ -289,13 +300,7 @@ TEST_F(EditorDialogTest, ACharacterOutsideTheCodePageIsStoredAsAQuestionMarkWith
     EXPECT_EQ(count(TakeMessages()), 1u);
 
     CBlockView* pBlock = BlockOf(*m_pDocument, 0);
-    OnNextDialog([](QDialog& dialog) {
-        auto* pText = Control<QPlainTextEdit>(&dialog, CBlockCommentDlg::kTextId);
-        ASSERT_NE(pText, nullptr);
-        pText->setPlainText(QStringLiteral("\u2248 3 dB"));
-        dialog.accept();
-    });
-    EXPECT_TRUE(RunCommand(*m_pDocument, pBlock, kCmdBlockComment));
+    WriteComment(pBlock, QStringLiteral("\u2248 3 dB"));
     EXPECT_EQ(pBlock->GetComment(), "? 3 dB");
     EXPECT_EQ(count(TakeMessages()), 1u);
 }
@@ -439,13 +444,7 @@ TEST_F(EditorDialogTest, SetItemsChangesTheComboOnlyOnOk) {
 
 TEST_F(EditorDialogTest, CommentPasswordAndTaskListDialogs) {
     CBlockView* pBlock = BlockOf(*m_pDocument, 0);
-    OnNextDialog([](QDialog& dialog) {
-        auto* pText = Control<QPlainTextEdit>(&dialog, CBlockCommentDlg::kTextId);
-        ASSERT_NE(pText, nullptr);
-        pText->setPlainText(QStringLiteral("tuned by ear"));
-        dialog.accept();
-    });
-    EXPECT_TRUE(RunCommand(*m_pDocument, pBlock, kCmdBlockComment));
+    WriteComment(pBlock, QStringLiteral("tuned by ear"));
     EXPECT_EQ(pBlock->GetComment(), "tuned by ear");
 
     // Two different passwords keep the dialog open behind the error box; two empty ones close it.
