@@ -15,6 +15,7 @@
 
 #include <utility>
 
+#include "platform/qt/ansi_string.h"
 #include "platform/qt/message_event.h"
 #include "platform/window_message.h"
 #include "zontara/app/block_view.h"
@@ -253,7 +254,7 @@ void CBlockDlg::SetTitle() {
         return;
     CBlockInstance* pInstance = m_pOwner->GetBlockInstance();
     m_pWindow->setWindowTitle(
-        QString::fromStdString(pInstance != nullptr ? pInstance->GetLabel() : std::string()));
+        ztr::AnsiToQString(pInstance != nullptr ? pInstance->GetLabel() : std::string()));
 }
 
 void CBlockDlg::SetTabVisible(int nPage, BOOL bVisible) {

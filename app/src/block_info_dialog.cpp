@@ -10,6 +10,7 @@
 #include <QtWidgets/QToolButton>
 
 #include "platform/profile.h"
+#include "platform/qt/ansi_string.h"
 #include "zontara/app/block_info_report.h"
 #include "zontara/app/block_view.h"
 #include "zontara/app/dialog_parts.h"
@@ -21,7 +22,7 @@ constexpr int kClientWidth = 330;
 constexpr int kClientHeight = 280;
 
 QString FromCrLf(const std::string& text) {
-    return QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return ztr::AnsiToQString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/archive.h"
+#include "platform/qt/ansi_string.h"
 #include "zontara/app/block_dialog.h"
 #include "zontara/app/block_layout.h"
 #include "zontara/app/block_link_view.h"
@@ -221,7 +222,7 @@ SIZE CBlockView::MeasureLabel() const {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
         return SIZE{0, 0};
     const QFontMetrics metrics(ztr::BlockFont());
-    return SIZE{metrics.horizontalAdvance(QString::fromStdString(label)), metrics.height()};
+    return SIZE{metrics.horizontalAdvance(ztr::AnsiToQString(label)), metrics.height()};
 }
 
 void CBlockView::UpdateLayout() {

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include "platform/qt/ansi_string.h"
 #include "zontara/app/block_icon_images.h"
 #include "zontara/app/block_view.h"
 #include "zontara/app/gdi_paint.h"
@@ -33,7 +34,7 @@ void CBlockView::DrawFace(QPainter& dc, BOOL bMayPaintItself) {
                                    QPoint(m_rcIcon.left, m_rcIcon.top))) {
         // A block without an icon's pixels shows its label in the icon rectangle.
         dc.drawText(QPoint(m_rcIcon.left, m_rcIcon.top + dc.fontMetrics().ascent()),
-                    QString::fromStdString(m_pInstance->GetLabel()));
+                    ztr::AnsiToQString(m_pInstance->GetLabel()));
     }
     dc.restore();
 }

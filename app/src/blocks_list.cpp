@@ -7,6 +7,7 @@
 #include <QtWidgets/QTreeWidget>
 
 #include "platform/profile.h"
+#include "platform/qt/ansi_string.h"
 #include "zontara/app/block_tree_images.h"
 #include "zontara/app/block_view.h"
 #include "zontara/app/patch_view.h"
@@ -151,9 +152,9 @@ void CPatchBlocksDlg::Fill() {
             pItem->setIcon(0, blockIcon);
             pItem->setData(0, kRoleBlockView,
                            QVariant::fromValue(reinterpret_cast<quintptr>(pView)));
-            pItem->setText(1, QString::fromStdString(pInstance->GetLabel()));
-            pItem->setText(2, QString::fromStdString(pInstance->GetName()));
-            pItem->setText(3, QString::fromStdString(pView->GetComment()));
+            pItem->setText(1, ztr::AnsiToQString(pInstance->GetLabel()));
+            pItem->setText(2, ztr::AnsiToQString(pInstance->GetName()));
+            pItem->setText(3, ztr::AnsiToQString(pView->GetComment()));
         }
     }
     m_pList->setUpdatesEnabled(true);

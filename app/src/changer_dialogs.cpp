@@ -9,9 +9,11 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "platform/qt/ansi_string.h"
 #include "zontara/app/dialog_parts.h"
 #include "zontara/app/param_changer_rules.h"
 #include "zontara/app/patch_view.h"
+#include "zontara/app/typed_text.h"
 #include "zontara/core/message_levels.h"
 #include "zontara/core/patch_data.h"
 
@@ -112,7 +114,7 @@ CTextEditDlg::CTextEditDlg(Kind kind, const std::string& strText,
                            std::function<void(const std::string&)> apply, QWidget* pParent)
     : QDialog(pParent), m_pEdit(nullptr), m_apply(std::move(apply)) {
     setFont(ztr::DialogFont());
-    const QString text = QString::fromStdString(strText);
+    const QString text = ztr::AnsiToQString(strText);
     if (kind == Kind::kTextLabel) {
         setObjectName(QStringLiteral("154"));
         setWindowTitle(QStringLiteral("Text Label"));
@@ -139,10 +141,10 @@ CTextEditDlg::CTextEditDlg(Kind kind, const std::string& strText,
 
 std::string CTextEditDlg::GetText() const {
     if (auto* pPlain = qobject_cast<QPlainTextEdit*>(m_pEdit))
-        return pPlain->toPlainText()
-            .replace(QStringLiteral("\n"), QStringLiteral("\r\n"))
-            .toStdString();
-    return static_cast<QLineEdit*>(m_pEdit)->text().toStdString();
+        return StoredTextFromTyped(
+            ztr::EditedPlainText(*pPlain).replace(QStringLiteral("\n"), QStringLiteral("\r\n")),
+            &m_bLossyWarned);
+    return StoredTextFromTyped(static_cast<QLineEdit*>(m_pEdit)->text(), &m_bLossyWarned);
 }
 
 void CTextEditDlg::OnChange() {

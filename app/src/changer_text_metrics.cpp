@@ -1,5 +1,7 @@
 #include "zontara/app/changer_text_metrics.h"
 
+#include "platform/qt/ansi_string.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -23,7 +25,7 @@ SIZE MeasureChangerText(const FontRecord& font, const std::string& text) {
         return SIZE{static_cast<LONG>(text.size()) * (pixels / 2 + 1), pixels + pixels / 4};
     }
     const QFontMetrics metrics(ChangerQFont(font));
-    return SIZE{metrics.horizontalAdvance(QString::fromStdString(text)), metrics.height()};
+    return SIZE{metrics.horizontalAdvance(ztr::AnsiToQString(text)), metrics.height()};
 }
 
 }  // namespace ztr

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/archive.h"
+#include "platform/qt/ansi_string.h"
 #include "zontara/app/block_view.h"
 #include "zontara/app/changer_text_metrics.h"
 #include "zontara/app/gdi_paint.h"
@@ -156,6 +157,6 @@ void CCheckBoxParamChangerView::Draw(QPainter& dc) {
     dc.drawText(QRect(box.right() + 1 + kBoxGap, area.top(),
                       std::max(0, area.right() - box.right() - kBoxGap), area.height()),
                 Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                QString::fromStdString(m_strLabel));
+                ztr::AnsiToQString(m_strLabel));
     dc.restore();
 }

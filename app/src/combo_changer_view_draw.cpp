@@ -3,6 +3,7 @@
 // the design text, with the drop-down button at its right.
 #include <QPainter>
 
+#include "platform/qt/ansi_string.h"
 #include "zontara/app/changer_text_metrics.h"
 #include "zontara/app/combo_changer_view.h"
 #include "zontara/app/gdi_paint.h"
@@ -56,7 +57,7 @@ void CComboParamChangerView::Draw(QPainter& dc) {
         dc.setPen(m_bListEnabled ? ztr::ToQColor(m_textColor) : kDisabledText);
         dc.drawText(QRect(box.left() + 3, box.top(), box.width() - side - 3, box.height()),
                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                    QString::fromStdString(text));
+                    ztr::AnsiToQString(text));
     }
     dc.restore();
 }

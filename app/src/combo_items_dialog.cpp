@@ -1,7 +1,9 @@
 #include "zontara/app/combo_items_dialog.h"
 
+#include "platform/qt/ansi_string.h"
 #include "zontara/app/dialog_parts.h"
 #include "zontara/app/param_changer_rules.h"
+#include "zontara/app/typed_text.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialogButtonBox>
@@ -87,7 +89,7 @@ void CComboBoxItemsDlg::Beep() {
 }
 
 std::unique_ptr<CComboItem> CComboBoxItemsDlg::ReadItem() {
-    const std::string strLabel = m_pLabel->text().toStdString();
+    const std::string strLabel = StoredTextFromTyped(m_pLabel->text());
     double dValue = 0.0;
     if (strLabel.empty() ||
         !ztr::ParseWholeDouble(m_pValue->text().toStdString(), false, &dValue)) {
@@ -102,7 +104,7 @@ void CComboBoxItemsDlg::ShowSelected() {
     const CComboItem* pItem = nRow >= 0 && nRow < m_items.GetSize() ? m_items.GetAt(nRow) : nullptr;
     if (pItem == nullptr)
         return;
-    m_pLabel->setText(QString::fromStdString(pItem->GetLabel()));
+    m_pLabel->setText(ztr::AnsiToQString(pItem->GetLabel()));
     m_pValue->setText(QString::fromStdString(ztr::FormatG(pItem->GetValue())));
 }
 
@@ -112,8 +114,7 @@ void CComboBoxItemsDlg::RefillList() {
     m_pList->clear();
     for (int i = 0; i < m_items.GetSize(); ++i) {
         const CComboItem* pItem = m_items.GetAt(i);
-        m_pList->addItem(
-            QString::fromStdString(pItem != nullptr ? pItem->Format() : std::string()));
+        m_pList->addItem(ztr::AnsiToQString(pItem != nullptr ? pItem->Format() : std::string()));
     }
     if (nSelected >= 0 && m_pList->count() > 0)
         m_pList->setCurrentRow(std::min(nSelected, m_pList->count() - 1));

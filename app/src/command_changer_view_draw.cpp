@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "platform/qt/ansi_string.h"
 #include "zontara/app/changer_text_metrics.h"
 #include "zontara/app/command_changer_view.h"
 #include "zontara/app/gdi_paint.h"
@@ -39,7 +40,7 @@ void CCommandParamChangerView::DrawTextBox(QPainter& dc) {
     dc.setBackgroundMode(Qt::TransparentMode);
     // The text position is the top-left corner of the text.
     dc.drawText(QPoint(m_ptText.x, m_ptText.y + dc.fontMetrics().ascent()),
-                QString::fromStdString(GetDisplayText()));
+                ztr::AnsiToQString(GetDisplayText()));
     dc.restore();
 }
 
@@ -59,7 +60,6 @@ void CCommandParamChangerView::DrawButton(QPainter& dc) {
     dc.drawLine(face.topRight(), face.bottomRight());
     dc.setFont(ztr::ChangerQFont(m_font));
     dc.setPen(m_bButtonEnabled ? ztr::ToQColor(m_textColor) : kDisabledText);
-    dc.drawText(face, Qt::AlignCenter | Qt::TextSingleLine,
-                QString::fromStdString(GetDisplayText()));
+    dc.drawText(face, Qt::AlignCenter | Qt::TextSingleLine, ztr::AnsiToQString(GetDisplayText()));
     dc.restore();
 }

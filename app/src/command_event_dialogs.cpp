@@ -14,6 +14,7 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QVBoxLayout>
 
+#include "platform/qt/ansi_string.h"
 #include "zontara/app/command_changer_view.h"
 #include "zontara/app/dialog_parts.h"
 #include "zontara/app/patch_view.h"
@@ -173,7 +174,7 @@ void CCommandModeDlg::InitDialog() {
         pRadio->setChecked(true);
     m_pPeriod->setText(QString::number(m_nPeriod));
     m_pSpin->setValue(m_nPeriod);
-    m_pKeyName->setText(QString::fromStdString(m_strKeyName));
+    m_pKeyName->setText(ztr::AnsiToQString(m_strKeyName));
     EnableForEvent(m_nEvent);
 }
 
@@ -208,7 +209,7 @@ void CCommandModeDlg::OnSetKey() {
     }
     m_nKey = nKey;
     m_strKeyName = KeyName(nKey);
-    m_pKeyName->setText(QString::fromStdString(m_strKeyName));
+    m_pKeyName->setText(ztr::AnsiToQString(m_strKeyName));
 }
 
 void CCommandModeDlg::accept() {

@@ -1,7 +1,9 @@
 #include "zontara/app/dialog_parts.h"
 
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 
 #include <cmath>
@@ -22,6 +24,15 @@ QDialogButtonBox* ztr::MakeOkCancel(QDialog& dialog) {
     QObject::connect(pButtons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(pButtons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     return pButtons;
+}
+
+QString ztr::EditedPlainText(const QPlainTextEdit& edit) {
+    QString text = edit.document()->toRawText();
+    for (QChar& c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = QLatin1Char('\n');
+    }
+    return text;
 }
 
 bool ztr::ParseWholeDouble(const std::string& text, bool bTrailingBlanks, double* pValue) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/archive.h"
+#include "platform/qt/ansi_string.h"
 #include "zontara/app/gdi_paint.h"
 #include "zontara/app/param_changer_rules.h"
 #include "zontara/app/patch_view.h"
@@ -271,7 +272,7 @@ void CEditParamChangerView::DrawBox(QPainter& dc) {
     dc.fillRect(ztr::ToQRect(box), ztr::ToQColor(background));
     dc.setFont(m_font.ToQFont());
     dc.setPen(ztr::ToQColor(m_bBoxEnabled ? m_textColor : 0x00808080));
-    dc.drawText(ztr::ToQRect(Deflated(box, 1)), Qt::AlignCenter, QString::fromStdString(m_strText));
+    dc.drawText(ztr::ToQRect(Deflated(box, 1)), Qt::AlignCenter, ztr::AnsiToQString(m_strText));
     if (m_bSpin) {
         const QRect r = ztr::ToQRect(spin);
         dc.fillRect(r, ztr::ToQColor(CPatchView::Darken(kWindowColor, 15, 15, 15)));

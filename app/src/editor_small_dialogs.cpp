@@ -1,6 +1,8 @@
 #include "zontara/app/editor_small_dialogs.h"
 
+#include "platform/qt/ansi_string.h"
 #include "zontara/app/dialog_parts.h"
+#include "zontara/app/typed_text.h"
 
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QHBoxLayout>
@@ -12,7 +14,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 CBlockCommentDlg::CBlockCommentDlg(const std::string& strComment, QWidget* pParent)
-    : QDialog(pParent), m_pText(new QPlainTextEdit(QString::fromStdString(strComment))) {
+    : QDialog(pParent), m_pText(new QPlainTextEdit(ztr::AnsiToQString(strComment))) {
     setObjectName(QString::number(kDialogId));
     setWindowTitle(QStringLiteral("Comment"));
     m_pText->setObjectName(QString::number(kTextId));
@@ -22,7 +24,7 @@ CBlockCommentDlg::CBlockCommentDlg(const std::string& strComment, QWidget* pPare
 }
 
 std::string CBlockCommentDlg::GetComment() const {
-    return m_pText->toPlainText().toStdString();
+    return StoredTextFromTyped(ztr::EditedPlainText(*m_pText));
 }
 
 CCommonTaskListDlg::CCommonTaskListDlg(const std::vector<std::string>& names, QWidget* pParent)

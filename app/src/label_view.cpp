@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/archive.h"
+#include "platform/qt/ansi_string.h"
 #include "zontara/app/changer_text_style.h"
 #include "zontara/app/gdi_paint.h"
 
@@ -75,7 +76,7 @@ void CLabelView::CreateControl(QWidget* pParent) {
     pLabel->setWordWrap(true);
     pLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     pLabel->setAutoFillBackground(false);
-    pLabel->setText(QString::fromStdString(m_strText));
+    pLabel->setText(ztr::AnsiToQString(m_strText));
     m_pControl = pLabel;
     MoveControl();
     ApplyFont();
@@ -119,7 +120,7 @@ void CLabelView::DestroyControl() {
     if (m_pControl == nullptr) {
         return;
     }
-    m_strText = m_pControl->text().toStdString();
+    m_strText = ztr::QStringToAnsi(m_pControl->text());
     delete m_pControl.data();
     m_pControl = nullptr;
     if (m_pOwner != nullptr && m_nControlID != 0) {
@@ -145,7 +146,7 @@ void CLabelView::DrawScaled(QPainter& dc) {
     dc.setBackgroundMode(Qt::TransparentMode);
     dc.setFont(m_font.ToQFont());
     dc.drawText(ztr::ToQRect(m_rect), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                QString::fromStdString(GetText()));
+                ztr::AnsiToQString(GetText()));
     dc.setFont(oldFont);
 }
 
@@ -157,12 +158,12 @@ std::string CLabelView::GetDescription(POINT /*point*/) {
 void CLabelView::SetText(const std::string& text) {
     m_strText = text;
     if (m_pControl != nullptr) {
-        m_pControl->setText(QString::fromStdString(text));
+        m_pControl->setText(ztr::AnsiToQString(text));
     }
 }
 
 std::string CLabelView::GetText() const {
-    return m_pControl != nullptr ? m_pControl->text().toStdString() : m_strText;
+    return m_pControl != nullptr ? ztr::QStringToAnsi(m_pControl->text()) : m_strText;
 }
 
 void CLabelView::SetFont(const LOGFONT& lf) {

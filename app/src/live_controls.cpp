@@ -10,14 +10,17 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <memory>
 #include <set>
 
+#include "platform/qt/ansi_string.h"
 #include "zontara/app/check_box_changer_view.h"
 #include "zontara/app/combo_changer_view.h"
 #include "zontara/app/command_changer_view.h"
 #include "zontara/app/edit_changer_view.h"
 #include "zontara/app/patch_view.h"
 #include "zontara/app/slider_changer_view.h"
+#include "zontara/app/typed_text.h"
 #include "zontara/app/zontara_view.h"
 
 namespace {
@@ -148,9 +151,11 @@ QWidget* CLiveControls::Make(CObjectView* pOwner, UINT nID) {
             });
         }
         pLayout->addWidget(pArrows);
-        connect(pEdit, &QLineEdit::textEdited, this, [this, nID](const QString& text) {
+        // One warning for the edit's characters the code page cannot hold, not one per key.
+        auto pbWarned = std::make_shared<bool>(false);
+        connect(pEdit, &QLineEdit::textEdited, this, [this, nID, pbWarned](const QString& text) {
             if (auto* pChanger = dynamic_cast<CEditParamChangerView*>(Owner(nID)))
-                pChanger->TypeText(text.toStdString());
+                pChanger->TypeText(StoredTextFromTyped(text, pbWarned.get()));
         });
         pEdit->installEventFilter(this);
     } else if (auto* pSlider = dynamic_cast<CSliderParamChangerView*>(pOwner)) {
@@ -210,7 +215,7 @@ void CLiveControls::Update(CObjectView* pOwner, QWidget* pWidget) {
     if (auto* pEdit = dynamic_cast<CEditParamChangerView*>(pOwner)) {
         pWidget->setGeometry(DeviceRect(pOwner, pEdit->GetInnerRect()));
         auto* pLine = pWidget->findChild<QLineEdit*>("edit");
-        const QString text = QString::fromStdString(pEdit->GetText());
+        const QString text = ztr::AnsiToQString(pEdit->GetText());
         if (pLine->text() != text)
             pLine->setText(text);
         pLine->setEnabled(pEdit->IsBoxEnabled() != FALSE);
@@ -226,7 +231,7 @@ void CLiveControls::Update(CObjectView* pOwner, QWidget* pWidget) {
         pControl->setEnabled(pSlider->IsTrackbarEnabled() != FALSE);
     } else if (auto* pCommand = dynamic_cast<CCommandParamChangerView*>(pOwner)) {
         auto* pButton = static_cast<QPushButton*>(pWidget);
-        pButton->setText(QString::fromStdString(pCommand->GetDisplayText()));
+        pButton->setText(ztr::AnsiToQString(pCommand->GetDisplayText()));
         pButton->setEnabled(pCommand->IsButtonEnabled() != FALSE);
         pButton->setFont(pCommand->GetFontRecord().ToQFont());
         const COLORREF background = pCommand->GetBkColor();
@@ -238,7 +243,7 @@ void CLiveControls::Update(CObjectView* pOwner, QWidget* pWidget) {
         const CComboItemArray& items = pCombo->GetItems();
         for (int nItem : pCombo->GetShownItems()) {
             const CComboItem* pItem = items.GetAt(nItem);
-            labels << QString::fromStdString(pItem != nullptr ? pItem->GetLabel() : "");
+            labels << ztr::AnsiToQString(pItem != nullptr ? pItem->GetLabel() : "");
         }
         QStringList current;
         for (int i = 0; i < pControl->count(); ++i)
@@ -259,7 +264,7 @@ void CLiveControls::Update(CObjectView* pOwner, QWidget* pWidget) {
     } else if (auto* pCheck = dynamic_cast<CCheckBoxParamChangerView*>(pOwner)) {
         auto* pControl = static_cast<QCheckBox*>(pWidget);
         const QSignalBlocker block(pControl);
-        pControl->setText(QString::fromStdString(pCheck->GetLabel()));
+        pControl->setText(ztr::AnsiToQString(pCheck->GetLabel()));
         pControl->setChecked(pCheck->GetCheck() != FALSE);
         pControl->setEnabled(pCheck->IsBoxEnabled() != FALSE);
         pControl->setFont(pCheck->GetFontRecord().ToQFont());

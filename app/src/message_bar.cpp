@@ -14,6 +14,8 @@
 #include <climits>
 
 #include "platform/profile.h"
+#include "platform/qt/ansi_string.h"
+#include "zontara/app/dialog_parts.h"
 #include "zontara/app/source_version.h"
 
 ZTR_SOURCE_VERSION()
@@ -30,7 +32,7 @@ QString ToDisplayText(std::string_view text) {
     plain.reserve(text.size());
     std::copy_if(text.begin(), text.end(), std::back_inserter(plain),
                  [](char c) { return c != '\r'; });
-    return QString::fromUtf8(plain.data(), static_cast<qsizetype>(plain.size()));
+    return ztr::AnsiToQString(plain);
 }
 
 }  // namespace
@@ -116,7 +118,7 @@ void CMessageBar::SetSelectBlockHandler(std::function<void(DWORD_PTR)> handler) 
 }
 
 std::string CMessageBar::GetText() const {
-    return m_pEdit->toPlainText().toStdString();
+    return ztr::QStringToAnsi(ztr::EditedPlainText(*m_pEdit));
 }
 
 int CMessageBar::GetLineCount() const {

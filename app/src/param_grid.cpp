@@ -14,12 +14,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/qt/ansi_string.h"
 #include "zontara/app/block_dialog.h"
 #include "zontara/app/block_view.h"
 #include "zontara/app/dialog_parts.h"
 #include "zontara/app/file_name_edit.h"
 #include "zontara/app/param_changer_rules.h"
 #include "zontara/app/param_export_edit.h"
+#include "zontara/app/typed_text.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/message_levels.h"
 #include "zontara/core/param_texts.h"
@@ -206,7 +208,7 @@ QWidget* ParamPropTree::MakeEditor(int nParamID, const ZTR_PARAM_INFO& info) {
             } else {
                 for (int k = 0; k < info.iNumOptions; ++k) {
                     const char* pszOption = info.pOptions != nullptr ? info.pOptions[k] : nullptr;
-                    pCombo->addItem(QString::fromUtf8(pszOption != nullptr ? pszOption : ""), k);
+                    pCombo->addItem(ztr::AnsiToQString(pszOption != nullptr ? pszOption : ""), k);
                 }
             }
             connect(pCombo, &QComboBox::activated, this, [this, nParamID, selectItem] {
@@ -295,7 +297,7 @@ void ParamPropTree::UpdateParam(int nParamID) {
     if (auto* pCombo = qobject_cast<QComboBox*>(pEditor)) {
         pCombo->setCurrentIndex(pCombo->findData(value.GetInt()));
     } else if (auto* pEdit = qobject_cast<QLineEdit*>(pEditor)) {
-        pEdit->setText(QString::fromStdString(value.ToString()));
+        pEdit->setText(ztr::AnsiToQString(value.ToString()));
         pEdit->setCursorPosition(0);
     }
 }
@@ -429,7 +431,7 @@ void ParamPropTree::ApplyChanges() {
         if (pInfo == nullptr || pEdit == nullptr)
             continue;
         CParamValue value;
-        if (ParseValue(*pInfo, pEdit->text().toStdString(), &value))
+        if (ParseValue(*pInfo, StoredTextFromTyped(pEdit->text()), &value))
             m_pBlockView->SetParamAndNotify(nParamID, value);
         else
             Refuse(nParamID);

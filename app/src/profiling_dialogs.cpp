@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "platform/file_descriptor.h"
+#include "platform/qt/ansi_string.h"
 #include "zontara/app/patch_view.h"
 #include "zontara/app/profiling_displays.h"
 
@@ -24,7 +25,7 @@ CBlockProfilingPane::CBlockProfilingPane(QWidget* pParent)
 }
 
 void CBlockProfilingPane::Fill(const CBlockInstance& instance, bool bPatchLocked) {
-    m_pEdit->setPlainText(QString::fromStdString(Text(instance, bPatchLocked)));
+    m_pEdit->setPlainText(ztr::AnsiToQString(Text(instance, bPatchLocked)));
 }
 
 void CBlockProfilingPane::resizeEvent(QResizeEvent* pEvent) {

@@ -16,6 +16,7 @@
 #include <cstdio>
 
 #include "platform/guid.h"
+#include "platform/qt/ansi_string.h"
 #include "zontara/app/command_changer_view.h"
 #include "zontara/app/command_ids.h"
 #include "zontara/app/document_host.h"
@@ -205,7 +206,7 @@ void CZontaraView::SetStatusText(const std::string& strText) {
         if (strText.empty())
             pMain->statusBar()->clearMessage();
         else
-            pMain->statusBar()->showMessage(QString::fromStdString(strText));
+            pMain->statusBar()->showMessage(ztr::AnsiToQString(strText));
     }
 }
 
@@ -220,7 +221,7 @@ void CZontaraView::SetBalloonText(const std::string& strText) {
     if (strText.empty())
         QToolTip::hideText();
     else
-        QToolTip::showText(mapToGlobal(m_lastMouse), QString::fromStdString(strShown), this);
+        QToolTip::showText(mapToGlobal(m_lastMouse), ztr::AnsiToQString(strShown), this);
 }
 
 void CZontaraView::FocusWindow() {

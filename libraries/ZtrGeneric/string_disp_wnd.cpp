@@ -9,6 +9,8 @@
 #include <QTextEdit>
 #include <QWidget>
 
+#include "platform/qt/ansi_string.h"
+
 namespace {
 
 // The menu's command identifiers.
@@ -114,7 +116,7 @@ void CStringDispWnd::AddText(std::string text) {
         cursor.movePosition(QTextCursor::End);
         if (!edit->document()->isEmpty())
             cursor.insertBlock();
-        cursor.insertText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        cursor.insertText(ztr::AnsiToQString(text));
     });
 }
 

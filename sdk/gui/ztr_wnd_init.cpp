@@ -9,6 +9,7 @@
 #include <random>
 
 #include "platform/gui/gui_thread.h"
+#include "platform/qt/ansi_string.h"
 #include "zontara/sdk/assertion.h"
 #include "zontara/sdk/gui/ztr_wnd.h"
 #include "ztr_wnd_geometry.h"
@@ -104,7 +105,8 @@ BOOL CZtrWnd::InitOnGui(LPCSTR strClassName, UINT cxSource, UINT cySource, LPCST
     st.widget = new ZtrWndWidget(this, owner != nullptr ? owner->window() : nullptr,
                                  FrameFlags(dwFlags, m_settings.bCaption, false));
     st.widget->setObjectName(QString::fromUtf8(strClassName != nullptr ? strClassName : ""));
-    st.widget->setWindowTitle(QString::fromUtf8(strTitle != nullptr ? strTitle : ""));
+    // The title is the block's label, a text in the ANSI code page.
+    st.widget->setWindowTitle(ztr::AnsiToQString(strTitle != nullptr ? strTitle : ""));
     st.widget->setGeometry(0, 0, kCreationSize, kCreationSize);
     st.cursorTimer = new QTimer(st.widget);
     st.cursorTimer->setSingleShot(true);

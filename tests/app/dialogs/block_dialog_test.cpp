@@ -22,6 +22,7 @@
 #include "dialog_fixture.h"
 #include "everything_ids.h"
 #include "generic_clsids.h"
+#include "platform/qt/ansi_string.h"
 #include "zontara/app/block_dialog.h"
 #include "zontara/app/block_view.h"
 #include "zontara/app/check_box_changer_view.h"
@@ -75,6 +76,18 @@ protected:
         CBlockDlg* pDialog = pBlock->FindDialog();
         EXPECT_TRUE(pDialog != nullptr && pDialog->IsOpen());
         return pDialog;
+    }
+    // The document's patch saved to a file of the test's folder and loaded from it again.
+    std::unique_ptr<CPatchView> SavedAndLoaded(CZontaraDoc& document, const std::string& strName) {
+        const std::string strPath = TempPath(strName);
+        std::string strError;
+        if (!ztr::SavePatchFile(strPath, *document.GetView()->GetPatchView(), &strError)) {
+            ADD_FAILURE() << strError;
+            return nullptr;
+        }
+        std::unique_ptr<CPatchView> pLoaded = ztr::LoadPatchFile(strPath, &strError);
+        EXPECT_NE(pLoaded, nullptr) << strError;
+        return pLoaded;
     }
 };
 
@@ -144,6 +157,45 @@ TEST_F(BlockDialogTest, DoublesAndStringsAreReadWholeInTheCLocale) {
     QTest::mouseClick(pDialog->GetApplyButton(), Qt::LeftButton);
     EXPECT_EQ(ValueOf(pBlock, kEverythingName).GetString(), "lid; 2");
     EXPECT_NE(TakeMessages().find(kRefused), std::string::npos);
+}
+
+// Labels and string values are bytes of the Windows ANSI code page: each byte from 0x20 up, pasted
+// into the grid as the character it stands for, is stored as that byte and saved and loaded as it.
+TEST_F(BlockDialogTest, LabelAndStringValuesKeepEveryCodePageByteThroughTheGridAndTheFile) {
+    std::string all;
+    for (int c = 0x20; c <= 0xFF; ++c)
+        all += static_cast<char>(c);
+    CZontaraDoc* pDocument = OpenPatch({CLSID_DialogEverything});
+    ASSERT_NE(pDocument, nullptr);
+    CBlockView* pBlock = BlockOf(*pDocument, 0);
+    CBlockDlg* pDialog = OpenParams(*pDocument, pBlock);
+    ParamPropTree* pGrid = pDialog->GetGrid();
+    const int nLabel = pBlock->GetBlockInstance()->GetNumParams() + kSystemParamLabel;
+    for (const int nParam : {static_cast<int>(kEverythingName), nLabel}) {
+        auto* pEdit = qobject_cast<QLineEdit*>(pGrid->GetEditor(nParam));
+        ASSERT_NE(pEdit, nullptr);
+        pEdit->selectAll();
+        pEdit->insert(ztr::AnsiToQString(all));
+    }
+    TakeMessages();
+    QTest::mouseClick(pDialog->GetApplyButton(), Qt::LeftButton);
+    EXPECT_EQ(TakeMessages(), "");
+    EXPECT_EQ(ValueOf(pBlock, kEverythingName).GetString(), all);
+    EXPECT_EQ(pBlock->GetBlockInstance()->GetLabel(), all);
+
+    std::unique_ptr<CPatchView> pLoaded = SavedAndLoaded(*pDocument, "every byte.ztr");
+    ASSERT_NE(pLoaded, nullptr);
+    auto* pLoadedBlock = dynamic_cast<CBlockView*>(pLoaded->GetObjects().at(0));
+    ASSERT_NE(pLoadedBlock, nullptr);
+    EXPECT_EQ(pLoadedBlock->GetBlockInstance()->GetLabel(), all);
+    EXPECT_EQ(ValueOf(pLoadedBlock, kEverythingName).GetString(), all);
+    // The grid of the loaded block shows the same characters again.
+    CBlockDlg* pReopened = pLoadedBlock->FindDialog();
+    ASSERT_TRUE(pReopened != nullptr && pReopened->IsOpen());
+    EXPECT_EQ(qobject_cast<QLineEdit*>(pReopened->GetGrid()->GetEditor(kEverythingName))->text(),
+              ztr::AnsiToQString(all));
+    pLoaded.reset();
+    Pump();
 }
 
 TEST_F(BlockDialogTest, ChoicesAndCommandsOfAGenericSwitchActAtOnce) {
@@ -418,13 +470,8 @@ TEST_F(BlockDialogTest, TheDialogComesBackWhereItWasAfterASaveAndALoad) {
     pDialog->GetGrid()->ExpandParams(FALSE);
     pDialog->GetGrid()->ExpandExported(TRUE);
     pDialog->GetGrid()->SetColumn(140);
-    const std::string strPath = TempPath("placed.ztr");
-    std::string strError;
-    ASSERT_TRUE(ztr::SavePatchFile(strPath, *pDocument->GetView()->GetPatchView(), &strError))
-        << strError;
-
-    std::unique_ptr<CPatchView> pLoaded = ztr::LoadPatchFile(strPath, &strError);
-    ASSERT_NE(pLoaded, nullptr) << strError;
+    std::unique_ptr<CPatchView> pLoaded = SavedAndLoaded(*pDocument, "placed.ztr");
+    ASSERT_NE(pLoaded, nullptr);
     auto* pLoadedBlock = dynamic_cast<CBlockView*>(pLoaded->GetObjects().at(0));
     ASSERT_NE(pLoadedBlock, nullptr);
     CBlockDlg* pReopened = pLoadedBlock->FindDialog();

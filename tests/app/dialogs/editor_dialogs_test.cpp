@@ -20,6 +20,8 @@
 
 #include "dialog_fixture.h"
 #include "everything_ids.h"
+#include "platform/qt/ansi_string.h"
+#include "typed_characters.h"
 #include "zontara/app/block_view.h"
 #include "zontara/app/changer_dialogs.h"
 #include "zontara/app/combo_changer_view.h"
@@ -31,6 +33,7 @@
 #include "zontara/app/editor_small_dialogs.h"
 #include "zontara/app/label_view.h"
 #include "zontara/app/password_dialogs.h"
+#include "zontara/app/patch_file.h"
 #include "zontara/app/patch_view.h"
 #include "zontara/app/startup_splash.h"
 #include "zontara/app/zontara_doc.h"
@@ -67,6 +70,17 @@ protected:
         m_pPatch->AddObject(pObject, FALSE);
         pObject->SetRect(rect, FALSE);
         return pObject;
+    }
+
+    // The block's Comment command, the text written into its dialog and OK pressed.
+    void WriteComment(CBlockView* pBlock, const QString& text) {
+        OnNextDialog([text](QDialog& dialog) {
+            auto* pText = Control<QPlainTextEdit>(&dialog, CBlockCommentDlg::kTextId);
+            ASSERT_NE(pText, nullptr);
+            pText->setPlainText(text);
+            dialog.accept();
+        });
+        EXPECT_TRUE(RunCommand(*m_pDocument, pBlock, kCmdBlockComment));
     }
 
     CZontaraDoc* m_pDocument = nullptr;
@@ -209,6 +223,88 @@ TEST_F(EditorDialogTest, TextsChangeOnThePatchAsTheyAreTypedAndCancelPutsThemBac
     EXPECT_TRUE(m_pDocument->IsModified());
 }
 
+// Texts typed into the editor's dialogs are stored as bytes of the Windows ANSI code page: every
+// character the code page holds comes back from the patch file as the byte it was stored as.
+TEST_F(EditorDialogTest, LabelAndComboItemTextsKeepEveryCodePageCharacterThroughTheFile) {
+    std::string all;
+    for (int c = 0x20; c <= 0xFF; ++c)
+        all += static_cast<char>(c);
+    const QString typed = ztr::AnsiToQString(all);
+    TakeMessages();
+    auto* pLabel = Add<CLabelView>(RECT{300, 20, 400, 60});
+    OnNextDialog([&](QDialog& dialog) {
+        auto* pEdit = Control<QPlainTextEdit>(&dialog, CTextEditDlg::kEditId);
+        ASSERT_NE(pEdit, nullptr);
+        pEdit->setPlainText(typed);
+        dialog.accept();
+    });
+    EXPECT_TRUE(RunCommand(*m_pDocument, pLabel, kCmdSetText));
+    auto* pCombo = Add<CComboParamChangerView>(RECT{300, 80, 400, 180});
+    OnNextDialog([&](QDialog& dialog) {
+        auto* pItems = static_cast<CComboBoxItemsDlg*>(&dialog);
+        pItems->GetLabelEdit()->setText(typed);
+        pItems->GetValueEdit()->setText(QStringLiteral("1"));
+        pItems->OnButton(CComboBoxItemsDlg::kAdd);
+        dialog.accept();
+    });
+    EXPECT_TRUE(RunCommand(*m_pDocument, pCombo, kCmdSetItems));
+    EXPECT_EQ(TakeMessages(), "");
+    EXPECT_EQ(pLabel->GetText(), all);
+    ASSERT_EQ(pCombo->GetItems().GetSize(), 1);
+    EXPECT_EQ(pCombo->GetItems().GetAt(0)->GetLabel(), all);
+
+    const std::string strPath = TempPath("typed.ztr");
+    std::string strError;
+    ASSERT_TRUE(ztr::SavePatchFile(strPath, *m_pPatch, &strError)) << strError;
+    std::unique_ptr<CPatchView> pLoaded = ztr::LoadPatchFile(strPath, &strError);
+    ASSERT_NE(pLoaded, nullptr) << strError;
+    const CLabelView* pLoadedLabel = nullptr;
+    const CComboParamChangerView* pLoadedCombo = nullptr;
+    for (CObjectView* pObject : pLoaded->GetObjects()) {
+        if (auto* p = dynamic_cast<CLabelView*>(pObject))
+            pLoadedLabel = p;
+        if (auto* p = dynamic_cast<CComboParamChangerView*>(pObject))
+            pLoadedCombo = p;
+    }
+    ASSERT_TRUE(pLoadedLabel != nullptr && pLoadedCombo != nullptr);
+    EXPECT_EQ(pLoadedLabel->GetText(), all);
+    ASSERT_EQ(pLoadedCombo->GetItems().GetSize(), 1);
+    EXPECT_EQ(pLoadedCombo->GetItems().GetAt(0)->GetLabel(), all);
+    pLoaded.reset();
+    Pump();
+}
+
+// A typed character the code page cannot hold is stored as '?', and the user hears of it once
+// however many such keys the dialog saw.
+TEST_F(EditorDialogTest, ACharacterOutsideTheCodePageIsStoredAsAQuestionMarkWithOneWarning) {
+    auto count = [](const std::string& text) {
+        constexpr const char* kWarning = "were stored as '?'";
+        size_t n = 0;
+        for (size_t at = text.find(kWarning); at != std::string::npos;
+             at = text.find(kWarning, at + 1))
+            ++n;
+        return n;
+    };
+    auto* pLabel = Add<CLabelView>(RECT{300, 20, 400, 60});
+    pLabel->SetText("");
+    TakeMessages();
+    OnNextDialog([](QDialog& dialog) {
+        auto* pEdit = Control<QPlainTextEdit>(&dialog, CTextEditDlg::kEditId);
+        ASSERT_NE(pEdit, nullptr);
+        pEdit->clear();
+        apptest::TypeCharacters(pEdit, QStringLiteral("\u03A9 = 5 k\u03A9 \u20AC"));
+        dialog.accept();
+    });
+    EXPECT_TRUE(RunCommand(*m_pDocument, pLabel, kCmdSetText));
+    EXPECT_EQ(pLabel->GetText(), "? = 5 k? \x80");
+    EXPECT_EQ(count(TakeMessages()), 1u);
+
+    CBlockView* pBlock = BlockOf(*m_pDocument, 0);
+    WriteComment(pBlock, QStringLiteral("\u2248 3 dB"));
+    EXPECT_EQ(pBlock->GetComment(), "? 3 dB");
+    EXPECT_EQ(count(TakeMessages()), 1u);
+}
+
 TEST_F(EditorDialogTest, TheEventDialogEnablesWhatTheEventUsesAndTakesOnlyAFreeKey) {
     auto* pCommand = Add<CCommandParamChangerView>(RECT{300, 20, 380, 50});
     auto* pOther = Add<CCommandParamChangerView>(RECT{300, 60, 380, 90});
@@ -348,13 +444,7 @@ TEST_F(EditorDialogTest, SetItemsChangesTheComboOnlyOnOk) {
 
 TEST_F(EditorDialogTest, CommentPasswordAndTaskListDialogs) {
     CBlockView* pBlock = BlockOf(*m_pDocument, 0);
-    OnNextDialog([](QDialog& dialog) {
-        auto* pText = Control<QPlainTextEdit>(&dialog, CBlockCommentDlg::kTextId);
-        ASSERT_NE(pText, nullptr);
-        pText->setPlainText(QStringLiteral("tuned by ear"));
-        dialog.accept();
-    });
-    EXPECT_TRUE(RunCommand(*m_pDocument, pBlock, kCmdBlockComment));
+    WriteComment(pBlock, QStringLiteral("tuned by ear"));
     EXPECT_EQ(pBlock->GetComment(), "tuned by ear");
 
     // Two different passwords keep the dialog open behind the error box; two empty ones close it.

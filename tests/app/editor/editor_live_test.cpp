@@ -16,6 +16,7 @@
 
 #include "editor_fixture.h"
 #include "generic_clsids.h"
+#include "typed_characters.h"
 #include "zontara/app/block_view.h"
 #include "zontara/app/check_box_changer_view.h"
 #include "zontara/app/combo_changer_view.h"
@@ -138,6 +139,40 @@ TEST_F(EditorLiveTest, TypingAndSpinningInTheEditBoxSetTheParameterOnEnter) {
     EXPECT_EQ(beeps, 1);
     View().SyncLiveControls();
     EXPECT_EQ(pLine->text(), "46");
+}
+
+// Parameter texts are bytes of the Windows ANSI code page: the edit box of a string parameter shows
+// the characters they stand for and sends what is typed as the code page's bytes, a character it
+// cannot hold as '?' with one warning however many keys brought such characters.
+TEST_F(EditorLiveTest, TheEditBoxOfAStringParameterTypesInTheCodePage) {
+    constexpr int kText = 1;  // the generator's "String"
+    CBlockView* pText = DropBlock(CLSID_GenericGenerator, POINT{500, 200});
+    ASSERT_NE(pText, nullptr);
+    pText->GetBlockInstance()->SetParam(kText, CParamValue(std::string("5 \x80")));
+    const int nPin = pText->SetExported(kText, TRUE);
+    pText->UpdateLayout();
+    auto* pEdit = Place<CEditParamChangerView>(kEditorCmdEditTool, POINT{40, 40}, POINT{160, 70},
+                                               pText, nPin);
+    ASSERT_NE(pEdit, nullptr);
+    LockAndStart();
+    auto* pLine = Widget<QLineEdit>(pEdit);
+    ASSERT_NE(pLine, nullptr);
+    EXPECT_EQ(pLine->text(), QStringLiteral("5 \u20AC"));
+
+    TakeMessages();
+    pLine->selectAll();
+    apptest::TypeCharacters(pLine, QStringLiteral("\u00BD k\u03A9 \u03A9"));
+    QTest::keyClick(pLine, Qt::Key_Return);
+    EXPECT_TRUE(PumpUntil([&] {
+        CParamValue value;
+        pText->GetBlockInstance()->RefreshParamFromBlock(kText);
+        pText->GetBlockInstance()->GetParam(kText, &value);
+        return value.GetString() == "\xBD k? ?";
+    }));
+    const std::string messages = TakeMessages();
+    const size_t nFirst = messages.find("were stored as '?'");
+    EXPECT_NE(nFirst, std::string::npos) << messages;
+    EXPECT_EQ(messages.find("were stored as '?'", nFirst + 1), std::string::npos) << messages;
 }
 
 TEST_F(EditorLiveTest, SlidingAndChoosingSendTheirValues) {

@@ -2,6 +2,7 @@
 // maximum, clearing, and the maximum kept in the bar's profile section.
 #include <gtest/gtest.h>
 
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QScrollBar>
 
 #include <string>
@@ -85,6 +86,19 @@ TEST_F(MessageBarText, LoweringTheMaximumDropsTheOldestLinesAtOnce) {
     bar.SetMaxLines(0);
     EXPECT_EQ(bar.GetText(), "");
     EXPECT_EQ(bar.GetLineCount(), 0);
+}
+
+// Blocks and the engine write their texts in the Windows ANSI code page; the bar shows the
+// characters the code page means by the bytes and gives the same bytes back.
+TEST_F(MessageBarText, ShowsTextsDecodedFromTheCodePage) {
+    CMessageBar bar;
+    const std::string text =
+        "(Message) 20 \xB0"
+        "C \x80 5\xA0\x96 6 \xBD\n";
+    bar.AddText(text);
+    EXPECT_EQ(bar.GetEdit()->document()->toRawText(),
+              QStringLiteral("(Message) 20 \u00B0C \u20AC 5\u00A0\u2013 6 \u00BD\u2029"));
+    EXPECT_EQ(bar.GetText(), text);
 }
 
 TEST_F(MessageBarText, ClearLeavesNothingAndTheNextMessageStartsAtTheTop) {

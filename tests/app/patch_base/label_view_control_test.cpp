@@ -2,10 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "patch_view_fixture.h"
+#include "platform/qt/ansi_string.h"
 #include "zontara/app/label_view.h"
 #include "zontara/app/patch_view.h"
 
@@ -88,6 +96,58 @@ TEST_F(LabelControl, DetachDestroysTheControlAndReleasesItsIdentifier) {
     EXPECT_EQ(label.GetControlID(), 0u);
     EXPECT_EQ(label.GetAnchorCount(), 0);
     EXPECT_EQ(label.GetText(), "Kept");
+}
+
+// Patch files hold texts as bytes of the Windows ANSI code page; a label shown in its control and
+// saved again must give back every byte it was loaded with.
+TEST_F(LabelControl, EveryCodePageByteComesBackFromTheControlIntoTheSavedPatch) {
+    std::string all;
+    for (int c = 0x20; c <= 0xFF; ++c)
+        all += static_cast<char>(c);
+    CPatchView source;
+    apptest::AddTo(source, new CLabelView(&source))->SetText(all);
+    const std::vector<BYTE> bytes = Store(source);
+    const std::vector<BYTE> allBytes(all.begin(), all.end());
+    ASSERT_NE(std::search(bytes.begin(), bytes.end(), allBytes.begin(), allBytes.end()),
+              bytes.end());
+
+    const auto loaded = LoadPatch(bytes);
+    loaded->AttachToWindow(&m_window);
+    auto* const pLabel = dynamic_cast<CLabelView*>(loaded->GetObjects().at(0));
+    ASSERT_TRUE(pLabel != nullptr && pLabel->GetControl() != nullptr);
+    const QString shown = pLabel->GetControl()->text();
+    EXPECT_EQ(shown, ztr::AnsiToQString(all));
+    EXPECT_EQ(shown.at(0x80 - 0x20), QChar(0x20AC));  // the euro sign, not a C1 control
+    EXPECT_EQ(Store(*loaded), bytes);
+    loaded->AttachToWindow(nullptr);
+}
+
+QImage DrawnText(const std::function<void(QPainter&)>& draw) {
+    QImage image(200, 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    draw(painter);
+    return image;
+}
+
+TEST_F(LabelControl, PrintedLabelDrawsTheCodePageCharacters) {
+    CLabelView label(&m_patch);
+    label.SetRect({0, 0, 200, 60}, FALSE);
+    label.SetText("Price \x80 5 \xBD");
+    const QImage drawn = DrawnText([&](QPainter& dc) { label.DrawScaled(dc); });
+    const QImage expected = DrawnText([&](QPainter& dc) {
+        dc.setFont(label.GetFontRecord().ToQFont());
+        dc.drawText(QRect(0, 0, 200, 60), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                    QStringLiteral("Price \u20AC 5 \u00BD"));
+    });
+    EXPECT_EQ(drawn, expected);
+    // Drawn as Latin-1 or UTF-8 the bytes would give other glyphs.
+    const QImage latin1 = DrawnText([&](QPainter& dc) {
+        dc.setFont(label.GetFontRecord().ToQFont());
+        dc.drawText(QRect(0, 0, 200, 60), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                    QString::fromLatin1("Price \x80 5 \xBD"));
+    });
+    EXPECT_NE(drawn, latin1);
 }
 
 TEST_F(LabelControl, ContextMenuOnlyWhileUnlockedAndShown) {

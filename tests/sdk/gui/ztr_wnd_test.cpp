@@ -137,14 +137,15 @@ QAction* CommandOf(QMenu* menu, UINT id) {
 
 TEST(ZtrWndTest, CreatedWindowShowsTheContentAtItsZoom) {
     RecordingWnd wnd;
-    ASSERT_TRUE(wnd.Init("ImageDisplay", 320, 240, "Display", nullptr, kAllFlags));
+    // The title is a block's label, in the ANSI code page.
+    ASSERT_TRUE(wnd.Init("ImageDisplay", 320, 240, "Display \x80\xBD", nullptr, kAllFlags));
     QWidget* widget = WidgetOf(wnd);
     ASSERT_NE(widget, nullptr);
     EXPECT_TRUE(IsWindow(wnd.GetSafeHwnd()));
     EXPECT_TRUE(wnd.IsCreated());
     EXPECT_TRUE(widget->isVisible());
     EXPECT_EQ(widget->size(), QSize(320, 240));
-    EXPECT_EQ(widget->windowTitle(), QStringLiteral("Display"));
+    EXPECT_EQ(widget->windowTitle(), QStringLiteral("Display \u20AC\u00BD"));
     EXPECT_EQ(widget->objectName(), QStringLiteral("ImageDisplay"));
     EXPECT_TRUE(widget->windowFlags().testFlag(Qt::WindowTitleHint));
     EXPECT_TRUE(Contains(wnd.Names(), "Show"));

@@ -69,4 +69,6 @@ private:
 
     QWidget* m_pEdit;
     std::function<void(const std::string&)> m_apply;
+    // The text is read at every key: a character the code page cannot hold is reported once.
+    mutable bool m_bLossyWarned = false;
 };

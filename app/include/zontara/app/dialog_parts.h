@@ -8,6 +8,8 @@
 
 class QDialog;
 class QDialogButtonBox;
+class QPlainTextEdit;
+class QString;
 
 namespace ztr {
 
@@ -15,6 +17,9 @@ namespace ztr {
 QFont DialogFont();
 // OK and Cancel, accepting and rejecting the dialog.
 QDialogButtonBox* MakeOkCancel(QDialog& dialog);
+// The text of a multi-line edit, lines ending in "\n". Unlike toPlainText() it keeps non-breaking
+// spaces, which patch texts can hold, as what they are.
+QString EditedPlainText(const QPlainTextEdit& edit);
 // A floating-point number as strtod reads it in the C locale (leading white space, a sign,
 // "inf", hexadecimal), with nothing after it but, when allowed, white space. FALSE for an empty
 // text, a text that is no number and NaN.

@@ -66,6 +66,15 @@ TEST_F(StringDisplay, KeepsTheLastLinesUpToTheLimit) {
     EXPECT_EQ(Shown(), "three\nfour\nfive");
 }
 
+// Strings travel as bytes of the Windows ANSI code page; the window shows what they stand for.
+TEST_F(StringDisplay, ShowsTheCodePageCharactersOfTheBytes) {
+    Run();
+    Show("5 \x80 \xBD \x96 \xFC");
+    QApplication::processEvents();
+    ASSERT_NE(TextControl(), nullptr);
+    EXPECT_EQ(TextControl()->toPlainText(), QStringLiteral("5 \u20AC \u00BD \u2013 \u00FC"));
+}
+
 TEST_F(StringDisplay, LoweringTheLimitDropsTheOldestLines) {
     Run();
     for (int i = 1; i <= 50; ++i)
