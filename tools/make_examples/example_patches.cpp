@@ -2,6 +2,7 @@
 
 #include "example_builder.h"
 #include "generic_clsids.h"
+#include "sound_examples.h"
 
 namespace ztr::examples {
 
@@ -228,6 +229,7 @@ const std::vector<Example>& AllExamples() {
         {"switches.ztr", BuildSwitches}, {"strings.ztr", BuildStrings},
         {"lists.ztr", BuildLists},       {"recording.ztr", BuildRecording},
         {"playback.ztr", BuildPlayback},
+        {"sine.ztr", BuildSine},
     };
     return examples;
 }
