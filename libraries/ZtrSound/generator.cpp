@@ -205,7 +205,7 @@ void CGenerator::SetupSampledParams(DWORD frequency, DWORD samples) {
         m_steps = static_cast<DWORD>(static_cast<ULONGLONG>(samples) * 900 / frequency);
     }
     m_steps = m_steps < 1 ? 1 : m_steps;
-    const auto words = [](double value, DWORD (&out)[2]) { std::memcpy(out, &value, 8); };
+    const auto words = [](double value, DWORD(&out)[2]) { std::memcpy(out, &value, 8); };
     DWORD frequencyWords[2];
     DWORD phaseWords[2];
     words(0.0, frequencyWords);

@@ -46,6 +46,20 @@ const std::map<UINT, const char*>& StringTable() {
          "specifies which of the input channel has to be saved as the left channel (or the "
          "unique mono channel, according to the value of Num of channels)\nRight channel index - "
          "idem for the right channel. Disableb if Num of channels is mono"},
+        {12,
+         "WARNING: Internal buffer sizes other than 'same as external' are not supported.\nPlays "
+         "waveform audio on the specified device using standard Windows' Multimedia "
+         "APIs.\nDevice - specifies the device to be used among the installed ones.\nNum buffers "
+         "- specifies the number of internal buffers used\nBits per sample - specifies the bits "
+         "per sample of the data sent to the audio device\nNum of channels - specifies whether "
+         "to use mono or stereo output\nLeft channel index - specifies which of the input "
+         "channels must be mapped to the left output channel (or to the unique monophonic "
+         "channel)\nRight channel index - idem for the right output channel\nStart immediately - "
+         "plays immediately incoming data, without waiting to fill all internal buffers. Reduces "
+         "delays, but may cause clicks."},
+        {14,
+         "This block operates the same way as the WaveOutput block, except that the auxiliary "
+         "output BufferFree signals that a free buffer is available."},
         {16,
          "Same as the WaveFileReader block, except that it has a sync-in input. This input is "
          "used as a clock source. The ActivationMode parameter is currently disable."},
@@ -87,14 +101,16 @@ __attribute__((destructor)) void UnloadLibraryHook() {
 // In component-index order, which patches and the registry keep. The blocks of the library not
 // built yet (file readers on the decoding graph, operations, conversions, device blocks, the
 // variable-speed and old readers) take their places in this order when they come.
-#define SOUND_COMPONENTS(X)              \
-    X(SoundGenerator)                    \
-    X(SoundGeneratorExternalClock)       \
-    X(SoundWaveFileReader)               \
-    X(SoundWaveFileReaderExternalClock)  \
-    X(SoundWaveFileWriter)               \
-    X(SoundGeneratorOld)                 \
-    X(SoundGeneratorSync)                \
+#define SOUND_COMPONENTS(X)             \
+    X(SoundGenerator)                   \
+    X(SoundGeneratorExternalClock)      \
+    X(SoundWaveFileReader)              \
+    X(SoundWaveFileReaderExternalClock) \
+    X(SoundWaveFileWriter)              \
+    X(SoundWaveOutput)                  \
+    X(SoundWaveOutputEx)                \
+    X(SoundGeneratorOld)                \
+    X(SoundGeneratorSync)               \
     X(SoundGeneratorOld2)
 
 ZTR_COMPONENT_TABLE(SOUND_COMPONENTS)

@@ -149,6 +149,5 @@ void CSoundFormatBlock::FollowPreset(int customID, bool custom) {
 }
 
 void CUnsupportedBlock::OnConnectToManager() {
-    PrintWarning("Using unsupported blocks: block \"%s\" is no longer supported\n",
-                 m_name.c_str());
+    PrintWarning("Using unsupported blocks: block \"%s\" is no longer supported\n", m_name.c_str());
 }

@@ -135,11 +135,16 @@ bool CWaveFile::Open(const std::string& fileName, DWORD cacheBytes) {
     if (formatSize < 16 || !ReadExactly(format, sizeof format)) {
         return Fail("the \"fmt \" chunk is shorter than 16 bytes");
     }
-    m_format = {LoadU16(format),      LoadU16(format + 2),  LoadU32(format + 4),
-                LoadU32(format + 8),  LoadU16(format + 12), LoadU16(format + 14),
+    m_format = {LoadU16(format),
+                LoadU16(format + 2),
+                LoadU32(format + 4),
+                LoadU32(format + 8),
+                LoadU16(format + 12),
+                LoadU16(format + 14),
                 0};
     if (m_format.wFormatTag != kWaveFormatPcm) {
-        return Fail("the samples are not PCM (compressed, float and extensible files are not read)");
+        return Fail(
+            "the samples are not PCM (compressed, float and extensible files are not read)");
     }
     if (m_format.nBlockAlign == 0) {
         return Fail("the block alignment is 0");
@@ -174,8 +179,8 @@ bool CWaveFile::Open(const std::string& fileName, DWORD cacheBytes) {
 
 bool CWaveFile::CopyThroughCache(BYTE* destination, DWORD wanted, DWORD* got) {
     const DWORD dataEnd = m_dataStart + m_dataSize;
-    const DWORD limit = static_cast<DWORD>(
-        std::min<unsigned long long>(static_cast<unsigned long long>(m_position) + wanted, dataEnd));
+    const DWORD limit = static_cast<DWORD>(std::min<unsigned long long>(
+        static_cast<unsigned long long>(m_position) + wanted, dataEnd));
     while (m_position < limit) {
         if (m_position >= m_cacheStart && m_position < m_cacheStart + m_cacheSize) {
             const DWORD n = std::min(m_cacheStart + m_cacheSize - m_position, limit - m_position);

@@ -59,7 +59,9 @@ public:
     bool SeekForward(DWORD frames, bool wrap);
     bool SeekBackward(DWORD frames, bool wrap);
 
-    DWORD GetPosition() const { return m_blockAlign != 0 ? (m_position - m_dataStart) / m_blockAlign : 0; }
+    DWORD GetPosition() const {
+        return m_blockAlign != 0 ? (m_position - m_dataStart) / m_blockAlign : 0;
+    }
     DWORD GetLength() const { return m_blockAlign != 0 ? m_dataSize / m_blockAlign : 0; }
     DWORD GetBeginFrame() const { return m_beginFrame; }
     DWORD GetEndFrame() const { return m_endFrame; }

@@ -11,9 +11,9 @@
 #include "generator.h"
 #include "platform/sync.h"
 #include "sound_clsids.h"
-#include "zontara/contract_ids.h"
 #include "sound_format_block.h"
 #include "wave_file.h"
+#include "zontara/contract_ids.h"
 #include "zontara/datatypes/clock.h"
 #include "zontara/datatypes/generic.h"
 #include "zontara/datatypes/sound.h"
@@ -236,9 +236,10 @@ HRESULT CWaveFileReader::ChangeFile(const std::string& name) {
     const bool rate = file->GetSamplingRate() == m_initData.dwSamplingFrequency;
     const bool data = file->GetLength() > 0;
     if (!channels || !rate || !data) {
-        PrintError("Sound.Input.WaveFileReader::SetParam -- File %s cannot be opened while the "
-                   "patch is running!\n",
-                   name.c_str());
+        PrintError(
+            "Sound.Input.WaveFileReader::SetParam -- File %s cannot be opened while the "
+            "patch is running!\n",
+            name.c_str());
         constexpr const char kIndent[] = "                                        ";
         if (!channels) {
             PrintError("%sThe number of channels differs from the file currently in use.\n",

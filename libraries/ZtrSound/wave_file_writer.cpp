@@ -34,8 +34,7 @@ public:
         SetIconResourceID(0, kWriterIcon);
         SetInputInfo(0, "Input buffer", CLSID_DTSoundBuffer, IID_IDTSoundBuffer,
                      ZTRIF_REQUIRED_INITIALIZATION | ZTRIF_REQUIRED_EXECUTION);
-        SetParamInfo(kFileName, "Filename", kWaveFileFilter, ZTRP_FILE_PARAM,
-                     ZTRP_DESIGNTIME_FLAG);
+        SetParamInfo(kFileName, "Filename", kWaveFileFilter, ZTRP_FILE_PARAM, ZTRP_DESIGNTIME_FLAG);
         SetParamInfo(kBitsPerSample, "Bits per sample", nullptr, ZTRP_COMBO_PARAM,
                      ZTRP_DESIGNTIME_FLAG);
         SetComboItemLabel(kBitsPerSample, 0, "8 bits");
@@ -119,8 +118,8 @@ public:
                 "Stereo output is supported only if the number of input channels is >= 2\n");
             return E_FAIL;
         }
-        m_format = MakePcmFormat(stereo ? 2 : 1, m_input.dwSamplingFrequency,
-                                 m_sixteenBits != 0 ? 16 : 8);
+        m_format =
+            MakePcmFormat(stereo ? 2 : 1, m_input.dwSamplingFrequency, m_sixteenBits != 0 ? 16 : 8);
         const DWORD f = m_input.dwSamplingFrequency;
         if (f != 8000 && f != 11025 && f != 22050 && f != 44100) {
             PrintWarning(

@@ -21,8 +21,8 @@ ICONS = {
     # wave file reader, one per transport state
     22001: ('reader', 'WAV'), 22004: ('reader', 'STP'), 22003: ('reader', 'PAU'),
     22002: ('reader', 'PLY'), 22022: ('reader', 'FF'), 22023: ('reader', 'REW'),
-    # wave file writer
-    22013: ('writer', 'WR'),
+    # wave file writer and wave output
+    22013: ('writer', 'WR'), 22005: ('writer', 'OUT'),
 }
 
 

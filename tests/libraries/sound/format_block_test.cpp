@@ -70,11 +70,11 @@ TEST(SoundFormat, CustomParametersAreEnabledOnlyForTheCustomPreset) {
     ASSERT_EQ(host.SetInt(kRatePreset, 0), S_OK);
     ASSERT_EQ(host.SetInt(kBufferPreset, 4), S_OK);
     ASSERT_EQ(host.SetInt(kBufferPreset, 1), S_OK);
-    EXPECT_EQ(host.manager.Calls(),
-              (std::vector<std::string>{"EnableParam 1 1", "NotifyParamChange 1",
-                                        "EnableParam 1 0", "NotifyParamChange 1",
-                                        "EnableParam 3 1", "NotifyParamChange 3",
-                                        "EnableParam 3 0", "NotifyParamChange 3"}));
+    EXPECT_EQ(
+        host.manager.Calls(),
+        (std::vector<std::string>{"EnableParam 1 1", "NotifyParamChange 1", "EnableParam 1 0",
+                                  "NotifyParamChange 1", "EnableParam 3 1", "NotifyParamChange 3",
+                                  "EnableParam 3 0", "NotifyParamChange 3"}));
     EXPECT_EQ(host.GetInt(kRatePreset), 0);
     EXPECT_EQ(host.GetInt(kBufferPreset), 1);
     EXPECT_EQ(host.GetInt(kCustomRate), 44100);

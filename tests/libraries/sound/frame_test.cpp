@@ -32,7 +32,10 @@ const Component kComponents[] = {
     {"WaveFileReader", "{4B89A506-9307-4916-88B8-EA1F33B19243}", "2.2", "Unsupported.Sound.Input"},
     {"WaveFileReaderExternalClock", "{689B5A51-33F9-42CD-8EF9-6C2F23BC3E0B}", "2.2",
      "Unsupported.Sound.Input"},
-    {"WaveFileWriter", "{9835DFD3-20EB-4165-BCEB-218CA78B2B5B}", "2.2", "Sound.Output;Output.Sound"},
+    {"WaveFileWriter", "{9835DFD3-20EB-4165-BCEB-218CA78B2B5B}", "2.2",
+     "Sound.Output;Output.Sound"},
+    {"WaveOutput", "{3EC23D26-DDD1-4C29-B9F7-7806D9649F3A}", "2.2", "Sound.Output;Output.Sound"},
+    {"WaveOutputEx", "{315363C3-EA4B-4629-945E-6331A23E641A}", "2.2", "Unsupported.Sound.Output"},
     {"Generator", "{60840E19-3678-4F53-AFE3-66E3B5F18670}", "2.2.2", "Unsupported.Sound.Input"},
     {"GeneratorSync", "{CE9E7D2C-ADC0-4D0F-9C04-895F07EB2E02}", "2.2.2", "Unsupported.Sound.Input"},
     {"GeneratorOld2", "{8D48EEF7-2C13-45A8-ABE2-FEAB2433716F}", "2.2", "Unsupported.Sound.Input"},
@@ -85,7 +88,7 @@ TEST(SoundLibrary, RegistersEveryComponentAndTheSharedProgIdNamesTheLaterOne) {
         ASSERT_TRUE(dttest::KeyExists(key));
         EXPECT_EQ(dttest::Text(key), std::string("ZontaraBlock ") + c.name);
     }
-    EXPECT_EQ(dttest::Text("Kelvora.Sound.Generator.1\\CLSID"), kComponents[5].clsid);
+    EXPECT_EQ(dttest::Text("Kelvora.Sound.Generator.1\\CLSID"), kComponents[7].clsid);
 }
 
 TEST(SoundLibrary, EveryComponentCreatesADescribedBlockWithTheLibrarysIcons) {

@@ -200,7 +200,7 @@ TEST(GeneratorPrivateData, StoresEveryWaveformsValuesAndLoadsThemBack) {
     EXPECT_EQ(ztr::le::LoadGuid(data.data()), CLSID_SoundGenerator);
     EXPECT_EQ(ztr::le::LoadU32(data.data() + 16), 3u);
     EXPECT_EQ(ztr::le::LoadU32(data.data() + 20), 6u);
-    EXPECT_EQ(ztr::le::LoadF64(data.data() + 24 + 3 * 8), 523.25);  // option 1, value 1
+    EXPECT_EQ(ztr::le::LoadF64(data.data() + 24 + 3 * 8), 523.25);    // option 1, value 1
     EXPECT_EQ(ztr::le::LoadF64(data.data() + 24 + 4 * 3 * 8), -1.0);  // option 4's Min
 
     GenericHost loaded(CLSID_SoundGenerator);
@@ -232,7 +232,8 @@ TEST(GeneratorPrivateData, RefusesDamagedOrForeignData) {
          "CGenerator::LoadPrivateData -- wrong number of parameters, should be 3\n"},
         {"options", wrongOptions,
          "CGenerator::LoadPrivateData -- wrong number of options, should be 6\n"},
-        {"cut", Bytes(good.begin(), good.end() - 1), "CGenerator::LoadPrivateData -- size mismatch\n"},
+        {"cut", Bytes(good.begin(), good.end() - 1),
+         "CGenerator::LoadPrivateData -- size mismatch\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -190,11 +190,9 @@ TEST_F(WriterTest, FileWrittenIsReadBackByTheReaderAndByPython) {
 class ReaderTest : public ::testing::Test {
 protected:
     void Begin(bool loop, bool continuous = true) {
-        soundtest::WriteBytes(path, WavBuilder()
-                                        .Riff()
-                                        .Format(1, 1, 8000, 16)
-                                        .Data16(soundtest::Ramp(kFrames))
-                                        .Build());
+        soundtest::WriteBytes(
+            path,
+            WavBuilder().Riff().Format(1, 1, 8000, 16).Data16(soundtest::Ramp(kFrames)).Build());
         host.Connect();
         ASSERT_EQ(host.SetText(0, path), S_OK);
         ASSERT_EQ(host.SetInt(1, continuous ? 1 : 0), S_OK);
@@ -210,8 +208,8 @@ protected:
     std::vector<int> Starts() {
         std::vector<int> starts;
         for (const auto& p : host.scheduler.Published(0)) {
-            starts.push_back(static_cast<int>(std::lround(ChannelOf(p.serialized, kBuffer, 0)[0] *
-                                                          32768.0f)));
+            starts.push_back(
+                static_cast<int>(std::lround(ChannelOf(p.serialized, kBuffer, 0)[0] * 32768.0f)));
         }
         return starts;
     }
@@ -294,11 +292,8 @@ TEST_F(ReaderTest, WithoutContinuousPauseAndStopSendNothing) {
 TEST_F(ReaderTest, RefusesARunTimeFileOfAnotherShape) {
     Begin(true);
     const std::string other = TempPath("other.wav");
-    soundtest::WriteBytes(other, WavBuilder()
-                                     .Riff()
-                                     .Format(1, 2, 44100, 16)
-                                     .Data16(soundtest::Ramp(10))
-                                     .Build());
+    soundtest::WriteBytes(
+        other, WavBuilder().Riff().Format(1, 2, 44100, 16).Data16(soundtest::Ramp(10)).Build());
     EXPECT_EQ(host.SetText(0, other), E_FAIL);
     const std::string indent(40, ' ');
     EXPECT_EQ(host.manager.Texts(ZTRM_ERROR_LEVEL),
@@ -323,9 +318,8 @@ TEST(WaveFileReaderBlock, RefusesADamagedFileSayingWhy) {
     EXPECT_EQ(host.manager.Texts(ZTRM_SEVERE_ERROR_LEVEL),
               std::vector<std::string>{"Cannot open wave file, check that filename is correct\n"});
     EXPECT_EQ(host.manager.Texts(ZTRM_ERROR_LEVEL),
-              std::vector<std::string>{path +
-                                       ": the samples are not PCM (compressed, float and "
-                                       "extensible files are not read)\n"});
+              std::vector<std::string>{path + ": the samples are not PCM (compressed, float and "
+                                              "extensible files are not read)\n"});
 }
 
 TEST(WaveFileReaderBlock, ExternalClockSetsTheBufferSize) {

@@ -20,10 +20,10 @@ using soundtest::WriteBytes;
 
 TEST(WaveHeader, IsTheFortyFourBytesOfAPcmFile) {
     const auto header = MakeWaveHeader(MakePcmFormat(2, 44100, 16), 1036, 1000);
-    const Bytes expected = {
-        'R', 'I', 'F', 'F', 0x0C, 0x04, 0, 0,    'W', 'A', 'V', 'E', 'f',  'm',  't',
-        ' ', 16,  0,   0,   0,    1,    0, 2,    0,   0x44, 0xAC, 0,   0,   0x10, 0xB1,
-        2,   0,   4,   0,   16,   0,    'd', 'a', 't', 'a', 0xE8, 0x03, 0,   0};
+    const Bytes expected = {'R', 'I', 'F',  'F',  0x0C, 0x04, 0,    0,    'W',  'A', 'V',
+                            'E', 'f', 'm',  't',  ' ',  16,   0,    0,    0,    1,   0,
+                            2,   0,   0x44, 0xAC, 0,    0,    0x10, 0xB1, 2,    0,   4,
+                            0,   16,  0,    'd',  'a',  't',  'a',  0xE8, 0x03, 0,   0};
     EXPECT_EQ(Bytes(header.begin(), header.end()), expected);
     const WaveFormatRecord mono8 = MakePcmFormat(1, 8000, 8);
     EXPECT_EQ(mono8.nBlockAlign, 1);
@@ -41,8 +41,7 @@ struct Opened {
 TEST(WaveFileReader, OpensWhatOtherProgramsWrite) {
     const Bytes odd = {1, 2, 3};
     const Opened cases[] = {
-        {"plain", WavBuilder().Riff().Format(1, 1, 8000, 16).Data16(Ramp(10)).Build(), 1, 8000,
-         10},
+        {"plain", WavBuilder().Riff().Format(1, 1, 8000, 16).Data16(Ramp(10)).Build(), 1, 8000, 10},
         {"18-byte format", WavBuilder().Riff().Format(1, 2, 44100, 16, 2).Data16(Ramp(8)).Build(),
          2, 44100, 4},
         {"format with an extension",
@@ -176,7 +175,7 @@ TEST_P(WaveReads, SeeksMoveInFramesWithOrWithoutWrap) {
         DWORD to;
     };
     const Seek seeks[] = {
-        {4000, true, 3000, true, 2000}, {4000, true, 3000, false, 5000},
+        {4000, true, 3000, true, 2000},  {4000, true, 3000, false, 5000},
         {1000, false, 3000, true, 3000}, {1000, false, 3000, false, 0},
         {1000, true, 500, false, 1500},  {1000, false, 500, true, 500},
         {0, false, 0, false, 0},         {7000, true, 0, false, 5000},  // seeks stay in the data

@@ -39,8 +39,8 @@ std::vector<float> ChannelOf(const Bytes& serialized, DWORD samples, DWORD chann
 
 std::string TempPath(const std::string& name) {
     static const std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() /
-                    ("ztr-sound-test-" + std::to_string(getpid()));
+        auto path =
+            std::filesystem::temp_directory_path() / ("ztr-sound-test-" + std::to_string(getpid()));
         std::filesystem::create_directories(path);
         return path;
     }();

@@ -1,0 +1,277 @@
+#include "sound_output_server.h"
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+
+#include "platform/audio/audio_device.h"
+#include "zontara/contract_ids.h"
+#include "zontara/sdk/private_datatype.h"
+
+namespace {
+
+constexpr std::size_t kQueueLimit = 2;
+
+IDTSoundBuffer* NewSoundBuffer(const ZTR_SOUNDBUFFER_INIT_DATA& initData) {
+    auto* buffer = static_cast<IDTSoundBuffer*>(
+        static_cast<void*>(ZtrCreateDatatype(&CLSID_DTSoundBuffer, &IID_IDTSoundBuffer)));
+    if (buffer != nullptr) {
+        ZTR_SOUNDBUFFER_INIT_DATA copy = initData;
+        if (FAILED(buffer->Init(&copy))) {
+            ZtrReleaseDatatype(buffer);
+            return nullptr;
+        }
+    }
+    return buffer;
+}
+
+void ReleaseSoundBuffer(IDTSoundBuffer* buffer) {
+    buffer->Done();
+    ZtrReleaseDatatype(buffer);
+}
+
+struct OutputDevice {
+    std::string name;
+    std::mutex openLock;  // open, close, start and stop
+    std::unique_ptr<ztr::audio::Device> device;
+    ZTR_SOUNDBUFFER_INIT_DATA initData{};
+    WaveFormatRecord format{};
+    IDTSoundBuffer* silence = nullptr;
+    CSoundOutputServer* client = nullptr;
+    bool started = false;
+    // The queue the client writes and the device thread plays; the pool they recycle.
+    std::mutex queueLock;
+    std::deque<IDTSoundBuffer*> queue;
+    std::vector<IDTSoundBuffer*> pool;
+
+    IDTSoundBuffer* TakeFree() {
+        if (!pool.empty()) {
+            IDTSoundBuffer* buffer = pool.back();
+            pool.pop_back();
+            return buffer;
+        }
+        return NewSoundBuffer(initData);
+    }
+    void ReleaseBuffers() {
+        std::lock_guard<std::mutex> lock(queueLock);
+        for (IDTSoundBuffer* buffer : queue) {
+            ReleaseSoundBuffer(buffer);
+        }
+        for (IDTSoundBuffer* buffer : pool) {
+            ReleaseSoundBuffer(buffer);
+        }
+        queue.clear();
+        pool.clear();
+    }
+    // One device period: the oldest queued buffer, else the client's own, else silence,
+    // converted into the period's PCM frames.
+    void FillPeriod(int index, std::uint8_t* data) {
+        IDTSoundBuffer* buffer = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(queueLock);
+            if (!queue.empty()) {
+                buffer = queue.front();
+                queue.pop_front();
+            } else if (IDTSoundBuffer* offered = TakeFree()) {
+                if (client != nullptr && client->IsStartedOn(index) &&
+                    client->ZtrBufferCallback(index, offered)) {
+                    buffer = offered;
+                } else {
+                    pool.push_back(offered);
+                }
+            }
+        }
+        IDTSoundBuffer* played = buffer != nullptr ? buffer : silence;
+        for (WORD c = 0; c < format.nChannels; ++c) {
+            played->ConvertToPCM(c, c, &format, data);
+        }
+        if (buffer != nullptr) {
+            std::lock_guard<std::mutex> lock(queueLock);
+            pool.push_back(buffer);
+        }
+    }
+};
+
+// The process's playback devices, listed once, as the layer names them.
+std::vector<std::unique_ptr<OutputDevice>>& Devices() {
+    static std::vector<std::unique_ptr<OutputDevice>> devices = [] {
+        std::vector<std::unique_ptr<OutputDevice>> list;
+        for (const auto& info : ztr::audio::EnumerateDevices()) {
+            if (info.playback) {
+                list.push_back(std::make_unique<OutputDevice>());
+                list.back()->name = info.name;
+            }
+        }
+        return list;
+    }();
+    return devices;
+}
+
+OutputDevice* DeviceAt(int device) {
+    auto& devices = Devices();
+    return device >= 0 && device < static_cast<int>(devices.size()) ? devices[device].get()
+                                                                    : nullptr;
+}
+
+}  // namespace
+
+CSoundOutputServer::CSoundOutputServer() : m_started(Devices().size()) {}
+
+CSoundOutputServer::~CSoundOutputServer() = default;
+
+int CSoundOutputServer::GetNumDevices() {
+    return static_cast<int>(Devices().size());
+}
+
+std::string CSoundOutputServer::GetDeviceName(int device) {
+    const OutputDevice* d = DeviceAt(device);
+    return d != nullptr ? d->name : std::string();
+}
+
+DWORD CSoundOutputServer::GetDeviceBufferSize(int device) {
+    const OutputDevice* d = DeviceAt(device);
+    return d != nullptr ? d->initData.dwMaxNumSamples : 0;
+}
+
+DWORD CSoundOutputServer::GetDeviceSamplingFrequency(int device) {
+    const OutputDevice* d = DeviceAt(device);
+    return d != nullptr ? d->initData.dwSamplingFrequency : 0;
+}
+
+bool CSoundOutputServer::IsStartedOn(int device) const {
+    return device >= 0 && device < static_cast<int>(m_started.size()) && m_started[device].load();
+}
+
+bool CSoundOutputServer::ZtrBufferCallback(int /*device*/, IDTSoundBuffer* /*buffer*/) {
+    return false;
+}
+
+int CSoundOutputServer::Open(int device, const WaveFormatRecord& format, DWORD samplesPerBuffer) {
+    OutputDevice* d = DeviceAt(device);
+    if (d == nullptr) {
+        return kNoSuchDevice;
+    }
+    std::lock_guard<std::mutex> lock(d->openLock);
+    if (d->client != nullptr) {
+        return kHasClient;
+    }
+    d->format = format;
+    d->initData = {format.nChannels, samplesPerBuffer, format.nSamplesPerSec};
+    d->silence = static_cast<IDTSoundBuffer*>(
+        static_cast<void*>(ZtrCreateDatatype(&CLSID_DTSoundBuffer, &IID_IDTSoundBuffer)));
+    if (d->silence == nullptr) {
+        return kSilenceCreateFailed;
+    }
+    ZTR_SOUNDBUFFER_INIT_DATA initData = d->initData;
+    if (FAILED(d->silence->Init(&initData))) {
+        ZtrReleaseDatatype(d->silence);
+        d->silence = nullptr;
+        return kSilenceInitFailed;
+    }
+    d->silence->SetInterval(0, samplesPerBuffer, 0.0f);
+    ztr::audio::OpenParams params;
+    params.direction = ztr::audio::Direction::Playback;
+    params.format = {format.nChannels, format.nSamplesPerSec, format.wBitsPerSample};
+    params.periodFrames = samplesPerBuffer;
+    params.ringPeriods = 2;  // two device buffers: the latency the wave devices always had
+    d->device = ztr::audio::OpenDevice(
+        d->name, params,
+        [d, device](std::uint8_t* data, std::size_t) { d->FillPeriod(device, data); }, nullptr);
+    if (d->device == nullptr) {
+        ReleaseSoundBuffer(d->silence);
+        d->silence = nullptr;
+        return kOpenFailed;
+    }
+    d->client = this;
+    return kOk;
+}
+
+int CSoundOutputServer::Start(int device) {
+    OutputDevice* d = DeviceAt(device);
+    if (d == nullptr) {
+        return kNoSuchDevice;
+    }
+    std::lock_guard<std::mutex> lock(d->openLock);
+    if (d->client != this || d->device == nullptr) {
+        return kStartFailed;
+    }
+    m_started[device] = true;
+    if (!d->started) {
+        if (!d->device->Start()) {
+            m_started[device] = false;
+            return kStartFailed;
+        }
+        d->started = true;
+    }
+    return kOk;
+}
+
+int CSoundOutputServer::Stop(int device) {
+    OutputDevice* d = DeviceAt(device);
+    if (d == nullptr) {
+        return kNoSuchDevice;
+    }
+    std::lock_guard<std::mutex> lock(d->openLock);
+    if (d->started && d->client == this) {
+        d->device->Stop();
+        d->started = false;
+        d->ReleaseBuffers();
+    }
+    m_started[device] = false;
+    return kOk;
+}
+
+int CSoundOutputServer::Close(int device) {
+    OutputDevice* d = DeviceAt(device);
+    if (d == nullptr) {
+        return kNoSuchDevice;
+    }
+    std::lock_guard<std::mutex> lock(d->openLock);
+    if (d->client != this) {
+        return kOk;
+    }
+    if (d->started) {
+        d->device->Stop();
+        d->started = false;
+        d->ReleaseBuffers();
+    }
+    d->device.reset();
+    ReleaseSoundBuffer(d->silence);
+    d->silence = nullptr;
+    d->client = nullptr;
+    return kOk;
+}
+
+int CSoundOutputServer::Write(int device, IDTSoundBuffer* source, DWORD left, DWORD right) {
+    OutputDevice* d = DeviceAt(device);
+    if (d == nullptr || source == nullptr) {
+        return kNoSuchDevice;
+    }
+    IDTSoundBuffer* copy = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(d->queueLock);
+        copy = d->TakeFree();
+    }
+    if (copy == nullptr) {
+        return kOk;
+    }
+    const DWORD samples = d->initData.dwMaxNumSamples;
+    const DWORD channels[2] = {left, right};
+    for (DWORD c = 0; c < std::min<DWORD>(d->initData.dwNumChannels, 2); ++c) {
+        float* from = nullptr;
+        float* to = nullptr;
+        if (SUCCEEDED(source->GetBuffer(channels[c], &from)) &&
+            SUCCEEDED(copy->GetBuffer(c, &to)) && from != nullptr && to != nullptr) {
+            std::memcpy(to, from, samples * sizeof(float));
+        }
+    }
+    std::lock_guard<std::mutex> lock(d->queueLock);
+    if (d->queue.size() >= kQueueLimit) {
+        d->pool.push_back(d->queue.front());
+        d->queue.pop_front();
+    }
+    d->queue.push_back(copy);
+    return kOk;
+}

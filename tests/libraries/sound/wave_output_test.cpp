@@ -1,0 +1,168 @@
+// WaveOutput on the audio device layer: through the loopback pair, what the block plays is what
+// the capture side records, with the channels the block maps; a device takes one block at a
+// time; a started device with nothing to play plays silence.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "generic_host.h"
+#include "platform/audio/audio_device.h"
+#include "sound_clsids.h"
+#include "sound_test_support.h"
+#include "zontara/datatypes/sound.h"
+
+namespace {
+
+using gentest::GenericHost;
+using namespace std::chrono_literals;
+
+const ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(gentest::MakeEnvironment());
+
+constexpr DWORD kSamples = 441;  // 10 ms at 44100 Hz
+constexpr int kLeftIndex = 4;
+constexpr int kRightIndex = 1;
+
+// The block's "Device" item of the loopback pair: the playback devices in the layer's order.
+int LoopbackDevice() {
+    int index = 0;
+    for (const auto& device : ztr::audio::EnumerateDevices()) {
+        if (device.name == "loopback") {
+            return index;
+        }
+        index += device.playback ? 1 : 0;
+    }
+    return -1;
+}
+
+// Buffer b, channel c, sample i: a value no other sample of the test has, exact in 16 bits.
+std::int16_t Value(int b, DWORD c, DWORD i) {
+    return static_cast<std::int16_t>(b * 2000 + static_cast<int>(c) * 300 +
+                                     static_cast<int>(i % 300));
+}
+
+// The capture side of the loopback pair, recording interleaved 16-bit stereo.
+struct Capture {
+    std::mutex lock;
+    std::vector<std::int16_t> frames;
+    std::unique_ptr<ztr::audio::Device> device;
+
+    Capture() {
+        ztr::audio::OpenParams params;
+        params.direction = ztr::audio::Direction::Capture;
+        params.format = {2, 44100, 16};
+        params.periodFrames = kSamples;
+        device = ztr::audio::OpenDevice(
+            "loopback", params,
+            [this](std::uint8_t* data, std::size_t n) {
+                std::lock_guard<std::mutex> guard(lock);
+                auto* s = reinterpret_cast<const std::int16_t*>(data);
+                frames.insert(frames.end(), s, s + 2 * n);
+            },
+            nullptr);
+    }
+    std::vector<std::int16_t> Take() {
+        std::lock_guard<std::mutex> guard(lock);
+        return frames;
+    }
+};
+
+class WaveOutputTest : public ::testing::Test {
+protected:
+    void Begin(GenericHost& block) {
+        block.Connect();
+        ASSERT_EQ(block.SetInt(0, LoopbackDevice()), S_OK);
+        ASSERT_EQ(block.SetInt(3, kLeftIndex), S_OK);
+        ASSERT_EQ(block.SetInt(4, kRightIndex), S_OK);
+        IZontaraDatatype* object = block.scheduler.SetInput(
+            0, CLSID_DTSoundBuffer, soundtest::SoundInitData(6, kSamples, 44100));
+        ASSERT_EQ(object->QueryInterface(IID_IDTSoundBuffer, reinterpret_cast<void**>(&input)),
+                  S_OK);
+        input->Release();
+    }
+    void Fill(int b) {
+        for (DWORD c = 0; c < 6; ++c) {
+            for (DWORD i = 0; i < kSamples; ++i) {
+                input->SetSample(c, i, Value(b, c, i) / 32767.0f);
+            }
+        }
+    }
+    GenericHost host{CLSID_SoundWaveOutput};
+    IDTSoundBuffer* input = nullptr;
+};
+
+TEST_F(WaveOutputTest, PlaysTheMappedChannelsOfEachBufferInOrderThroughTheLoopback) {
+    ASSERT_GE(LoopbackDevice(), 0);
+    Capture capture;
+    ASSERT_NE(capture.device, nullptr);
+    Begin(host);
+    ASSERT_EQ(host.Init(), S_OK);
+    ASSERT_TRUE(capture.device->Start());
+    ASSERT_EQ(host.Start(), S_OK);
+    constexpr int kBuffers = 8;
+    for (int b = 1; b <= kBuffers; ++b) {
+        Fill(b);
+        ASSERT_EQ(host.Execute(), S_OK);
+        std::this_thread::sleep_for(10ms);
+    }
+    std::this_thread::sleep_for(60ms);
+    host.Stop();
+    host.Done();
+    capture.device->Stop();
+
+    // Every period is silence or one whole written buffer; the buffers come in the order they
+    // were written, each once (a slow device may drop the oldest of a burst, never reorder).
+    const auto frames = capture.Take();
+    std::vector<int> played;
+    for (std::size_t start = 0; start + 2 * kSamples <= frames.size(); start += 2 * kSamples) {
+        const std::int16_t first = frames[start];
+        if (first == 0 && frames[start + 1] == 0) {
+            continue;
+        }
+        const int b = first / 2000;
+        for (DWORD i = 0; i < kSamples; ++i) {
+            ASSERT_EQ(frames[start + 2 * i], Value(b, kLeftIndex, i)) << "buffer " << b;
+            ASSERT_EQ(frames[start + 2 * i + 1], Value(b, kRightIndex, i)) << "buffer " << b;
+        }
+        played.push_back(b);
+    }
+    ASSERT_GE(played.size(), kBuffers / 2u);
+    for (std::size_t k = 1; k < played.size(); ++k) {
+        EXPECT_GT(played[k], played[k - 1]);
+    }
+    EXPECT_EQ(played.back(), kBuffers);
+}
+
+TEST_F(WaveOutputTest, ADeviceServesOneBlockAndPlaysSilenceWithoutData) {
+    Begin(host);
+    ASSERT_EQ(host.Init(), S_OK);
+    GenericHost second(CLSID_SoundWaveOutput);
+    IDTSoundBuffer* ignored = nullptr;
+    std::swap(ignored, input);
+    Begin(second);
+    EXPECT_EQ(second.Init(), E_FAIL);
+    EXPECT_EQ(second.manager.Texts(ZTRM_SEVERE_ERROR_LEVEL),
+              std::vector<std::string>{"Cannot open the specified output device. May be it's "
+                                       "used by another block?\n"});
+    Capture capture;
+    ASSERT_TRUE(capture.device->Start());
+    ASSERT_EQ(host.Start(), S_OK);
+    std::this_thread::sleep_for(50ms);
+    host.Stop();
+    capture.device->Stop();
+    host.Done();
+    for (std::int16_t s : capture.Take()) {
+        ASSERT_EQ(s, 0);
+    }
+    // Released, the device takes the next block.
+    EXPECT_EQ(second.Init(), S_OK);
+    second.Done();
+}
+
+}  // namespace
