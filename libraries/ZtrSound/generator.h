@@ -55,4 +55,6 @@ bool InitMonoOutput(CZtrBlock& block, DWORD frequency, DWORD samples,
 // Samples per buffer for a clock of periodMicroseconds at frequency, rounded half up, and
 // whether that many samples last exactly the period (else 0). Warns through `block` when the
 // period is not whole milliseconds.
-DWORD ClockBufferSize(CZtrBlock& block, DWORD frequency, ULONGLONG periodMicroseconds);
+// `prefix` starts both messages (the device blocks name their class and operation).
+DWORD ClockBufferSize(CZtrBlock& block, DWORD frequency, ULONGLONG periodMicroseconds,
+                      const char* prefix = "");

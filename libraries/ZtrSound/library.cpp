@@ -14,6 +14,19 @@ const char* g_szLibName = "Sound";
 
 namespace {
 
+constexpr const char kWaveInputText[] =
+    "Captures waveform audio from the specified device using standard Windows Multimedia "
+    "APIs.\nDevice - allows you to select the input device to be used, among the installed "
+    "ones.\nBufferSize - specifies the size of the output buffer, in milliseconds.\nNum buffers- "
+    "specifies the number of internal buffers used. 2 are enough for most cases. Increasing this "
+    "number can reduce clicks, while not causing delays. Anyway, this leads to an higher memory "
+    "usage, and may thus degrade the performance of the system.\nSampling Frequency - specifies "
+    "the sampling frequency at which to capture sound. Any value in the range [100Hz, 100.000Hz] "
+    "may be specifyed. Anyway, might support only the standard frequencies (44.100, 22.050, "
+    "11.025)\nBits Per Sample - specifies the number of bits per sample to be used. Note that, "
+    "indipendentely from this number, the output will always be converted to a double in the "
+    "range [-1.0, +1.0]\nNum Channels - specifies the number of channels to use";
+
 const std::map<UINT, const char*>& StringTable() {
     static const std::map<UINT, const char*> table = {
         {8,
@@ -46,6 +59,8 @@ const std::map<UINT, const char*>& StringTable() {
          "specifies which of the input channel has to be saved as the left channel (or the "
          "unique mono channel, according to the value of Num of channels)\nRight channel index - "
          "idem for the right channel. Disableb if Num of channels is mono"},
+        {11, kWaveInputText},
+        {23, kWaveInputText},
         {12,
          "WARNING: Internal buffer sizes other than 'same as external' are not supported.\nPlays "
          "waveform audio on the specified device using standard Windows' Multimedia "
@@ -107,6 +122,8 @@ __attribute__((destructor)) void UnloadLibraryHook() {
     X(SoundWaveFileReader)              \
     X(SoundWaveFileReaderExternalClock) \
     X(SoundWaveFileWriter)              \
+    X(SoundWaveInput)                   \
+    X(SoundWaveInputExternalClock)      \
     X(SoundWaveOutput)                  \
     X(SoundWaveOutputEx)                \
     X(SoundGeneratorOld)                \

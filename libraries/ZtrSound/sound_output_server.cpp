@@ -7,30 +7,11 @@
 #include <mutex>
 
 #include "platform/audio/audio_device.h"
-#include "zontara/contract_ids.h"
-#include "zontara/sdk/private_datatype.h"
+#include "sound_buffers.h"
 
 namespace {
 
 constexpr std::size_t kQueueLimit = 2;
-
-IDTSoundBuffer* NewSoundBuffer(const ZTR_SOUNDBUFFER_INIT_DATA& initData) {
-    auto* buffer = static_cast<IDTSoundBuffer*>(
-        static_cast<void*>(ZtrCreateDatatype(&CLSID_DTSoundBuffer, &IID_IDTSoundBuffer)));
-    if (buffer != nullptr) {
-        ZTR_SOUNDBUFFER_INIT_DATA copy = initData;
-        if (FAILED(buffer->Init(&copy))) {
-            ZtrReleaseDatatype(buffer);
-            return nullptr;
-        }
-    }
-    return buffer;
-}
-
-void ReleaseSoundBuffer(IDTSoundBuffer* buffer) {
-    buffer->Done();
-    ZtrReleaseDatatype(buffer);
-}
 
 struct OutputDevice {
     std::string name;
@@ -44,26 +25,16 @@ struct OutputDevice {
     // The queue the client writes and the device thread plays; the pool they recycle.
     std::mutex queueLock;
     std::deque<IDTSoundBuffer*> queue;
-    std::vector<IDTSoundBuffer*> pool;
+    ztr::sound::SoundBufferPool pool;
 
-    IDTSoundBuffer* TakeFree() {
-        if (!pool.empty()) {
-            IDTSoundBuffer* buffer = pool.back();
-            pool.pop_back();
-            return buffer;
-        }
-        return NewSoundBuffer(initData);
-    }
+    IDTSoundBuffer* TakeFree() { return pool.Take(initData); }
     void ReleaseBuffers() {
         std::lock_guard<std::mutex> lock(queueLock);
         for (IDTSoundBuffer* buffer : queue) {
-            ReleaseSoundBuffer(buffer);
-        }
-        for (IDTSoundBuffer* buffer : pool) {
-            ReleaseSoundBuffer(buffer);
+            pool.Give(buffer);
         }
         queue.clear();
-        pool.clear();
+        pool.ReleaseAll();
     }
     // One device period: the oldest queued buffer, else the client's own, else silence,
     // converted into the period's PCM frames.
@@ -79,7 +50,7 @@ struct OutputDevice {
                     client->ZtrBufferCallback(index, offered)) {
                     buffer = offered;
                 } else {
-                    pool.push_back(offered);
+                    pool.Give(offered);
                 }
             }
         }
@@ -89,7 +60,7 @@ struct OutputDevice {
         }
         if (buffer != nullptr) {
             std::lock_guard<std::mutex> lock(queueLock);
-            pool.push_back(buffer);
+            pool.Give(buffer);
         }
     }
 };
@@ -159,16 +130,9 @@ int CSoundOutputServer::Open(int device, const WaveFormatRecord& format, DWORD s
     }
     d->format = format;
     d->initData = {format.nChannels, samplesPerBuffer, format.nSamplesPerSec};
-    d->silence = static_cast<IDTSoundBuffer*>(
-        static_cast<void*>(ZtrCreateDatatype(&CLSID_DTSoundBuffer, &IID_IDTSoundBuffer)));
+    d->silence = ztr::sound::NewSoundBuffer(d->initData);
     if (d->silence == nullptr) {
         return kSilenceCreateFailed;
-    }
-    ZTR_SOUNDBUFFER_INIT_DATA initData = d->initData;
-    if (FAILED(d->silence->Init(&initData))) {
-        ZtrReleaseDatatype(d->silence);
-        d->silence = nullptr;
-        return kSilenceInitFailed;
     }
     d->silence->SetInterval(0, samplesPerBuffer, 0.0f);
     ztr::audio::OpenParams params;
@@ -180,7 +144,7 @@ int CSoundOutputServer::Open(int device, const WaveFormatRecord& format, DWORD s
         d->name, params,
         [d, device](std::uint8_t* data, std::size_t) { d->FillPeriod(device, data); }, nullptr);
     if (d->device == nullptr) {
-        ReleaseSoundBuffer(d->silence);
+        ztr::sound::ReleaseSoundBuffer(d->silence);
         d->silence = nullptr;
         return kOpenFailed;
     }
@@ -238,7 +202,7 @@ int CSoundOutputServer::Close(int device) {
         d->ReleaseBuffers();
     }
     d->device.reset();
-    ReleaseSoundBuffer(d->silence);
+    ztr::sound::ReleaseSoundBuffer(d->silence);
     d->silence = nullptr;
     d->client = nullptr;
     return kOk;
@@ -269,7 +233,7 @@ int CSoundOutputServer::Write(int device, IDTSoundBuffer* source, DWORD left, DW
     }
     std::lock_guard<std::mutex> lock(d->queueLock);
     if (d->queue.size() >= kQueueLimit) {
-        d->pool.push_back(d->queue.front());
+        d->pool.Give(d->queue.front());
         d->queue.pop_front();
     }
     d->queue.push_back(copy);

@@ -25,7 +25,6 @@ public:
         kOpenFailed = 2,
         kHasClient = 3,
         kSilenceCreateFailed = 5,
-        kSilenceInitFailed = 6,
         kStartFailed = 8,
         kNoSuchDevice = 12,
     };

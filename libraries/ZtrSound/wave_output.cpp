@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "device_record.h"
+#include "sound_buffers.h"
 #include "sound_clsids.h"
 #include "sound_format_block.h"
 #include "sound_output_server.h"
@@ -15,7 +17,6 @@
 #include "zontara/datatypes/generic.h"
 #include "zontara/datatypes/le_codec.h"
 #include "zontara/sdk/component_table.h"
-#include "zontara/sdk/private_datatype.h"
 #include "zontara/sdk/sdk_startup.h"
 
 namespace {
@@ -24,7 +25,6 @@ constexpr UINT kWaveOutputDescription = 12;
 constexpr UINT kWaveOutputExDescription = 14;
 constexpr DWORD kWaveOutputIcon = 22005;
 constexpr int kCustomSizePreset = 11;
-constexpr DWORD kPrivateHeader = 20;
 
 enum OutputParam {
     kDevice,
@@ -255,13 +255,7 @@ bool CWaveOutput::AddToQueue(IDTSoundBuffer* input) {
         copy = m_free.back();
         m_free.pop_back();
     } else {
-        copy = static_cast<IDTSoundBuffer*>(
-            static_cast<void*>(ZtrCreateDatatype(&CLSID_DTSoundBuffer, &IID_IDTSoundBuffer)));
-        ZTR_SOUNDBUFFER_INIT_DATA initData = m_input;
-        if (copy != nullptr && FAILED(copy->Init(&initData))) {
-            ZtrReleaseDatatype(copy);
-            copy = nullptr;
-        }
+        copy = ztr::sound::NewSoundBuffer(m_input);
     }
     if (copy == nullptr || FAILED(copy->CopyFrom(input))) {
         if (copy != nullptr) {
@@ -350,12 +344,10 @@ bool CWaveOutput::ZtrBufferCallback(int /*device*/, IDTSoundBuffer* buffer) {
 void CWaveOutput::ReleaseQueue() {
     std::lock_guard<std::mutex> lock(m_queueLock);
     for (IDTSoundBuffer* buffer : m_queue) {
-        buffer->Done();
-        ZtrReleaseDatatype(buffer);
+        ztr::sound::ReleaseSoundBuffer(buffer);
     }
     for (IDTSoundBuffer* buffer : m_free) {
-        buffer->Done();
-        ZtrReleaseDatatype(buffer);
+        ztr::sound::ReleaseSoundBuffer(buffer);
     }
     m_queue.clear();
     m_free.clear();
@@ -380,7 +372,7 @@ STDMETHODIMP CWaveOutput::GetPrivateDataSize(DWORD* pdwSize) {
     if (pdwSize == nullptr) {
         return E_POINTER;
     }
-    *pdwSize = kPrivateHeader + static_cast<DWORD>(GetDeviceName(m_device).size());
+    *pdwSize = ztr::sound::kDeviceRecordHeader + static_cast<DWORD>(GetDeviceName(m_device).size());
     return S_OK;
 }
 
@@ -388,41 +380,30 @@ STDMETHODIMP CWaveOutput::SavePrivateData(void* pData) {
     if (pData == nullptr) {
         return E_POINTER;
     }
-    auto* p = static_cast<BYTE*>(pData);
-    const std::string name = GetDeviceName(m_device);
-    ztr::le::StoreGuid(p, m_clsid);
-    ztr::le::StoreU32(p + 16, static_cast<DWORD>(name.size()));
-    std::memcpy(p + kPrivateHeader, name.data(), name.size());
+    ztr::sound::WriteDeviceRecord(static_cast<BYTE*>(pData), m_clsid, GetDeviceName(m_device));
     return S_OK;
 }
 
-// The patch names its device; where that device now sits in the list can differ between
-// machines and sessions, so the name finds it again.
 STDMETHODIMP CWaveOutput::LoadPrivateData(DWORD dwSize, void* pData) {
     const auto* p = static_cast<const BYTE*>(pData);
-    if (dwSize < kPrivateHeader || p == nullptr) {
+    if (dwSize < ztr::sound::kDeviceRecordHeader || p == nullptr) {
         return E_FAIL;
     }
     const DWORD length = ztr::le::LoadU32(p + 16);
-    if (length == 0 || dwSize != kPrivateHeader + length) {
+    if (length == 0 || dwSize != ztr::sound::kDeviceRecordHeader + length) {
         return S_OK;
     }
     if (!(ztr::le::LoadGuid(p) == m_clsid)) {
         return E_FAIL;
     }
-    const std::string stored(reinterpret_cast<const char*>(p + kPrivateHeader), length);
-    if (m_device < GetNumDevices() && GetDeviceName(m_device).rfind(stored, 0) == 0) {
-        return S_OK;
-    }
-    for (int d = 0; d < GetNumDevices(); ++d) {
-        if (GetDeviceName(d).rfind(stored, 0) == 0) {
-            if (d != m_device) {
-                m_device = d;
-                if (IsConnectedToManager()) {
-                    NotifyParamChange(kDevice);
-                }
-            }
-            break;
+    const std::string stored(reinterpret_cast<const char*>(p + ztr::sound::kDeviceRecordHeader),
+                             length);
+    const int found =
+        ztr::sound::FindDeviceByName(m_device, stored, GetNumDevices(), GetDeviceName);
+    if (found != m_device) {
+        m_device = found;
+        if (IsConnectedToManager()) {
+            NotifyParamChange(kDevice);
         }
     }
     return S_OK;

@@ -23,6 +23,8 @@ ICONS = {
     22002: ('reader', 'PLY'), 22022: ('reader', 'FF'), 22023: ('reader', 'REW'),
     # wave file writer and wave output
     22013: ('writer', 'WR'), 22005: ('writer', 'OUT'),
+    # wave input
+    22011: ('reader', 'IN'), 28014: ('reader', 'INC'),
 }
 
 

@@ -34,6 +34,9 @@ const Component kComponents[] = {
      "Unsupported.Sound.Input"},
     {"WaveFileWriter", "{9835DFD3-20EB-4165-BCEB-218CA78B2B5B}", "2.2",
      "Sound.Output;Output.Sound"},
+    {"WaveInput", "{14511575-42F3-4482-8AAD-0D4FFAB82C34}", "2.2", "Sound.Input;Input.Sound"},
+    {"WaveInputExternalClock", "{44EB951A-0ED3-433A-A8CF-942FB4D060A1}", "2.2",
+     "Sound.Input;Input.Sound"},
     {"WaveOutput", "{3EC23D26-DDD1-4C29-B9F7-7806D9649F3A}", "2.2", "Sound.Output;Output.Sound"},
     {"WaveOutputEx", "{315363C3-EA4B-4629-945E-6331A23E641A}", "2.2", "Unsupported.Sound.Output"},
     {"Generator", "{60840E19-3678-4F53-AFE3-66E3B5F18670}", "2.2.2", "Unsupported.Sound.Input"},
@@ -88,7 +91,7 @@ TEST(SoundLibrary, RegistersEveryComponentAndTheSharedProgIdNamesTheLaterOne) {
         ASSERT_TRUE(dttest::KeyExists(key));
         EXPECT_EQ(dttest::Text(key), std::string("ZontaraBlock ") + c.name);
     }
-    EXPECT_EQ(dttest::Text("Kelvora.Sound.Generator.1\\CLSID"), kComponents[7].clsid);
+    EXPECT_EQ(dttest::Text("Kelvora.Sound.Generator.1\\CLSID"), kComponents[9].clsid);
 }
 
 TEST(SoundLibrary, EveryComponentCreatesADescribedBlockWithTheLibrarysIcons) {

@@ -13,6 +13,7 @@
 
 #include "generic_host.h"
 #include "platform/audio/audio_device.h"
+#include "platform/sync.h"
 #include "sound_clsids.h"
 #include "sound_test_support.h"
 #include "zontara/datatypes/sound.h"
@@ -29,14 +30,15 @@ constexpr DWORD kSamples = 441;  // 10 ms at 44100 Hz
 constexpr int kLeftIndex = 4;
 constexpr int kRightIndex = 1;
 
-// The block's "Device" item of the loopback pair: the playback devices in the layer's order.
-int LoopbackDevice() {
+// The blocks' "Device" item of the loopback pair: the playback (capture) devices in the layer's
+// order.
+int LoopbackDevice(bool capture = false) {
     int index = 0;
     for (const auto& device : ztr::audio::EnumerateDevices()) {
         if (device.name == "loopback") {
             return index;
         }
-        index += device.playback ? 1 : 0;
+        index += (capture ? device.capture : device.playback) ? 1 : 0;
     }
     return -1;
 }
@@ -163,6 +165,65 @@ TEST_F(WaveOutputTest, ADeviceServesOneBlockAndPlaysSilenceWithoutData) {
     // Released, the device takes the next block.
     EXPECT_EQ(second.Init(), S_OK);
     second.Done();
+}
+
+// WaveOutput -> loopback -> WaveInput: the input block emits, buffer by buffer, exactly the
+// samples the output block was given (after one trip through 16-bit PCM).
+TEST_F(WaveOutputTest, WaveInputRecordsWhatWaveOutputPlays) {
+    GenericHost recorder(CLSID_SoundWaveInput);
+    recorder.Connect();
+    ASSERT_EQ(recorder.SetInt(0, LoopbackDevice(true)), S_OK);
+    ASSERT_EQ(recorder.SetInt(7, 4), S_OK);  // custom buffer size
+    ASSERT_EQ(recorder.SetInt(8, static_cast<int>(kSamples)), S_OK);
+    ASSERT_EQ(recorder.Init(), S_OK);
+    EXPECT_EQ(recorder.scheduler.OutputInitData(0), soundtest::SoundInitData(2, kSamples, 44100));
+    const HANDLE wake = recorder.scheduler.WakeEvent();
+    ASSERT_NE(wake, nullptr);
+    GenericHost second(CLSID_SoundWaveInput);
+    second.Connect();
+    ASSERT_EQ(second.SetInt(0, LoopbackDevice(true)), S_OK);
+    EXPECT_EQ(second.Init(), E_FAIL);  // one block per device
+    Begin(host);
+    ASSERT_EQ(host.Init(), S_OK);
+    ASSERT_EQ(recorder.Start(), S_OK);
+    ASSERT_EQ(host.Start(), S_OK);
+    constexpr int kBuffers = 6;
+    for (int b = 1; b <= kBuffers; ++b) {
+        Fill(b);
+        ASSERT_EQ(host.Execute(), S_OK);
+        for (int k = 0; k < 2; ++k) {  // a pass per wake, as the scheduler gives
+            if (WaitForSingleObject(wake, 10) == WAIT_OBJECT_0) {
+                ASSERT_EQ(recorder.Execute(), S_OK);
+            }
+        }
+    }
+    for (int k = 0; k < 10; ++k) {
+        if (WaitForSingleObject(wake, 10) == WAIT_OBJECT_0) {
+            ASSERT_EQ(recorder.Execute(), S_OK);
+        }
+    }
+    host.Stop();
+    recorder.Stop();
+    host.Done();
+    recorder.Done();
+    std::vector<int> heard;
+    for (const auto& p : recorder.scheduler.Published(0)) {
+        const auto left = soundtest::ChannelOf(p.serialized, kSamples, 0);
+        const auto right = soundtest::ChannelOf(p.serialized, kSamples, 1);
+        const int b = static_cast<int>(std::lround(left[0] * 32768.0f)) / 2000;
+        if (b == 0) {
+            continue;  // silence before the first buffer came round
+        }
+        for (DWORD i = 0; i < kSamples; ++i) {
+            ASSERT_EQ(std::lround(left[i] * 32768.0f), Value(b, kLeftIndex, i)) << b << " " << i;
+            ASSERT_EQ(std::lround(right[i] * 32768.0f), Value(b, kRightIndex, i)) << b << " " << i;
+        }
+        heard.push_back(b);
+    }
+    ASSERT_GE(heard.size(), 3u);
+    for (std::size_t k = 1; k < heard.size(); ++k) {
+        EXPECT_GT(heard[k], heard[k - 1]);
+    }
 }
 
 }  // namespace
