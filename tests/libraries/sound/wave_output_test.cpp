@@ -167,6 +167,71 @@ TEST_F(WaveOutputTest, ADeviceServesOneBlockAndPlaysSilenceWithoutData) {
     second.Done();
 }
 
+// With an internal size of 512 samples the device pulls 512-sample buffers cut across the
+// 441-sample inputs: within each device buffer the samples run on from one input buffer into the
+// next.
+TEST_F(WaveOutputTest, InternalSizeCutsDeviceBuffersAcrossInputBuffers) {
+    ztr::audio::OpenParams params;
+    params.direction = ztr::audio::Direction::Capture;
+    params.format = {1, 44100, 16};
+    params.periodFrames = 512;
+    std::mutex lock;
+    std::vector<std::vector<std::int16_t>> periods;
+    auto capture = ztr::audio::OpenDevice(
+        "loopback", params,
+        [&](std::uint8_t* data, std::size_t n) {
+            auto* s = reinterpret_cast<const std::int16_t*>(data);
+            std::lock_guard<std::mutex> guard(lock);
+            periods.emplace_back(s, s + n);
+        },
+        nullptr);
+    ASSERT_NE(capture, nullptr);
+    Begin(host);
+    ASSERT_EQ(host.SetInt(2, 0), S_OK);  // mono: the left index's channel
+    ASSERT_EQ(host.SetInt(5, 4), S_OK);  // 2^(4+5) = 512 samples
+    ASSERT_EQ(host.Init(), S_OK);
+    ASSERT_TRUE(capture->Start());
+    ASSERT_EQ(host.Start(), S_OK);
+    for (int b = 1; b <= 10; ++b) {
+        Fill(b);
+        ASSERT_EQ(host.Execute(), S_OK);
+        std::this_thread::sleep_for(10ms);
+    }
+    std::this_thread::sleep_for(60ms);
+    host.Stop();
+    host.Done();
+    capture->Stop();
+
+    // The position of a sample in the input stream, from its value.
+    const auto order = [](std::int16_t v) {
+        const int b = v / 2000;
+        return b * 10000 + (v - b * 2000 - kLeftIndex * 300);
+    };
+    int crossings = 0;
+    std::size_t heard = 0;
+    for (const auto& period : periods) {
+        for (std::size_t i = 1; i < period.size(); ++i) {
+            if (period[i] == 0) {
+                break;  // the queue ran dry: the rest of the buffer is silence
+            }
+            if (period[i - 1] == 0) {
+                continue;
+            }
+            ++heard;
+            const int from = order(period[i - 1]);
+            const int to = order(period[i]);
+            // Values repeat every 300 samples within a buffer (i % 300); sample 440 ends it.
+            const bool next = to == from + 1 || (from % 10000 == 299 && to == from - 299);
+            const bool nextBuffer =
+                to / 10000 == from / 10000 + 1 && to % 10000 == 0 && from % 10000 == 140;
+            ASSERT_TRUE(next || nextBuffer) << from << " -> " << to;
+            crossings += nextBuffer ? 1 : 0;
+        }
+    }
+    EXPECT_GE(heard, 3 * 441u);
+    EXPECT_GE(crossings, 2);
+}
+
 // WaveOutput -> loopback -> WaveInput: the input block emits, buffer by buffer, exactly the
 // samples the output block was given (after one trip through 16-bit PCM).
 TEST_F(WaveOutputTest, WaveInputRecordsWhatWaveOutputPlays) {
