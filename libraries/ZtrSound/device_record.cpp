@@ -25,4 +25,16 @@ int FindDeviceByName(int current, const std::string& stored, int count,
     return current;
 }
 
+void WarnDeviceMoved(CZtrBlock& block, const char* owner, int old, int found, int count,
+                     const std::function<std::string(int)>& nameOf) {
+    const std::string oldName = old >= 0 && old < count ? nameOf(old) : "(null)";
+    block.PrintWarning(
+        "%s::LoadPrivateData -- Device reallocation occurred. Old device name and index "
+        "mismatched. Found another device with matching name\n",
+        owner);
+    block.PrintWarning("\t\t\t\t\t\t\t\t     Old device index was %d (%s)\n", old, oldName.c_str());
+    block.PrintWarning("\t\t\t\t\t\t\t\t     New device index was %d (%s)\n", found,
+                       nameOf(found).c_str());
+}
+
 }  // namespace ztr::sound

@@ -7,6 +7,7 @@
 
 #include "platform/guid.h"
 #include "platform/types.h"
+#include "zontara/sdk/block.h"
 
 namespace ztr::sound {
 
@@ -17,6 +18,11 @@ void WriteDeviceRecord(BYTE* data, const CLSID& clsid, const std::string& name);
 // The device a stored name stands for: `current` when its name begins with `stored`, else the
 // first device whose name does, else `current`.
 int FindDeviceByName(int current, const std::string& stored, int count,
+                     const std::function<std::string(int)>& nameOf);
+
+// The three warnings of a device found again at another index ("(null)" for an old index
+// outside the table), each beginning with "<owner>::LoadPrivateData -- " or a tab run.
+void WarnDeviceMoved(CZtrBlock& block, const char* owner, int old, int found, int count,
                      const std::function<std::string(int)>& nameOf);
 
 }  // namespace ztr::sound

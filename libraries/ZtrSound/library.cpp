@@ -75,6 +75,14 @@ const std::map<UINT, const char*>& StringTable() {
         {14,
          "This block operates the same way as the WaveOutput block, except that the auxiliary "
          "output BufferFree signals that a free buffer is available."},
+        {30,
+         "Reduces the buffer size of the input audio stream, in order to adapt it to the input "
+         "clock.\nThe first input is a clock, the second input is the audio stream. The output "
+         "audio stream has a buffer size coherent with the input clock.\nWARNING: currently only "
+         "the demultiplication of the buffer size by an integer factor is supported!"},
+        {31,
+         "Generates a periodic clock signal, basing on the clock of the output audio "
+         "device.\nRequires Zontara 2.3 or later."},
         {16,
          "Same as the WaveFileReader block, except that it has a sync-in input. This input is "
          "used as a clock source. The ActivationMode parameter is currently disable."},
@@ -117,6 +125,8 @@ __attribute__((destructor)) void UnloadLibraryHook() {
 // built yet (file readers on the decoding graph, operations, conversions, device blocks, the
 // variable-speed and old readers) take their places in this order when they come.
 #define SOUND_COMPONENTS(X)             \
+    X(SoundAudioOutputDevice)           \
+    X(SoundBufferSizeAdaptToClock)      \
     X(SoundGenerator)                   \
     X(SoundGeneratorExternalClock)      \
     X(SoundWaveFileReader)              \

@@ -26,6 +26,9 @@ struct OutputDevice {
     std::mutex queueLock;
     std::deque<IDTSoundBuffer*> queue;
     ztr::sound::SoundBufferPool pool;
+    // The blocks ticked after every buffer played.
+    std::mutex clockLock;
+    std::vector<CSoundOutputClockServer*> clocks;
 
     IDTSoundBuffer* TakeFree() { return pool.Take(initData); }
     void ReleaseBuffers() {
@@ -61,6 +64,12 @@ struct OutputDevice {
         if (buffer != nullptr) {
             std::lock_guard<std::mutex> lock(queueLock);
             pool.Give(buffer);
+        }
+        std::lock_guard<std::mutex> lock(clockLock);
+        for (CSoundOutputClockServer* clock : clocks) {
+            if (clock->IsAttachedTo(index)) {
+                clock->OnClockTick(index, buffer == nullptr);
+            }
         }
     }
 };
@@ -238,4 +247,43 @@ int CSoundOutputServer::Write(int device, IDTSoundBuffer* source, DWORD left, DW
     }
     d->queue.push_back(copy);
     return kOk;
+}
+
+CSoundOutputClockServer::CSoundOutputClockServer() : m_attached(Devices().size()) {}
+
+CSoundOutputClockServer::~CSoundOutputClockServer() {
+    for (int d = 0; d < static_cast<int>(m_attached.size()); ++d) {
+        RemoveClock(d);
+    }
+}
+
+bool CSoundOutputClockServer::OnClockTick(int /*device*/, bool /*silence*/) {
+    return false;
+}
+
+bool CSoundOutputClockServer::IsAttachedTo(int device) const {
+    return device >= 0 && device < static_cast<int>(m_attached.size()) && m_attached[device].load();
+}
+
+int CSoundOutputClockServer::AddClock(int device) {
+    OutputDevice* d = DeviceAt(device);
+    if (d == nullptr) {
+        return CSoundOutputServer::kNoSuchDevice;
+    }
+    std::lock_guard<std::mutex> lock(d->clockLock);
+    if (!m_attached[device].exchange(true)) {
+        d->clocks.push_back(this);
+    }
+    return CSoundOutputServer::kOk;
+}
+
+int CSoundOutputClockServer::RemoveClock(int device) {
+    OutputDevice* d = DeviceAt(device);
+    if (d == nullptr) {
+        return CSoundOutputServer::kNoSuchDevice;
+    }
+    std::lock_guard<std::mutex> lock(d->clockLock);
+    m_attached[device] = false;
+    std::erase(d->clocks, this);
+    return CSoundOutputServer::kOk;
 }

@@ -53,3 +53,24 @@ public:
 private:
     std::vector<std::atomic<bool>> m_started;
 };
+
+// The base of a block that wants a device's ticks without playing: ticked on the device thread
+// after every buffer the device plays, only while a client plays on it.
+class CSoundOutputClockServer {
+public:
+    CSoundOutputClockServer();
+    virtual ~CSoundOutputClockServer();
+    CSoundOutputClockServer(const CSoundOutputClockServer&) = delete;
+    CSoundOutputClockServer& operator=(const CSoundOutputClockServer&) = delete;
+
+    int AddClock(int device);
+    int RemoveClock(int device);
+
+    // silence: the buffer just played was the device's silence. The result is not read.
+    virtual bool OnClockTick(int device, bool silence);
+
+    bool IsAttachedTo(int device) const;
+
+private:
+    std::vector<std::atomic<bool>> m_attached;
+};

@@ -377,14 +377,8 @@ STDMETHODIMP CWaveInputBase::LoadPrivateData(DWORD dwSize, void* pData) {
         if (IsConnectedToManager()) {
             NotifyParamChange(kDevice);
         }
-        const std::string oldName =
-            old >= 0 && old < GetNumDevices() ? GetDeviceName(old) : "(null)";
-        PrintWarning(
-            "CWaveInputBase::LoadPrivateData -- Device reallocation occurred. Old device name and "
-            "index mismatched. Found another device with matching name\n");
-        PrintWarning("\t\t\t\t\t\t\t\t     Old device index was %d (%s)\n", old, oldName.c_str());
-        PrintWarning("\t\t\t\t\t\t\t\t     New device index was %d (%s)\n", found,
-                     GetDeviceName(found).c_str());
+        ztr::sound::WarnDeviceMoved(*this, "CWaveInputBase", old, found, GetNumDevices(),
+                                    GetDeviceName);
     }
     return S_OK;
 }

@@ -23,6 +23,8 @@ ICONS = {
     22002: ('reader', 'PLY'), 22022: ('reader', 'FF'), 22023: ('reader', 'REW'),
     # wave file writer and wave output
     22013: ('writer', 'WR'), 22005: ('writer', 'OUT'),
+    # clock and buffer size
+    28055: ('writer', 'CLK'), 28027: ('generator', 'ADP'),
     # wave input
     22011: ('reader', 'IN'), 28014: ('reader', 'INC'),
 }

@@ -27,6 +27,9 @@ struct Component {
 
 // In component-index order; every record is "Kelvora"'s and registered.
 const Component kComponents[] = {
+    {"AudioOutputDevice", "{27A97206-20A1-4749-AE18-0B13DEF35885}", "2.2", "Sound.Clock"},
+    {"BufferSizeAdaptToClock", "{66314EE1-045A-4FA2-AF44-8EDDF5F7E73C}", "2.2",
+     "Sound.Conversions"},
     {"Generator", "{8D0463EE-A5BB-4AE4-9F87-26B8175BE6D8}", "2.2", "Sound.Input"},
     {"GeneratorExternalClock", "{11214363-A6D8-4886-91E8-F84FE92CD4CC}", "2.2.2", "Sound.Input"},
     {"WaveFileReader", "{4B89A506-9307-4916-88B8-EA1F33B19243}", "2.2", "Unsupported.Sound.Input"},
@@ -91,7 +94,7 @@ TEST(SoundLibrary, RegistersEveryComponentAndTheSharedProgIdNamesTheLaterOne) {
         ASSERT_TRUE(dttest::KeyExists(key));
         EXPECT_EQ(dttest::Text(key), std::string("ZontaraBlock ") + c.name);
     }
-    EXPECT_EQ(dttest::Text("Kelvora.Sound.Generator.1\\CLSID"), kComponents[9].clsid);
+    EXPECT_EQ(dttest::Text("Kelvora.Sound.Generator.1\\CLSID"), kComponents[11].clsid);
 }
 
 TEST(SoundLibrary, EveryComponentCreatesADescribedBlockWithTheLibrarysIcons) {
