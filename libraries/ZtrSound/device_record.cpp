@@ -12,6 +12,22 @@ void WriteDeviceRecord(BYTE* data, const CLSID& clsid, const std::string& name) 
     std::memcpy(data + kDeviceRecordHeader, name.data(), name.size());
 }
 
+DeviceRecord ReadDeviceRecord(DWORD size, const void* data, const CLSID& own, std::string* name) {
+    const auto* p = static_cast<const BYTE*>(data);
+    if (size < kDeviceRecordHeader || p == nullptr) {
+        return DeviceRecord::TooShort;
+    }
+    const DWORD length = ztr::le::LoadU32(p + 16);
+    if (length == 0 || size != kDeviceRecordHeader + length) {
+        return DeviceRecord::NoName;
+    }
+    if (!(ztr::le::LoadGuid(p) == own)) {
+        return DeviceRecord::WrongClass;
+    }
+    name->assign(reinterpret_cast<const char*>(p + kDeviceRecordHeader), length);
+    return DeviceRecord::Named;
+}
+
 int FindDeviceByName(int current, const std::string& stored, int count,
                      const std::function<std::string(int)>& nameOf) {
     if (current >= 0 && current < count && nameOf(current).rfind(stored, 0) == 0) {
@@ -35,6 +51,37 @@ void WarnDeviceMoved(CZtrBlock& block, const char* owner, int old, int found, in
     block.PrintWarning("\t\t\t\t\t\t\t\t     Old device index was %d (%s)\n", old, oldName.c_str());
     block.PrintWarning("\t\t\t\t\t\t\t\t     New device index was %d (%s)\n", found,
                        nameOf(found).c_str());
+}
+
+HRESULT LoadDeviceRecord(CZtrBlock& block, const char* owner, DWORD size, const void* data,
+                         const CLSID& own, int& device, int deviceID, int count,
+                         const std::function<std::string(int)>& nameOf) {
+    std::string stored;
+    switch (ReadDeviceRecord(size, data, own, &stored)) {
+        case DeviceRecord::TooShort:
+            block.PrintError("%s::LoadPrivateData -- dwSize == %u: should be at least %u\n", owner,
+                             static_cast<unsigned>(size),
+                             static_cast<unsigned>(kDeviceRecordHeader));
+            return E_FAIL;
+        case DeviceRecord::WrongClass:
+            block.PrintError("%s::LoadPrivateData -- clsid is wrong: corrupted private data?\n",
+                             owner);
+            return E_FAIL;
+        case DeviceRecord::NoName:
+            return S_OK;
+        case DeviceRecord::Named:
+            break;
+    }
+    const int found = FindDeviceByName(device, stored, count, nameOf);
+    if (found != device) {
+        const int old = device;
+        device = found;
+        if (block.IsConnectedToManager()) {
+            block.NotifyParamChange(deviceID);
+        }
+        WarnDeviceMoved(block, owner, old, found, count, nameOf);
+    }
+    return S_OK;
 }
 
 }  // namespace ztr::sound

@@ -13,12 +13,27 @@ namespace ztr::sound {
 
 inline constexpr DWORD kDeviceRecordHeader = 20;
 
+inline DWORD DeviceRecordSize(const std::string& name) {
+    return kDeviceRecordHeader + static_cast<DWORD>(name.size());
+}
 void WriteDeviceRecord(BYTE* data, const CLSID& clsid, const std::string& name);
+
+// What a loaded record says: too short to be one; no name to look for (accepted as it is); another
+// block's record; or the name of the device in *name.
+enum class DeviceRecord { TooShort, NoName, WrongClass, Named };
+DeviceRecord ReadDeviceRecord(DWORD size, const void* data, const CLSID& own, std::string* name);
 
 // The device a stored name stands for: `current` when its name begins with `stored`, else the
 // first device whose name does, else `current`.
 int FindDeviceByName(int current, const std::string& stored, int count,
                      const std::function<std::string(int)>& nameOf);
+
+// LoadPrivateData of a block that reports: "<owner>::LoadPrivateData -- ..." errors for a short or
+// foreign record (E_FAIL); a device found again at another index becomes *device, the host is told
+// of parameter deviceID and the three warnings below go out.
+HRESULT LoadDeviceRecord(CZtrBlock& block, const char* owner, DWORD size, const void* data,
+                         const CLSID& own, int& device, int deviceID, int count,
+                         const std::function<std::string(int)>& nameOf);
 
 // The three warnings of a device found again at another index ("(null)" for an old index
 // outside the table), each beginning with "<owner>::LoadPrivateData -- " or a tab run.

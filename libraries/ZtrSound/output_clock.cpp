@@ -152,8 +152,7 @@ public:
         if (pdwSize == nullptr) {
             return E_POINTER;
         }
-        *pdwSize = ztr::sound::kDeviceRecordHeader +
-                   static_cast<DWORD>(CSoundOutputServer::GetDeviceName(m_device).size());
+        *pdwSize = ztr::sound::DeviceRecordSize(CSoundOutputServer::GetDeviceName(m_device));
         return S_OK;
     }
 
@@ -167,38 +166,9 @@ public:
     }
 
     STDMETHOD(LoadPrivateData)(DWORD dwSize, void* pData) override {
-        const auto* p = static_cast<const BYTE*>(pData);
-        if (dwSize < ztr::sound::kDeviceRecordHeader || p == nullptr) {
-            PrintError(
-                "CAudioOutputClock::LoadPrivateData -- dwSize == %u: should be at least %u\n",
-                static_cast<unsigned>(dwSize),
-                static_cast<unsigned>(ztr::sound::kDeviceRecordHeader));
-            return E_FAIL;
-        }
-        const DWORD length = ztr::le::LoadU32(p + 16);
-        if (length == 0 || dwSize != ztr::sound::kDeviceRecordHeader + length) {
-            return S_OK;
-        }
-        if (!(ztr::le::LoadGuid(p) == m_clsid)) {
-            PrintError(
-                "CAudioOutputClock::LoadPrivateData -- clsid is wrong: corrupted private data?\n");
-            return E_FAIL;
-        }
-        const std::string stored(reinterpret_cast<const char*>(p + ztr::sound::kDeviceRecordHeader),
-                                 length);
-        const int count = CSoundOutputServer::GetNumDevices();
-        const int found = ztr::sound::FindDeviceByName(m_device, stored, count,
-                                                       CSoundOutputServer::GetDeviceName);
-        if (found != m_device) {
-            const int old = m_device;
-            m_device = found;
-            if (IsConnectedToManager()) {
-                NotifyParamChange(kDevice);
-            }
-            ztr::sound::WarnDeviceMoved(*this, "CAudioOutputClock", old, found, count,
-                                        CSoundOutputServer::GetDeviceName);
-        }
-        return S_OK;
+        return ztr::sound::LoadDeviceRecord(*this, "CAudioOutputClock", dwSize, pData, m_clsid,
+                                            m_device, kDevice, CSoundOutputServer::GetNumDevices(),
+                                            CSoundOutputServer::GetDeviceName);
     }
 
 private:

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "device_table.h"
 #include "platform/audio/audio_device.h"
 #include "sound_buffers.h"
 
@@ -87,39 +88,24 @@ struct InputDevice {
     }
 };
 
-std::vector<std::unique_ptr<InputDevice>>& Devices() {
-    static std::vector<std::unique_ptr<InputDevice>> devices = [] {
-        std::vector<std::unique_ptr<InputDevice>> list;
-        for (const auto& info : ztr::audio::EnumerateDevices()) {
-            if (info.capture) {
-                list.push_back(std::make_unique<InputDevice>());
-                list.back()->name = info.name;
-            }
-        }
-        return list;
-    }();
-    return devices;
-}
+using Devices = ztr::sound::DeviceTable<InputDevice, true>;
 
 InputDevice* DeviceAt(int device) {
-    auto& devices = Devices();
-    return device >= 0 && device < static_cast<int>(devices.size()) ? devices[device].get()
-                                                                    : nullptr;
+    return Devices::At(device);
 }
 
 }  // namespace
 
-CSoundInputServer::CSoundInputServer() : m_started(Devices().size()) {}
+CSoundInputServer::CSoundInputServer() : m_started(Devices::All().size()) {}
 
 CSoundInputServer::~CSoundInputServer() = default;
 
 int CSoundInputServer::GetNumDevices() {
-    return static_cast<int>(Devices().size());
+    return Devices::Count();
 }
 
 std::string CSoundInputServer::GetDeviceName(int device) {
-    const InputDevice* d = DeviceAt(device);
-    return d != nullptr ? d->name : std::string();
+    return Devices::NameOf(device);
 }
 
 bool CSoundInputServer::IsStartedOn(int device) const {

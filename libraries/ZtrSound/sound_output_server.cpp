@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 
+#include "device_table.h"
 #include "platform/audio/audio_device.h"
 #include "sound_buffers.h"
 
@@ -75,39 +76,24 @@ struct OutputDevice {
 };
 
 // The process's playback devices, listed once, as the layer names them.
-std::vector<std::unique_ptr<OutputDevice>>& Devices() {
-    static std::vector<std::unique_ptr<OutputDevice>> devices = [] {
-        std::vector<std::unique_ptr<OutputDevice>> list;
-        for (const auto& info : ztr::audio::EnumerateDevices()) {
-            if (info.playback) {
-                list.push_back(std::make_unique<OutputDevice>());
-                list.back()->name = info.name;
-            }
-        }
-        return list;
-    }();
-    return devices;
-}
+using Devices = ztr::sound::DeviceTable<OutputDevice, false>;
 
 OutputDevice* DeviceAt(int device) {
-    auto& devices = Devices();
-    return device >= 0 && device < static_cast<int>(devices.size()) ? devices[device].get()
-                                                                    : nullptr;
+    return Devices::At(device);
 }
 
 }  // namespace
 
-CSoundOutputServer::CSoundOutputServer() : m_started(Devices().size()) {}
+CSoundOutputServer::CSoundOutputServer() : m_started(Devices::All().size()) {}
 
 CSoundOutputServer::~CSoundOutputServer() = default;
 
 int CSoundOutputServer::GetNumDevices() {
-    return static_cast<int>(Devices().size());
+    return Devices::Count();
 }
 
 std::string CSoundOutputServer::GetDeviceName(int device) {
-    const OutputDevice* d = DeviceAt(device);
-    return d != nullptr ? d->name : std::string();
+    return Devices::NameOf(device);
 }
 
 DWORD CSoundOutputServer::GetDeviceBufferSize(int device) {
@@ -249,7 +235,7 @@ int CSoundOutputServer::Write(int device, IDTSoundBuffer* source, DWORD left, DW
     return kOk;
 }
 
-CSoundOutputClockServer::CSoundOutputClockServer() : m_attached(Devices().size()) {}
+CSoundOutputClockServer::CSoundOutputClockServer() : m_attached(Devices::All().size()) {}
 
 CSoundOutputClockServer::~CSoundOutputClockServer() {
     for (int d = 0; d < static_cast<int>(m_attached.size()); ++d) {

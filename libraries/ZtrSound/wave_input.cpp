@@ -339,7 +339,7 @@ STDMETHODIMP CWaveInputBase::GetPrivateDataSize(DWORD* pdwSize) {
     if (pdwSize == nullptr) {
         return E_POINTER;
     }
-    *pdwSize = ztr::sound::kDeviceRecordHeader + static_cast<DWORD>(GetDeviceName(m_device).size());
+    *pdwSize = ztr::sound::DeviceRecordSize(GetDeviceName(m_device));
     return S_OK;
 }
 
@@ -352,35 +352,8 @@ STDMETHODIMP CWaveInputBase::SavePrivateData(void* pData) {
 }
 
 STDMETHODIMP CWaveInputBase::LoadPrivateData(DWORD dwSize, void* pData) {
-    const auto* p = static_cast<const BYTE*>(pData);
-    if (dwSize < ztr::sound::kDeviceRecordHeader || p == nullptr) {
-        PrintError("CWaveInputBase::LoadPrivateData -- dwSize == %u: should be at least %u\n",
-                   static_cast<unsigned>(dwSize),
-                   static_cast<unsigned>(ztr::sound::kDeviceRecordHeader));
-        return E_FAIL;
-    }
-    const DWORD length = ztr::le::LoadU32(p + 16);
-    if (length == 0 || dwSize != ztr::sound::kDeviceRecordHeader + length) {
-        return S_OK;
-    }
-    if (!(ztr::le::LoadGuid(p) == m_clsid)) {
-        PrintError("CWaveInputBase::LoadPrivateData -- clsid is wrong: corrupted private data?\n");
-        return E_FAIL;
-    }
-    const std::string stored(reinterpret_cast<const char*>(p + ztr::sound::kDeviceRecordHeader),
-                             length);
-    const int found =
-        ztr::sound::FindDeviceByName(m_device, stored, GetNumDevices(), GetDeviceName);
-    if (found != m_device) {
-        const int old = m_device;
-        m_device = found;
-        if (IsConnectedToManager()) {
-            NotifyParamChange(kDevice);
-        }
-        ztr::sound::WarnDeviceMoved(*this, "CWaveInputBase", old, found, GetNumDevices(),
-                                    GetDeviceName);
-    }
-    return S_OK;
+    return ztr::sound::LoadDeviceRecord(*this, "CWaveInputBase", dwSize, pData, m_clsid, m_device,
+                                        kDevice, GetNumDevices(), GetDeviceName);
 }
 
 }  // namespace

@@ -372,7 +372,7 @@ STDMETHODIMP CWaveOutput::GetPrivateDataSize(DWORD* pdwSize) {
     if (pdwSize == nullptr) {
         return E_POINTER;
     }
-    *pdwSize = ztr::sound::kDeviceRecordHeader + static_cast<DWORD>(GetDeviceName(m_device).size());
+    *pdwSize = ztr::sound::DeviceRecordSize(GetDeviceName(m_device));
     return S_OK;
 }
 
@@ -385,19 +385,16 @@ STDMETHODIMP CWaveOutput::SavePrivateData(void* pData) {
 }
 
 STDMETHODIMP CWaveOutput::LoadPrivateData(DWORD dwSize, void* pData) {
-    const auto* p = static_cast<const BYTE*>(pData);
-    if (dwSize < ztr::sound::kDeviceRecordHeader || p == nullptr) {
-        return E_FAIL;
+    std::string stored;
+    switch (ztr::sound::ReadDeviceRecord(dwSize, pData, m_clsid, &stored)) {
+        case ztr::sound::DeviceRecord::TooShort:
+        case ztr::sound::DeviceRecord::WrongClass:
+            return E_FAIL;
+        case ztr::sound::DeviceRecord::NoName:
+            return S_OK;
+        case ztr::sound::DeviceRecord::Named:
+            break;
     }
-    const DWORD length = ztr::le::LoadU32(p + 16);
-    if (length == 0 || dwSize != ztr::sound::kDeviceRecordHeader + length) {
-        return S_OK;
-    }
-    if (!(ztr::le::LoadGuid(p) == m_clsid)) {
-        return E_FAIL;
-    }
-    const std::string stored(reinterpret_cast<const char*>(p + ztr::sound::kDeviceRecordHeader),
-                             length);
     const int found =
         ztr::sound::FindDeviceByName(m_device, stored, GetNumDevices(), GetDeviceName);
     if (found != m_device) {

@@ -117,3 +117,37 @@ TEST(BufferSizeAdaptToClock, RefusesAClockItCannotCut) {
 }
 
 }  // namespace
+
+namespace {
+
+// The device a patch names is found again by name wherever it now sits in the list; a record
+// too short or of another block is refused.
+TEST(DeviceRecord, FindsTheDeviceAgainByNameAndRefusesForeignRecords) {
+    GenericHost saved(CLSID_SoundWaveInput);
+    ASSERT_EQ(saved.SetInt(0, 1), S_OK);  // the loopback pair, second in the layer's list
+    DWORD size = 0;
+    ASSERT_EQ(saved.block()->GetPrivateDataSize(&size), S_OK);
+    gentest::Bytes record(size);
+    ASSERT_EQ(saved.block()->SavePrivateData(record.data()), S_OK);
+    ASSERT_EQ(size, 20u + 8u);  // "loopback"
+
+    GenericHost loaded(CLSID_SoundWaveInput);
+    loaded.Connect();
+    ASSERT_EQ(loaded.block()->LoadPrivateData(size, record.data()), S_OK);
+    EXPECT_EQ(loaded.GetInt(0), 1);
+    const auto warnings = loaded.manager.Texts(ZTRM_WARNING_LEVEL);
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_EQ(warnings[1], "\t\t\t\t\t\t\t\t     Old device index was 0 (null)\n");
+    EXPECT_EQ(warnings[2], "\t\t\t\t\t\t\t\t     New device index was 1 (loopback)\n");
+
+    GenericHost clocked(CLSID_SoundWaveInputExternalClock);
+    clocked.Connect();
+    EXPECT_EQ(clocked.block()->LoadPrivateData(size, record.data()), E_FAIL);
+    EXPECT_EQ(clocked.block()->LoadPrivateData(12, record.data()), E_FAIL);
+    EXPECT_EQ(clocked.manager.Texts(ZTRM_ERROR_LEVEL),
+              (std::vector<std::string>{
+                  "CWaveInputBase::LoadPrivateData -- clsid is wrong: corrupted private data?\n",
+                  "CWaveInputBase::LoadPrivateData -- dwSize == 12: should be at least 20\n"}));
+}
+
+}  // namespace
