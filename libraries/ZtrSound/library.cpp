@@ -60,6 +60,7 @@ const std::map<UINT, const char*>& StringTable() {
          "unique mono channel, according to the value of Num of channels)\nRight channel index - "
          "idem for the right channel. Disableb if Num of channels is mono"},
         {11, kWaveInputText},
+        {22, kWaveInputText},
         {23, kWaveInputText},
         {12,
          "WARNING: Internal buffer sizes other than 'same as external' are not supported.\nPlays "
@@ -138,6 +139,8 @@ __attribute__((destructor)) void UnloadLibraryHook() {
     X(SoundWaveOutputEx)                \
     X(SoundGeneratorOld)                \
     X(SoundGeneratorSync)               \
-    X(SoundGeneratorOld2)
+    X(SoundGeneratorOld2)               \
+    X(SoundWaveInputOld)                \
+    X(SoundWaveInputOldSync)
 
 ZTR_COMPONENT_TABLE(SOUND_COMPONENTS)

@@ -26,7 +26,7 @@ ICONS = {
     # clock and buffer size
     28055: ('writer', 'CLK'), 28027: ('generator', 'ADP'),
     # wave input
-    22011: ('reader', 'IN'), 28014: ('reader', 'INC'),
+    22011: ('reader', 'IN'), 28014: ('reader', 'INC'), 28013: ('reader', 'IN0'),
 }
 
 

@@ -45,6 +45,9 @@ const Component kComponents[] = {
     {"Generator", "{60840E19-3678-4F53-AFE3-66E3B5F18670}", "2.2.2", "Unsupported.Sound.Input"},
     {"GeneratorSync", "{CE9E7D2C-ADC0-4D0F-9C04-895F07EB2E02}", "2.2.2", "Unsupported.Sound.Input"},
     {"GeneratorOld2", "{8D48EEF7-2C13-45A8-ABE2-FEAB2433716F}", "2.2", "Unsupported.Sound.Input"},
+    {"WaveInputOld", "{A237F6F6-BA92-42D6-A0E1-ABF45B6B8B77}", "2.2", "Unsupported.Sound.Input"},
+    {"WaveInputOldSync", "{4D8B7419-26F3-4603-A6DA-702DD897ECCC}", "2.2",
+     "Unsupported.Sound.Input"},
 };
 
 template <class Fn>

@@ -232,6 +232,62 @@ TEST_F(WaveOutputTest, InternalSizeCutsDeviceBuffersAcrossInputBuffers) {
     EXPECT_GE(crossings, 2);
 }
 
+// The old capture blocks read the loopback through their own ring of buffers, one buffer per
+// pass, in order: WaveInputOld on its event, WaveInputOldSync on each sync tick (waiting for the
+// next filled buffer).
+TEST(WaveInputOld, EmitsEachFilledBufferInOrder) {
+    for (const CLSID& clsid : {CLSID_SoundWaveInputOld, CLSID_SoundWaveInputOldSync}) {
+        const bool sync = clsid == CLSID_SoundWaveInputOldSync;
+        SCOPED_TRACE(sync ? "sync" : "own event");
+        GenericHost block(clsid);
+        block.Connect();
+        if (sync) {
+            block.scheduler.SetInput(0, CLSID_DTSoundBuffer, soundtest::SoundInitData(1, 1, 44100));
+        }
+        ASSERT_EQ(block.SetInt(0, LoopbackDevice(true)), S_OK);
+        ASSERT_EQ(block.SetInt(1, 10), S_OK);  // 10 ms: 441 samples
+        ASSERT_EQ(block.SetInt(5, 0), S_OK);   // mono
+        ASSERT_EQ(block.Init(), S_OK);
+        EXPECT_EQ(block.scheduler.OutputInitData(0), soundtest::SoundInitData(1, kSamples, 44100));
+        ztr::audio::OpenParams params;
+        params.format = {1, 44100, 16};
+        params.periodFrames = kSamples;
+        std::int16_t next = 1;
+        auto player = ztr::audio::OpenDevice(
+            "loopback", params,
+            [&](std::uint8_t* data, std::size_t n) {
+                auto* s = reinterpret_cast<std::int16_t*>(data);
+                for (std::size_t i = 0; i < n; ++i) {
+                    s[i] = next++;
+                }
+            },
+            nullptr);
+        ASSERT_EQ(block.Start(), S_OK);
+        ASSERT_TRUE(player->Start());
+        const HANDLE wake = block.scheduler.WakeEvent();
+        for (int pass = 0; pass < 8; ++pass) {
+            if (sync || WaitForSingleObject(wake, 200) == WAIT_OBJECT_0) {
+                ASSERT_EQ(block.Execute(), S_OK);
+            }
+        }
+        player->Stop();
+        block.Stop();
+        block.Done();
+        std::vector<long> samples;
+        for (const auto& p : block.scheduler.Published(0)) {
+            for (float s : soundtest::ChannelOf(p.serialized, kSamples, 0)) {
+                if (s != 0.0f) {
+                    samples.push_back(std::lround(s * 32768.0f));
+                }
+            }
+        }
+        ASSERT_GE(samples.size(), 3 * kSamples);
+        for (std::size_t i = 1; i < samples.size(); ++i) {
+            ASSERT_EQ(samples[i], samples[i - 1] + 1) << i;
+        }
+    }
+}
+
 // WaveOutput -> loopback -> WaveInput: the input block emits, buffer by buffer, exactly the
 // samples the output block was given (after one trip through 16-bit PCM).
 TEST_F(WaveOutputTest, WaveInputRecordsWhatWaveOutputPlays) {

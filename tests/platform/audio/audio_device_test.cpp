@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/audio/audio_device.h"
+#include "platform/audio/period_ring.h"
 
 namespace {
 
@@ -184,6 +185,69 @@ TEST(AudioDevice, AlsaNullPcmPlaysASecondOfATone) {
     device->Stop();
     EXPECT_GE(device->PeriodsDone(), 100u);
     EXPECT_EQ(device->Error(), "");
+}
+
+// A ring of three buffers between a loopback capture and a reader that falls behind: the reader
+// gets the periods in order until the ring is full, then the device's periods are lost, never
+// the ones already filled.
+TEST(PeriodRing, KeepsFilledPeriodsInOrderAndLosesTheOnesWithNoRoom) {
+    PeriodRing ring(3, 2);
+    const std::uint8_t periods[5][2] = {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}};
+    EXPECT_TRUE(ring.Put(periods[0]));
+    EXPECT_TRUE(ring.Put(periods[1]));
+    EXPECT_TRUE(ring.Put(periods[2]));
+    EXPECT_FALSE(ring.Put(periods[3]));
+    ASSERT_NE(ring.Oldest(), nullptr);
+    EXPECT_EQ(ring.Oldest()[0], 1);
+    EXPECT_EQ(ring.Release(), 2u);
+    EXPECT_TRUE(ring.Put(periods[4]));  // into the buffer just given back
+    const int expected[] = {2, 3, 5};
+    for (int value : expected) {
+        ASSERT_NE(ring.Oldest(), nullptr);
+        EXPECT_EQ(ring.Oldest()[0], value);
+        ring.Release();
+    }
+    EXPECT_EQ(ring.Oldest(), nullptr);
+    EXPECT_EQ(ring.Release(), 0u);
+}
+
+// The ring between a device thread and a reader on another thread: every period the reader sees
+// is one the device put, in order.
+TEST(PeriodRing, CarriesPeriodsFromTheDeviceThread) {
+    PeriodRing ring(4, 80 * 2);
+    std::int16_t next = 1;
+    auto player = OpenDevice(
+        "loopback:ring", Params(Direction::Playback),
+        [&](std::uint8_t* data, std::size_t frames) {
+            auto* s = reinterpret_cast<std::int16_t*>(data);
+            for (std::size_t i = 0; i < frames; ++i) {
+                s[i] = next++;
+            }
+        },
+        nullptr);
+    auto capture = OpenDevice(
+        "loopback:ring", Params(Direction::Capture),
+        [&](std::uint8_t* data, std::size_t) { ring.Put(data); }, nullptr);
+    ASSERT_TRUE(capture->Start());
+    ASSERT_TRUE(player->Start());
+    std::vector<std::int16_t> seen;
+    for (int i = 0; i < 400 && seen.size() < 800; ++i) {
+        if (const std::uint8_t* period = ring.Oldest()) {
+            const auto* s = reinterpret_cast<const std::int16_t*>(period);
+            if (s[0] != 0) {
+                seen.insert(seen.end(), s, s + 80);
+            }
+            ring.Release();
+        } else {
+            std::this_thread::sleep_for(2ms);
+        }
+    }
+    player->Stop();
+    capture->Stop();
+    ASSERT_GE(seen.size(), 800u);
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+        ASSERT_EQ(seen[i], seen[i - 1] + 1) << i;
+    }
 }
 
 }  // namespace
