@@ -228,8 +228,7 @@ const std::vector<Example>& AllExamples() {
         {"hello.ztr", BuildHello},       {"hello_counter.ztr", BuildHelloCounter},
         {"switches.ztr", BuildSwitches}, {"strings.ztr", BuildStrings},
         {"lists.ztr", BuildLists},       {"recording.ztr", BuildRecording},
-        {"playback.ztr", BuildPlayback},
-        {"sine.ztr", BuildSine},
+        {"playback.ztr", BuildPlayback}, {"sine.ztr", BuildSine},
     };
     return examples;
 }
