@@ -42,7 +42,11 @@ void ShowWaveform(CZtrBlock& block, int waveformID, int waveform) {
         for (int k = 1; k <= kValuesPerWaveform; ++k) {
             block.NotifyParamChange(waveformID + k);
         }
-        block.SetIcon(waveform);
+        // A waveform without an icon of its own (out of the table, or a block with one icon for
+        // all) keeps the icon shown.
+        if (waveform >= 0 && waveform < block.GetNumIcons()) {
+            block.SetIcon(waveform);
+        }
     }
 }
 

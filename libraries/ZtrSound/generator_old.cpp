@@ -161,7 +161,9 @@ private:
         if (IsConnectedToManager()) {
             NotifyParamChange(kValue1);
             NotifyParamChange(kValue2);
-            SetIcon(m_waveform);
+            if (m_waveform >= 0 && m_waveform < GetNumIcons()) {
+                SetIcon(m_waveform);
+            }
         }
     }
 
