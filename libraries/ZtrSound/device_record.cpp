@@ -57,15 +57,32 @@ HRESULT LoadDeviceRecord(CZtrBlock& block, const char* owner, DWORD size, const 
                          const CLSID& own, int& device, int deviceID, int count,
                          const std::function<std::string(int)>& nameOf) {
     std::string stored;
+    const DeviceRecord kind = ReadDeviceRecord(size, data, own, &stored);
+    if (kind == DeviceRecord::TooShort) {
+        block.PrintError("%s::LoadPrivateData -- dwSize == %u: should be at least %u\n", owner,
+                         static_cast<unsigned>(size), static_cast<unsigned>(kDeviceRecordHeader));
+        return E_FAIL;
+    }
+    if (kind == DeviceRecord::WrongClass) {
+        block.PrintError("%s::LoadPrivateData -- clsid is wrong: corrupted private data?\n", owner);
+        return E_FAIL;
+    }
+    const int old = device;
+    const HRESULT hr =
+        LoadDeviceRecordQuietly(block, size, data, own, device, deviceID, count, nameOf);
+    if (device != old) {
+        WarnDeviceMoved(block, owner, old, device, count, nameOf);
+    }
+    return hr;
+}
+
+HRESULT LoadDeviceRecordQuietly(CZtrBlock& block, DWORD size, const void* data, const CLSID& own,
+                                int& device, int deviceID, int count,
+                                const std::function<std::string(int)>& nameOf) {
+    std::string stored;
     switch (ReadDeviceRecord(size, data, own, &stored)) {
         case DeviceRecord::TooShort:
-            block.PrintError("%s::LoadPrivateData -- dwSize == %u: should be at least %u\n", owner,
-                             static_cast<unsigned>(size),
-                             static_cast<unsigned>(kDeviceRecordHeader));
-            return E_FAIL;
         case DeviceRecord::WrongClass:
-            block.PrintError("%s::LoadPrivateData -- clsid is wrong: corrupted private data?\n",
-                             owner);
             return E_FAIL;
         case DeviceRecord::NoName:
             return S_OK;
@@ -74,12 +91,10 @@ HRESULT LoadDeviceRecord(CZtrBlock& block, const char* owner, DWORD size, const 
     }
     const int found = FindDeviceByName(device, stored, count, nameOf);
     if (found != device) {
-        const int old = device;
         device = found;
         if (block.IsConnectedToManager()) {
             block.NotifyParamChange(deviceID);
         }
-        WarnDeviceMoved(block, owner, old, found, count, nameOf);
     }
     return S_OK;
 }

@@ -35,6 +35,12 @@ HRESULT LoadDeviceRecord(CZtrBlock& block, const char* owner, DWORD size, const 
                          const CLSID& own, int& device, int deviceID, int count,
                          const std::function<std::string(int)>& nameOf);
 
+// The same for the blocks that load without a word: failures are E_FAIL alone, a device found
+// again only tells the host of parameter deviceID.
+HRESULT LoadDeviceRecordQuietly(CZtrBlock& block, DWORD size, const void* data, const CLSID& own,
+                                int& device, int deviceID, int count,
+                                const std::function<std::string(int)>& nameOf);
+
 // The three warnings of a device found again at another index ("(null)" for an old index
 // outside the table), each beginning with "<owner>::LoadPrivateData -- " or a tab run.
 void WarnDeviceMoved(CZtrBlock& block, const char* owner, int old, int found, int count,

@@ -196,26 +196,9 @@ public:
 
     // As the current capture blocks, without a word.
     STDMETHOD(LoadPrivateData)(DWORD dwSize, void* pData) override {
-        std::string stored;
-        switch (ztr::sound::ReadDeviceRecord(dwSize, pData, m_clsid, &stored)) {
-            case ztr::sound::DeviceRecord::TooShort:
-            case ztr::sound::DeviceRecord::WrongClass:
-                return E_FAIL;
-            case ztr::sound::DeviceRecord::NoName:
-                return S_OK;
-            case ztr::sound::DeviceRecord::Named:
-                break;
-        }
-        const int found =
-            ztr::sound::FindDeviceByName(m_deviceIndex, stored, CSoundInputServer::GetNumDevices(),
-                                         CSoundInputServer::GetDeviceName);
-        if (found != m_deviceIndex) {
-            m_deviceIndex = found;
-            if (IsConnectedToManager()) {
-                NotifyParamChange(kDevice);
-            }
-        }
-        return S_OK;
+        return ztr::sound::LoadDeviceRecordQuietly(*this, dwSize, pData, m_clsid, m_deviceIndex,
+                                                   kDevice, CSoundInputServer::GetNumDevices(),
+                                                   CSoundInputServer::GetDeviceName);
     }
 
 private:

@@ -385,25 +385,8 @@ STDMETHODIMP CWaveOutput::SavePrivateData(void* pData) {
 }
 
 STDMETHODIMP CWaveOutput::LoadPrivateData(DWORD dwSize, void* pData) {
-    std::string stored;
-    switch (ztr::sound::ReadDeviceRecord(dwSize, pData, m_clsid, &stored)) {
-        case ztr::sound::DeviceRecord::TooShort:
-        case ztr::sound::DeviceRecord::WrongClass:
-            return E_FAIL;
-        case ztr::sound::DeviceRecord::NoName:
-            return S_OK;
-        case ztr::sound::DeviceRecord::Named:
-            break;
-    }
-    const int found =
-        ztr::sound::FindDeviceByName(m_device, stored, GetNumDevices(), GetDeviceName);
-    if (found != m_device) {
-        m_device = found;
-        if (IsConnectedToManager()) {
-            NotifyParamChange(kDevice);
-        }
-    }
-    return S_OK;
+    return ztr::sound::LoadDeviceRecordQuietly(*this, dwSize, pData, m_clsid, m_device, kDevice,
+                                               GetNumDevices(), GetDeviceName);
 }
 
 }  // namespace
