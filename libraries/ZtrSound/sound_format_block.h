@@ -8,7 +8,7 @@
 
 #include "zontara/sdk/block.h"
 
-// Description strings and the library's about dialog.
+// The library's about dialog, which every sound block shows.
 inline constexpr UINT kSoundAboutDialog = 22000;
 
 class CSoundFormatBlock : public CZtrBlock {

@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QString>
 #include <iterator>
@@ -115,6 +117,24 @@ TEST(SoundLibrary, EveryComponentCreatesADescribedBlockWithTheLibrarysIcons) {
             const QString icon = QString(":/ZtrSound/icons/%1").arg(info->lpdwIconResource[i]);
             EXPECT_TRUE(QFile::exists(icon)) << icon.toStdString();
         }
+    }
+}
+
+// Every block's About page is the library's own box.
+TEST(SoundLibrary, AboutBoxNamesTheLibrary) {
+    int argc = 1;
+    char name[] = "sound_frame_test";
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    for (const Component& c : kComponents) {
+        SCOPED_TRACE(c.name);
+        gentest::Ptr<IZontaraBlockEx> block = gentest::CreateBlock(ClassOf(c));
+        HWND window = nullptr;
+        ASSERT_EQ(block->OpenAboutDlg(&window), S_OK);
+        auto* dialog = qobject_cast<QDialog*>(static_cast<QObject*>(window));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("About Sound Blocks"));
+        EXPECT_EQ(block->CloseAboutDlg(), S_OK);
     }
 }
 
