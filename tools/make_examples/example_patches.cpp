@@ -4,6 +4,7 @@
 #include "generic_clsids.h"
 #include "math_examples.h"
 #include "math_extras_examples.h"
+#include "sound_examples.h"
 
 namespace ztr::examples {
 
@@ -230,7 +231,7 @@ const std::vector<Example>& AllExamples() {
         {"switches.ztr", BuildSwitches}, {"strings.ztr", BuildStrings},
         {"lists.ztr", BuildLists},       {"recording.ztr", BuildRecording},
         {"playback.ztr", BuildPlayback}, {"math_formula.ztr", BuildMathFormula},
-        {"matrices.ztr", BuildMatrices},
+        {"matrices.ztr", BuildMatrices}, {"sine.ztr", BuildSine},
     };
     return examples;
 }

@@ -151,7 +151,7 @@ TEST_F(EditorLiveTest, TheEditBoxOfAStringParameterTypesInTheCodePage) {
     pText->GetBlockInstance()->SetParam(kText, CParamValue(std::string("5 \x80")));
     const int nPin = pText->SetExported(kText, TRUE);
     pText->UpdateLayout();
-    auto* pEdit = Place<CEditParamChangerView>(kEditorCmdEditTool, POINT{40, 40}, POINT{160, 70},
+    auto* pEdit = Place<CEditParamChangerView>(kCmdToolEdit, POINT{40, 40}, POINT{160, 70},
                                                pText, nPin);
     ASSERT_NE(pEdit, nullptr);
     LockAndStart();

@@ -6,15 +6,22 @@
 #include "zontara/contract_ids.h"
 #include "zontara/sdk/plugin_exports.h"
 
+// Another block library's tests build this file with their own libraries to register and load.
+#ifndef ZTR_TEST_REGISTERED_PATHS
+#define ZTR_TEST_REGISTERED_PATHS \
+    ZTR_GENERIC_DATATYPE_PATH, ZTR_MATH_DATATYPE_PATH, ZTR_GENERIC_LIBRARY_PATH
+#endif
+#ifndef ZTR_TEST_BLOCK_LIBRARY_PATH
+#define ZTR_TEST_BLOCK_LIBRARY_PATH ZTR_GENERIC_LIBRARY_PATH
+#endif
+
 namespace gentest {
 
 namespace {
 
 class Environment : public dttest::RegisteredLibraries {
 public:
-    Environment()
-        : RegisteredLibraries(
-              {ZTR_GENERIC_DATATYPE_PATH, ZTR_MATH_DATATYPE_PATH, ZTR_GENERIC_LIBRARY_PATH}) {}
+    Environment() : RegisteredLibraries({ZTR_TEST_REGISTERED_PATHS}) {}
 };
 
 using GetClassObjectFn = HRESULT (*)(REFCLSID, REFIID, void**);
@@ -26,7 +33,7 @@ using GetClassObjectFn = HRESULT (*)(REFCLSID, REFIID, void**);
 }
 
 void* LibraryHandle() {
-    static void* handle = dlopen(ZTR_GENERIC_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+    static void* handle = dlopen(ZTR_TEST_BLOCK_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
     return handle;
 }
 

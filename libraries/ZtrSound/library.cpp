@@ -1,0 +1,146 @@
+// The library's start-up, its string table and its component table, one record per component in
+// component-index order. Several entries share a class that picks its variant from the id it is
+// created with.
+#include <map>
+
+#include "platform/module.h"
+#include "zontara/sdk/component_table.h"
+#include "zontara/sdk/gui/install.h"
+#include "zontara/sdk/sdk_startup.h"
+#include "zontara/sdk/server_state.h"
+#include "zontara/sdk/string_resources.h"
+
+const char* g_szLibName = "Sound";
+
+namespace {
+
+constexpr const char kWaveInputText[] =
+    "Captures waveform audio from the specified device using standard Windows Multimedia "
+    "APIs.\nDevice - allows you to select the input device to be used, among the installed "
+    "ones.\nBufferSize - specifies the size of the output buffer, in milliseconds.\nNum buffers- "
+    "specifies the number of internal buffers used. 2 are enough for most cases. Increasing this "
+    "number can reduce clicks, while not causing delays. Anyway, this leads to an higher memory "
+    "usage, and may thus degrade the performance of the system.\nSampling Frequency - specifies "
+    "the sampling frequency at which to capture sound. Any value in the range [100Hz, 100.000Hz] "
+    "may be specifyed. Anyway, might support only the standard frequencies (44.100, 22.050, "
+    "11.025)\nBits Per Sample - specifies the number of bits per sample to be used. Note that, "
+    "indipendentely from this number, the output will always be converted to a double in the "
+    "range [-1.0, +1.0]\nNum Channels - specifies the number of channels to use";
+
+const std::map<UINT, const char*>& StringTable() {
+    static const std::map<UINT, const char*> table = {
+        {8,
+         "Generates a waveform. The type of waveform may be choosen by means of the parameter "
+         "'WaveForm Type'.\nPossible values are Silence, Sinusoidal, Square or Constant.\nIf "
+         "Silence is choosen, all the sound samples are zero.\nIn the case that Sinusoidal is "
+         "choosen, the generated sound stream is made of a sinusoidal signal (i.e. a tone), "
+         "parametrized in frequency and phase.\nThe Square option make the block generate a "
+         "square waveform, parametrized in frequency, phase, and percentage of one. The waveform "
+         "assumes values 0 or 1, and the percentage of the 1 value is expressed by means of the "
+         "'Perc' parameter, with a value spanning from 0 to 1.\nThe constant option causes the "
+         "block to generate a sound stream where all samples have the specified value.\nThe rand "
+         "generator generates random samples with uniform distribution in the range "
+         "[Min;Max].\nFinally, the square (zero crossing) option acts as the square one, except "
+         "that the range of the wave is [-1.0 1.0], thus the number of zero crosses is greater "
+         "than zero."},
+        {9,
+         "Reads a standard Windows wave (.wav) file.\nFilename - indicates the name of the file "
+         "to be read\nActivationMode - choose periodic for normal usage. OnEvent causes the next "
+         "buffer to be read only when a ReadFile command is received\nBufferSize - size of the "
+         "output buffer, in milliseconds\nFileBufferSize - size of the internal file "
+         "cache\nContinuos - sends out data even when the block is paused\nLoop - automatically "
+         "restarts playing from the beginning when EOF is reached\nReadBuffer - see "
+         "ActivationMode\nPlay, Pause, Stop, Rewind, FastForward, GotoBeginning, GotoEnd - "
+         "standard command to specify playing speed and direction"},
+        {10,
+         "Save the input audio data on a standard WaveFile.\nFilename - specifies the name of the "
+         "output file\nBits per sample - specifies the format of each saved sample\nNum of "
+         "channels - specifies the number of channels (1 mono, 2 stereo)\nLeft channel index - "
+         "specifies which of the input channel has to be saved as the left channel (or the "
+         "unique mono channel, according to the value of Num of channels)\nRight channel index - "
+         "idem for the right channel. Disableb if Num of channels is mono"},
+        {11, kWaveInputText},
+        {22, kWaveInputText},
+        {23, kWaveInputText},
+        {12,
+         "WARNING: Internal buffer sizes other than 'same as external' are not supported.\nPlays "
+         "waveform audio on the specified device using standard Windows' Multimedia "
+         "APIs.\nDevice - specifies the device to be used among the installed ones.\nNum buffers "
+         "- specifies the number of internal buffers used\nBits per sample - specifies the bits "
+         "per sample of the data sent to the audio device\nNum of channels - specifies whether "
+         "to use mono or stereo output\nLeft channel index - specifies which of the input "
+         "channels must be mapped to the left output channel (or to the unique monophonic "
+         "channel)\nRight channel index - idem for the right output channel\nStart immediately - "
+         "plays immediately incoming data, without waiting to fill all internal buffers. Reduces "
+         "delays, but may cause clicks."},
+        {14,
+         "This block operates the same way as the WaveOutput block, except that the auxiliary "
+         "output BufferFree signals that a free buffer is available."},
+        {30,
+         "Reduces the buffer size of the input audio stream, in order to adapt it to the input "
+         "clock.\nThe first input is a clock, the second input is the audio stream. The output "
+         "audio stream has a buffer size coherent with the input clock.\nWARNING: currently only "
+         "the demultiplication of the buffer size by an integer factor is supported!"},
+        {31,
+         "Generates a periodic clock signal, basing on the clock of the output audio "
+         "device.\nRequires Zontara 2.3 or later."},
+        {16,
+         "Same as the WaveFileReader block, except that it has a sync-in input. This input is "
+         "used as a clock source. The ActivationMode parameter is currently disable."},
+        {17, "Same as the Generator block, except that it has an auxiliary sync-in input."},
+        {24,
+         "Generates a sinusoidal wave form. You may modify the following characteristic of the "
+         "generated wave:\nBufferSize - the size, in milliseconds, of the output "
+         "buffer\nSamplingFrequency - the sampling frequency of the generated "
+         "buffer\nNumOfChannels - the number of output channels. They will all have the same "
+         "content, thus, this is just a way to create multiple copies of the same "
+         "channel\nFrequency: the frequency, in Hertz, of the generated wave."},
+        {25, "Same as the Generator block, except that it has an auxiliary sync-in input."},
+    };
+    return table;
+}
+
+bool LoadSoundString(HMODULE /*hModule*/, UINT id, std::string* text) {
+    const auto found = StringTable().find(id);
+    if (found == StringTable().end()) {
+        return false;
+    }
+    *text = found->second;
+    return true;
+}
+
+__attribute__((constructor)) void LoadLibraryHook() {
+    ZtrInstallSdkGui();
+    ZtrInitSDK(ZTR_THIS_MODULE());
+    ZtrSetStringResourceLoader(LoadSoundString);
+}
+
+__attribute__((destructor)) void UnloadLibraryHook() {
+    ZtrSetStringResourceLoader(nullptr);
+    ZtrDoneSDK();
+}
+
+}  // namespace
+
+// In component-index order, which patches and the registry keep. The blocks of the library not
+// built yet (file readers on the decoding graph, operations, conversions, device blocks, the
+// variable-speed and old readers) take their places in this order when they come.
+#define SOUND_COMPONENTS(X)             \
+    X(SoundAudioOutputDevice)           \
+    X(SoundBufferSizeAdaptToClock)      \
+    X(SoundGenerator)                   \
+    X(SoundGeneratorExternalClock)      \
+    X(SoundWaveFileReader)              \
+    X(SoundWaveFileReaderExternalClock) \
+    X(SoundWaveFileWriter)              \
+    X(SoundWaveInput)                   \
+    X(SoundWaveInputExternalClock)      \
+    X(SoundWaveOutput)                  \
+    X(SoundWaveOutputEx)                \
+    X(SoundGeneratorOld)                \
+    X(SoundGeneratorSync)               \
+    X(SoundGeneratorOld2)               \
+    X(SoundWaveInputOld)                \
+    X(SoundWaveInputOldSync)
+
+ZTR_COMPONENT_TABLE(SOUND_COMPONENTS)

@@ -1,0 +1,70 @@
+// CSoundFormatBlock: the base of the sound blocks that carry the common format parameters
+// (sampling frequency, bits per sample, channels, buffer size). A derived block declares the
+// groups it shows, at IDs of its choosing, and passes every ID it does not handle itself to
+// GetParam/SetParam here. CUnsupportedBlock marks a superseded block that stays registered.
+#pragma once
+
+#include <string>
+
+#include "zontara/sdk/block.h"
+
+// The library's about dialog, which every sound block shows.
+inline constexpr UINT kSoundAboutDialog = 22000;
+
+class CSoundFormatBlock : public CZtrBlock {
+public:
+    explicit CSoundFormatBlock(const CLSID* pCLSID);
+
+    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
+    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
+
+    DWORD GetBitsPerSample() const { return m_sixteenBits != 0 ? 16 : 8; }
+    DWORD GetNumChannels() const { return m_stereo != 0 ? 2 : 1; }
+    // 0 for a preset outside the table.
+    DWORD GetSamplingFrequency() const;
+    // Samples per buffer at `frequency`: a frame-rate preset gives a size only when it divides
+    // the frequency exactly, else 0 (how a derived block learns that the combination is
+    // impossible); the custom preset gives the custom size at any frequency.
+    DWORD GetBufferSize(DWORD frequency) const;
+    DWORD GetBufferSize() const { return GetBufferSize(GetSamplingFrequency()); }
+    // Whole milliseconds, truncated, without forming samples × 1000 (which would overflow).
+    // The caller refuses a zero frequency first.
+    static DWORD SamplesToMilliseconds(DWORD samples, DWORD frequency);
+
+protected:
+    void AddSamplingFrequencyParams(int ID);
+    void AddBitsPerSampleParam(int ID);
+    void AddNumChannelsParam(int ID);
+    void AddBufferSizeParams(int ID);
+
+private:
+    // Enables the custom parameter exactly for the custom preset and tells the host.
+    void FollowPreset(int customID, bool custom);
+
+    int m_bufferPreset = 2;
+    int m_customBufferSize = 1764;
+    int m_frequencyPreset = 0;
+    int m_customFrequency = 44100;
+    int m_sixteenBits = 1;
+    int m_stereo = 1;
+    // Where the derived block declared each group; -1: not declared, never matched.
+    int m_frequencyID = -1;
+    int m_customFrequencyID = -1;
+    int m_bitsID = -1;
+    int m_channelsID = -1;
+    int m_bufferID = -1;
+    int m_customBufferID = -1;
+};
+
+// A superseded block kept for old patches: it warns each time it is connected to the host.
+class CUnsupportedBlock : public CSoundFormatBlock {
+public:
+    CUnsupportedBlock(const CLSID* pCLSID, const char* name)
+        : CSoundFormatBlock(pCLSID), m_name(name) {}
+
+protected:
+    void OnConnectToManager() override;
+
+private:
+    std::string m_name;
+};

@@ -1,0 +1,275 @@
+#include "sound_output_server.h"
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+
+#include "device_table.h"
+#include "platform/audio/audio_device.h"
+#include "sound_buffers.h"
+
+namespace {
+
+constexpr std::size_t kQueueLimit = 2;
+
+struct OutputDevice {
+    std::string name;
+    std::mutex openLock;  // open, close, start and stop
+    std::unique_ptr<ztr::audio::Device> device;
+    ZTR_SOUNDBUFFER_INIT_DATA initData{};
+    WaveFormatRecord format{};
+    IDTSoundBuffer* silence = nullptr;
+    CSoundOutputServer* client = nullptr;
+    bool started = false;
+    // The queue the client writes and the device thread plays; the pool they recycle.
+    std::mutex queueLock;
+    std::deque<IDTSoundBuffer*> queue;
+    ztr::sound::SoundBufferPool pool;
+    // The blocks ticked after every buffer played.
+    std::mutex clockLock;
+    std::vector<CSoundOutputClockServer*> clocks;
+
+    IDTSoundBuffer* TakeFree() { return pool.Take(initData); }
+    void ReleaseBuffers() {
+        std::lock_guard<std::mutex> lock(queueLock);
+        for (IDTSoundBuffer* buffer : queue) {
+            pool.Give(buffer);
+        }
+        queue.clear();
+        pool.ReleaseAll();
+    }
+    // One device period: the oldest queued buffer, else the client's own, else silence,
+    // converted into the period's PCM frames.
+    void FillPeriod(int index, std::uint8_t* data) {
+        IDTSoundBuffer* buffer = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(queueLock);
+            if (!queue.empty()) {
+                buffer = queue.front();
+                queue.pop_front();
+            } else if (IDTSoundBuffer* offered = TakeFree()) {
+                if (client != nullptr && client->IsStartedOn(index) &&
+                    client->ZtrBufferCallback(index, offered)) {
+                    buffer = offered;
+                } else {
+                    pool.Give(offered);
+                }
+            }
+        }
+        IDTSoundBuffer* played = buffer != nullptr ? buffer : silence;
+        for (WORD c = 0; c < format.nChannels; ++c) {
+            played->ConvertToPCM(c, c, &format, data);
+        }
+        if (buffer != nullptr) {
+            std::lock_guard<std::mutex> lock(queueLock);
+            pool.Give(buffer);
+        }
+        std::lock_guard<std::mutex> lock(clockLock);
+        for (CSoundOutputClockServer* clock : clocks) {
+            if (clock->IsAttachedTo(index)) {
+                clock->OnClockTick(index, buffer == nullptr);
+            }
+        }
+    }
+};
+
+// The process's playback devices, listed once, as the layer names them.
+using Devices = ztr::sound::DeviceTable<OutputDevice, false>;
+
+OutputDevice* DeviceAt(int device) {
+    return Devices::At(device);
+}
+
+}  // namespace
+
+CSoundOutputServer::CSoundOutputServer() : m_started(Devices::All().size()) {}
+
+CSoundOutputServer::~CSoundOutputServer() = default;
+
+int CSoundOutputServer::GetNumDevices() {
+    return Devices::Count();
+}
+
+std::string CSoundOutputServer::GetDeviceName(int device) {
+    return Devices::NameOf(device);
+}
+
+DWORD CSoundOutputServer::GetDeviceBufferSize(int device) {
+    const OutputDevice* d = DeviceAt(device);
+    return d != nullptr ? d->initData.dwMaxNumSamples : 0;
+}
+
+DWORD CSoundOutputServer::GetDeviceSamplingFrequency(int device) {
+    const OutputDevice* d = DeviceAt(device);
+    return d != nullptr ? d->initData.dwSamplingFrequency : 0;
+}
+
+bool CSoundOutputServer::IsStartedOn(int device) const {
+    return device >= 0 && device < static_cast<int>(m_started.size()) && m_started[device].load();
+}
+
+bool CSoundOutputServer::ZtrBufferCallback(int /*device*/, IDTSoundBuffer* /*buffer*/) {
+    return false;
+}
+
+int CSoundOutputServer::Open(int device, const WaveFormatRecord& format, DWORD samplesPerBuffer) {
+    OutputDevice* d = DeviceAt(device);
+    if (d == nullptr) {
+        return kNoSuchDevice;
+    }
+    std::lock_guard<std::mutex> lock(d->openLock);
+    if (d->client != nullptr) {
+        return kHasClient;
+    }
+    d->format = format;
+    d->initData = {format.nChannels, samplesPerBuffer, format.nSamplesPerSec};
+    d->silence = ztr::sound::NewSoundBuffer(d->initData);
+    if (d->silence == nullptr) {
+        return kSilenceCreateFailed;
+    }
+    d->silence->SetInterval(0, samplesPerBuffer, 0.0f);
+    ztr::audio::OpenParams params;
+    params.direction = ztr::audio::Direction::Playback;
+    params.format = {format.nChannels, format.nSamplesPerSec, format.wBitsPerSample};
+    params.periodFrames = samplesPerBuffer;
+    params.ringPeriods = 2;  // two device buffers: the latency the wave devices always had
+    d->device = ztr::audio::OpenDevice(
+        d->name, params,
+        [d, device](std::uint8_t* data, std::size_t) { d->FillPeriod(device, data); }, nullptr);
+    if (d->device == nullptr) {
+        ztr::sound::ReleaseSoundBuffer(d->silence);
+        d->silence = nullptr;
+        return kOpenFailed;
+    }
+    d->client = this;
+    return kOk;
+}
+
+int CSoundOutputServer::Start(int device) {
+    OutputDevice* d = DeviceAt(device);
+    if (d == nullptr) {
+        return kNoSuchDevice;
+    }
+    std::lock_guard<std::mutex> lock(d->openLock);
+    if (d->client != this || d->device == nullptr) {
+        return kStartFailed;
+    }
+    m_started[device] = true;
+    if (!d->started) {
+        if (!d->device->Start()) {
+            m_started[device] = false;
+            return kStartFailed;
+        }
+        d->started = true;
+    }
+    return kOk;
+}
+
+int CSoundOutputServer::Stop(int device) {
+    OutputDevice* d = DeviceAt(device);
+    if (d == nullptr) {
+        return kNoSuchDevice;
+    }
+    std::lock_guard<std::mutex> lock(d->openLock);
+    if (d->started && d->client == this) {
+        d->device->Stop();
+        d->started = false;
+        d->ReleaseBuffers();
+    }
+    m_started[device] = false;
+    return kOk;
+}
+
+int CSoundOutputServer::Close(int device) {
+    OutputDevice* d = DeviceAt(device);
+    if (d == nullptr) {
+        return kNoSuchDevice;
+    }
+    std::lock_guard<std::mutex> lock(d->openLock);
+    if (d->client != this) {
+        return kOk;
+    }
+    if (d->started) {
+        d->device->Stop();
+        d->started = false;
+        d->ReleaseBuffers();
+    }
+    d->device.reset();
+    ztr::sound::ReleaseSoundBuffer(d->silence);
+    d->silence = nullptr;
+    d->client = nullptr;
+    return kOk;
+}
+
+int CSoundOutputServer::Write(int device, IDTSoundBuffer* source, DWORD left, DWORD right) {
+    OutputDevice* d = DeviceAt(device);
+    if (d == nullptr || source == nullptr) {
+        return kNoSuchDevice;
+    }
+    IDTSoundBuffer* copy = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(d->queueLock);
+        copy = d->TakeFree();
+    }
+    if (copy == nullptr) {
+        return kOk;
+    }
+    const DWORD samples = d->initData.dwMaxNumSamples;
+    const DWORD channels[2] = {left, right};
+    for (DWORD c = 0; c < std::min<DWORD>(d->initData.dwNumChannels, 2); ++c) {
+        float* from = nullptr;
+        float* to = nullptr;
+        if (SUCCEEDED(source->GetBuffer(channels[c], &from)) &&
+            SUCCEEDED(copy->GetBuffer(c, &to)) && from != nullptr && to != nullptr) {
+            std::memcpy(to, from, samples * sizeof(float));
+        }
+    }
+    std::lock_guard<std::mutex> lock(d->queueLock);
+    if (d->queue.size() >= kQueueLimit) {
+        d->pool.Give(d->queue.front());
+        d->queue.pop_front();
+    }
+    d->queue.push_back(copy);
+    return kOk;
+}
+
+CSoundOutputClockServer::CSoundOutputClockServer() : m_attached(Devices::All().size()) {}
+
+CSoundOutputClockServer::~CSoundOutputClockServer() {
+    for (int d = 0; d < static_cast<int>(m_attached.size()); ++d) {
+        RemoveClock(d);
+    }
+}
+
+bool CSoundOutputClockServer::OnClockTick(int /*device*/, bool /*silence*/) {
+    return false;
+}
+
+bool CSoundOutputClockServer::IsAttachedTo(int device) const {
+    return device >= 0 && device < static_cast<int>(m_attached.size()) && m_attached[device].load();
+}
+
+int CSoundOutputClockServer::AddClock(int device) {
+    OutputDevice* d = DeviceAt(device);
+    if (d == nullptr) {
+        return CSoundOutputServer::kNoSuchDevice;
+    }
+    std::lock_guard<std::mutex> lock(d->clockLock);
+    if (!m_attached[device].exchange(true)) {
+        d->clocks.push_back(this);
+    }
+    return CSoundOutputServer::kOk;
+}
+
+int CSoundOutputClockServer::RemoveClock(int device) {
+    OutputDevice* d = DeviceAt(device);
+    if (d == nullptr) {
+        return CSoundOutputServer::kNoSuchDevice;
+    }
+    std::lock_guard<std::mutex> lock(d->clockLock);
+    m_attached[device] = false;
+    std::erase(d->clocks, this);
+    return CSoundOutputServer::kOk;
+}

@@ -1,0 +1,273 @@
+#include "wave_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "zontara/datatypes/le_codec.h"
+
+using ztr::le::LoadU16;
+using ztr::le::LoadU32;
+using ztr::le::StoreU16;
+using ztr::le::StoreU32;
+
+WaveFormatRecord MakePcmFormat(WORD channels, DWORD rate, WORD bitsPerSample) {
+    const auto align = static_cast<WORD>(bitsPerSample * channels / 8);
+    return {kWaveFormatPcm, channels, rate, align * rate, align, bitsPerSample, 0};
+}
+
+std::array<BYTE, kWaveHeaderSize> MakeWaveHeader(const WaveFormatRecord& format, DWORD riffSize,
+                                                 DWORD dataSize) {
+    std::array<BYTE, kWaveHeaderSize> h{};
+    BYTE* p = h.data();
+    std::memcpy(p, "RIFF", 4);
+    StoreU32(p + kRiffSizeOffset, riffSize);
+    std::memcpy(p + 8, "WAVEfmt ", 8);
+    StoreU32(p + 16, 16);
+    StoreU16(p + 20, format.wFormatTag);
+    StoreU16(p + 22, format.nChannels);
+    StoreU32(p + 24, format.nSamplesPerSec);
+    StoreU32(p + 28, format.nAvgBytesPerSec);
+    StoreU16(p + 32, format.nBlockAlign);
+    StoreU16(p + 34, format.wBitsPerSample);
+    std::memcpy(p + 36, "data", 4);
+    StoreU32(p + kDataSizeOffset, dataSize);
+    return h;
+}
+
+bool CWaveFile::Close() {
+    m_file.Reset();
+    m_format = {};
+    m_fileSize = m_offset = m_dataSize = m_dataStart = m_position = 0;
+    m_cacheSize = m_cacheStart = 0;
+    m_cache.clear();
+    m_cache.shrink_to_fit();
+    m_blockAlign = 0;
+    m_beginFrame = m_endFrame = 0;
+    m_open = false;
+    return true;
+}
+
+bool CWaveFile::Fail(const char* why) {
+    Close();
+    m_error = why;
+    return false;
+}
+
+bool CWaveFile::ReadExactly(void* buffer, DWORD size) {
+    auto* at = static_cast<BYTE*>(buffer);
+    DWORD done = 0;
+    while (done < size) {
+        const ssize_t n = ztr::ReadRetrying(m_file.Get(), at + done, size - done);
+        if (n <= 0) {
+            return false;
+        }
+        done += static_cast<DWORD>(n);
+    }
+    m_offset += size;
+    return true;
+}
+
+bool CWaveFile::MoveTo(DWORD offset) {
+    if (lseek(m_file.Get(), offset, SEEK_SET) < 0) {
+        return false;
+    }
+    m_offset = offset;
+    return true;
+}
+
+// A body that runs past the end of the file means the file is cut short: the walk refuses it
+// rather than seek into nothing.
+bool CWaveFile::Skip(DWORD size) {
+    const unsigned long long target = static_cast<unsigned long long>(m_offset) + size;
+    return target <= m_fileSize && MoveTo(static_cast<DWORD>(target));
+}
+
+bool CWaveFile::FindChunk(const char* id, DWORD* size) {
+    for (;;) {
+        BYTE header[8];
+        if (!ReadExactly(header, sizeof header)) {
+            return false;
+        }
+        const DWORD body = LoadU32(header + 4);
+        if (std::memcmp(header, id, 4) == 0) {
+            *size = body;
+            return true;
+        }
+        // RIFF keeps chunks on even offsets: an odd body is followed by a pad byte.
+        if (!Skip(body) || ((body & 1) != 0 && !Skip(1))) {
+            return false;
+        }
+    }
+}
+
+bool CWaveFile::Open(const std::string& fileName, DWORD cacheBytes) {
+    Close();
+    m_error.clear();
+    m_file.Reset(open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!m_file.Valid()) {
+        return Fail("the file cannot be opened");
+    }
+    posix_fadvise(m_file.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    struct stat info {};
+    if (fstat(m_file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return Fail("not a regular file");
+    }
+    m_fileSize = static_cast<DWORD>(std::min<off_t>(info.st_size, 0xFFFFFFFF));
+    BYTE riff[12];
+    if (!ReadExactly(riff, sizeof riff)) {
+        return Fail("the file is shorter than a RIFF header");
+    }
+    if (std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) {
+        return Fail("not a RIFF/WAVE file");
+    }
+    if (LoadU32(riff + 4) < 4) {
+        return Fail("the RIFF size is below 4");
+    }
+    DWORD formatSize = 0;
+    if (!FindChunk("fmt ", &formatSize)) {
+        return Fail("no \"fmt \" chunk");
+    }
+    BYTE format[16];
+    if (formatSize < 16 || !ReadExactly(format, sizeof format)) {
+        return Fail("the \"fmt \" chunk is shorter than 16 bytes");
+    }
+    m_format = {LoadU16(format),
+                LoadU16(format + 2),
+                LoadU32(format + 4),
+                LoadU32(format + 8),
+                LoadU16(format + 12),
+                LoadU16(format + 14),
+                0};
+    if (m_format.wFormatTag != kWaveFormatPcm) {
+        return Fail(
+            "the samples are not PCM (compressed, float and extensible files are not read)");
+    }
+    if (m_format.nBlockAlign == 0) {
+        return Fail("the block alignment is 0");
+    }
+    if (!Skip(formatSize - 16) || ((formatSize & 1) != 0 && !Skip(1))) {
+        return Fail("the \"fmt \" chunk runs past the end of the file");
+    }
+    DWORD dataSize = 0;
+    if (!FindChunk("data", &dataSize)) {
+        return Fail("no \"data\" chunk after \"fmt \"");
+    }
+    m_dataStart = m_offset;
+    // A data chunk that declares more than the file holds (a recording cut short) is read for
+    // what is there: the reads never go past the real end of the file.
+    m_dataSize = std::min(dataSize, m_fileSize - m_dataStart);
+    m_position = m_dataStart;
+    m_cacheSize = std::min(cacheBytes, m_dataSize);
+    if (m_cacheSize != 0) {
+        m_cache.assign(m_cacheSize, 0);
+        m_cacheStart = m_dataStart;
+        if (!ReadExactly(m_cache.data(), m_cacheSize)) {
+            return Fail("the data cannot be read");
+        }
+        MoveTo(m_position);
+    }
+    m_blockAlign = m_format.nBlockAlign;
+    m_beginFrame = 0;
+    m_endFrame = GetLength();
+    m_open = true;
+    return true;
+}
+
+bool CWaveFile::CopyThroughCache(BYTE* destination, DWORD wanted, DWORD* got) {
+    const DWORD dataEnd = m_dataStart + m_dataSize;
+    const DWORD limit = static_cast<DWORD>(std::min<unsigned long long>(
+        static_cast<unsigned long long>(m_position) + wanted, dataEnd));
+    while (m_position < limit) {
+        if (m_position >= m_cacheStart && m_position < m_cacheStart + m_cacheSize) {
+            const DWORD n = std::min(m_cacheStart + m_cacheSize - m_position, limit - m_position);
+            std::memcpy(destination + *got, m_cache.data() + (m_position - m_cacheStart), n);
+            *got += n;
+            m_position += n;
+            continue;
+        }
+        // The window refills at the position; near the end of the data only what is left.
+        const DWORD fill = std::min(m_cacheSize, dataEnd - m_position);
+        if (!MoveTo(m_position) || !ReadExactly(m_cache.data(), fill)) {
+            return false;
+        }
+        m_cacheStart = m_position;
+    }
+    return true;
+}
+
+bool CWaveFile::Read(BYTE* buffer, DWORD frames, DWORD* framesRead, bool loop) {
+    if (!m_open || framesRead == nullptr) {
+        return false;
+    }
+    const unsigned long long wantedBytes = static_cast<unsigned long long>(frames) * m_blockAlign;
+    if (m_dataSize == 0 || wantedBytes > 0xFFFFFFFFull) {
+        *framesRead = 0;
+        return m_dataSize == 0;
+    }
+    const auto wanted = static_cast<DWORD>(wantedBytes);
+    const DWORD dataEnd = m_dataStart + m_dataSize;
+    DWORD done = 0;
+    while (done < wanted) {
+        DWORD got = 0;
+        if (m_cacheSize != 0) {
+            if (!CopyThroughCache(buffer + done, wanted - done, &got)) {
+                return false;
+            }
+        } else {
+            const DWORD end = static_cast<DWORD>(std::min<unsigned long long>(
+                static_cast<unsigned long long>(m_position) + (wanted - done), dataEnd));
+            if (end <= m_position) {
+                return false;
+            }
+            if (!MoveTo(m_position)) {
+                return false;
+            }
+            const ssize_t n = ztr::ReadRetrying(m_file.Get(), buffer + done, end - m_position);
+            if (n < 0) {
+                return false;
+            }
+            got = static_cast<DWORD>(n);
+            m_position = end;
+        }
+        done += got;
+        if (done >= wanted || !loop) {
+            break;
+        }
+        m_position = m_dataStart;
+    }
+    *framesRead = done / m_blockAlign;
+    return true;
+}
+
+bool CWaveFile::SeekToFrame(DWORD frame) {
+    const unsigned long long bytes = static_cast<unsigned long long>(frame) * m_blockAlign;
+    m_position = m_dataStart + static_cast<DWORD>(std::min<unsigned long long>(bytes, m_dataSize));
+    if (m_file.Valid()) {
+        MoveTo(m_position);
+    }
+    return true;
+}
+
+bool CWaveFile::SeekForward(DWORD frames, bool wrap) {
+    const DWORD length = GetLength();
+    unsigned long long target = static_cast<unsigned long long>(GetPosition()) + frames;
+    if (target > length) {
+        target = wrap ? target - length : length;
+    }
+    return SeekToFrame(static_cast<DWORD>(std::min<unsigned long long>(target, 0xFFFFFFFF)));
+}
+
+bool CWaveFile::SeekBackward(DWORD frames, bool wrap) {
+    const DWORD current = GetPosition();
+    DWORD target = 0;
+    if (current >= frames) {
+        target = current - frames;
+    } else if (wrap) {
+        target = GetLength() - frames + current;
+    }
+    return SeekToFrame(target);
+}

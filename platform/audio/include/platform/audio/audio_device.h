@@ -1,0 +1,80 @@
+// The audio device layer: devices named by their back-end, opened with an interleaved PCM format
+// and a period, started and stopped; while started, a call-back runs on the device's own thread
+// once per period with that period's frames (filled by the device for capture, to be filled by
+// the call-back for playback).
+//
+// Device names: "null" (the layer's null device: capture gives silence, playback drops what it is
+// given, both paced in real time), "loopback" or "loopback:<pair>" (what the playback side of a
+// pair plays, the capture side of the same pair records, period by period, silence when nothing
+// waits) and "alsa:<pcm>" (an ALSA PCM as alsa-lib names it: "alsa:default", "alsa:null",
+// "alsa:hw:0,0").
+//
+// The call-back never runs after Stop (or the device's destruction) has returned. It must not
+// call Start or Stop of its own device.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ztr::audio {
+
+enum class Direction { Capture, Playback };
+
+// Interleaved PCM: 8-bit samples unsigned, 16-bit samples signed little-endian.
+struct PcmFormat {
+    unsigned channels = 2;
+    unsigned rate = 44100;
+    unsigned bitsPerSample = 16;
+
+    std::size_t BytesPerFrame() const { return channels * (bitsPerSample / 8); }
+};
+
+struct OpenParams {
+    Direction direction = Direction::Playback;
+    PcmFormat format;
+    unsigned periodFrames = 1024;
+    // Periods the device buffers ahead (ALSA's buffer); at least 2.
+    unsigned ringPeriods = 4;
+};
+
+struct DeviceInfo {
+    std::string name;         // what OpenDevice takes
+    std::string description;  // what the back-end says of it
+    bool capture = false;
+    bool playback = false;
+};
+
+// data: periodFrames × BytesPerFrame() bytes of interleaved PCM; frames: periodFrames.
+using PeriodCallback = std::function<void(std::uint8_t* data, std::size_t frames)>;
+
+class Device {
+public:
+    virtual ~Device() = default;
+    // False, with Error() saying why, when the device cannot run.
+    virtual bool Start() = 0;
+    // Returns once the device thread has ended; stopping a stopped device does nothing.
+    virtual void Stop() = 0;
+    virtual bool IsStarted() const = 0;
+    virtual const OpenParams& Params() const = 0;
+    // Periods the device thread has completed since it was opened.
+    virtual std::uint64_t PeriodsDone() const = 0;
+    virtual std::string Error() const = 0;
+};
+
+// The layer's own devices first, then the ALSA PCMs alsa-lib lists.
+std::vector<DeviceInfo> EnumerateDevices();
+
+// NULL, with *error set, when the name is unknown, the format or period is refused, or the
+// back-end cannot open the device.
+std::unique_ptr<Device> OpenDevice(const std::string& name, const OpenParams& params,
+                                   PeriodCallback callback, std::string* error);
+
+// The bytes the playback side of loopback pair `pair` has played and its capture side has not
+// yet taken (tests look at them; the capture side takes them the same way).
+std::size_t LoopbackPendingBytes(const std::string& pair);
+
+}  // namespace ztr::audio

@@ -1,0 +1,58 @@
+// Names to back-ends.
+#include "alsa_device.h"
+#include "paced_devices.h"
+
+namespace ztr::audio {
+
+namespace {
+
+constexpr const char kLoopback[] = "loopback";
+constexpr const char kLoopbackPrefix[] = "loopback:";
+constexpr const char kAlsaPrefix[] = "alsa:";
+
+bool StartsWith(const std::string& text, const char* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
+
+}  // namespace
+
+std::vector<DeviceInfo> EnumerateDevices() {
+    std::vector<DeviceInfo> devices = {
+        {"null", "Null device (silence in, nothing out)", true, true},
+        {kLoopback, "Loopback pair (what is played is recorded)", true, true},
+    };
+    AppendAlsaDevices(devices);
+    return devices;
+}
+
+std::unique_ptr<Device> OpenDevice(const std::string& name, const OpenParams& params,
+                                   PeriodCallback callback, std::string* error) {
+    std::string ignored;
+    std::string& why = error != nullptr ? *error : ignored;
+    why = CheckParams(params);
+    if (!why.empty()) {
+        return nullptr;
+    }
+    if (!callback) {
+        why = "no period call-back";
+        return nullptr;
+    }
+    if (name == "null") {
+        return OpenPacedDevice({}, params, std::move(callback));
+    }
+    if (name == kLoopback) {
+        return OpenPacedDevice(kLoopback, params, std::move(callback));
+    }
+    if (StartsWith(name, kLoopbackPrefix)) {
+        return OpenPacedDevice(name.substr(sizeof kLoopbackPrefix - 1), params,
+                               std::move(callback));
+    }
+    if (StartsWith(name, kAlsaPrefix)) {
+        return OpenAlsaDevice(name.substr(sizeof kAlsaPrefix - 1), params, std::move(callback),
+                              &why);
+    }
+    why = "no audio device is named \"" + name + "\"";
+    return nullptr;
+}
+
+}  // namespace ztr::audio

@@ -1,0 +1,350 @@
+// WaveOutput on the audio device layer: through the loopback pair, what the block plays is what
+// the capture side records, with the channels the block maps; a device takes one block at a
+// time; a started device with nothing to play plays silence.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "generic_host.h"
+#include "platform/audio/audio_device.h"
+#include "platform/sync.h"
+#include "sound_clsids.h"
+#include "sound_test_support.h"
+#include "zontara/datatypes/sound.h"
+
+namespace {
+
+using gentest::GenericHost;
+using namespace std::chrono_literals;
+
+const ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(gentest::MakeEnvironment());
+
+constexpr DWORD kSamples = 441;  // 10 ms at 44100 Hz
+constexpr int kLeftIndex = 4;
+constexpr int kRightIndex = 1;
+
+// The blocks' "Device" item of the loopback pair: the playback (capture) devices in the layer's
+// order.
+int LoopbackDevice(bool capture = false) {
+    int index = 0;
+    for (const auto& device : ztr::audio::EnumerateDevices()) {
+        if (device.name == "loopback") {
+            return index;
+        }
+        index += (capture ? device.capture : device.playback) ? 1 : 0;
+    }
+    return -1;
+}
+
+// Buffer b, channel c, sample i: a value no other sample of the test has, exact in 16 bits.
+std::int16_t Value(int b, DWORD c, DWORD i) {
+    return static_cast<std::int16_t>(b * 2000 + static_cast<int>(c) * 300 +
+                                     static_cast<int>(i % 300));
+}
+
+// The capture side of the loopback pair, recording interleaved 16-bit stereo.
+struct Capture {
+    std::mutex lock;
+    std::vector<std::int16_t> frames;
+    std::unique_ptr<ztr::audio::Device> device;
+
+    Capture() {
+        ztr::audio::OpenParams params;
+        params.direction = ztr::audio::Direction::Capture;
+        params.format = {2, 44100, 16};
+        params.periodFrames = kSamples;
+        device = ztr::audio::OpenDevice(
+            "loopback", params,
+            [this](std::uint8_t* data, std::size_t n) {
+                std::lock_guard<std::mutex> guard(lock);
+                auto* s = reinterpret_cast<const std::int16_t*>(data);
+                frames.insert(frames.end(), s, s + 2 * n);
+            },
+            nullptr);
+    }
+    std::vector<std::int16_t> Take() {
+        std::lock_guard<std::mutex> guard(lock);
+        return frames;
+    }
+};
+
+class WaveOutputTest : public ::testing::Test {
+protected:
+    void Begin(GenericHost& block) {
+        block.Connect();
+        ASSERT_EQ(block.SetInt(0, LoopbackDevice()), S_OK);
+        ASSERT_EQ(block.SetInt(3, kLeftIndex), S_OK);
+        ASSERT_EQ(block.SetInt(4, kRightIndex), S_OK);
+        IZontaraDatatype* object = block.scheduler.SetInput(
+            0, CLSID_DTSoundBuffer, soundtest::SoundInitData(6, kSamples, 44100));
+        ASSERT_EQ(object->QueryInterface(IID_IDTSoundBuffer, reinterpret_cast<void**>(&input)),
+                  S_OK);
+        input->Release();
+    }
+    void Fill(int b) {
+        for (DWORD c = 0; c < 6; ++c) {
+            for (DWORD i = 0; i < kSamples; ++i) {
+                input->SetSample(c, i, Value(b, c, i) / 32767.0f);
+            }
+        }
+    }
+    GenericHost host{CLSID_SoundWaveOutput};
+    IDTSoundBuffer* input = nullptr;
+};
+
+TEST_F(WaveOutputTest, PlaysTheMappedChannelsOfEachBufferInOrderThroughTheLoopback) {
+    ASSERT_GE(LoopbackDevice(), 0);
+    Capture capture;
+    ASSERT_NE(capture.device, nullptr);
+    Begin(host);
+    ASSERT_EQ(host.Init(), S_OK);
+    ASSERT_TRUE(capture.device->Start());
+    ASSERT_EQ(host.Start(), S_OK);
+    constexpr int kBuffers = 8;
+    for (int b = 1; b <= kBuffers; ++b) {
+        Fill(b);
+        ASSERT_EQ(host.Execute(), S_OK);
+        std::this_thread::sleep_for(10ms);
+    }
+    std::this_thread::sleep_for(60ms);
+    host.Stop();
+    host.Done();
+    capture.device->Stop();
+
+    // Every period is silence or one whole written buffer; the buffers come in the order they
+    // were written, each once (a slow device may drop the oldest of a burst, never reorder).
+    const auto frames = capture.Take();
+    std::vector<int> played;
+    for (std::size_t start = 0; start + 2 * kSamples <= frames.size(); start += 2 * kSamples) {
+        const std::int16_t first = frames[start];
+        if (first == 0 && frames[start + 1] == 0) {
+            continue;
+        }
+        const int b = first / 2000;
+        for (DWORD i = 0; i < kSamples; ++i) {
+            ASSERT_EQ(frames[start + 2 * i], Value(b, kLeftIndex, i)) << "buffer " << b;
+            ASSERT_EQ(frames[start + 2 * i + 1], Value(b, kRightIndex, i)) << "buffer " << b;
+        }
+        played.push_back(b);
+    }
+    ASSERT_GE(played.size(), kBuffers / 2u);
+    for (std::size_t k = 1; k < played.size(); ++k) {
+        EXPECT_GT(played[k], played[k - 1]);
+    }
+    EXPECT_EQ(played.back(), kBuffers);
+}
+
+TEST_F(WaveOutputTest, ADeviceServesOneBlockAndPlaysSilenceWithoutData) {
+    Begin(host);
+    ASSERT_EQ(host.Init(), S_OK);
+    GenericHost second(CLSID_SoundWaveOutput);
+    IDTSoundBuffer* ignored = nullptr;
+    std::swap(ignored, input);
+    Begin(second);
+    EXPECT_EQ(second.Init(), E_FAIL);
+    EXPECT_EQ(second.manager.Texts(ZTRM_SEVERE_ERROR_LEVEL),
+              std::vector<std::string>{"Cannot open the specified output device. May be it's "
+                                       "used by another block?\n"});
+    Capture capture;
+    ASSERT_TRUE(capture.device->Start());
+    ASSERT_EQ(host.Start(), S_OK);
+    std::this_thread::sleep_for(50ms);
+    host.Stop();
+    capture.device->Stop();
+    host.Done();
+    for (std::int16_t s : capture.Take()) {
+        ASSERT_EQ(s, 0);
+    }
+    // Released, the device takes the next block.
+    EXPECT_EQ(second.Init(), S_OK);
+    second.Done();
+}
+
+// With an internal size of 512 samples the device pulls 512-sample buffers cut across the
+// 441-sample inputs: within each device buffer the samples run on from one input buffer into the
+// next.
+TEST_F(WaveOutputTest, InternalSizeCutsDeviceBuffersAcrossInputBuffers) {
+    ztr::audio::OpenParams params;
+    params.direction = ztr::audio::Direction::Capture;
+    params.format = {1, 44100, 16};
+    params.periodFrames = 512;
+    std::mutex lock;
+    std::vector<std::vector<std::int16_t>> periods;
+    auto capture = ztr::audio::OpenDevice(
+        "loopback", params,
+        [&](std::uint8_t* data, std::size_t n) {
+            auto* s = reinterpret_cast<const std::int16_t*>(data);
+            std::lock_guard<std::mutex> guard(lock);
+            periods.emplace_back(s, s + n);
+        },
+        nullptr);
+    ASSERT_NE(capture, nullptr);
+    Begin(host);
+    ASSERT_EQ(host.SetInt(2, 0), S_OK);  // mono: the left index's channel
+    ASSERT_EQ(host.SetInt(5, 4), S_OK);  // 2^(4+5) = 512 samples
+    ASSERT_EQ(host.Init(), S_OK);
+    ASSERT_TRUE(capture->Start());
+    ASSERT_EQ(host.Start(), S_OK);
+    for (int b = 1; b <= 10; ++b) {
+        Fill(b);
+        ASSERT_EQ(host.Execute(), S_OK);
+        std::this_thread::sleep_for(10ms);
+    }
+    std::this_thread::sleep_for(60ms);
+    host.Stop();
+    host.Done();
+    capture->Stop();
+
+    // The position of a sample in the input stream, from its value.
+    const auto order = [](std::int16_t v) {
+        const int b = v / 2000;
+        return b * 10000 + (v - b * 2000 - kLeftIndex * 300);
+    };
+    int crossings = 0;
+    std::size_t heard = 0;
+    for (const auto& period : periods) {
+        for (std::size_t i = 1; i < period.size(); ++i) {
+            if (period[i] == 0) {
+                break;  // the queue ran dry: the rest of the buffer is silence
+            }
+            if (period[i - 1] == 0) {
+                continue;
+            }
+            ++heard;
+            const int from = order(period[i - 1]);
+            const int to = order(period[i]);
+            // Values repeat every 300 samples within a buffer (i % 300); sample 440 ends it.
+            const bool next = to == from + 1 || (from % 10000 == 299 && to == from - 299);
+            const bool nextBuffer =
+                to / 10000 == from / 10000 + 1 && to % 10000 == 0 && from % 10000 == 140;
+            ASSERT_TRUE(next || nextBuffer) << from << " -> " << to;
+            crossings += nextBuffer ? 1 : 0;
+        }
+    }
+    EXPECT_GE(heard, 3 * 441u);
+    EXPECT_GE(crossings, 2);
+}
+
+// The old capture blocks read the loopback through their own ring of buffers, one buffer per
+// pass, in order: WaveInputOld on its event, WaveInputOldSync on each sync tick (waiting for the
+// next filled buffer).
+TEST(WaveInputOld, EmitsEachFilledBufferInOrder) {
+    for (const CLSID& clsid : {CLSID_SoundWaveInputOld, CLSID_SoundWaveInputOldSync}) {
+        const bool sync = clsid == CLSID_SoundWaveInputOldSync;
+        SCOPED_TRACE(sync ? "sync" : "own event");
+        GenericHost block(clsid);
+        block.Connect();
+        if (sync) {
+            block.scheduler.SetInput(0, CLSID_DTSoundBuffer, soundtest::SoundInitData(1, 1, 44100));
+        }
+        ASSERT_EQ(block.SetInt(0, LoopbackDevice(true)), S_OK);
+        ASSERT_EQ(block.SetInt(1, 10), S_OK);  // 10 ms: 441 samples
+        ASSERT_EQ(block.SetInt(5, 0), S_OK);   // mono
+        ASSERT_EQ(block.Init(), S_OK);
+        EXPECT_EQ(block.scheduler.OutputInitData(0), soundtest::SoundInitData(1, kSamples, 44100));
+        ztr::audio::OpenParams params;
+        params.format = {1, 44100, 16};
+        params.periodFrames = kSamples;
+        std::int16_t next = 1;
+        auto player = ztr::audio::OpenDevice(
+            "loopback", params,
+            [&](std::uint8_t* data, std::size_t n) {
+                auto* s = reinterpret_cast<std::int16_t*>(data);
+                for (std::size_t i = 0; i < n; ++i) {
+                    s[i] = next++;
+                }
+            },
+            nullptr);
+        ASSERT_EQ(block.Start(), S_OK);
+        ASSERT_TRUE(player->Start());
+        const HANDLE wake = block.scheduler.WakeEvent();
+        for (int pass = 0; pass < 8; ++pass) {
+            if (sync || WaitForSingleObject(wake, 200) == WAIT_OBJECT_0) {
+                ASSERT_EQ(block.Execute(), S_OK);
+            }
+        }
+        player->Stop();
+        block.Stop();
+        block.Done();
+        std::vector<long> samples;
+        for (const auto& p : block.scheduler.Published(0)) {
+            for (float s : soundtest::ChannelOf(p.serialized, kSamples, 0)) {
+                if (s != 0.0f) {
+                    samples.push_back(std::lround(s * 32768.0f));
+                }
+            }
+        }
+        ASSERT_GE(samples.size(), 3 * kSamples);
+        for (std::size_t i = 1; i < samples.size(); ++i) {
+            ASSERT_EQ(samples[i], samples[i - 1] + 1) << i;
+        }
+    }
+}
+
+// WaveOutput -> loopback -> WaveInput: the input block emits, buffer by buffer, exactly the
+// samples the output block was given (after one trip through 16-bit PCM).
+TEST_F(WaveOutputTest, WaveInputRecordsWhatWaveOutputPlays) {
+    GenericHost recorder(CLSID_SoundWaveInput);
+    recorder.Connect();
+    ASSERT_EQ(recorder.SetInt(0, LoopbackDevice(true)), S_OK);
+    ASSERT_EQ(recorder.SetInt(7, 4), S_OK);  // custom buffer size
+    ASSERT_EQ(recorder.SetInt(8, static_cast<int>(kSamples)), S_OK);
+    ASSERT_EQ(recorder.Init(), S_OK);
+    EXPECT_EQ(recorder.scheduler.OutputInitData(0), soundtest::SoundInitData(2, kSamples, 44100));
+    const HANDLE wake = recorder.scheduler.WakeEvent();
+    ASSERT_NE(wake, nullptr);
+    GenericHost second(CLSID_SoundWaveInput);
+    second.Connect();
+    ASSERT_EQ(second.SetInt(0, LoopbackDevice(true)), S_OK);
+    EXPECT_EQ(second.Init(), E_FAIL);  // one block per device
+    Begin(host);
+    ASSERT_EQ(host.Init(), S_OK);
+    ASSERT_EQ(recorder.Start(), S_OK);
+    ASSERT_EQ(host.Start(), S_OK);
+    constexpr int kBuffers = 6;
+    for (int b = 1; b <= kBuffers; ++b) {
+        Fill(b);
+        ASSERT_EQ(host.Execute(), S_OK);
+        for (int k = 0; k < 2; ++k) {  // a pass per wake, as the scheduler gives
+            if (WaitForSingleObject(wake, 10) == WAIT_OBJECT_0) {
+                ASSERT_EQ(recorder.Execute(), S_OK);
+            }
+        }
+    }
+    for (int k = 0; k < 10; ++k) {
+        if (WaitForSingleObject(wake, 10) == WAIT_OBJECT_0) {
+            ASSERT_EQ(recorder.Execute(), S_OK);
+        }
+    }
+    host.Stop();
+    recorder.Stop();
+    host.Done();
+    recorder.Done();
+    std::vector<int> heard;
+    for (const auto& p : recorder.scheduler.Published(0)) {
+        const auto left = soundtest::ChannelOf(p.serialized, kSamples, 0);
+        const auto right = soundtest::ChannelOf(p.serialized, kSamples, 1);
+        const int b = static_cast<int>(std::lround(left[0] * 32768.0f)) / 2000;
+        if (b == 0) {
+            continue;  // silence before the first buffer came round
+        }
+        for (DWORD i = 0; i < kSamples; ++i) {
+            ASSERT_EQ(std::lround(left[i] * 32768.0f), Value(b, kLeftIndex, i)) << b << " " << i;
+            ASSERT_EQ(std::lround(right[i] * 32768.0f), Value(b, kRightIndex, i)) << b << " " << i;
+        }
+        heard.push_back(b);
+    }
+    ASSERT_GE(heard.size(), 3u);
+    for (std::size_t k = 1; k < heard.size(); ++k) {
+        EXPECT_GT(heard[k], heard[k - 1]);
+    }
+}
+
+}  // namespace
