@@ -13,6 +13,7 @@
 #include "zontara/app/command_route.h"
 #include "zontara/app/main_frame.h"
 #include "zontara/app/navigator.h"
+#include "zontara/app/patch_view.h"
 #include "zontara/app/zontara_app.h"
 #include "zontara/app/zontara_view.h"
 #include "zontara/core/library_tree.h"
@@ -46,8 +47,19 @@ public:
             ztr::ShowBlockInfo(pApp->GetMainFrame(), *pInstance);
         }
     }
-    // Pasting a macro belongs to the patch editor too; without it a macro is not inserted.
-    bool PasteMacro(CZontaraView&, const std::string&, const QPoint*) override { return false; }
+    bool PasteMacro(CZontaraView& view, const std::string& strMacroPath,
+                    const QPoint* pPoint) override {
+        CPatchView* pPatch = view.GetPatchView();
+        if (pPatch == nullptr || pPatch->IsLocked()) {
+            return false;
+        }
+        const POINT point{pPoint != nullptr ? pPoint->x() : 0, pPoint != nullptr ? pPoint->y() : 0};
+        if (!pPatch->PasteMacro(strMacroPath, pPoint != nullptr ? &point : nullptr)) {
+            return false;
+        }
+        view.RefreshPatch();
+        return true;
+    }
 };
 
 CApplicationTreeHost g_treeHost;

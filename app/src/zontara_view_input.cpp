@@ -340,25 +340,52 @@ CBlockView* CZontaraView::InsertBlockAt(const GUID& clsid, POINT point) {
     return InsertBlockAt(pTree != nullptr ? pTree->FindBlockType(clsid) : nullptr, point);
 }
 
+namespace {
+
+// What the block tree drags: a block type ("{CLSID}\n<item path>") or a macro file
+// ("<path>\n<item path>"); only the first line names what to insert.
+constexpr const char* kMacroMimeType = "application/x-zontara-macro";
+
+std::string FirstLine(const QByteArray& data) {
+    const qsizetype nEnd = data.indexOf('\n');
+    return (nEnd < 0 ? data : data.left(nEnd)).toStdString();
+}
+
+bool CarriesInsertable(const QMimeData& data) {
+    return data.hasFormat(CZontaraView::kBlockMimeType) || data.hasFormat(kMacroMimeType);
+}
+
+}  // namespace
+
 void CZontaraView::dragEnterEvent(QDragEnterEvent* pEvent) {
-    if (pEvent->mimeData()->hasFormat(kBlockMimeType) && m_pPatchView != nullptr &&
+    if (CarriesInsertable(*pEvent->mimeData()) && m_pPatchView != nullptr &&
         !m_pPatchView->IsLocked()) {
         pEvent->acceptProposedAction();
     }
 }
 
 void CZontaraView::dragMoveEvent(QDragMoveEvent* pEvent) {
-    if (pEvent->mimeData()->hasFormat(kBlockMimeType))
+    if (CarriesInsertable(*pEvent->mimeData()))
         pEvent->acceptProposedAction();
 }
 
 void CZontaraView::dropEvent(QDropEvent* pEvent) {
-    const QByteArray text = pEvent->mimeData()->data(kBlockMimeType);
-    CLSID clsid{};
-    if (!ztr::GuidFromString(text.toStdString(), &clsid))
-        return;
-    if (InsertBlockAt(clsid, ToLogical(pEvent->position().toPoint())) != nullptr)
+    if (InsertDropped(*pEvent->mimeData(), pEvent->position().toPoint()))
         pEvent->acceptProposedAction();
+}
+
+bool CZontaraView::InsertDropped(const QMimeData& data, const QPoint& point) {
+    const POINT at = ToLogical(point);
+    if (data.hasFormat(kMacroMimeType)) {
+        if (m_pPatchView == nullptr || m_pPatchView->IsLocked() ||
+            !m_pPatchView->PasteMacro(FirstLine(data.data(kMacroMimeType)), &at))
+            return false;
+        RefreshPatch();
+        return true;
+    }
+    CLSID clsid{};
+    return ztr::GuidFromString(FirstLine(data.data(kBlockMimeType)), &clsid) &&
+           InsertBlockAt(clsid, at) != nullptr;
 }
 
 // ---- Live controls and command timers -----------------------------------------------------------

@@ -2,13 +2,16 @@
 // what a pasted block keeps, and macro paste.
 #include <gtest/gtest.h>
 
+#include <QtCore/QMimeData>
 #include <QtWidgets/QMenu>
 
 #include <filesystem>
 
 #include "editor_fixture.h"
+#include "platform/guid.h"
 #include "sample_ids.h"
 #include "zontara/app/block_link_view.h"
+#include "zontara/app/block_tree_bar.h"
 #include "zontara/app/block_view.h"
 #include "zontara/app/command_ids.h"
 #include "zontara/app/grid_snap.h"
@@ -25,6 +28,19 @@ namespace editortest {
 namespace {
 
 using EditorEditTest = EditorTest;
+
+// What the block tree drags (the type, then the item's path) is inserted where it is dropped.
+TEST_F(EditorEditTest, ABlockDraggedFromTheBlockTreeIsInsertedWhereItIsDropped) {
+    NewDocument();
+    QMimeData data;
+    data.setData(CTreeDlgBar::kMimeBlock,
+                 QByteArray::fromStdString(ztr::GuidToString(CLSID_SampleGain)) + "\nSamples.Gain");
+    EXPECT_TRUE(View().InsertDropped(data, QPoint(240, 180)));
+    const std::vector<CBlockView*> blocks = ObjectsOf<CBlockView>();
+    ASSERT_EQ(blocks.size(), 1u);
+    const RECT rc = blocks[0]->GetBoundingRect();
+    EXPECT_TRUE(rc.left <= 240 && 240 <= rc.right && rc.top <= 180 && 180 <= rc.bottom);
+}
 
 constexpr int kGainMode = 1;
 

@@ -24,6 +24,7 @@ class CBlockType;
 class CLiveControls;
 class CBlockView;
 class CPatchView;
+class QMimeData;
 class QPainter;
 class QScrollBar;
 class IDocumentHost;
@@ -70,6 +71,9 @@ public:
     // ---- Editing: what the patch view's mouse handling asks of its window (CPatchWindowHost).
     // The MIME type the block tree drags a block with: the block type's class identifier as text.
     static constexpr const char* kBlockMimeType = "application/x-zontara-block";
+    // What the block tree drags (a block type or a macro file) inserted at a point of the window;
+    // false when it names nothing that can be inserted now.
+    bool InsertDropped(const QMimeData& data, const QPoint& point);
     void CaptureMouse() override;
     void ReleaseMouseCapture() override;
     bool HasMouseCapture() const override { return m_bCaptured; }
