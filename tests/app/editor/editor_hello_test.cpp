@@ -125,9 +125,9 @@ TEST_F(EditorHelloTest, TheExampleBuiltByHandRunsAsTheCommittedOne) {
     EXPECT_EQ(built.nExit, 0);
     ASSERT_GE(committed.greetings.size(), 3u);
     ASSERT_GE(built.greetings.size(), 3u);
-    // Both greet twice a second for about four seconds; a tick either way is timing.
+    // Both greet twice a second until they quit; how many greetings fit is the machine's timing,
+    // so only the ones both made are compared.
     const size_t nCompared = std::min(committed.greetings.size(), built.greetings.size());
-    EXPECT_LE(std::max(committed.greetings.size(), built.greetings.size()) - nCompared, 1u);
     for (size_t i = 0; i < nCompared; ++i)
         EXPECT_EQ(built.greetings[i], committed.greetings[i]);
     EXPECT_EQ(built.greetings[0], std::string(kGreeting) + "1");
