@@ -30,7 +30,7 @@ const ZTR_COMPONENT_ENTRY g_ComponentTable[] = {
     ZtrOldComponentOf<CScalarDisplay>(),
     ZtrOldComponentOf<CMatrixDisplay>(),
     ZtrOldComponentOf<CMatrixGenerator>(),
-    ZTR_OLD_PENDING_COMPONENT(CLSID_GraphDisplay, "ZontaraBlock GraphDisplay",
+    ZTR_OLD_PENDING_COMPONENT(&CLSID_GraphDisplay, "ZontaraBlock GraphDisplay",
                               "Kelvora.ScalarMath.Graph.1", "Kelvora.ScalarMath.Graph", "2.2",
                               "Unsupported.Math.Scalar.Output"),
     ZtrOldComponentOf<CSetMatrixEntry>(),

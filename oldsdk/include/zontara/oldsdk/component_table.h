@@ -59,10 +59,10 @@ inline HRESULT ZtrOldCreatePendingComponent(IUnknown** ppNewComponent) {
 // (its component index and its identity) so that the lines after it never move, but
 // self-registration skips it and the class factory makes nothing for it, so the host never offers
 // a block that does not work. The block, once written, replaces the line by its own entry.
-#define ZTR_OLD_PENDING_COMPONENT(clsid, registryName, progId, verIndProgId, version, libraries) \
-    ZTR_COMPONENT_ENTRY {                                                                        \
-        &(clsid), &ZtrOldCreatePendingComponent, registryName, progId, verIndProgId, FALSE,      \
-            version, libraries                                                                   \
+#define ZTR_OLD_PENDING_COMPONENT(clsid, registryName, progId, verIndProgId, version, libraries)  \
+    ZTR_COMPONENT_ENTRY {                                                                         \
+        clsid, &ZtrOldCreatePendingComponent, registryName, progId, verIndProgId, FALSE, version, \
+            libraries                                                                             \
     }
 
 inline bool ZtrOldIsPending(const ZTR_COMPONENT_ENTRY& entry) {
