@@ -3,8 +3,8 @@
 // The table keeps the library's component order (BinaryOp, ConstOp, ScalarDisplay, MatrixDisplay,
 // MatrixGenerator, GraphDisplay, SetMatrixEntry, GetMatrixEntry, ScalarConv, MatrixConv,
 // MatrixExtract, LinearRescale, UnaryGenericFunction, BinaryGenericFunction, ThreshCrossing,
-// InvalidHandler) and lists the blocks this library builds; the graph display joins it at its
-// place in that order when it is built.
+// InvalidHandler), which patches and the registry depend on. The graph display, not written yet,
+// keeps its line as a pending one until its block replaces it.
 #include "zontara/oldsdk/library.h"
 #include "arithmetic_blocks.h"
 #include "conditioning_blocks.h"
@@ -30,6 +30,9 @@ const ZTR_COMPONENT_ENTRY g_ComponentTable[] = {
     ZtrOldComponentOf<CScalarDisplay>(),
     ZtrOldComponentOf<CMatrixDisplay>(),
     ZtrOldComponentOf<CMatrixGenerator>(),
+    ZTR_OLD_PENDING_COMPONENT(&CLSID_GraphDisplay, "ZontaraBlock GraphDisplay",
+                              "Kelvora.ScalarMath.Graph.1", "Kelvora.ScalarMath.Graph", "2.2",
+                              "Unsupported.Math.Scalar.Output"),
     ZtrOldComponentOf<CSetMatrixEntry>(),
     ZtrOldComponentOf<CGetMatrixEntry>(),
     ZtrOldComponentOf<CScalarConversion>(),

@@ -122,25 +122,48 @@ __attribute__((destructor)) void UnloadLibraryHook() {
 
 }  // namespace
 
-// In component-index order, which patches and the registry keep. The blocks of the library not
-// built yet (file readers on the decoding graph, operations, conversions, device blocks, the
-// variable-speed and old readers) take their places in this order when they come.
-#define SOUND_COMPONENTS(X)             \
-    X(SoundAudioOutputDevice)           \
-    X(SoundBufferSizeAdaptToClock)      \
-    X(SoundGenerator)                   \
-    X(SoundGeneratorExternalClock)      \
-    X(SoundWaveFileReader)              \
-    X(SoundWaveFileReaderExternalClock) \
-    X(SoundWaveFileWriter)              \
-    X(SoundWaveInput)                   \
-    X(SoundWaveInputExternalClock)      \
-    X(SoundWaveOutput)                  \
-    X(SoundWaveOutputEx)                \
-    X(SoundGeneratorOld)                \
-    X(SoundGeneratorSync)               \
-    X(SoundGeneratorOld2)               \
-    X(SoundWaveInputOld)                \
+// In component-index order, which patches and the registry keep: never reorder or remove a line.
+// The blocks not written yet keep their lines as pending ones (pending_components.cpp).
+#define SOUND_COMPONENTS(X)                          \
+    X(SoundAudioFileReader)                          \
+    X(SoundAudioOutputDevice)                        \
+    X(SoundBinaryOp)                                 \
+    X(SoundBufferDescription)                        \
+    X(SoundBufferSizeAdaptToClock)                   \
+    X(SoundBufferSizeMultiplier)                     \
+    X(SoundChannelsMixer)                            \
+    X(SoundComposeChannels)                          \
+    X(SoundConvertFromMatrix)                        \
+    X(SoundConvertFromMatrixEx)                      \
+    X(SoundConvertToMatrix)                          \
+    X(SoundExtractChannel)                           \
+    X(SoundFrameFeatures)                            \
+    X(SoundGenerator)                                \
+    X(SoundGeneratorExternalClock)                   \
+    X(SoundAudioFileReaderOld)                       \
+    X(SoundAudioFileReaderExternalClock)             \
+    X(SoundPhaseLock)                                \
+    X(SoundSampleLevelDelay)                         \
+    X(SoundSamplesExtractor)                         \
+    X(SoundSynchronize)                              \
+    X(SoundUnaryOp)                                  \
+    X(SoundFixedBufferWaveInput)                     \
+    X(SoundFixedBufferWaveOutput)                    \
+    X(SoundWaveFileReader)                           \
+    X(SoundWaveFileReaderExternalClock)              \
+    X(SoundWaveFileReaderVariableSpeed)              \
+    X(SoundWaveFileReaderVariableSpeedExternalClock) \
+    X(SoundWaveFileWriter)                           \
+    X(SoundWaveInput)                                \
+    X(SoundWaveInputExternalClock)                   \
+    X(SoundWaveOutput)                               \
+    X(SoundWaveOutputEx)                             \
+    X(SoundGeneratorOld)                             \
+    X(SoundGeneratorSync)                            \
+    X(SoundGeneratorOld2)                            \
+    X(SoundWaveFileReaderOld)                        \
+    X(SoundWaveFileReaderOldSync)                    \
+    X(SoundWaveInputOld)                             \
     X(SoundWaveInputOldSync)
 
 ZTR_COMPONENT_TABLE(SOUND_COMPONENTS)

@@ -49,8 +49,10 @@ HRESULT DllRegisterServer() {
     const HRESULT typeLibrary = ZtrRegisterTypeLibrary(ZtrOldGetInstanceHandle());
     if (FAILED(typeLibrary))
         return typeLibrary;
-    for (int i = 0; i < g_nComponents; ++i)
-        Register(g_ComponentTable[i]);
+    for (int i = 0; i < g_nComponents; ++i) {
+        if (!ZtrOldIsPending(g_ComponentTable[i]))
+            Register(g_ComponentTable[i]);
+    }
     return S_OK;
 }
 
@@ -58,8 +60,10 @@ HRESULT DllUnregisterServer() {
     const HRESULT typeLibrary = ZtrUnregisterTypeLibrary(&ZtrOldGetLibID());
     if (FAILED(typeLibrary))
         return typeLibrary;
-    for (int i = 0; i < g_nComponents; ++i)
-        Unregister(g_ComponentTable[i]);
+    for (int i = 0; i < g_nComponents; ++i) {
+        if (!ZtrOldIsPending(g_ComponentTable[i]))
+            Unregister(g_ComponentTable[i]);
+    }
     return S_OK;
 }
 

@@ -1,6 +1,7 @@
 // The math library as the system meets it: registered by ztr-regsvr into this test's registry,
 // its component table against the library's fixed identities, and every block created through
 // COM describing itself as a passive block with the library's icons.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -9,12 +10,14 @@
 #include <QString>
 #include <climits>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "platform/com.h"
 #include "registry_dump.h"
 #include "zontara/block.h"
 #include "zontara/contract_ids.h"
+#include "zontara/sdk/plugin_exports.h"
 
 namespace {
 
@@ -26,9 +29,12 @@ struct Component {
     const char* clsid;
     const char* progId;
     const char* libraries;
+    // A table line whose block is not written yet: it keeps its index but is neither registered
+    // nor made by the class factory.
+    bool pending = false;
 };
 
-// The blocks the library builds, in table order.
+// The whole table, in component-index order.
 const Component kComponents[] = {
     {"BinaryOp", "{7EB8A06B-C0BF-4EF2-9E4A-044718109E16}", "Kelvora.ScalarMath.BinaryOp",
      "Math.Scalar"},
@@ -40,6 +46,8 @@ const Component kComponents[] = {
      "Output.Math.Matrix;Math.Matrix.Output"},
     {"MatrixGenerator", "{4222DA0E-5602-4EC9-84FC-A38C737CA42B}", "Kelvora.Math.Constant",
      "Unsupported.Math.Matrix.Input"},
+    {"GraphDisplay", "{4D5F1F6E-9988-4097-9F97-C919BE3B200D}", "Kelvora.ScalarMath.Graph",
+     "Unsupported.Math.Scalar.Output", true},
     {"SetMatrixEntry", "{CCEF42F3-7D86-4805-BD90-FABF42783EE2}", "Kelvora.ScalarMath.SetEntry",
      "Math.Matrix"},
     {"GetMatrixEntry", "{38129ADD-240D-460C-B737-36B31BEADBDD}", "Kelvora.ScalarMath.GetEntry",
@@ -90,9 +98,69 @@ protected:
     static void TearDownTestSuite() { CoUninitialize(); }
 };
 
+template <class Fn>
+Fn Export(void* library, const char* name) {
+    auto fn = reinterpret_cast<Fn>(dlsym(library, name));
+    EXPECT_NE(fn, nullptr) << name;
+    return fn;
+}
+
+TEST_F(MathLibrary, ExportsEveryComponentAtItsTableIndex) {
+    void* library = dlopen(Resolved(ZTR_MATH_LIBRARY_PATH).c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    const auto count = Export<ZTR_PFN_GetNumOfComponents>(library, "GetNumOfComponents");
+    const auto getClsid = Export<ZTR_PFN_GetCLSID>(library, "GetCLSID");
+    const auto registryName = Export<ZTR_PFN_GetText>(library, "GetRegistryName");
+    const auto progId = Export<ZTR_PFN_GetText>(library, "GetProgID");
+    const auto verIndProgId = Export<ZTR_PFN_GetText>(library, "GetVerIndProgID");
+    const auto libraries = Export<ZTR_PFN_GetText>(library, "GetZtrLibrary");
+    const int expected = static_cast<int>(std::size(kComponents));
+    ASSERT_EQ(count(), expected);
+    for (int i = 0; i < expected; ++i) {
+        const Component& c = kComponents[i];
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ztr::GuidToString(*getClsid(i)), c.clsid);
+        EXPECT_STREQ(registryName(i), (std::string("ZontaraBlock ") + c.name).c_str());
+        EXPECT_STREQ(progId(i), (std::string(c.progId) + ".1").c_str());
+        EXPECT_STREQ(verIndProgId(i), c.progId);
+        EXPECT_STREQ(libraries(i), c.libraries);
+    }
+    dlclose(library);
+}
+
+// A pending line leaves no trace in the registry and the class factory makes nothing for it.
+TEST_F(MathLibrary, NeitherRegistersNorCreatesAPendingComponent) {
+    for (const Component& c : kComponents) {
+        if (!c.pending)
+            continue;
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(KeyExists(std::string("CLSID\\") + c.clsid));
+        EXPECT_FALSE(KeyExists(std::string(c.progId) + ".1"));
+        EXPECT_FALSE(KeyExists(c.progId));
+        void* library = dlopen(Resolved(ZTR_MATH_LIBRARY_PATH).c_str(), RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(library, nullptr) << dlerror();
+        const auto getClassObject =
+            Export<HRESULT (*)(REFCLSID, REFIID, void**)>(library, "DllGetClassObject");
+        CLSID clsid{};
+        ASSERT_EQ(CLSIDFromString(c.clsid, &clsid), S_OK);
+        IClassFactory* factory = nullptr;
+        ASSERT_EQ(getClassObject(clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory)),
+                  S_OK);
+        IZontaraBlock* block = nullptr;
+        EXPECT_EQ(
+            factory->CreateInstance(nullptr, IID_IZontaraBlock, reinterpret_cast<void**>(&block)),
+            CLASS_E_CLASSNOTAVAILABLE);
+        EXPECT_EQ(block, nullptr);
+        factory->Release();
+        dlclose(library);
+    }
+}
+
 TEST_F(MathLibrary, RegistersEveryBlockUnderItsFixedIdentity) {
     const std::string path = Resolved(ZTR_MATH_LIBRARY_PATH);
     for (const Component& c : kComponents) {
+        if (c.pending)
+            continue;
         const std::string key = std::string("CLSID\\") + c.clsid;
         const std::string progId = std::string(c.progId) + ".1";
         EXPECT_EQ(ReadValue(key), std::string("ZontaraBlock ") + c.name);
@@ -122,6 +190,8 @@ TEST_F(MathLibrary, RegistersEveryBlockUnderItsFixedIdentity) {
 
 TEST_F(MathLibrary, EveryBlockDescribesItsWakingAndCarriesTheLibrarysIcons) {
     for (const Component& c : kComponents) {
+        if (c.pending)
+            continue;
         CLSID clsid{};
         ASSERT_EQ(CLSIDFromString(c.clsid, &clsid), S_OK);
         IZontaraBlock* block = nullptr;

@@ -1,7 +1,7 @@
 // The component table of a library built on the older SDK generation: one static array of records
 // written into the library's main source, every text a literal, and right behind it the number of
 // entries. Nothing of it is computed when the library loads, and every entry is registered and
-// unregistered (there is no register flag).
+// unregistered (there is no register flag), save the pending lines (ZTR_OLD_PENDING_COMPONENT).
 //
 //     const ZTR_COMPONENT_ENTRY g_ComponentTable[] = {
 //         {&CLSID_BinaryOp, CBinaryOp::CreateInstance, "ZontaraBlock BinaryOp",
@@ -46,4 +46,25 @@ extern const int g_nComponents;
 // Whether an entry is a datatype: only the low byte of its flag counts.
 inline bool ZtrOldIsDatatype(BOOL bIsDatatype) {
     return LOBYTE(bIsDatatype) != 0;
+}
+
+// The creator of a table line whose block is not written yet: no object, and the class factory
+// answers that the class is not available.
+inline HRESULT ZtrOldCreatePendingComponent(IUnknown** ppNewComponent) {
+    *ppNewComponent = nullptr;
+    return CLASS_E_CLASSNOTAVAILABLE;
+}
+
+// The entry of a component whose block is not written yet. The line keeps its place in the table
+// (its component index and its identity) so that the lines after it never move, but
+// self-registration skips it and the class factory makes nothing for it, so the host never offers
+// a block that does not work. The block, once written, replaces the line by its own entry.
+#define ZTR_OLD_PENDING_COMPONENT(clsid, registryName, progId, verIndProgId, version, libraries)  \
+    ZTR_COMPONENT_ENTRY {                                                                         \
+        clsid, &ZtrOldCreatePendingComponent, registryName, progId, verIndProgId, FALSE, version, \
+            libraries                                                                             \
+    }
+
+inline bool ZtrOldIsPending(const ZTR_COMPONENT_ENTRY& entry) {
+    return entry.pfnCreateInstance == &ZtrOldCreatePendingComponent;
 }

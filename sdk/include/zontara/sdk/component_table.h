@@ -60,6 +60,13 @@ constexpr ZtrComponentEntry ZtrComponentOf() {
 
 #define ZTR_COMPONENT_ENTRY_NAME(entry) ztr_component_##entry
 
+// The creator of a table line whose block is not written yet: no object, and the class factory
+// answers that the class is not available.
+inline HRESULT ZtrCreatePendingComponent(IUnknown** ppNewComponent, const CLSID* /*pCLSID*/) {
+    *ppNewComponent = nullptr;
+    return CLASS_E_CLASSNOTAVAILABLE;
+}
+
 // Defines the entry `entry` of a block whose class is chosen by the table line but whose variant
 // is picked by the class id it is created with.
 #define ZTR_COMPONENT(entry, Block, ...)                                                    \
@@ -72,6 +79,17 @@ constexpr ZtrComponentEntry ZtrComponentOf() {
 #define ZTR_DECLARED_COMPONENT(entry, Block)                        \
     extern const ZtrComponentEntry ZTR_COMPONENT_ENTRY_NAME(entry); \
     constinit const ZtrComponentEntry ZTR_COMPONENT_ENTRY_NAME(entry) = ZtrComponentOf<Block>()
+
+// Defines the entry `entry` of a component whose block is not written yet. The line keeps its
+// place in the table (its component index and its identity) so that the lines after it never move,
+// but self-registration skips it and the class factory makes nothing for it, so the host never
+// offers a block that does not work. The block, once written, replaces the line by its own entry.
+#define ZTR_PENDING_COMPONENT(entry, clsid, name, company, version, libraries)              \
+    extern const ZtrComponentEntry ZTR_COMPONENT_ENTRY_NAME(entry);                         \
+    constinit const ZtrComponentEntry ZTR_COMPONENT_ENTRY_NAME(entry) = ZtrComponentEntry { \
+        ZtrComponentMeta{clsid, name, company, version, libraries, false},                  \
+            &ZtrCreatePendingComponent                                                      \
+    }
 
 #define ZTR_COMPONENT_DECLARE_ENTRY(entry) \
     extern const ZtrComponentEntry ZTR_COMPONENT_ENTRY_NAME(entry);
