@@ -4,13 +4,16 @@
 
 #include "editor_fixture.h"
 #include "sample_ids.h"
+#include "zontara/app/balloon_tip.h"
 #include "zontara/app/block_view.h"
+#include "zontara/app/child_frame.h"
 #include "zontara/app/command_ids.h"
 #include "zontara/app/grid_snap.h"
 #include "zontara/app/label_view.h"
 #include "zontara/app/patch_view.h"
 #include "zontara/app/zontara_doc.h"
 #include "zontara/app/zontara_view.h"
+#include "zontara/core/block_instance.h"
 
 namespace editortest {
 namespace {
@@ -236,7 +239,7 @@ TEST_F(EditorMouseTest, DeleteRemovesTheSelectionButOnlyBeepsInALockedPatch) {
 
 TEST_F(EditorMouseTest, PlacingToolsPromptAndPlaceTheirControl) {
     NewDocument();
-    const UINT tools[] = {kCmdToolTextLabel,   kCmdToolEdit,    kCmdToolHorizontalSlider,
+    const UINT tools[] = {kCmdToolTextLabel,      kCmdToolEdit,    kCmdToolHorizontalSlider,
                           kCmdToolVerticalSlider, kCmdToolCommand, kCmdToolComboBox,
                           kCmdToolCheckBox};
     LONG y = 20;
@@ -324,6 +327,32 @@ TEST_F(EditorMouseTest, DraggingPastTheWindowScrollsAndSelectionsAreBroughtIntoV
     Patch().EnsureVisible();
     EXPECT_EQ(Patch().GetScrollPosition().x, before.x);
     EXPECT_EQ(Patch().GetScrollPosition().y, before.y);
+}
+
+// The patch window's frame owns the balloon; the patch tells it what the mouse rests on.
+TEST_F(EditorMouseTest, HoveringABlockOrItsPinsShowsItsTextInTheFramesBalloon) {
+    NewDocument();
+    CBlockView* pBlock = DropBlock(CLSID_SampleGain, POINT{200, 200});
+    pBlock->SetComment("halves the level");
+    CBalloonTip& tip = document->GetFrame()->GetBalloonTip();
+    const std::string strLabel = pBlock->GetBlockInstance()->GetLabel();
+    ASSERT_FALSE(strLabel.empty());
+    struct Case {
+        const char* where;
+        POINT at;
+        bool bShown;
+    };
+    const Case cases[] = {{"body", BodyCentre(pBlock), true},
+                          {"nothing", POINT{700, 500}, false},
+                          {"input pin", InputPin(pBlock, 0), true},
+                          {"output pin", OutputPin(pBlock, 0), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        MoveTo(c.at);
+        // The comment is the second part, one click on the tip away.
+        EXPECT_EQ(tip.GetTipText(), c.bShown ? strLabel + "  " : "");
+        EXPECT_EQ(tip.IsHiddenByEvent(), !c.bShown);
+    }
 }
 
 }  // namespace
