@@ -1,6 +1,8 @@
 // The selector's drag states on a real patch window: moving, copying with CTRL, resizing by each
 // anchor, the rubber band, CTRL clicks, the arrow keys and DELETE.
 #include <gtest/gtest.h>
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QMenu>
 
 #include "editor_fixture.h"
 #include "sample_ids.h"
@@ -353,6 +355,48 @@ TEST_F(EditorMouseTest, HoveringABlockOrItsPinsShowsItsTextInTheFramesBalloon) {
         EXPECT_EQ(tip.GetTipText(), c.bShown ? strLabel + "  " : "");
         EXPECT_EQ(tip.IsHiddenByEvent(), !c.bShown);
     }
+}
+
+// The right button over a block opens the menu of its commands, titled with its label.
+TEST_F(EditorMouseTest, TheBlocksMenuCarriesItsCommandsToTheWindow) {
+    NewDocument();
+    CBlockView* pBlock = DropBlock(CLSID_SampleGain, POINT{200, 200});
+    const QString label = QString::fromStdString(pBlock->GetBlockInstance()->GetLabel());
+    auto openMenu = [&](POINT at) -> QMenu* {
+        MoveTo(at);
+        Press(at, Qt::NoModifier, Qt::RightButton);
+        Release(at, Qt::NoModifier, Qt::RightButton);
+        for (QMenu* pMenu : View().findChildren<QMenu*>()) {
+            if (pMenu->title() == label && pMenu->isVisible())
+                return pMenu;
+        }
+        return nullptr;
+    };
+    // An output pin has no menu of the block's commands.
+    EXPECT_EQ(openMenu(OutputPin(pBlock, 0)), nullptr);
+    Patch().ClearSelection();
+
+    QMenu* pMenu = openMenu(BodyCentre(pBlock));
+    ASSERT_NE(pMenu, nullptr);
+    QStringList texts;
+    for (QAction* pAction : pMenu->actions()) {
+        if (!pAction->isSeparator())
+            texts << pAction->text() + (pAction->isEnabled() ? "" : " (off)");
+    }
+    // The gain is a passive block: its menu has the passive texts.
+    ASSERT_FALSE(pBlock->IsActiveBlock());
+    EXPECT_EQ(texts.join('|').toStdString(),
+              "Set &params...|Set cust&om params... (off)|Param export list...|Set &label...|"
+              "Comment...|About&... (off)|&Block Info...|Cu&t|&Copy|&Delete|"
+              "&Select depending blocks|Select &All");
+    for (QAction* pAction : pMenu->actions()) {
+        if (pAction->data().toUInt() == kCmdEditDelete)
+            pAction->trigger();
+    }
+    pMenu->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ObjectsOf<CBlockView>().empty());
+    EXPECT_EQ(MenuText(kCmdEditUndo), "&Undo Delete\tCtrl+Z");
 }
 
 }  // namespace
