@@ -204,6 +204,20 @@ void CBalloonTip::Hide() {
     HideAndMark();
 }
 
+void CBalloonTip::TextChanged(QWidget* pWindow, UINT nId) {
+    m_delayTimer.stop();
+    m_pollTimer.stop();
+    hide();
+    m_nCurrent = -1;
+    for (std::size_t i = 0; i < m_tools.size(); ++i) {
+        if (m_tools[i].pWindow == pWindow && m_tools[i].nId == nId)
+            m_nCurrent = static_cast<int>(i);
+    }
+    m_bHidden = false;
+    if (m_nCurrent >= 0)
+        m_delayTimer.start(m_nInitialDelay, this);
+}
+
 std::string CBalloonTip::GetTipText() const {
     const CToolInfo* pTool = GetCurrentTool();
     if (pTool == nullptr) {

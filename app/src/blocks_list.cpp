@@ -137,6 +137,11 @@ void CPatchBlocksDlg::SetPatchView(CPatchView* pPatchView) {
     Fill();
 }
 
+void CPatchBlocksDlg::OnPatchChanged(const CPatchView* pPatchView) {
+    if (pPatchView != nullptr && pPatchView == m_pPatchView)
+        Fill();
+}
+
 void CPatchBlocksDlg::Fill() {
     m_pList->setUpdatesEnabled(false);
     m_pList->clear();

@@ -52,6 +52,8 @@ bool CDocumentManager::CreateWindowFor(CZontaraDoc& document, bool bMakeVisible)
     auto* pView = new CZontaraView(document, m_host, pFrame);
     pFrame->setWidget(pView);
     pFrame->SetupBalloonForView(pView);
+    pFrame->GetBalloonTip().SetTextRequest(
+        [pView](QWidget*, UINT) { return pView->GetBalloonText(); });
     pFrame->SetDocument(&document);
     if (pArea != nullptr) {
         if (pArea != m_pArea) {

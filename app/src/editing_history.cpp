@@ -166,6 +166,26 @@ BOOL CEditControlAction::Undo() {
     return TRUE;
 }
 
+void CSetBoundsAction::Capture(CParamChangerView* pChanger) {
+    m_pChanger = pChanger;
+    m_dLow = pChanger->GetLow();
+    m_dHigh = pChanger->GetHigh();
+    m_dStep = pChanger->GetStep();
+}
+
+BOOL CSetBoundsAction::Undo() {
+    const double dLow = m_pChanger->GetLow();
+    const double dHigh = m_pChanger->GetHigh();
+    const double dStep = m_pChanger->GetStep();
+    m_pChanger->SetBounds(m_dLow, m_dHigh, m_pChanger->GetDomainLow(), m_pChanger->GetDomainHigh(),
+                          m_dStep);
+    m_dLow = dLow;
+    m_dHigh = dHigh;
+    m_dStep = dStep;
+    MarkModified();
+    return TRUE;
+}
+
 // ---- The history --------------------------------------------------------------------------------
 
 CEditingHistory::~CEditingHistory() {

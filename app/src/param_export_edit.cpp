@@ -6,14 +6,10 @@
 #include "zontara/app/block_dialog.h"
 #include "zontara/app/block_view.h"
 #include "zontara/app/link_view.h"
+#include "zontara/app/patch_edit.h"
 #include "zontara/app/patch_view.h"
 
 namespace {
-
-ztr::ExportEditRecorder& Recorder() {
-    static ztr::ExportEditRecorder recorder;
-    return recorder;
-}
 
 CPatchView* PatchOf(CBlockView& block) {
     return dynamic_cast<CPatchView*>(block.GetPatchView());
@@ -27,72 +23,73 @@ void ReplaceExported(CBlockView& block, const std::vector<LONG>& ids) {
         block.SetExported(ID, TRUE);
 }
 
+void LayOutAgain(CBlockView& block) {
+    block.Invalidate();
+    block.UpdateLayout();
+    block.Invalidate();
+}
+
 }  // namespace
+
+CParameterExportAction::CParameterExportAction(CEditingHistory* pHistory)
+    : CEditAction(pHistory), m_pLinks(std::make_unique<CPatchEdit>()) {}
+
+CParameterExportAction::~CParameterExportAction() = default;
 
 void CParameterExportAction::Capture(CBlockView* pBlock) {
     m_pBlock = pBlock;
     m_exported = pBlock->GetExported();
+    StoreSelection();
+    if (!GetObjects().empty())
+        m_pLinks->Capture(GetView());
 }
 
 void CParameterExportAction::SwapExportList() {
     std::vector<LONG> current = m_pBlock->GetExported();
     ReplaceExported(*m_pBlock, m_exported);
     m_exported = std::move(current);
+    LayOutAgain(*m_pBlock);
     if (CBlockDlg* pDialog = m_pBlock->FindDialog())
         pDialog->RefreshExportChecks();
 }
 
 BOOL CParameterExportAction::Undo() {
+    // The links need their pins back before they can join them again.
     SwapExportList();
-    m_pBlock->Invalidate();
-    m_pBlock->UpdateLayout();
-    m_pBlock->Invalidate();
-    if (m_restoreLinks)
-        m_restoreLinks();
-    if (CPatchView* pPatch = PatchOf(*m_pBlock))
-        pPatch->SetModified();
+    if (!GetObjects().empty())
+        RestoreStoredObjects(*m_pLinks);
+    MarkModified();
     return TRUE;
 }
 
 BOOL CParameterExportAction::Redo() {
+    if (!GetObjects().empty())
+        RemoveStoredObjects(*m_pLinks);
     SwapExportList();
-    if (m_removeLinks)
-        m_removeLinks();
-    m_pBlock->Invalidate();
-    m_pBlock->UpdateLayout();
-    m_pBlock->Invalidate();
-    if (CPatchView* pPatch = PatchOf(*m_pBlock))
-        pPatch->SetModified();
+    MarkModified();
     return TRUE;
 }
 
-void ztr::SetExportEditRecorder(ExportEditRecorder recorder) {
-    Recorder() = std::move(recorder);
-}
-
 void ztr::ApplyExportEdit(CBlockView& block, const std::vector<LONG>& ids) {
-    auto pAction = std::make_unique<CParameterExportAction>();
-    pAction->Capture(&block);
     CPatchView* pPatch = PatchOf(block);
-    if (pPatch != nullptr) {
-        pPatch->ClearSelection();
-        // The links that feed a parameter whose pin goes away go with it.
-        for (CObjectView* pObject : block.GetInputLinks()) {
-            auto* pLink = static_cast<CLinkView*>(pObject);
-            if (pLink->EndsAtParam() &&
-                std::find(ids.begin(), ids.end(), pLink->GetDestinationIndex()) == ids.end())
-                pPatch->SelectObject(pLink, TRUE, TRUE);
-        }
-        const std::vector<CObjectView*> doomed = pPatch->GetSelection();
-        if (Recorder())
-            Recorder()(*pPatch, std::move(pAction));
-        for (CObjectView* pLink : doomed)
-            pPatch->RemoveObject(pLink, FALSE);
+    if (pPatch == nullptr) {
+        ReplaceExported(block, ids);
+        LayOutAgain(block);
+        return;
     }
-    block.Invalidate();
+    pPatch->ClearSelection();
+    // The links that feed a parameter whose pin goes away go with it.
+    for (CObjectView* pObject : block.GetInputLinks()) {
+        auto* pLink = static_cast<CLinkView*>(pObject);
+        if (pLink->EndsAtParam() &&
+            std::find(ids.begin(), ids.end(), pLink->GetDestinationIndex()) == ids.end())
+            pPatch->SelectObject(pLink, TRUE, TRUE);
+    }
+    auto* pAction = new CParameterExportAction(&pPatch->GetHistory());
+    pAction->Capture(&block);
+    pPatch->GetHistory().AddAction(pAction);
+    pPatch->DeleteSelection(TRUE, &pAction->GetLinkBuffer());
     ReplaceExported(block, ids);
-    block.UpdateLayout();
-    block.Invalidate();
-    if (pPatch != nullptr)
-        pPatch->SetModified();
+    LayOutAgain(block);
+    pPatch->MarkModified();
 }

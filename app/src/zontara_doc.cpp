@@ -11,9 +11,11 @@
 
 #include "platform/sync.h"
 #include "zontara/app/app_settings.h"
+#include "zontara/app/blocks_list.h"
 #include "zontara/app/child_frame.h"
 #include "zontara/app/document_host.h"
 #include "zontara/app/document_manager.h"
+#include "zontara/app/main_frame.h"
 #include "zontara/app/patch_file.h"
 #include "zontara/app/patch_load_repairs.h"
 #include "zontara/app/patch_view.h"
@@ -81,6 +83,7 @@ void CZontaraDoc::MarkModified() {
     }
     m_bSavedModified = TRUE;
     m_bModified = TRUE;
+    RefreshBlockList();
 }
 
 void CZontaraDoc::OnPrivateDataChanged() {
@@ -95,6 +98,16 @@ void CZontaraDoc::ClearModified() {
         SetTitle(m_strTitle.substr(0, nMark));
     m_bSavedModified = FALSE;
     m_bModified = FALSE;
+    RefreshBlockList();
+}
+
+void CZontaraDoc::RefreshBlockList() const {
+    CMainFrame* pFrame = m_host.GetMainFrame();
+    if (pFrame == nullptr)
+        return;
+    if (auto* pList =
+            dynamic_cast<CPatchBlocksDlg*>(pFrame->GetToolWindow(EToolWindow::PatchBlocks)))
+        pList->OnPatchChanged(m_pPatchView.get());
 }
 
 // ---- The patch and its window -------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "zontara/app/block_dialog.h"
@@ -15,6 +16,7 @@
 #include "zontara/app/command_event_dialogs.h"
 #include "zontara/app/command_ids.h"
 #include "zontara/app/edit_changer_view.h"
+#include "zontara/app/editing_history.h"
 #include "zontara/app/editor_small_dialogs.h"
 #include "zontara/app/label_view.h"
 #include "zontara/app/patch_view.h"
@@ -60,6 +62,20 @@ void MarkModified(CZontaraView& view) {
         pDocument->MarkModified();
 }
 
+// The object's settings as they are before a dialog edits them, named as the Edit menu names the
+// edit of the object's kind.
+std::unique_ptr<CEditAction> BeginEdit(CZontaraView& view, CObjectView* pObject) {
+    return std::unique_ptr<CEditAction>(
+        CEditControlAction::ForObject(&view.GetPatchView()->GetHistory(), pObject));
+}
+
+// The edit was made: it becomes one step of the patch's history and the document is modified.
+void FinishEdit(CZontaraView& view, std::unique_ptr<CEditAction> pAction) {
+    if (pAction != nullptr)
+        view.GetPatchView()->GetHistory().AddAction(pAction.release());
+    MarkModified(view);
+}
+
 // Set Text: the text changes on the patch as it is typed; Cancel puts the old one back.
 bool EditText(CZontaraView& view, CObjectView* pObject) {
     std::string strOld;
@@ -80,9 +96,10 @@ bool EditText(CZontaraView& view, CObjectView* pObject) {
     } else {
         return false;
     }
+    std::unique_ptr<CEditAction> pAction = BeginEdit(view, pObject);
     CTextEditDlg dialog(kind, strOld, apply, &view);
     if (dialog.exec() == QDialog::Accepted) {
-        MarkModified(view);
+        FinishEdit(view, std::move(pAction));
     } else {
         apply(strOld);
     }
@@ -95,6 +112,8 @@ bool EditBounds(CZontaraView& view, CObjectView* pObject) {
         dynamic_cast<CSliderParamChangerView*>(pObject) == nullptr)
         return false;
     pChanger->UpdateFromParam();
+    auto pAction = std::make_unique<CSetBoundsAction>(&view.GetPatchView()->GetHistory());
+    pAction->Capture(pChanger);
     CPChangerBoundsDlg dialog(view.GetPatchView(), &view);
     dialog.m_dLow = pChanger->GetLow();
     dialog.m_dHigh = pChanger->GetHigh();
@@ -106,7 +125,7 @@ bool EditBounds(CZontaraView& view, CObjectView* pObject) {
     dialog.InitDialog();
     if (dialog.exec() == QDialog::Accepted) {
         pChanger->SetRange(dialog.m_dLow, dialog.m_dHigh, dialog.m_dStep);
-        MarkModified(view);
+        FinishEdit(view, std::move(pAction));
     }
     return true;
 }
@@ -117,11 +136,12 @@ bool EditItems(CZontaraView& view, CObjectView* pObject) {
         return false;
     CComboBoxItemsDlg dialog(&view);
     dialog.SetItems(pCombo->GetItems());
+    std::unique_ptr<CEditAction> pAction = BeginEdit(view, pObject);
     if (dialog.exec() == QDialog::Accepted) {
         pCombo->GetItems().Copy(dialog.GetItems());
         pCombo->UpdateFromParam();
         pCombo->Invalidate();
-        MarkModified(view);
+        FinishEdit(view, std::move(pAction));
     }
     return true;
 }
@@ -130,8 +150,9 @@ bool EditEvent(CZontaraView& view, CObjectView* pObject) {
     auto* pCommand = dynamic_cast<CCommandParamChangerView*>(pObject);
     if (pCommand == nullptr || view.GetPatchView() == nullptr)
         return false;
+    std::unique_ptr<CEditAction> pAction = BeginEdit(view, pObject);
     if (ztr::RunCommandModeDialog(*pCommand, *view.GetPatchView(), &view))
-        MarkModified(view);
+        FinishEdit(view, std::move(pAction));
     return true;
 }
 

@@ -11,12 +11,13 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStatusBar>
-#include <QtWidgets/QToolTip>
 
 #include <cstdio>
 
 #include "platform/guid.h"
 #include "platform/qt/ansi_string.h"
+#include "zontara/app/balloon_tip.h"
+#include "zontara/app/child_frame.h"
 #include "zontara/app/command_changer_view.h"
 #include "zontara/app/command_ids.h"
 #include "zontara/app/document_host.h"
@@ -216,12 +217,21 @@ void CZontaraView::SetBalloonText(const std::string& strText) {
     if (strShown == m_strBalloon)
         return;
     m_strBalloon = strShown;
-    if (!isVisible())
+    CChildFrame* pFrame = GetDocument() != nullptr ? GetDocument()->GetFrame() : nullptr;
+    if (pFrame == nullptr)
         return;
-    if (strText.empty())
-        QToolTip::hideText();
+    // The frame's tip asks this view for its text; the tool is the whole view, which has grown
+    // since the frame registered it.
+    CBalloonTip& tip = pFrame->GetBalloonTip();
+    CBalloonTip::CToolInfo tool;
+    if (tip.GetToolInfo(tool, this, 0)) {
+        tool.rect = QRect(mapTo(pFrame, QPoint(0, 0)), size());
+        tip.SetToolInfo(tool);
+    }
+    if (strShown.empty())
+        tip.Hide();
     else
-        QToolTip::showText(mapToGlobal(m_lastMouse), ztr::AnsiToQString(strShown), this);
+        tip.TextChanged(this, 0);
 }
 
 void CZontaraView::FocusWindow() {

@@ -288,10 +288,6 @@ TEST_F(BlockDialogTest, AValueAppliedWhileThePatchRunsReachesTheBlockOnItsOwnThr
 }
 
 TEST_F(BlockDialogTest, ExportChecksChangeThePinsAsOneUndoableEdit) {
-    std::vector<std::unique_ptr<CParameterExportAction>> recorded;
-    ztr::SetExportEditRecorder([&](CPatchView&, std::unique_ptr<CParameterExportAction> pAction) {
-        recorded.push_back(std::move(pAction));
-    });
     CZontaraDoc* pDocument = OpenPatch({CLSID_GenericSwitch});
     ASSERT_NE(pDocument, nullptr);
     CBlockView* pBlock = BlockOf(*pDocument, 0);
@@ -325,26 +321,41 @@ TEST_F(BlockDialogTest, ExportChecksChangeThePinsAsOneUndoableEdit) {
     };
     ASSERT_TRUE(inPatch(pLink));
 
+    const std::vector<BYTE> linked = Store(*pPatch);
+    CZontaraView* pWindow = pDocument->GetView();
+    auto edit = [&](UINT nCommand) {
+        CZontaraDoc::CCommandState state;
+        EXPECT_TRUE(pWindow->GetCommandState(nCommand, state) && state.bEnabled);
+        return pWindow->OnCommand(nCommand);
+    };
+
     pOnOff->setCheckState(0, Qt::Unchecked);
     EXPECT_EQ(pBlock->GetExported(), (std::vector<LONG>{0}));
     // The link into the parameter that lost its pin went with it.
     EXPECT_FALSE(inPatch(pLink));
     EXPECT_TRUE(inPatch(pCheck));
-    ASSERT_EQ(recorded.size(), 1u);
-    EXPECT_EQ(recorded[0]->GetName(), "Parameter Export");
+    EXPECT_EQ(pPatch->GetHistory().GetUndoName(), "Parameter Export");
     EXPECT_TRUE(pDocument->IsModified());
+    const std::vector<BYTE> unlinked = Store(*pPatch);
 
-    EXPECT_TRUE(recorded[0]->Undo());
+    // Undo gives back the pin and the very link it took, as they were.
+    EXPECT_TRUE(edit(kCmdEditUndo));
     EXPECT_EQ(pBlock->GetExported(), (std::vector<LONG>{0, 2}));
     EXPECT_EQ(pOnOff->checkState(0), Qt::Checked);
+    EXPECT_TRUE(inPatch(pLink));
+    EXPECT_EQ(Store(*pPatch), linked);
     EXPECT_EQ(pBlock->GetBoundingRect().right - pBlock->GetBoundingRect().left,
               before.right - before.left);
     EXPECT_EQ(pBlock->GetBoundingRect().bottom - pBlock->GetBoundingRect().top,
               before.bottom - before.top);
-    EXPECT_TRUE(recorded[0]->Redo());
+    EXPECT_TRUE(edit(kCmdEditRedo));
     EXPECT_EQ(pBlock->GetExported(), (std::vector<LONG>{0}));
     EXPECT_EQ(pOnOff->checkState(0), Qt::Unchecked);
-    ztr::SetExportEditRecorder(nullptr);
+    EXPECT_FALSE(inPatch(pLink));
+    EXPECT_EQ(Store(*pPatch), unlinked);
+    // And once more, so that the held link survives a second round.
+    EXPECT_TRUE(edit(kCmdEditUndo));
+    EXPECT_EQ(Store(*pPatch), linked);
 }
 
 TEST_F(BlockDialogTest, CancelDropsWhatWaitsAndOkAppliesIt) {

@@ -5,6 +5,7 @@
 
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -24,6 +25,7 @@
 #include "typed_characters.h"
 #include "zontara/app/block_view.h"
 #include "zontara/app/changer_dialogs.h"
+#include "zontara/app/check_box_changer_view.h"
 #include "zontara/app/combo_changer_view.h"
 #include "zontara/app/combo_items_dialog.h"
 #include "zontara/app/command_changer_view.h"
@@ -440,6 +442,103 @@ TEST_F(EditorDialogTest, SetItemsChangesTheComboOnlyOnOk) {
         EXPECT_EQ(pCombo->GetItems().GetSize(), bAccept ? 1 : 2);
     }
     EXPECT_EQ(pCombo->GetItems().GetAt(0)->GetLabel(), "On");
+}
+
+// Each dialog that changes an object is one step of the patch's history, named by the object's
+// kind: undo gives the object back as it was, redo as the dialog left it.
+TEST_F(EditorDialogTest, EachObjectDialogIsOneUndoableEdit) {
+    auto typeText = [](QDialog& dialog) {
+        QWidget* pEdit = Control<QWidget>(&dialog, CTextEditDlg::kEditId);
+        ASSERT_NE(pEdit, nullptr);
+        if (auto* pLine = qobject_cast<QLineEdit*>(pEdit))
+            pLine->setText(QStringLiteral("Stop"));
+        else
+            qobject_cast<QPlainTextEdit*>(pEdit)->setPlainText(QStringLiteral("Stop"));
+        dialog.accept();
+    };
+    struct Case {
+        const char* name;
+        std::function<CObjectView*()> make;
+        UINT nCommand;
+        std::function<void(QDialog&)> act;
+    };
+    const Case cases[] = {
+        {"Edit Label",
+         [&] {
+             return Add<CLabelView>(RECT{300, 20, 400, 60});
+         },
+         kCmdSetText, typeText},
+        {"Edit CheckBoxCtrl",
+         [&] {
+             return Add<CCheckBoxParamChangerView>(RECT{300, 20, 400, 44});
+         },
+         kCmdSetText, typeText},
+        {"Edit Command",
+         [&] {
+             return Add<CCommandParamChangerView>(RECT{300, 20, 380, 50});
+         },
+         kCmdSetText, typeText},
+        {"Edit Command",
+         [&] {
+             return Add<CCommandParamChangerView>(RECT{300, 20, 380, 50});
+         },
+         kCmdSetEvent,
+         [](QDialog& dialog) {
+             auto* pMode = static_cast<CCommandModeDlg*>(&dialog);
+             pMode->GetEventList()->setCurrentIndex(0);
+             static_cast<QAbstractButton*>(pMode->GetMouseButton(2))->setChecked(true);
+             dialog.accept();
+         }},
+        {"Set Bounds",
+         [&] {
+             // As placed by its tool: the interval of a changer that drives no parameter yet.
+             auto* pEdit = Add<CEditParamChangerView>(RECT{300, 20, 380, 44});
+             pEdit->UpdateFromParam();
+             return pEdit;
+         },
+         kCmdSetBounds,
+         [](QDialog& dialog) {
+             SetText(dialog, CPChangerBoundsDlg::kLowId, "-4");
+             SetText(dialog, CPChangerBoundsDlg::kHighId, "12");
+             SetText(dialog, CPChangerBoundsDlg::kStepId, "2");
+             dialog.accept();
+         }},
+        {"Edit ComboCtrl",
+         [&] {
+             auto* pCombo = Add<CComboParamChangerView>(RECT{300, 20, 400, 120});
+             pCombo->GetItems().Add("Off", 0);
+             pCombo->GetItems().Add("On", 1);
+             return pCombo;
+         },
+         kCmdSetItems,
+         [](QDialog& dialog) {
+             auto* pItems = static_cast<CComboBoxItemsDlg*>(&dialog);
+             pItems->GetList()->setCurrentRow(0);
+             pItems->OnButton(CComboBoxItemsDlg::kRemove);
+             dialog.accept();
+         }},
+    };
+    CZontaraView* pWindow = m_pDocument->GetView();
+    auto menuText = [&](UINT nCommand) {
+        CZontaraDoc::CCommandState state;
+        pWindow->GetCommandState(nCommand, state);
+        return state.bEnabled ? state.strText : std::string();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CObjectView* pObject = c.make();
+        const std::vector<BYTE> before = Store(*m_pPatch);
+        OnNextDialog(c.act);
+        EXPECT_TRUE(RunCommand(*m_pDocument, pObject, c.nCommand));
+        const std::vector<BYTE> after = Store(*m_pPatch);
+        ASSERT_NE(after, before);
+        EXPECT_EQ(menuText(kCmdEditUndo), std::string("&Undo ") + c.name + "\tCtrl+Z");
+        EXPECT_TRUE(pWindow->OnCommand(kCmdEditUndo));
+        EXPECT_EQ(Store(*m_pPatch), before);
+        EXPECT_EQ(menuText(kCmdEditRedo), std::string("&Redo ") + c.name + "\tCtrl+Y");
+        EXPECT_TRUE(pWindow->OnCommand(kCmdEditRedo));
+        EXPECT_EQ(Store(*m_pPatch), after);
+    }
 }
 
 TEST_F(EditorDialogTest, CommentPasswordAndTaskListDialogs) {

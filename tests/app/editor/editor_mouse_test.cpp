@@ -1,16 +1,21 @@
 // The selector's drag states on a real patch window: moving, copying with CTRL, resizing by each
 // anchor, the rubber band, CTRL clicks, the arrow keys and DELETE.
 #include <gtest/gtest.h>
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QMenu>
 
 #include "editor_fixture.h"
 #include "sample_ids.h"
+#include "zontara/app/balloon_tip.h"
 #include "zontara/app/block_view.h"
+#include "zontara/app/child_frame.h"
 #include "zontara/app/command_ids.h"
 #include "zontara/app/grid_snap.h"
 #include "zontara/app/label_view.h"
 #include "zontara/app/patch_view.h"
 #include "zontara/app/zontara_doc.h"
 #include "zontara/app/zontara_view.h"
+#include "zontara/core/block_instance.h"
 
 namespace editortest {
 namespace {
@@ -236,7 +241,7 @@ TEST_F(EditorMouseTest, DeleteRemovesTheSelectionButOnlyBeepsInALockedPatch) {
 
 TEST_F(EditorMouseTest, PlacingToolsPromptAndPlaceTheirControl) {
     NewDocument();
-    const UINT tools[] = {kCmdToolTextLabel,   kCmdToolEdit,    kCmdToolHorizontalSlider,
+    const UINT tools[] = {kCmdToolTextLabel,      kCmdToolEdit,    kCmdToolHorizontalSlider,
                           kCmdToolVerticalSlider, kCmdToolCommand, kCmdToolComboBox,
                           kCmdToolCheckBox};
     LONG y = 20;
@@ -324,6 +329,74 @@ TEST_F(EditorMouseTest, DraggingPastTheWindowScrollsAndSelectionsAreBroughtIntoV
     Patch().EnsureVisible();
     EXPECT_EQ(Patch().GetScrollPosition().x, before.x);
     EXPECT_EQ(Patch().GetScrollPosition().y, before.y);
+}
+
+// The patch window's frame owns the balloon; the patch tells it what the mouse rests on.
+TEST_F(EditorMouseTest, HoveringABlockOrItsPinsShowsItsTextInTheFramesBalloon) {
+    NewDocument();
+    CBlockView* pBlock = DropBlock(CLSID_SampleGain, POINT{200, 200});
+    pBlock->SetComment("halves the level");
+    CBalloonTip& tip = document->GetFrame()->GetBalloonTip();
+    const std::string strLabel = pBlock->GetBlockInstance()->GetLabel();
+    ASSERT_FALSE(strLabel.empty());
+    struct Case {
+        const char* where;
+        POINT at;
+        bool bShown;
+    };
+    const Case cases[] = {{"body", BodyCentre(pBlock), true},
+                          {"nothing", POINT{700, 500}, false},
+                          {"input pin", InputPin(pBlock, 0), true},
+                          {"output pin", OutputPin(pBlock, 0), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        MoveTo(c.at);
+        // The comment is the second part, one click on the tip away.
+        EXPECT_EQ(tip.GetTipText(), c.bShown ? strLabel + "  " : "");
+        EXPECT_EQ(tip.IsHiddenByEvent(), !c.bShown);
+    }
+}
+
+// The right button over a block opens the menu of its commands, titled with its label.
+TEST_F(EditorMouseTest, TheBlocksMenuCarriesItsCommandsToTheWindow) {
+    NewDocument();
+    CBlockView* pBlock = DropBlock(CLSID_SampleGain, POINT{200, 200});
+    const QString label = QString::fromStdString(pBlock->GetBlockInstance()->GetLabel());
+    auto openMenu = [&](POINT at) -> QMenu* {
+        MoveTo(at);
+        Press(at, Qt::NoModifier, Qt::RightButton);
+        Release(at, Qt::NoModifier, Qt::RightButton);
+        for (QMenu* pMenu : View().findChildren<QMenu*>()) {
+            if (pMenu->title() == label && pMenu->isVisible())
+                return pMenu;
+        }
+        return nullptr;
+    };
+    // An output pin has no menu of the block's commands.
+    EXPECT_EQ(openMenu(OutputPin(pBlock, 0)), nullptr);
+    Patch().ClearSelection();
+
+    QMenu* pMenu = openMenu(BodyCentre(pBlock));
+    ASSERT_NE(pMenu, nullptr);
+    QStringList texts;
+    for (QAction* pAction : pMenu->actions()) {
+        if (!pAction->isSeparator())
+            texts << pAction->text() + (pAction->isEnabled() ? "" : " (off)");
+    }
+    // The gain is a passive block: its menu has the passive texts.
+    ASSERT_FALSE(pBlock->IsActiveBlock());
+    EXPECT_EQ(texts.join('|').toStdString(),
+              "Set &params...|Set cust&om params... (off)|Param export list...|Set &label...|"
+              "Comment...|About&... (off)|&Block Info...|Cu&t|&Copy|&Delete|"
+              "&Select depending blocks|Select &All");
+    for (QAction* pAction : pMenu->actions()) {
+        if (pAction->data().toUInt() == kCmdEditDelete)
+            pAction->trigger();
+    }
+    pMenu->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ObjectsOf<CBlockView>().empty());
+    EXPECT_EQ(MenuText(kCmdEditUndo), "&Undo Delete\tCtrl+Z");
 }
 
 }  // namespace

@@ -120,6 +120,25 @@ TEST_F(ShellWindows, ThePatchBlocksListClosesWhenAnotherWindowIsActivatedUnlessP
     EXPECT_EQ(frame->GetToolWindow(EToolWindow::PatchBlocks), pList);
 }
 
+TEST_F(ShellWindows, ThePatchBlocksListFollowsTheEditsOfItsPatch) {
+    auto* pList =
+        dynamic_cast<CPatchBlocksDlg*>(Open(kCmdPatchBlocksList, EToolWindow::PatchBlocks));
+    ASSERT_NE(pList, nullptr);
+    const int nListed = pList->GetList()->topLevelItemCount();
+    ASSERT_GT(nListed, 0);
+    auto command = [&](UINT nCommand) {
+        QAction* pAction = frame->FindCommand(nCommand);
+        ASSERT_NE(pAction, nullptr);
+        pAction->trigger();
+        Pump();
+    };
+    command(kCmdEditSelectAll);
+    command(kCmdEditDelete);
+    EXPECT_EQ(pList->GetList()->topLevelItemCount(), 0);
+    command(kCmdEditUndo);
+    EXPECT_EQ(pList->GetList()->topLevelItemCount(), nListed);
+}
+
 TEST_F(ShellWindows, TheBlockTreeShowsTheInstalledLibraries) {
     auto* pBar = dynamic_cast<CTreeDlgBar*>(frame->GetBlockTreeBar());
     ASSERT_NE(pBar, nullptr);

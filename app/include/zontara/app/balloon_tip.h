@@ -57,6 +57,9 @@ public:
     void RelayEvent(QObject* pTarget, QEvent* pEvent);
     // Hides the tip until the mouse leaves the tool.
     void Hide();
+    // The owner's text for the tool changed while the mouse is over it: the tool becomes the
+    // current one and its tip comes back, with the new text, after the initial delay.
+    void TextChanged(QWidget* pWindow, UINT nId);
     // Shows the tip for the current tool at the screen point with its first or second part.
     void Show(QPoint ptScreen, bool bSecondPart);
 

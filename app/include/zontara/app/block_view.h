@@ -65,6 +65,8 @@ public:
 
     // ---- What the engine asks of the block (CEngineBlockView).
     CEnginePatchView* GetPatchView() const override;
+    // The menu of the block's commands at the window point (block_view_menu.cpp).
+    BOOL ShowContextMenu(POINT point) override;
     CBlockInstance* GetBlockInstance() const override { return m_pInstance; }
     void SetBlockInstance(CBlockInstance* pInstance) override { m_pInstance = pInstance; }
     CEngineBlockDialog* GetBlockDialog() const override;

@@ -30,6 +30,8 @@ public:
     // Lists the patch (again).
     void SetPatchView(CPatchView* pPatchView);
     void Fill();
+    // A patch changed: the list is filled again when it shows that patch.
+    void OnPatchChanged(const CPatchView* pPatchView);
     bool IsPinned() const { return m_bPinned; }
     void SetPinned(bool bPinned);
     QTreeWidget* GetList() const { return m_pList; }

@@ -15,6 +15,7 @@
 class CEditingHistory;
 class CLinkView;
 class CObjectView;
+class CParamChangerView;
 class CPatchEdit;
 class CPatchView;
 
@@ -163,6 +164,21 @@ private:
     const char* m_pszName;
     CObjectView* m_pObject = nullptr;
     ztr::ControlState m_state;
+};
+
+// Set Bounds: the changer's interval before the edit is exchanged with its own on each undo and
+// redo; nothing else of the changer is touched.
+class CSetBoundsAction final : public CEditAction {
+public:
+    using CEditAction::CEditAction;
+    void Capture(CParamChangerView* pChanger);
+    BOOL Undo() override;
+    BOOL Redo() override { return RepeatUndo(); }
+    std::string GetName() const override { return "Set Bounds"; }
+
+private:
+    CParamChangerView* m_pChanger = nullptr;
+    double m_dLow = 0, m_dHigh = 0, m_dStep = 1;
 };
 
 class CEditingHistory {

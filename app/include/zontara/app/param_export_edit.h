@@ -1,41 +1,35 @@
 // The edit that changes which parameters of a block are exported as pins. It is one undoable
-// step: the exported list before it, and the parameter links that went with the parameters no
-// longer exported. Undo gives the pins back before the links; Redo removes the links before the
-// pins. GUI thread only.
+// step of the patch's editing history: the exported list before it, and the parameter links that
+// went with the parameters no longer exported, held by the editor's own buffer. Undo gives the
+// pins back before the links; Redo removes the links before the pins. GUI thread only.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/types.h"
+#include "zontara/app/editing_history.h"
 
 class CBlockView;
-class CObjectView;
-class CPatchView;
+class CPatchEdit;
 
-class CParameterExportAction {
+class CParameterExportAction final : public CEditAction {
 public:
     static constexpr const char* kName = "Parameter Export";
 
-    CParameterExportAction() = default;
-    virtual ~CParameterExportAction() = default;
-    CParameterExportAction(const CParameterExportAction&) = delete;
-    CParameterExportAction& operator=(const CParameterExportAction&) = delete;
+    explicit CParameterExportAction(CEditingHistory* pHistory);
+    ~CParameterExportAction() override;
 
-    // Keeps the block and its exported list as they are before the edit.
+    // Keeps the block and its exported list as they are before the edit, and holds the view's
+    // selection (the links about to go) in place.
     void Capture(CBlockView* pBlock);
-    BOOL Undo();
-    BOOL Redo();
-    std::string GetName() const { return kName; }
+    BOOL Undo() override;
+    BOOL Redo() override;
+    std::string GetName() const override { return kName; }
     CBlockView* GetBlock() const { return m_pBlock; }
-
-    // The links the edit removed: undoing brings them back, redoing removes them again. The
-    // patch's editing history gives these through its delete action; without one the links are
-    // deleted for good.
-    std::function<void()> m_restoreLinks;
-    std::function<void()> m_removeLinks;
+    // The buffer holding the removed links.
+    CPatchEdit& GetLinkBuffer() { return *m_pLinks; }
 
 private:
     // Exchanges the block's exported list with the stored one and lays the block out again.
@@ -43,15 +37,10 @@ private:
 
     CBlockView* m_pBlock = nullptr;
     std::vector<LONG> m_exported;
+    std::unique_ptr<CPatchEdit> m_pLinks;
 };
 
 namespace ztr {
-
-// Takes every export edit of the patch views (the patch's editing history installs it). Without
-// one, edits are made and not recorded.
-using ExportEditRecorder =
-    std::function<void(CPatchView& view, std::unique_ptr<CParameterExportAction> action)>;
-void SetExportEditRecorder(ExportEditRecorder recorder);
 
 // The block exports exactly the ids, in that order: the parameter links into parameters that
 // are no longer exported leave the patch, the block is laid out again and the edit is recorded.

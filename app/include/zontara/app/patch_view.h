@@ -118,6 +118,8 @@ public:
     void DrawFeedback(QPainter& dc);
     CObjectView* GetHoveredObject() const { return m_pHovered; }
     CObjectView* GetContextObject() const { return m_pContext; }
+    // The output of the hovered block under the mouse, -1 when none.
+    int GetPinIndex() const { return m_nPinIndex; }
     void SetContextObject(CObjectView* pObject) { m_pContext = pObject; }
     // The link being drawn, nullptr when none.
     CLinkView* GetDrawnLink() const;

@@ -135,6 +135,9 @@ public:
     bool GetCommandState(UINT nCommand, CCommandState& state) const;
 
 private:
+    // The Patch Blocks list shows the patch as it is now when it lists this document's patch.
+    void RefreshBlockList() const;
+
     // A change of the patch's blocks (a parameter a block changed itself) marks the document.
     void WatchPatchChanges();
     void Report(const std::string& strText, int nLevel) const;
