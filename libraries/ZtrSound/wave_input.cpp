@@ -336,19 +336,11 @@ STDMETHODIMP CWaveInputBase::Done() {
 }
 
 STDMETHODIMP CWaveInputBase::GetPrivateDataSize(DWORD* pdwSize) {
-    if (pdwSize == nullptr) {
-        return E_POINTER;
-    }
-    *pdwSize = ztr::sound::DeviceRecordSize(GetDeviceName(m_device));
-    return S_OK;
+    return ztr::sound::GetDeviceRecordSize(pdwSize, GetDeviceName(m_device));
 }
 
 STDMETHODIMP CWaveInputBase::SavePrivateData(void* pData) {
-    if (pData == nullptr) {
-        return E_POINTER;
-    }
-    ztr::sound::WriteDeviceRecord(static_cast<BYTE*>(pData), m_clsid, GetDeviceName(m_device));
-    return S_OK;
+    return ztr::sound::SaveDeviceRecord(pData, m_clsid, GetDeviceName(m_device));
 }
 
 STDMETHODIMP CWaveInputBase::LoadPrivateData(DWORD dwSize, void* pData) {
