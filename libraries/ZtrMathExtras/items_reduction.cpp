@@ -4,20 +4,25 @@
 
 #include "element_arithmetic.h"
 
-bool CItemsReduction::SetRows(int rows) {
-    if (rows < 0) {
+namespace {
+
+// A row or column count: never negative.
+bool SetCount(int value, int& count) {
+    if (value < 0) {
         return false;
     }
-    m_rows = rows;
+    count = value;
     return true;
 }
 
+}  // namespace
+
+bool CItemsReduction::SetRows(int rows) {
+    return SetCount(rows, m_rows);
+}
+
 bool CItemsReduction::SetColumns(int columns) {
-    if (columns < 0) {
-        return false;
-    }
-    m_columns = columns;
-    return true;
+    return SetCount(columns, m_columns);
 }
 
 long CItemsReduction::Count() const {
@@ -61,8 +66,65 @@ double SampleVariance(const T* items, long n) {
     return (SumOfSquares(items, n) - std::pow(sum, 2.0) / count) * (1.0 / (count - 1.0));
 }
 
-// A reduction written once for both item types: Reduce(items, n) with n ≥ 1.
-template <class Derived>
+// A later item replaces the extreme only when it compares beyond it, so not-a-number items are
+// passed over unless they come first.
+template <class T, class Beyond>
+double ExtremeOf(const T* items, long n, Beyond beyond) {
+    T best = items[0];
+    for (long i = 1; i < n; ++i) {
+        if (beyond(items[i], best)) {
+            best = items[i];
+        }
+    }
+    return static_cast<double>(best);
+}
+
+// The reductions, each with Reduce(items, n) for both item types and n >= 1.
+struct Max {
+    template <class T>
+    static double Reduce(const T* items, long n) {
+        return ExtremeOf(items, n, [](T item, T best) { return item > best; });
+    }
+};
+struct Min {
+    template <class T>
+    static double Reduce(const T* items, long n) {
+        return ExtremeOf(items, n, [](T item, T best) { return item < best; });
+    }
+};
+struct Sum {
+    template <class T>
+    static double Reduce(const T* items, long n) {
+        return SumOf(items, n);
+    }
+};
+struct Mean {
+    template <class T>
+    static double Reduce(const T* items, long n) {
+        return SumOf(items, n) / static_cast<double>(n);
+    }
+};
+struct Variance {
+    template <class T>
+    static double Reduce(const T* items, long n) {
+        return SampleVariance(items, n);
+    }
+};
+struct StdDev {
+    template <class T>
+    static double Reduce(const T* items, long n) {
+        return std::sqrt(SampleVariance(items, n));
+    }
+};
+struct Rms {
+    template <class T>
+    static double Reduce(const T* items, long n) {
+        return std::sqrt(SumOfSquares(items, n) / static_cast<double>(n));
+    }
+};
+
+// A reduction written once for both item types.
+template <class Reduction>
 class CItemsReductionOf : public CItemsReduction {
 public:
     using CItemsReduction::CItemsReduction;
@@ -78,85 +140,8 @@ private:
         if (n < 1) {
             return false;
         }
-        *result = Derived::Reduce(items, n);
+        *result = Reduction::Reduce(items, n);
         return true;
-    }
-};
-
-// A later item replaces the extreme only when it compares beyond it, so not-a-number items are
-// passed over unless they come first.
-class CItemsMax : public CItemsReductionOf<CItemsMax> {
-public:
-    using CItemsReductionOf::CItemsReductionOf;
-    template <class T>
-    static double Reduce(const T* items, long n) {
-        T best = items[0];
-        for (long i = 1; i < n; ++i) {
-            if (items[i] > best) {
-                best = items[i];
-            }
-        }
-        return static_cast<double>(best);
-    }
-};
-
-class CItemsMin : public CItemsReductionOf<CItemsMin> {
-public:
-    using CItemsReductionOf::CItemsReductionOf;
-    template <class T>
-    static double Reduce(const T* items, long n) {
-        T best = items[0];
-        for (long i = 1; i < n; ++i) {
-            if (items[i] < best) {
-                best = items[i];
-            }
-        }
-        return static_cast<double>(best);
-    }
-};
-
-class CItemsSum : public CItemsReductionOf<CItemsSum> {
-public:
-    using CItemsReductionOf::CItemsReductionOf;
-    template <class T>
-    static double Reduce(const T* items, long n) {
-        return SumOf(items, n);
-    }
-};
-
-class CItemsMean : public CItemsReductionOf<CItemsMean> {
-public:
-    using CItemsReductionOf::CItemsReductionOf;
-    template <class T>
-    static double Reduce(const T* items, long n) {
-        return SumOf(items, n) / static_cast<double>(n);
-    }
-};
-
-class CItemsVariance : public CItemsReductionOf<CItemsVariance> {
-public:
-    using CItemsReductionOf::CItemsReductionOf;
-    template <class T>
-    static double Reduce(const T* items, long n) {
-        return SampleVariance(items, n);
-    }
-};
-
-class CItemsStdDev : public CItemsReductionOf<CItemsStdDev> {
-public:
-    using CItemsReductionOf::CItemsReductionOf;
-    template <class T>
-    static double Reduce(const T* items, long n) {
-        return std::sqrt(SampleVariance(items, n));
-    }
-};
-
-class CItemsRms : public CItemsReductionOf<CItemsRms> {
-public:
-    using CItemsReductionOf::CItemsReductionOf;
-    template <class T>
-    static double Reduce(const T* items, long n) {
-        return std::sqrt(SumOfSquares(items, n) / static_cast<double>(n));
     }
 };
 
@@ -165,19 +150,19 @@ public:
 std::unique_ptr<CItemsReduction> CreateItemsReduction(int operation, int rows, int columns) {
     switch (operation) {
         case 0:
-            return std::make_unique<CItemsMax>(rows, columns);
+            return std::make_unique<CItemsReductionOf<Max>>(rows, columns);
         case 1:
-            return std::make_unique<CItemsMin>(rows, columns);
+            return std::make_unique<CItemsReductionOf<Min>>(rows, columns);
         case 2:
-            return std::make_unique<CItemsSum>(rows, columns);
+            return std::make_unique<CItemsReductionOf<Sum>>(rows, columns);
         case 3:
-            return std::make_unique<CItemsMean>(rows, columns);
+            return std::make_unique<CItemsReductionOf<Mean>>(rows, columns);
         case 4:
-            return std::make_unique<CItemsVariance>(rows, columns);
+            return std::make_unique<CItemsReductionOf<Variance>>(rows, columns);
         case 5:
-            return std::make_unique<CItemsStdDev>(rows, columns);
+            return std::make_unique<CItemsReductionOf<StdDev>>(rows, columns);
         case 6:
-            return std::make_unique<CItemsRms>(rows, columns);
+            return std::make_unique<CItemsReductionOf<Rms>>(rows, columns);
         default:
             return nullptr;
     }

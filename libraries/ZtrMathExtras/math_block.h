@@ -60,6 +60,51 @@ bool IsValid(Datatype* value) {
     return valid != 0;
 }
 
+// Input 0 as a matrix and output 0 as Output, locked for one Execute: the input first, and
+// unlocked in the reverse order when the holder goes.
+template <class Output = IDTMatrix>
+class CMatrixPinLocks {
+public:
+    explicit CMatrixPinLocks(CZtrBlock* block)
+        : m_inputs(block),
+          m_outputs(block),
+          m_input(m_inputs.Lock<IDTMatrix>(0)),
+          m_output(m_outputs.Lock<Output>(0)) {}
+    bool Held() const { return m_input != nullptr && m_output != nullptr; }
+    IDTMatrix* Input() const { return m_input; }
+    Output* Out() const { return m_output; }
+
+private:
+    CZtrInputLock m_inputs;
+    CZtrOutputLock m_outputs;
+    IDTMatrix* const m_input;
+    Output* const m_output;
+};
+
+// Inputs 0 and 1 and output 0 as matrices, locked for one Execute in that order.
+class CMatrixPairLocks {
+public:
+    explicit CMatrixPairLocks(CZtrBlock* block)
+        : m_firstLock(block),
+          m_secondLock(block),
+          m_outputLock(block),
+          m_first(m_firstLock.Lock<IDTMatrix>(0)),
+          m_second(m_secondLock.Lock<IDTMatrix>(1)),
+          m_output(m_outputLock.Lock<IDTMatrix>(0)) {}
+    bool Held() const { return m_first != nullptr && m_second != nullptr && m_output != nullptr; }
+    IDTMatrix* First() const { return m_first; }
+    IDTMatrix* Second() const { return m_second; }
+    IDTMatrix* Out() const { return m_output; }
+
+private:
+    CZtrInputLock m_firstLock;
+    CZtrInputLock m_secondLock;
+    CZtrOutputLock m_outputLock;
+    IDTMatrix* const m_first;
+    IDTMatrix* const m_second;
+    IDTMatrix* const m_output;
+};
+
 // The matrix format the producer of an input gives it, or false when the engine has none.
 inline bool ReadMatrixFormat(CZtrBlock* block, int input, ZTR_MATRIX_INIT_DATA* format) {
     const auto* init = static_cast<const ZTR_MATRIX_INIT_DATA*>(block->GetInputInitData(input));

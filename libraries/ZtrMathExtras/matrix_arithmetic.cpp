@@ -169,13 +169,11 @@ STDMETHODIMP CMatrixBinaryOp::Done() {
 }
 
 STDMETHODIMP CMatrixBinaryOp::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
-    CZtrInputLock firstLock(this);
-    CZtrInputLock secondLock(this);
-    CZtrOutputLock outputLock(this);
-    IDTMatrix* first = firstLock.Lock<IDTMatrix>(0);
-    IDTMatrix* second = secondLock.Lock<IDTMatrix>(1);
-    IDTMatrix* output = outputLock.Lock<IDTMatrix>(0);
-    if (first == nullptr || second == nullptr || output == nullptr) {
+    const CMatrixPairLocks pins(this);
+    IDTMatrix* first = pins.First();
+    IDTMatrix* second = pins.Second();
+    IDTMatrix* output = pins.Out();
+    if (!pins.Held()) {
         return E_FAIL;
     }
     if (!IsValid(first) || !IsValid(second)) {
@@ -245,11 +243,10 @@ STDMETHODIMP CMatrixUnaryOp::Init() {
 }
 
 STDMETHODIMP CMatrixUnaryOp::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
-    CZtrInputLock inputLock(this);
-    CZtrOutputLock outputLock(this);
-    IDTMatrix* input = inputLock.Lock<IDTMatrix>(0);
-    IDTMatrix* output = outputLock.Lock<IDTMatrix>(0);
-    if (input == nullptr || output == nullptr) {
+    const CMatrixPinLocks<> pins(this);
+    IDTMatrix* input = pins.Input();
+    IDTMatrix* output = pins.Out();
+    if (!pins.Held()) {
         return E_FAIL;
     }
     const bool valid = IsValid(input);

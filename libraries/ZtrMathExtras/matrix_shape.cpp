@@ -50,11 +50,10 @@ public:
     }
 
     STDMETHOD(Execute)(DWORD, DWORD) override {
-        CZtrInputLock inputLock(this);
-        CZtrOutputLock outputLock(this);
-        IDTMatrix* input = inputLock.Lock<IDTMatrix>(0);
-        IDTMatrix* output = outputLock.Lock<IDTMatrix>(0);
-        if (input == nullptr || output == nullptr) {
+        const CMatrixPinLocks<> pins(this);
+        IDTMatrix* input = pins.Input();
+        IDTMatrix* output = pins.Out();
+        if (!pins.Held()) {
             return E_FAIL;
         }
         const bool valid = IsValid(input);
@@ -144,13 +143,11 @@ public:
 
     // Validity is neither read nor written: the parts are joined as they stand.
     STDMETHOD(Execute)(DWORD, DWORD) override {
-        CZtrInputLock firstLock(this);
-        CZtrInputLock secondLock(this);
-        CZtrOutputLock outputLock(this);
-        IDTMatrix* first = firstLock.Lock<IDTMatrix>(0);
-        IDTMatrix* second = secondLock.Lock<IDTMatrix>(1);
-        IDTMatrix* output = outputLock.Lock<IDTMatrix>(0);
-        if (first == nullptr || second == nullptr || output == nullptr) {
+        const CMatrixPairLocks pins(this);
+        IDTMatrix* first = pins.First();
+        IDTMatrix* second = pins.Second();
+        IDTMatrix* output = pins.Out();
+        if (!pins.Held()) {
             return E_FAIL;
         }
         const int mode = m_mode;
@@ -254,11 +251,10 @@ public:
     }
 
     STDMETHOD(Execute)(DWORD, DWORD) override {
-        CZtrInputLock inputLock(this);
-        CZtrOutputLock outputLock(this);
-        IDTMatrix* input = inputLock.Lock<IDTMatrix>(0);
-        IDTMatrix* output = outputLock.Lock<IDTMatrix>(0);
-        if (input == nullptr || output == nullptr) {
+        const CMatrixPinLocks<> pins(this);
+        IDTMatrix* input = pins.Input();
+        IDTMatrix* output = pins.Out();
+        if (!pins.Held()) {
             PrintError("CExtractWithIndex::Execute -- An error occurred in the locking phase.\n");
             return E_FAIL;
         }

@@ -71,11 +71,10 @@ public:
     }
 
     STDMETHOD(Execute)(DWORD, DWORD) override {
-        CZtrInputLock inputLock(this);
-        CZtrOutputLock outputLock(this);
-        IDTMatrix* input = inputLock.Lock<IDTMatrix>(0);
-        IDTScalar* output = outputLock.Lock<IDTScalar>(0);
-        if (input == nullptr || output == nullptr) {
+        const CMatrixPinLocks<IDTScalar> pins(this);
+        IDTMatrix* input = pins.Input();
+        IDTScalar* output = pins.Out();
+        if (!pins.Held()) {
             PrintError("CMatrixOperation::Execute -- An error occurred in the locking phase.\n");
             return E_FAIL;
         }
@@ -165,11 +164,10 @@ public:
 
     // The valid flag is left as it is.
     STDMETHOD(Execute)(DWORD, DWORD) override {
-        CZtrInputLock inputLock(this);
-        CZtrOutputLock outputLock(this);
-        IDTMatrix* input = inputLock.Lock<IDTMatrix>(0);
-        IDTMatrix* output = outputLock.Lock<IDTMatrix>(0);
-        if (input == nullptr || output == nullptr) {
+        const CMatrixPinLocks<> pins(this);
+        IDTMatrix* input = pins.Input();
+        IDTMatrix* output = pins.Out();
+        if (!pins.Held()) {
             return E_FAIL;
         }
         const bool valid = IsValid(input);

@@ -12,6 +12,22 @@ void WriteDeviceRecord(BYTE* data, const CLSID& clsid, const std::string& name) 
     std::memcpy(data + kDeviceRecordHeader, name.data(), name.size());
 }
 
+HRESULT GetDeviceRecordSize(DWORD* size, const std::string& name) {
+    if (size == nullptr) {
+        return E_POINTER;
+    }
+    *size = DeviceRecordSize(name);
+    return S_OK;
+}
+
+HRESULT SaveDeviceRecord(void* data, const CLSID& clsid, const std::string& name) {
+    if (data == nullptr) {
+        return E_POINTER;
+    }
+    WriteDeviceRecord(static_cast<BYTE*>(data), clsid, name);
+    return S_OK;
+}
+
 DeviceRecord ReadDeviceRecord(DWORD size, const void* data, const CLSID& own, std::string* name) {
     const auto* p = static_cast<const BYTE*>(data);
     if (size < kDeviceRecordHeader || p == nullptr) {

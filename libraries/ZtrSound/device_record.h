@@ -18,6 +18,10 @@ inline DWORD DeviceRecordSize(const std::string& name) {
 }
 void WriteDeviceRecord(BYTE* data, const CLSID& clsid, const std::string& name);
 
+// GetPrivateDataSize and SavePrivateData of a device block: E_POINTER without a place to write.
+HRESULT GetDeviceRecordSize(DWORD* size, const std::string& name);
+HRESULT SaveDeviceRecord(void* data, const CLSID& clsid, const std::string& name);
+
 // What a loaded record says: too short to be one; no name to look for (accepted as it is); another
 // block's record; or the name of the device in *name.
 enum class DeviceRecord { TooShort, NoName, WrongClass, Named };

@@ -149,20 +149,13 @@ public:
     }
 
     STDMETHOD(GetPrivateDataSize)(DWORD* pdwSize) override {
-        if (pdwSize == nullptr) {
-            return E_POINTER;
-        }
-        *pdwSize = ztr::sound::DeviceRecordSize(CSoundOutputServer::GetDeviceName(m_device));
-        return S_OK;
+        return ztr::sound::GetDeviceRecordSize(pdwSize,
+                                               CSoundOutputServer::GetDeviceName(m_device));
     }
 
     STDMETHOD(SavePrivateData)(void* pData) override {
-        if (pData == nullptr) {
-            return E_POINTER;
-        }
-        ztr::sound::WriteDeviceRecord(static_cast<BYTE*>(pData), m_clsid,
-                                      CSoundOutputServer::GetDeviceName(m_device));
-        return S_OK;
+        return ztr::sound::SaveDeviceRecord(pData, m_clsid,
+                                            CSoundOutputServer::GetDeviceName(m_device));
     }
 
     STDMETHOD(LoadPrivateData)(DWORD dwSize, void* pData) override {

@@ -35,6 +35,36 @@ void CSoundFormatBlock::AddBitsPerSampleParam(int ID) {
     m_sixteenBits = 1;
 }
 
+void CSoundFormatBlock::AddInternalSizeParams(int presetID, int customID) {
+    SetParamInfo(presetID, "Internal Buffer Size", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
+    SetComboItemLabel(presetID, 0, "Same as external");
+    for (int k = 1; k <= 10; ++k) {
+        SetComboItemLabel(presetID, k, (std::to_string(1 << (k + 5)) + " samples").c_str());
+    }
+    SetComboItemLabel(presetID, kCustomInternalPreset, "Custom...");
+    SetParamInfo(customID, "Custom internal buffer size", "samples", ZTRP_INTEGER_PARAM,
+                 ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG | ZTRP_DISABLED_FLAG);
+    SetIntegerMin(customID, 1);
+}
+
+HRESULT CSoundFormatBlock::SetInternalSizePreset(int value, int customID, int& preset) {
+    if (value < 0 || value > kCustomInternalPreset) {
+        PrintSevereError("Unavailable buffer size\n");
+        return E_FAIL;
+    }
+    preset = value;
+    if (IsConnectedToManager()) {
+        EnableParam(customID, value == kCustomInternalPreset ? TRUE : FALSE);
+    }
+    return S_OK;
+}
+
+DWORD CSoundFormatBlock::InternalSizeOf(int preset, int customSize) {
+    return preset == kCustomInternalPreset ? static_cast<DWORD>(customSize)
+           : preset > 0                    ? 1u << (preset + 5)
+                                           : 0;
+}
+
 void CSoundFormatBlock::AddNumChannelsParam(int ID) {
     m_channelsID = ID;
     SetParamInfo(ID, "Num of channels", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);

@@ -37,6 +37,15 @@ protected:
     void AddNumChannelsParam(int ID);
     void AddBufferSizeParams(int ID);
 
+    // The internal buffer size of the device blocks: a combo of "Same as external", 64 to 32768
+    // samples and "Custom...", with the custom size enabled only for the last.
+    static constexpr int kCustomInternalPreset = 11;
+    void AddInternalSizeParams(int presetID, int customID);
+    // E_FAIL with a severe error for a preset outside the combo.
+    HRESULT SetInternalSizePreset(int value, int customID, int& preset);
+    // Samples per device buffer; 0 for "Same as external".
+    static DWORD InternalSizeOf(int preset, int customSize);
+
 private:
     // Enables the custom parameter exactly for the custom preset and tells the host.
     void FollowPreset(int customID, bool custom);

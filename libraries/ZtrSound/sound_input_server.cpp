@@ -1,32 +1,19 @@
 #include "sound_input_server.h"
 
 #include <condition_variable>
-#include <deque>
-#include <memory>
 #include <mutex>
 #include <thread>
 
+#include "device_slot.h"
 #include "device_table.h"
-#include "platform/audio/audio_device.h"
-#include "sound_buffers.h"
 
 namespace {
 
-struct InputDevice {
-    std::string name;
-    std::mutex openLock;  // open, close, start and stop
-    std::unique_ptr<ztr::audio::Device> device;
-    ZTR_SOUNDBUFFER_INIT_DATA initData{};
-    WaveFormatRecord format{};
-    CSoundInputServer* client = nullptr;
-    bool started = false;
+// The queue holds what the device thread captured and the clients thread has not delivered.
+struct InputDevice : ztr::sound::DeviceSlot<CSoundInputServer> {
     std::thread clients;
-    // What the device thread captured and the clients thread has not delivered; the pool.
-    std::mutex queueLock;
     std::condition_variable dataReady;
     bool stopping = false;
-    std::deque<IDTSoundBuffer*> queue;
-    ztr::sound::SoundBufferPool pool;
 
     // Device thread: one period into a pooled buffer; only the newest waits.
     void Captured(const std::uint8_t* data) {
@@ -78,12 +65,7 @@ struct InputDevice {
         }
         dataReady.notify_one();
         clients.join();
-        std::lock_guard<std::mutex> lock(queueLock);
-        for (IDTSoundBuffer* buffer : queue) {
-            pool.Give(buffer);
-        }
-        queue.clear();
-        pool.ReleaseAll();
+        ReleaseBuffers();
         started = false;
     }
 };
@@ -109,7 +91,7 @@ std::string CSoundInputServer::GetDeviceName(int device) {
 }
 
 bool CSoundInputServer::IsStartedOn(int device) const {
-    return device >= 0 && device < static_cast<int>(m_started.size()) && m_started[device].load();
+    return ztr::sound::DeviceFlag(m_started, device);
 }
 
 void CSoundInputServer::ZtrDataCallback(int /*device*/, IDTSoundBuffer* /*buffer*/) {}
@@ -125,13 +107,10 @@ int CSoundInputServer::Open(int device, const WaveFormatRecord& format, DWORD sa
     }
     d->format = format;
     d->initData = {format.nChannels, samplesPerBuffer, format.nSamplesPerSec};
-    ztr::audio::OpenParams params;
-    params.direction = ztr::audio::Direction::Capture;
-    params.format = {format.nChannels, format.nSamplesPerSec, format.wBitsPerSample};
-    params.periodFrames = samplesPerBuffer;
-    params.ringPeriods = 2;
     d->device = ztr::audio::OpenDevice(
-        d->name, params, [d](std::uint8_t* data, std::size_t) { d->Captured(data); }, nullptr);
+        d->name,
+        ztr::sound::DeviceOpenParams(ztr::audio::Direction::Capture, format, samplesPerBuffer),
+        [d](std::uint8_t* data, std::size_t) { d->Captured(data); }, nullptr);
     if (d->device == nullptr) {
         return kOpenFailed;
     }

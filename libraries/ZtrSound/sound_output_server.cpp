@@ -2,44 +2,23 @@
 
 #include <algorithm>
 #include <cstring>
-#include <deque>
-#include <memory>
 #include <mutex>
 
+#include "device_slot.h"
 #include "device_table.h"
-#include "platform/audio/audio_device.h"
-#include "sound_buffers.h"
 
 namespace {
 
 constexpr std::size_t kQueueLimit = 2;
 
-struct OutputDevice {
-    std::string name;
-    std::mutex openLock;  // open, close, start and stop
-    std::unique_ptr<ztr::audio::Device> device;
-    ZTR_SOUNDBUFFER_INIT_DATA initData{};
-    WaveFormatRecord format{};
+// The queue holds what the client wrote and the device thread has not played.
+struct OutputDevice : ztr::sound::DeviceSlot<CSoundOutputServer> {
     IDTSoundBuffer* silence = nullptr;
-    CSoundOutputServer* client = nullptr;
-    bool started = false;
-    // The queue the client writes and the device thread plays; the pool they recycle.
-    std::mutex queueLock;
-    std::deque<IDTSoundBuffer*> queue;
-    ztr::sound::SoundBufferPool pool;
     // The blocks ticked after every buffer played.
     std::mutex clockLock;
     std::vector<CSoundOutputClockServer*> clocks;
 
     IDTSoundBuffer* TakeFree() { return pool.Take(initData); }
-    void ReleaseBuffers() {
-        std::lock_guard<std::mutex> lock(queueLock);
-        for (IDTSoundBuffer* buffer : queue) {
-            pool.Give(buffer);
-        }
-        queue.clear();
-        pool.ReleaseAll();
-    }
     // One device period: the oldest queued buffer, else the client's own, else silence,
     // converted into the period's PCM frames.
     void FillPeriod(int index, std::uint8_t* data) {
@@ -107,7 +86,7 @@ DWORD CSoundOutputServer::GetDeviceSamplingFrequency(int device) {
 }
 
 bool CSoundOutputServer::IsStartedOn(int device) const {
-    return device >= 0 && device < static_cast<int>(m_started.size()) && m_started[device].load();
+    return ztr::sound::DeviceFlag(m_started, device);
 }
 
 bool CSoundOutputServer::ZtrBufferCallback(int /*device*/, IDTSoundBuffer* /*buffer*/) {
@@ -130,13 +109,9 @@ int CSoundOutputServer::Open(int device, const WaveFormatRecord& format, DWORD s
         return kSilenceCreateFailed;
     }
     d->silence->SetInterval(0, samplesPerBuffer, 0.0f);
-    ztr::audio::OpenParams params;
-    params.direction = ztr::audio::Direction::Playback;
-    params.format = {format.nChannels, format.nSamplesPerSec, format.wBitsPerSample};
-    params.periodFrames = samplesPerBuffer;
-    params.ringPeriods = 2;  // two device buffers: the latency the wave devices always had
     d->device = ztr::audio::OpenDevice(
-        d->name, params,
+        d->name,
+        ztr::sound::DeviceOpenParams(ztr::audio::Direction::Playback, format, samplesPerBuffer),
         [d, device](std::uint8_t* data, std::size_t) { d->FillPeriod(device, data); }, nullptr);
     if (d->device == nullptr) {
         ztr::sound::ReleaseSoundBuffer(d->silence);
@@ -248,7 +223,7 @@ bool CSoundOutputClockServer::OnClockTick(int /*device*/, bool /*silence*/) {
 }
 
 bool CSoundOutputClockServer::IsAttachedTo(int device) const {
-    return device >= 0 && device < static_cast<int>(m_attached.size()) && m_attached[device].load();
+    return ztr::sound::DeviceFlag(m_attached, device);
 }
 
 int CSoundOutputClockServer::AddClock(int device) {

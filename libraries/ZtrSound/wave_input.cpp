@@ -27,7 +27,6 @@ constexpr UINT kWaveInputDescription = 11;
 constexpr UINT kWaveInputExternalClockDescription = 23;
 constexpr DWORD kWaveInputIcon = 22011;
 constexpr DWORD kWaveInputExternalClockIcon = 28014;
-constexpr int kCustomSizePreset = 11;
 
 enum InputParam {
     kDevice = 0,
@@ -65,18 +64,7 @@ public:
         AddSamplingFrequencyParams(kRate);
         AddBitsPerSampleParam(kBits);
         AddNumChannelsParam(kChannels);
-        SetParamInfo(kInternalSize, "Internal Buffer Size", nullptr, ZTRP_COMBO_PARAM,
-                     ZTRP_DESIGNTIME_FLAG);
-        SetComboItemLabel(kInternalSize, 0, "Same as external");
-        for (int k = 1; k <= 10; ++k) {
-            SetComboItemLabel(kInternalSize, k,
-                              (std::to_string(1 << (k + 5)) + " samples").c_str());
-        }
-        SetComboItemLabel(kInternalSize, kCustomSizePreset, "Custom...");
-        SetParamInfo(kCustomInternalSize, "Custom internal buffer size", "samples",
-                     ZTRP_INTEGER_PARAM,
-                     ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG | ZTRP_DISABLED_FLAG);
-        SetIntegerMin(kCustomInternalSize, 1);
+        AddInternalSizeParams(kInternalSize, kCustomInternalSize);
         if (!m_externalClock) {
             AddBufferSizeParams(kBufferSize);
         }
@@ -147,15 +135,7 @@ STDMETHODIMP CWaveInputBase::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
         return S_OK;
     }
     if (ID == kInternalSize) {
-        if (value < 0 || value > kCustomSizePreset) {
-            PrintSevereError("Unavailable buffer size\n");
-            return E_FAIL;
-        }
-        m_sizePreset = value;
-        if (IsConnectedToManager()) {
-            EnableParam(kCustomInternalSize, value == kCustomSizePreset ? TRUE : FALSE);
-        }
-        return S_OK;
+        return SetInternalSizePreset(value, kCustomInternalSize, m_sizePreset);
     }
     if (ID == kCustomInternalSize) {
         m_customSize = value;
@@ -215,9 +195,7 @@ STDMETHODIMP CWaveInputBase::Init() {
         return E_FAIL;
     }
     m_outputSamples = samples;
-    const DWORD internal = m_sizePreset == kCustomSizePreset ? static_cast<DWORD>(m_customSize)
-                           : m_sizePreset > 0                ? 1u << (m_sizePreset + 5)
-                                                             : 0;
+    const DWORD internal = InternalSizeOf(m_sizePreset, m_customSize);
     m_deviceSamples = m_sizePreset != 0 && internal != 0 ? internal : samples;
     m_queueLimit = 1;
     if (Open(m_device, m_format, m_deviceSamples) != kOk) {
@@ -336,19 +314,11 @@ STDMETHODIMP CWaveInputBase::Done() {
 }
 
 STDMETHODIMP CWaveInputBase::GetPrivateDataSize(DWORD* pdwSize) {
-    if (pdwSize == nullptr) {
-        return E_POINTER;
-    }
-    *pdwSize = ztr::sound::DeviceRecordSize(GetDeviceName(m_device));
-    return S_OK;
+    return ztr::sound::GetDeviceRecordSize(pdwSize, GetDeviceName(m_device));
 }
 
 STDMETHODIMP CWaveInputBase::SavePrivateData(void* pData) {
-    if (pData == nullptr) {
-        return E_POINTER;
-    }
-    ztr::sound::WriteDeviceRecord(static_cast<BYTE*>(pData), m_clsid, GetDeviceName(m_device));
-    return S_OK;
+    return ztr::sound::SaveDeviceRecord(pData, m_clsid, GetDeviceName(m_device));
 }
 
 STDMETHODIMP CWaveInputBase::LoadPrivateData(DWORD dwSize, void* pData) {

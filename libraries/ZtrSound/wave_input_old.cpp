@@ -178,20 +178,13 @@ public:
     }
 
     STDMETHOD(GetPrivateDataSize)(DWORD* pdwSize) override {
-        if (pdwSize == nullptr) {
-            return E_POINTER;
-        }
-        *pdwSize = ztr::sound::DeviceRecordSize(CSoundInputServer::GetDeviceName(m_deviceIndex));
-        return S_OK;
+        return ztr::sound::GetDeviceRecordSize(pdwSize,
+                                               CSoundInputServer::GetDeviceName(m_deviceIndex));
     }
 
     STDMETHOD(SavePrivateData)(void* pData) override {
-        if (pData == nullptr) {
-            return E_POINTER;
-        }
-        ztr::sound::WriteDeviceRecord(static_cast<BYTE*>(pData), m_clsid,
-                                      CSoundInputServer::GetDeviceName(m_deviceIndex));
-        return S_OK;
+        return ztr::sound::SaveDeviceRecord(pData, m_clsid,
+                                            CSoundInputServer::GetDeviceName(m_deviceIndex));
     }
 
     // As the current capture blocks, without a word.

@@ -24,7 +24,6 @@ namespace {
 constexpr UINT kWaveOutputDescription = 12;
 constexpr UINT kWaveOutputExDescription = 14;
 constexpr DWORD kWaveOutputIcon = 22005;
-constexpr int kCustomSizePreset = 11;
 
 enum OutputParam {
     kDevice,
@@ -68,18 +67,7 @@ public:
                          ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG | ZTRP_HASMIN_FLAG);
             SetIntegerMin(ID, 0);
         }
-        SetParamInfo(kInternalSize, "Internal Buffer Size", nullptr, ZTRP_COMBO_PARAM,
-                     ZTRP_DESIGNTIME_FLAG);
-        SetComboItemLabel(kInternalSize, 0, "Same as external");
-        for (int k = 1; k <= 10; ++k) {
-            SetComboItemLabel(kInternalSize, k,
-                              (std::to_string(1 << (k + 5)) + " samples").c_str());
-        }
-        SetComboItemLabel(kInternalSize, kCustomSizePreset, "Custom...");
-        SetParamInfo(kCustomInternalSize, "Custom internal buffer size", "samples",
-                     ZTRP_INTEGER_PARAM,
-                     ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG | ZTRP_DISABLED_FLAG);
-        SetIntegerMin(kCustomInternalSize, 1);
+        AddInternalSizeParams(kInternalSize, kCustomInternalSize);
     }
 
     ~CWaveOutput() override { ReleaseQueue(); }
@@ -153,15 +141,7 @@ STDMETHODIMP CWaveOutput::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
             m_right = value;
             return S_OK;
         case kInternalSize:
-            if (value < 0 || value > kCustomSizePreset) {
-                PrintSevereError("Unavailable buffer size\n");
-                return E_FAIL;
-            }
-            m_sizePreset = value;
-            if (IsConnectedToManager()) {
-                EnableParam(kCustomInternalSize, value == kCustomSizePreset ? TRUE : FALSE);
-            }
-            return S_OK;
+            return SetInternalSizePreset(value, kCustomInternalSize, m_sizePreset);
         case kCustomInternalSize:
             m_customSize = value;
             return S_OK;
@@ -207,9 +187,7 @@ STDMETHODIMP CWaveOutput::Init() {
     const bool stereo = m_stereo != 0;
     m_format =
         MakePcmFormat(stereo ? 2 : 1, m_input.dwSamplingFrequency, m_sixteenBits != 0 ? 16 : 8);
-    DWORD size = m_sizePreset == kCustomSizePreset ? static_cast<DWORD>(m_customSize)
-                 : m_sizePreset > 0                ? 1u << (m_sizePreset + 5)
-                                                   : 0;
+    const DWORD size = InternalSizeOf(m_sizePreset, m_customSize);
     m_deviceSamples = size == 0 ? m_input.dwMaxNumSamples : size;
     if (Open(m_device, m_format, m_deviceSamples) != kOk) {
         PrintSevereError(
@@ -369,19 +347,11 @@ STDMETHODIMP CWaveOutput::Done() {
 }
 
 STDMETHODIMP CWaveOutput::GetPrivateDataSize(DWORD* pdwSize) {
-    if (pdwSize == nullptr) {
-        return E_POINTER;
-    }
-    *pdwSize = ztr::sound::DeviceRecordSize(GetDeviceName(m_device));
-    return S_OK;
+    return ztr::sound::GetDeviceRecordSize(pdwSize, GetDeviceName(m_device));
 }
 
 STDMETHODIMP CWaveOutput::SavePrivateData(void* pData) {
-    if (pData == nullptr) {
-        return E_POINTER;
-    }
-    ztr::sound::WriteDeviceRecord(static_cast<BYTE*>(pData), m_clsid, GetDeviceName(m_device));
-    return S_OK;
+    return ztr::sound::SaveDeviceRecord(pData, m_clsid, GetDeviceName(m_device));
 }
 
 STDMETHODIMP CWaveOutput::LoadPrivateData(DWORD dwSize, void* pData) {

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <string>
 
+#include "library_exports.h"
 #include "platform/com.h"
 #include "registry_dump.h"
 #include "zontara/block.h"
@@ -98,12 +99,7 @@ protected:
     static void TearDownTestSuite() { CoUninitialize(); }
 };
 
-template <class Fn>
-Fn Export(void* library, const char* name) {
-    auto fn = reinterpret_cast<Fn>(dlsym(library, name));
-    EXPECT_NE(fn, nullptr) << name;
-    return fn;
-}
+using tabletest::Export;
 
 TEST_F(MathLibrary, ExportsEveryComponentAtItsTableIndex) {
     void* library = dlopen(Resolved(ZTR_MATH_LIBRARY_PATH).c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -1,6 +1,5 @@
 // The component table of the sound library, its registration and what every block of it shares,
 // seen through the plug-in exports, the registry and the class factory.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,7 +11,7 @@
 
 #include "generic_environment.h"
 #include "generic_host.h"
-#include "platform/guid.h"
+#include "library_table_checks.h"
 #include "zontara/sdk/plugin_exports.h"
 
 namespace {
@@ -118,40 +117,16 @@ const Component kComponents[] = {
 
 template <class Fn>
 Fn Export(const char* name) {
-    auto fn = reinterpret_cast<Fn>(dlsym(gentest::LibraryHandle(), name));
-    EXPECT_NE(fn, nullptr) << name;
-    return fn;
+    return tabletest::Export<Fn>(gentest::LibraryHandle(), name);
 }
 
 CLSID ClassOf(const Component& c) {
-    CLSID clsid{};
-    EXPECT_TRUE(ztr::GuidFromString(c.clsid, &clsid)) << c.clsid;
-    return clsid;
+    return tabletest::ClassOf(c);
 }
 
 TEST(SoundLibrary, ExportsEveryComponentInTableOrder) {
-    const auto count = Export<ZTR_PFN_GetNumOfComponents>("GetNumOfComponents");
-    const auto getClsid = Export<ZTR_PFN_GetCLSID>("GetCLSID");
-    const auto registryName = Export<ZTR_PFN_GetText>("GetRegistryName");
-    const auto progId = Export<ZTR_PFN_GetText>("GetProgID");
-    const auto verIndProgId = Export<ZTR_PFN_GetText>("GetVerIndProgID");
-    const auto version = Export<ZTR_PFN_GetText>("GetVer");
-    const auto libraries = Export<ZTR_PFN_GetText>("GetZtrLibrary");
-    const auto isDatatype = Export<ZTR_PFN_IsDatatype>("IsDatatype");
-    const int expected = static_cast<int>(std::size(kComponents));
-    ASSERT_EQ(count(), expected);
-    for (int i = 0; i < expected; ++i) {
-        const Component& c = kComponents[i];
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(*getClsid(i), ClassOf(c));
-        EXPECT_STREQ(registryName(i), (std::string("ZontaraBlock ") + c.name).c_str());
-        const std::string expectedProgId = std::string(c.company) + ".Sound." + c.name + ".1";
-        EXPECT_STREQ(progId(i), expectedProgId.c_str());
-        EXPECT_STREQ(verIndProgId(i), expectedProgId.c_str());
-        EXPECT_STREQ(version(i), c.version);
-        EXPECT_STREQ(libraries(i), c.libraries);
-        EXPECT_FALSE(isDatatype(i));
-    }
+    tabletest::ExpectExportsEveryLineAtItsIndex<Component>(gentest::LibraryHandle(), kComponents,
+                                                           "Sound");
 }
 
 // Both generators named "Generator" stay registered under their own class ids; the shared ProgID
@@ -161,13 +136,7 @@ TEST(SoundLibrary, RegistersTheBuiltComponentsAndTheSharedProgIdNamesTheLaterOne
     const auto getClassObject = Export<HRESULT (*)(REFCLSID, REFIID, void**)>("DllGetClassObject");
     for (const Component& c : kComponents) {
         SCOPED_TRACE(c.name);
-        const std::string key = dttest::ClassKey(ClassOf(c));
-        if (!c.registered || c.pending) {
-            EXPECT_FALSE(dttest::KeyExists(key));
-        } else {
-            ASSERT_TRUE(dttest::KeyExists(key));
-            EXPECT_EQ(dttest::Text(key), std::string("ZontaraBlock ") + c.name);
-        }
+        tabletest::ExpectClassKey(c, c.registered && !c.pending);
         if (c.pending) {
             gentest::Ptr<IClassFactory> factory;
             ASSERT_EQ(getClassObject(ClassOf(c), IID_IClassFactory, factory.out()), S_OK);

@@ -1,17 +1,14 @@
 // The component table of the generic library, its registration and the behaviour every block of
 // it shares, seen through the plug-in exports, the registry and the class factory.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QString>
-#include <iterator>
 #include <string>
 
 #include "generic_environment.h"
 #include "generic_host.h"
-#include "platform/guid.h"
-#include "zontara/sdk/plugin_exports.h"
+#include "library_table_checks.h"
 
 namespace {
 
@@ -105,53 +102,20 @@ const Component kComponents[] = {
     {"Vector", "{686DED0B-CF1F-4133-A2DD-3B5AAD8F89B5}", "Kelvora", "1.0", "Generic", true},
 };
 
-template <class Fn>
-Fn Export(const char* name) {
-    auto fn = reinterpret_cast<Fn>(dlsym(gentest::LibraryHandle(), name));
-    EXPECT_NE(fn, nullptr) << name;
-    return fn;
-}
-
 CLSID ClassOf(const Component& c) {
-    CLSID clsid{};
-    EXPECT_TRUE(ztr::GuidFromString(c.clsid, &clsid)) << c.clsid;
-    return clsid;
+    return tabletest::ClassOf(c);
 }
 
+// The table above pins every stored identity; its length is the component count.
 TEST(GenericLibrary, ExportsEveryComponentInTableOrder) {
-    const auto count = Export<ZTR_PFN_GetNumOfComponents>("GetNumOfComponents");
-    const auto getClsid = Export<ZTR_PFN_GetCLSID>("GetCLSID");
-    const auto registryName = Export<ZTR_PFN_GetText>("GetRegistryName");
-    const auto progId = Export<ZTR_PFN_GetText>("GetProgID");
-    const auto verIndProgId = Export<ZTR_PFN_GetText>("GetVerIndProgID");
-    const auto version = Export<ZTR_PFN_GetText>("GetVer");
-    const auto libraries = Export<ZTR_PFN_GetText>("GetZtrLibrary");
-    const auto isDatatype = Export<ZTR_PFN_IsDatatype>("IsDatatype");
-    // The table above pins every stored identity; its length is the component count.
-    const int expected = static_cast<int>(std::size(kComponents));
-    ASSERT_EQ(count(), expected);
-    for (int i = 0; i < expected; ++i) {
-        const Component& c = kComponents[i];
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(*getClsid(i), ClassOf(c));
-        EXPECT_STREQ(registryName(i), (std::string("ZontaraBlock ") + c.name).c_str());
-        const std::string expectedProgId = std::string(c.company) + ".Generic." + c.name + ".1";
-        EXPECT_STREQ(progId(i), expectedProgId.c_str());
-        EXPECT_STREQ(verIndProgId(i), expectedProgId.c_str());
-        EXPECT_STREQ(version(i), c.version);
-        EXPECT_STREQ(libraries(i), c.libraries);
-        EXPECT_FALSE(isDatatype(i));
-    }
+    tabletest::ExpectExportsEveryLineAtItsIndex<Component>(gentest::LibraryHandle(), kComponents,
+                                                           "Generic");
 }
 
 TEST(GenericLibrary, RegistersOnlyTheComponentsMarkedForIt) {
     for (const Component& c : kComponents) {
         SCOPED_TRACE(c.name);
-        const std::string key = dttest::ClassKey(ClassOf(c));
-        EXPECT_EQ(dttest::KeyExists(key), c.registered);
-        if (c.registered) {
-            EXPECT_EQ(dttest::Text(key), std::string("ZontaraBlock ") + c.name);
-        }
+        tabletest::ExpectClassKey(c, c.registered);
     }
 }
 

@@ -1,12 +1,11 @@
 // The extra math library as a whole: its 56-line component table (identity of every line, at its
 // index), which lines its self-registration writes, the ProgIDs that two lines share, and the
 // blocks that one class serves for two lines.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <iterator>
 #include <string>
 
+#include "library_table_checks.h"
 #include "math_clsids.h"
 #include "math_host.h"
 #include "platform/guid.h"
@@ -143,46 +142,20 @@ const Component kComponents[] = {
      "2.3", "Math.Matrix.VectorDecomposers", false},
 };
 
-template <class Fn>
-Fn Export(const char* name) {
-    auto fn = reinterpret_cast<Fn>(dlsym(mathtest::LibraryHandle(), name));
-    EXPECT_NE(fn, nullptr) << name;
-    return fn;
-}
-
 CLSID ClassOf(const Component& c) {
-    CLSID clsid{};
-    EXPECT_TRUE(ztr::GuidFromString(c.clsid, &clsid)) << c.clsid;
-    return clsid;
+    return tabletest::ClassOf(c);
 }
 
 std::string ProgIdOf(const Component& c) {
-    return std::string(c.company) + ".Math." + c.name + ".1";
+    return tabletest::ProgIdOf(c, "Math");
 }
 
 TEST(MathExtrasLibrary, ExportsEveryLineOfTheTableAtItsIndex) {
-    const auto count = Export<ZTR_PFN_GetNumOfComponents>("GetNumOfComponents");
-    const auto getClsid = Export<ZTR_PFN_GetCLSID>("GetCLSID");
-    const auto registryName = Export<ZTR_PFN_GetText>("GetRegistryName");
-    const auto progId = Export<ZTR_PFN_GetText>("GetProgID");
-    const auto verIndProgId = Export<ZTR_PFN_GetText>("GetVerIndProgID");
-    const auto version = Export<ZTR_PFN_GetText>("GetVer");
-    const auto libraries = Export<ZTR_PFN_GetText>("GetZtrLibrary");
-    const auto isDatatype = Export<ZTR_PFN_IsDatatype>("IsDatatype");
-    const int expected = static_cast<int>(std::size(kComponents));
-    ASSERT_EQ(count(), expected);
+    tabletest::ExpectExportsEveryLineAtItsIndex<Component>(mathtest::LibraryHandle(), kComponents,
+                                                           "Math");
+    const auto getClsid =
+        tabletest::Export<ZTR_PFN_GetCLSID>(mathtest::LibraryHandle(), "GetCLSID");
     EXPECT_EQ(*getClsid(7), CLSID_MathMatrixBinaryOp);
-    for (int i = 0; i < expected; ++i) {
-        const Component& c = kComponents[i];
-        SCOPED_TRACE(std::to_string(i) + " " + c.name);
-        EXPECT_EQ(*getClsid(i), ClassOf(c));
-        EXPECT_STREQ(registryName(i), (std::string("ZontaraBlock ") + c.name).c_str());
-        EXPECT_STREQ(progId(i), ProgIdOf(c).c_str());
-        EXPECT_STREQ(verIndProgId(i), ProgIdOf(c).c_str());
-        EXPECT_STREQ(version(i), c.version);
-        EXPECT_STREQ(libraries(i), c.libraries);
-        EXPECT_FALSE(isDatatype(i));
-    }
 }
 
 // The catalog shows what the registration wrote: the blocks that work, each under its own class
@@ -190,14 +163,12 @@ TEST(MathExtrasLibrary, ExportsEveryLineOfTheTableAtItsIndex) {
 TEST(MathExtrasLibrary, RegistersAndMakesOnlyTheBlocksThatWork) {
     for (const Component& c : kComponents) {
         SCOPED_TRACE(c.name);
-        const std::string key = dttest::ClassKey(ClassOf(c));
-        EXPECT_EQ(dttest::KeyExists(key), c.available);
+        tabletest::ExpectClassKey(c, c.available);
         mathtest::Ptr<IZontaraBlockEx> block;
         const HRESULT created = mathtest::TryCreateBlock(ClassOf(c), &block);
         if (c.available) {
             EXPECT_EQ(created, S_OK);
-            EXPECT_EQ(dttest::Text(key), std::string("ZontaraBlock ") + c.name);
-            EXPECT_EQ(dttest::Text(key + "\\ZtrLibraries"), c.libraries);
+            EXPECT_EQ(dttest::Text(dttest::ClassKey(ClassOf(c)) + "\\ZtrLibraries"), c.libraries);
         } else {
             EXPECT_EQ(created, CLASS_E_CLASSNOTAVAILABLE);
             EXPECT_FALSE(block);
