@@ -3,12 +3,12 @@
 // The table keeps the library's component order (BinaryOp, ConstOp, ScalarDisplay, MatrixDisplay,
 // MatrixGenerator, GraphDisplay, SetMatrixEntry, GetMatrixEntry, ScalarConv, MatrixConv,
 // MatrixExtract, LinearRescale, UnaryGenericFunction, BinaryGenericFunction, ThreshCrossing,
-// InvalidHandler), which patches and the registry depend on. The graph display, not written yet,
-// keeps its line as a pending one until its block replaces it.
+// InvalidHandler), which patches and the registry depend on.
 #include "zontara/oldsdk/library.h"
 #include "arithmetic_blocks.h"
 #include "conditioning_blocks.h"
 #include "formula_blocks.h"
+#include "graph_display.h"
 #include "math_ids.h"
 #include "matrix_blocks.h"
 #include "matrix_display.h"
@@ -30,9 +30,7 @@ const ZTR_COMPONENT_ENTRY g_ComponentTable[] = {
     ZtrOldComponentOf<CScalarDisplay>(),
     ZtrOldComponentOf<CMatrixDisplay>(),
     ZtrOldComponentOf<CMatrixGenerator>(),
-    ZTR_OLD_PENDING_COMPONENT(&CLSID_GraphDisplay, "ZontaraBlock GraphDisplay",
-                              "Kelvora.ScalarMath.Graph.1", "Kelvora.ScalarMath.Graph", "2.2",
-                              "Unsupported.Math.Scalar.Output"),
+    ZtrOldComponentOf<CGraphDisplay>(),
     ZtrOldComponentOf<CSetMatrixEntry>(),
     ZtrOldComponentOf<CGetMatrixEntry>(),
     ZtrOldComponentOf<CScalarConversion>(),

@@ -1,5 +1,6 @@
-// The math library's example, run as a user runs it (locked and started): the count goes through
-// the formula block and the BinaryOp and comes out as n^2 + n.
+// The math library's examples, run as a user runs them (locked and started, here without a
+// window): the count goes through the formula block and the BinaryOp and comes out as n^2 + n, and
+// through a formula into a wave that the graph display plots.
 #include <gtest/gtest.h>
 
 #include "examples_support.h"
@@ -32,6 +33,29 @@ TEST_F(MathExampleTest, PrintsTheCountSquaredPlusTheCount) {
     pView->OnUnlock();
     EXPECT_TRUE(printed) << sink.Text();
     EXPECT_EQ(sink.Text().find("Invalid Input Data"), std::string::npos) << sink.Text();
+}
+
+// Counts 1, 2, 3 make 50 + 40 sin(n / 5), truncated: 57, 65, 72; the graph display takes every
+// value without complaint.
+TEST_F(MathExampleTest, PlotsAWaveOfTheCount) {
+    std::string error;
+    std::unique_ptr<CPatchView> pView = ztr::LoadPatchFile(ExamplesFolder() + "/graph.ztr", &error);
+    ASSERT_NE(pView, nullptr) << error;
+    CPatchData* pData = pView->GetPatchData();
+    ASSERT_TRUE(pData->Initialize(FALSE)) << sink.Text();
+    pView->OnLock();
+    ASSERT_TRUE(pData->Start()) << sink.Text();
+    const bool printed = WaitUntil([&] {
+        const std::string log = sink.Text();
+        return log.find("wave: 57\n") != std::string::npos &&
+               log.find("wave: 65\n") != std::string::npos &&
+               log.find("wave: 72\n") != std::string::npos;
+    });
+    pData->Stop();
+    EXPECT_TRUE(pData->Release()) << sink.Text();
+    pView->OnUnlock();
+    EXPECT_TRUE(printed) << sink.Text();
+    EXPECT_EQ(sink.Text().find("nvalid"), std::string::npos) << sink.Text();
 }
 
 }  // namespace

@@ -52,4 +52,31 @@ void BuildMathFormula(ExampleBuilder& b) {
     b.Link(pSum, 0, pShow, 0);
 }
 
+void BuildMathGraph(ExampleBuilder& b) {
+    b.Label(RECT{20, 10, 660, 60},
+            "Graph: counts ten times a second, makes a wave of the count with a formula block "
+            "and plots it in a GraphDisplay window (Ctrl+Alt+L there lists the last values); "
+            "the message log shows each value.");
+    CBlockView* pBang = b.Block(CLSID_GenericPeriodicBang, "every 100 ms", POINT{60, 100},
+                                {{kPeriod, CParamValue(100)}});
+    CBlockView* pCount = b.Block(CLSID_GenericTimingInfo, "count the bangs", POINT{180, 100},
+                                 {{kTimingType, CParamValue(kTimingCounter)}});
+    CBlockView* pWave = b.Block(CLSID_UnaryGenericFunction, "a wave", POINT{300, 100},
+                                {{kFormula, CParamValue(std::string("50 + 40*sin(x/5)"))}});
+    CBlockView* pGraph = b.Block(CLSID_GraphDisplay, "the wave plotted", POINT{420, 100});
+    CBlockView* pText = b.Block(CLSID_GenericFromScalar, "as text", POINT{300, 200},
+                                {{kFromIntBase, CParamValue(0)}});
+    CBlockView* pLine = b.Block(
+        CLSID_GenericConcatenate, "line", POINT{420, 200},
+        {{kPrefix, CParamValue(std::string("wave: "))}, {kPostfix, CParamValue(std::string(""))}});
+    CBlockView* pLog =
+        b.Block(CLSID_GenericStringToMessageBar, "to the message log", POINT{540, 200});
+    b.Link(pBang, 0, pCount, 0);
+    b.Link(pCount, 0, pWave, 0);
+    b.Link(pWave, 0, pGraph, 0);
+    b.Link(pWave, 0, pText, 0);
+    b.Link(pText, 0, pLine, 0);
+    b.Link(pLine, 0, pLog, 0);
+}
+
 }  // namespace ztr::examples

@@ -16,7 +16,8 @@ tiles.FONT.update({
 })
 
 COLOURS = {'op': (56, 142, 60), 'const': (0, 121, 107), 'func': (69, 39, 160),
-           'cond': (230, 81, 0), 'matrix': (2, 119, 189)}
+           'cond': (230, 81, 0), 'matrix': (2, 119, 189),
+           'graph': (173, 20, 87)}
 
 ICONS = {
     # BinaryOp, in operation order
@@ -40,6 +41,8 @@ ICONS = {
     22030: ('matrix', 'GET'), 22029: ('matrix', 'SET'), 22033: ('matrix', 'I>R'),
     22034: ('matrix', 'R>I'), 22049: ('matrix', 'SUB'), 22018: ('matrix', 'TAB'),
     22019: ('matrix', 'OFF'),
+    # the graph display, on and off
+    22025: ('graph', 'GR'), 22024: ('graph', 'OFF'),
 }
 
 

@@ -48,7 +48,7 @@ const Component kComponents[] = {
     {"MatrixGenerator", "{4222DA0E-5602-4EC9-84FC-A38C737CA42B}", "Kelvora.Math.Constant",
      "Unsupported.Math.Matrix.Input"},
     {"GraphDisplay", "{4D5F1F6E-9988-4097-9F97-C919BE3B200D}", "Kelvora.ScalarMath.Graph",
-     "Unsupported.Math.Scalar.Output", true},
+     "Unsupported.Math.Scalar.Output"},
     {"SetMatrixEntry", "{CCEF42F3-7D86-4805-BD90-FABF42783EE2}", "Kelvora.ScalarMath.SetEntry",
      "Math.Matrix"},
     {"GetMatrixEntry", "{38129ADD-240D-460C-B737-36B31BEADBDD}", "Kelvora.ScalarMath.GetEntry",
@@ -209,8 +209,8 @@ TEST_F(MathLibrary, EveryBlockDescribesItsWakingAndCarriesTheLibrarysIcons) {
             const QString icon = QString(":/ZtrMath/icons/%1").arg(info->lpdwIconResource[i]);
             EXPECT_TRUE(QFile::exists(icon)) << c.name << " " << icon.toStdString();
         }
-        // Every combo of a block with icons picks its icon from the same index (the matrix
-        // display's two icons follow its command).
+        // Every combo of a block with icons picks its icon from the same index (the two icons
+        // of the matrix and graph displays follow their command).
         for (int ID = 0; info->iNumIcons > 0 && ID < info->iNumParams; ++ID) {
             if (info->pParam[ID].type == ZTRP_COMBO_PARAM) {
                 EXPECT_EQ(info->pParam[ID].iNumOptions, info->iNumIcons) << c.name;

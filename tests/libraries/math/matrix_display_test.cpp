@@ -19,6 +19,8 @@ using mathtest::BlockUnderTest;
 class MatrixDisplayTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        if (QApplication::instance() != nullptr)
+            return;
         static int argc = 1;
         static char name[] = "math_display_test";
         static char* argv[] = {name, nullptr};
