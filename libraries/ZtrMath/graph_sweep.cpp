@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPoint>
+#include <QPolygon>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -155,13 +156,13 @@ int GraphY(const GraphPicture& picture, int slot) {
 }
 
 void PaintGraph(QPainter& painter, const GraphPicture& picture) {
+    if (picture.position < 2)
+        return;
     const int step = GraphStepWidth(picture.width);
-    QPoint from(0, GraphY(picture, 0));
-    for (int i = 1; i < picture.position; ++i) {
-        const QPoint to(i * step, GraphY(picture, i));
-        painter.drawLine(from, to);
-        from = to;
-    }
+    QPolygon line(picture.position);
+    for (int i = 0; i < picture.position; ++i)
+        line[i] = QPoint(i * step, GraphY(picture, i));
+    painter.drawPolyline(line);
 }
 
 }  // namespace ztr::mathlib
