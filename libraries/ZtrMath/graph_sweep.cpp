@@ -14,6 +14,10 @@ namespace ztr::mathlib {
 
 namespace {
 
+// A window cannot be larger (a size from a damaged patch may be): the strips' pixel positions stay
+// far inside the integers.
+constexpr int kLargestSide = 16777215;
+
 // Far enough outside any plot for a value far outside the range to leave it steeply, near enough
 // for the painter's integer coordinates.
 constexpr double kFarOff = 1 << 20;
@@ -46,7 +50,7 @@ double GraphPicture::RealAt(int slot) const {
 }
 
 int GraphStepWidth(int width) {
-    return std::max(1, (width + kGraphSlots - 1) / kGraphSlots);
+    return std::max(1, width / kGraphSlots + (width % kGraphSlots > 0 ? 1 : 0));
 }
 
 void GraphSweep::Start(const GraphSettings& settings) {
@@ -68,8 +72,8 @@ void GraphSweep::Start(const GraphSettings& settings) {
 
 void GraphSweep::SetPlotSize(int width, int height) {
     std::lock_guard<std::mutex> guard(m_lock);
-    m_picture.width = std::max(0, width);
-    m_picture.height = std::max(0, height);
+    m_picture.width = std::clamp(width, 0, kLargestSide);
+    m_picture.height = std::clamp(height, 0, kLargestSide);
 }
 
 void GraphSweep::AddIntSample(int value, bool valid) {

@@ -288,8 +288,12 @@ TEST_F(GraphDisplayTest, TheCommandAndTheWindowsPlaceAreKeptWithThePatch) {
     ASSERT_EQ(reloaded.block->SavePrivateData(resaved), S_OK);
     EXPECT_EQ(resaved[4], 1);
 
-    // Without a window (the host runs no GUI call-back) the block still plots into its history.
+    // Without a window (the host runs no GUI call-back) the block still plots into its history,
+    // on a plot of the size its place gives, held to what a window can be when the place is
+    // damaged.
     BlockUnderTest windowless(new CGraphDisplay);
+    const std::int32_t damaged[5] = {0, 0, INT32_MAX, -5, 1};
+    ASSERT_EQ(windowless.block->LoadPrivateData(20, const_cast<std::int32_t*>(damaged)), S_OK);
     windowless.scheduler.SetInt(0, 5);
     ASSERT_EQ(windowless.Ready(), S_OK);
     ASSERT_EQ(windowless.Execute(), S_OK);
@@ -297,6 +301,8 @@ TEST_F(GraphDisplayTest, TheCommandAndTheWindowsPlaceAreKeptWithThePatch) {
     auto* alone = static_cast<CGraphDisplay*>(windowless.block);
     EXPECT_EQ(alone->Window(), nullptr);
     EXPECT_EQ(alone->Picture().position, 2);
+    EXPECT_EQ(alone->Picture().width, 16777215);
+    EXPECT_EQ(alone->Picture().height, 0);
     ASSERT_EQ(windowless.block->Done(), S_OK);
 }
 
