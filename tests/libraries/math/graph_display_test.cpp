@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -150,6 +151,10 @@ TEST_F(GraphDisplayTest, PlotsEachSampleInTheWindowAndShowsTheLastValuesInAList)
     EXPECT_GT(InkIn(canvas, QRect(0, 0, 7, 278)), 0);
     EXPECT_EQ(InkIn(canvas, QRect(9, 0, 239, 278)), 0);
 
+    // Ctrl+Alt+L in the window opens the list modally; here it is made directly.
+    auto* shortcut = window->findChild<QShortcut*>();
+    ASSERT_NE(shortcut, nullptr);
+    EXPECT_EQ(shortcut->key(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_L));
     std::unique_ptr<CListData> list = window->MakeValueList();
     EXPECT_EQ(list->windowTitle(), "Dialog");
     ASSERT_EQ(list->List()->count(), 256);
