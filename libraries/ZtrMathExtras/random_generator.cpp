@@ -241,9 +241,7 @@ public:
                          used ? kMathDesignRun : kMathDesignRun | ZTRP_DISABLED_FLAG);
         }
         if (!m_sync) {
-            SetParamInfo(kPeriodID, "Period", "ms", ZTRP_INTEGER_PARAM,
-                         kMathDesignRun | ZTRP_HASMIN_FLAG);
-            SetIntegerMin(kPeriodID, 1);
+            ztr::math::DeclarePeriod(this, kPeriodID);
         } else {
             SetInputInfo(0, "Sync in", GUID_NULL, IID_IZontaraDatatype, kMathRequired);
         }
@@ -273,10 +271,7 @@ public:
                 if (!m_timed) {
                     return E_FAIL;
                 }
-                m_period = pValue->value.i;
-                if (IsConnectedToScheduler()) {
-                    SetPollingTime(static_cast<DWORD>(m_period));
-                }
+                ztr::math::ChangePeriod(this, &m_period, pValue->value.i);
                 return S_OK;
             default:
                 return E_FAIL;
@@ -340,11 +335,7 @@ public:
     }
 
     STDMETHOD(Init)() override {
-        ZTR_SCALAR_INIT_DATA output{m_outputType == kReal ? 1 : 0};
-        SetOutputInitData(0, &output);
-        if (m_timed) {
-            SetPollingTime(static_cast<DWORD>(m_period));
-        }
+        ztr::math::InitScalarSource(this, m_outputType == kReal, m_timed, m_period);
         return S_OK;
     }
 

@@ -32,9 +32,7 @@ public:
         }
         SetGuiFlags(ZTRGF_ABOUT_DIALOG);
         SetAboutDialogResourceID(kMathAboutDialog);
-        SetParamInfo(kPeriodID, "Period", "ms", ZTRP_INTEGER_PARAM,
-                     kMathDesignRun | ZTRP_HASMIN_FLAG | (m_timed ? 0 : ZTRP_DISABLED_FLAG));
-        SetIntegerMin(kPeriodID, 1);
+        ztr::math::DeclarePeriod(this, kPeriodID, m_timed ? 0 : ZTRP_DISABLED_FLAG);
         SetParamInfo(kValueID, "Value", nullptr, ZTRP_DOUBLE_PARAM, kMathExportedDesignRun);
         SetParamInfo(kTypeID, "Type", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
         SetComboItemLabel(kTypeID, kInteger, "Integer");
@@ -53,10 +51,7 @@ public:
         switch (ID) {
             case kPeriodID:
                 // Passed on by both variants; the passive one has no polling for it to change.
-                m_period = pValue->value.i;
-                if (IsConnectedToScheduler()) {
-                    SetPollingTime(static_cast<DWORD>(m_period));
-                }
+                ztr::math::ChangePeriod(this, &m_period, pValue->value.i);
                 return S_OK;
             case kValueID:
                 m_value = pValue->value.d;
@@ -86,11 +81,7 @@ public:
     }
 
     STDMETHOD(Init)() override {
-        ZTR_SCALAR_INIT_DATA output{m_outputType == kReal ? 1 : 0};
-        SetOutputInitData(0, &output);
-        if (m_timed) {
-            SetPollingTime(static_cast<DWORD>(m_period));
-        }
+        ztr::math::InitScalarSource(this, m_outputType == kReal, m_timed, m_period);
         return S_OK;
     }
 

@@ -55,9 +55,7 @@ CScalarGenerator::CScalarGenerator(const CLSID* pCLSID)
     SetGuiFlags(ZTRGF_ABOUT_DIALOG);
     SetAboutDialogResourceID(kMathAboutDialog);
     if (!m_sync) {
-        SetParamInfo(kPeriodID, "Period", "ms", ZTRP_INTEGER_PARAM,
-                     kMathDesignRun | ZTRP_HASMIN_FLAG);
-        SetIntegerMin(kPeriodID, 1);
+        ztr::math::DeclarePeriod(this, kPeriodID);
     }
     SetParamInfo(TypeID(), "Type", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
     SetComboItemLabel(TypeID(), kInteger, "Integer");
@@ -90,10 +88,7 @@ STDMETHODIMP CScalarGenerator::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
     }
     m_warnOnce = true;
     if (!m_sync && ID == kPeriodID) {
-        m_period = pValue->value.i;
-        if (IsConnectedToScheduler()) {
-            SetPollingTime(static_cast<DWORD>(m_period));
-        }
+        ztr::math::ChangePeriod(this, &m_period, pValue->value.i);
     } else if (ID == TypeID()) {
         m_outputType = pValue->value.i;
     } else if (ID == SignalID()) {
@@ -135,11 +130,7 @@ STDMETHODIMP CScalarGenerator::GetParam(int ID, ZTR_PARAM_VALUE* pValue) {
 }
 
 STDMETHODIMP CScalarGenerator::Init() {
-    ZTR_SCALAR_INIT_DATA output{m_outputType == kReal ? 1 : 0};
-    SetOutputInitData(0, &output);
-    if (!m_sync) {
-        SetPollingTime(static_cast<DWORD>(m_period));
-    }
+    ztr::math::InitScalarSource(this, m_outputType == kReal, !m_sync, m_period);
     m_warnOnce = true;
     return S_OK;
 }

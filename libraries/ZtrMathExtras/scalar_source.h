@@ -1,5 +1,6 @@
-// What the blocks that make scalars share: publishing one value on output 0 in the output's type,
-// and the report of a refusal that may come before the block is connected.
+// What the blocks that make scalars share: their polling period, their output's type, publishing
+// one value on output 0 in that type, parameters that follow a combo, and the report of a refusal
+// that may come before the block is connected.
 #pragma once
 
 #include <cstdio>
@@ -8,6 +9,30 @@
 #include "math_block.h"
 
 namespace ztr::math {
+
+// The "Period" of a polling source: milliseconds, at least 1.
+inline void DeclarePeriod(CZtrBlock* block, int ID, DWORD extraFlags = 0) {
+    block->SetParamInfo(ID, "Period", "ms", ZTRP_INTEGER_PARAM,
+                        kMathDesignRun | ZTRP_HASMIN_FLAG | extraFlags);
+    block->SetIntegerMin(ID, 1);
+}
+
+// A new period reaches the scheduler at once while the block is connected to it.
+inline void ChangePeriod(CZtrBlock* block, int* period, int value) {
+    *period = value;
+    if (block->IsConnectedToScheduler()) {
+        block->SetPollingTime(static_cast<DWORD>(value));
+    }
+}
+
+// Init of a scalar source: output 0's type and, for a polling variant, its period.
+inline void InitScalarSource(CZtrBlock* block, bool real, bool polling, int period) {
+    ZTR_SCALAR_INIT_DATA output{real ? 1 : 0};
+    block->SetOutputInitData(0, &output);
+    if (polling) {
+        block->SetPollingTime(static_cast<DWORD>(period));
+    }
+}
 
 // Output 0 takes the value as a valid scalar: real, or truncated toward zero to an integer. False
 // when the output could not be locked (nothing is written).

@@ -1,5 +1,7 @@
 #include "scalar_source_examples.h"
 
+#include <string>
+
 #include "example_builder.h"
 #include "generic_clsids.h"
 #include "math_clsids.h"
@@ -29,18 +31,6 @@ constexpr int kMax = 3;              //
 constexpr int kPrefix = 0;           // Concatenate
 constexpr int kPostfix = 1;          //
 
-CParamValue Int(int nValue) {
-    return CParamValue(nValue);
-}
-
-CParamValue Real(double dValue) {
-    return CParamValue(dValue);
-}
-
-CParamValue Text(const char* pszText) {
-    return CParamValue(std::string(pszText));
-}
-
 }  // namespace
 
 void BuildWaves(ExampleBuilder& b) {
@@ -49,18 +39,20 @@ void BuildWaves(ExampleBuilder& b) {
             "crossing; each time it rises past 0.5 the message log counts it, and a "
             "RandomGeneratorSync rolls a die.");
     CBlockView* pSine = b.Block(CLSID_MathScalarGenerator, "2 Hz sine", POINT{60, 100},
-                                {{kGeneratorPeriod, Int(20)},
-                                 {kGeneratorSignal, Int(kSine)},
-                                 {kAmplitude, Real(1.0)},
-                                 {kFrequency, Real(2.0)}});
-    CBlockView* pCrossing = b.Block(CLSID_ThreshCrossing, "rises past 0.5", POINT{180, 100},
-                                    {{kCrossDirection, Int(kUpward)}, {kThreshold, Real(0.5)}});
+                                {{kGeneratorPeriod, CParamValue(20)},
+                                 {kGeneratorSignal, CParamValue(kSine)},
+                                 {kAmplitude, CParamValue(1.0)},
+                                 {kFrequency, CParamValue(2.0)}});
+    CBlockView* pCrossing =
+        b.Block(CLSID_ThreshCrossing, "rises past 0.5", POINT{180, 100},
+                {{kCrossDirection, CParamValue(kUpward)}, {kThreshold, CParamValue(0.5)}});
     CBlockView* pCount = b.Block(CLSID_GenericTimingInfo, "count the crossings", POINT{300, 100},
-                                 {{kTimingType, Int(kTimingCounter)}});
+                                 {{kTimingType, CParamValue(kTimingCounter)}});
     CBlockView* pCountText = b.Block(CLSID_GenericFromScalar, "as text", POINT{420, 100});
     CBlockView* pCountLine =
         b.Block(CLSID_GenericConcatenate, "crossing line", POINT{540, 100},
-                {{kPrefix, Text("the sine rose past 0.5: ")}, {kPostfix, Text("")}});
+                {{kPrefix, CParamValue(std::string("the sine rose past 0.5: "))},
+                 {kPostfix, CParamValue(std::string(""))}});
     CBlockView* pCountLog =
         b.Block(CLSID_GenericStringToMessageBar, "to the message log", POINT{660, 100});
     b.Link(pSine, 0, pCrossing, 0);
@@ -70,13 +62,14 @@ void BuildWaves(ExampleBuilder& b) {
     b.Link(pCountLine, 0, pCountLog, 0);
 
     CBlockView* pDie = b.Block(CLSID_MathRandomGeneratorSync, "die", POINT{180, 220},
-                               {{kDistribution, Int(kUniform)},
-                                {kRandomType, Int(kInteger)},
-                                {kMin, Real(1.0)},
-                                {kMax, Real(6.99)}});
+                               {{kDistribution, CParamValue(kUniform)},
+                                {kRandomType, CParamValue(kInteger)},
+                                {kMin, CParamValue(1.0)},
+                                {kMax, CParamValue(6.99)}});
     CBlockView* pDieText = b.Block(CLSID_GenericFromScalar, "die as text", POINT{300, 220});
-    CBlockView* pDieLine = b.Block(CLSID_GenericConcatenate, "die line", POINT{420, 220},
-                                   {{kPrefix, Text("die: ")}, {kPostfix, Text("")}});
+    CBlockView* pDieLine = b.Block(
+        CLSID_GenericConcatenate, "die line", POINT{420, 220},
+        {{kPrefix, CParamValue(std::string("die: "))}, {kPostfix, CParamValue(std::string(""))}});
     CBlockView* pDieLog =
         b.Block(CLSID_GenericStringToMessageBar, "to the log too", POINT{540, 220});
     b.Link(pCrossing, 0, pDie, 0);
