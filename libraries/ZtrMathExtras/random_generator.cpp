@@ -16,6 +16,8 @@
 
 namespace {
 
+using ztr::math::kRealOutput;
+
 enum { kDistributionID, kTypeID, kFirstValueID, kPeriodID = kFirstValueID + 4 };
 enum Distribution {
     kBeta,
@@ -30,7 +32,6 @@ enum Distribution {
     kWeibull,
     kNumDistributions
 };
-enum OutputType { kInteger, kReal };
 
 constexpr int kValuesPerRow = 4;
 constexpr DWORD kPrivateDataSize = kNumDistributions * kValuesPerRow * sizeof(double);
@@ -230,9 +231,7 @@ public:
         for (int d = 0; d < kNumDistributions; ++d) {
             SetComboItemLabel(kDistributionID, d, kDistributions[d].name);
         }
-        SetParamInfo(kTypeID, "Type", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
-        SetComboItemLabel(kTypeID, kInteger, "Integer");
-        SetComboItemLabel(kTypeID, kReal, "Real");
+        ztr::math::DeclareOutputType(this, kTypeID);
         for (int column = 0; column < kValuesPerRow; ++column) {
             const bool used = kDistributions[kUniform].labels[column] != nullptr;
             SetParamInfo(kFirstValueID + column,
@@ -335,7 +334,7 @@ public:
     }
 
     STDMETHOD(Init)() override {
-        ztr::math::InitScalarSource(this, m_outputType == kReal, m_timed, m_period);
+        ztr::math::InitScalarSource(this, m_outputType == kRealOutput, m_timed, m_period);
         return S_OK;
     }
 
@@ -361,7 +360,7 @@ public:
         }
         const double x = CDraws(m_random).Draw(m_distribution, p);
         output->SetValidFlag(TRUE);
-        if (m_outputType == kReal) {
+        if (m_outputType == kRealOutput) {
             output->SetDoubleValue(x);
         } else {
             output->SetIntValue(ztr::math::TruncToInt(x));
@@ -394,7 +393,7 @@ private:
     const bool m_sync;
     const bool m_timed;
     int m_distribution = kUniform;
-    int m_outputType = kReal;
+    int m_outputType = kRealOutput;
     int m_period = 100;
     double m_table[kNumDistributions][kValuesPerRow] = {};
     ztr::math::CCrtRandom m_random;

@@ -8,8 +8,10 @@
 
 namespace {
 
+using ztr::math::kIntegerOutput;
+using ztr::math::kRealOutput;
+
 enum { kPeriodID, kValueID, kTypeID };
-enum OutputType { kInteger, kReal };
 
 constexpr const char* kConstantDescription =
     "NO LONGER SUPPORTED! USE THE Math.Scalar.Input.Generator BLOCK INSTEAD!";
@@ -34,9 +36,7 @@ public:
         SetAboutDialogResourceID(kMathAboutDialog);
         ztr::math::DeclarePeriod(this, kPeriodID, m_timed ? 0 : ZTRP_DISABLED_FLAG);
         SetParamInfo(kValueID, "Value", nullptr, ZTRP_DOUBLE_PARAM, kMathExportedDesignRun);
-        SetParamInfo(kTypeID, "Type", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
-        SetComboItemLabel(kTypeID, kInteger, "Integer");
-        SetComboItemLabel(kTypeID, kReal, "Real");
+        ztr::math::DeclareOutputType(this, kTypeID);
         if (!m_timed) {
             SetInputInfo(0, "Sync-in", GUID_NULL, IID_IZontaraDatatype, kMathRequired);
         }
@@ -81,19 +81,19 @@ public:
     }
 
     STDMETHOD(Init)() override {
-        ztr::math::InitScalarSource(this, m_outputType == kReal, m_timed, m_period);
+        ztr::math::InitScalarSource(this, m_outputType == kRealOutput, m_timed, m_period);
         return S_OK;
     }
 
     STDMETHOD(Execute)(DWORD, DWORD) override {
-        return ztr::math::PublishScalar(this, m_outputType == kReal, m_value) ? S_OK : E_FAIL;
+        return ztr::math::PublishScalar(this, m_outputType == kRealOutput, m_value) ? S_OK : E_FAIL;
     }
 
 private:
     const bool m_timed;
     int m_period = 100;
     double m_value = 0.0;
-    int m_outputType = kInteger;
+    int m_outputType = kIntegerOutput;
 };
 
 // The answer comes from the input's init data seen at Init; the input itself is never read.

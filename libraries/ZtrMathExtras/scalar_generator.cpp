@@ -8,6 +8,8 @@
 
 namespace {
 
+using ztr::math::kRealOutput;
+
 enum { kPeriodID = 0 };
 
 // The face of each signal: its icon and the labels (and units) of the three waveform parameters,
@@ -57,9 +59,7 @@ CScalarGenerator::CScalarGenerator(const CLSID* pCLSID)
     if (!m_sync) {
         ztr::math::DeclarePeriod(this, kPeriodID);
     }
-    SetParamInfo(TypeID(), "Type", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
-    SetComboItemLabel(TypeID(), kInteger, "Integer");
-    SetComboItemLabel(TypeID(), kReal, "Real");
+    ztr::math::DeclareOutputType(this, TypeID());
     SetParamInfo(SignalID(), "Signal type", nullptr, ZTRP_COMBO_PARAM, kMathDesignRun);
     const char* const signals[] = {"Constant", "Ramp", "Sawtooth",      "Triangular",
                                    "Square",   "Sine", "Uniform Random"};
@@ -130,7 +130,7 @@ STDMETHODIMP CScalarGenerator::GetParam(int ID, ZTR_PARAM_VALUE* pValue) {
 }
 
 STDMETHODIMP CScalarGenerator::Init() {
-    ztr::math::InitScalarSource(this, m_outputType == kReal, !m_sync, m_period);
+    ztr::math::InitScalarSource(this, m_outputType == kRealOutput, !m_sync, m_period);
     m_warnOnce = true;
     return S_OK;
 }
@@ -179,7 +179,7 @@ STDMETHODIMP CScalarGenerator::Execute(DWORD, DWORD) {
             return S_OK;
         }
     }
-    return ztr::math::PublishScalar(this, m_outputType == kReal, value) ? S_OK : E_FAIL;
+    return ztr::math::PublishScalar(this, m_outputType == kRealOutput, value) ? S_OK : E_FAIL;
 }
 
 HRESULT CScalarGenerator::ExecuteRandom() {
@@ -193,7 +193,7 @@ HRESULT CScalarGenerator::ExecuteRandom() {
         return S_OK;
     }
     const double u = m_random.NextUniform();
-    if (m_outputType == kReal) {
+    if (m_outputType == kRealOutput) {
         return ztr::math::PublishScalar(this, true, u * (high - low) + low) ? S_OK : E_FAIL;
     }
     // Both ends can occur: the range holds hi - lo + 1 integers, each drawn as often.

@@ -7,11 +7,11 @@
 
 #include "math_block.h"
 #include "random_sources.h"
+#include "scalar_source.h"
 
 class CScalarGenerator : public CZtrBlock {
 public:
     enum Signal { kConstant, kRamp, kSawtooth, kTriangular, kSquare, kSine, kUniformRandom };
-    enum OutputType { kInteger, kReal };
 
     explicit CScalarGenerator(const CLSID* pCLSID);
 
@@ -41,7 +41,7 @@ private:
     const bool m_sync;
     const int m_first;
     int m_period = 100;
-    int m_outputType = kReal;
+    int m_outputType = ztr::math::kRealOutput;
     int m_signal = kConstant;
     double m_wave[3] = {0.0, 0.0, 0.0};
     DWORD m_t0 = 0;

@@ -10,6 +10,15 @@
 
 namespace ztr::math {
 
+// The "Type" combo of a scalar source, in the order of its items.
+enum ScalarOutputType { kIntegerOutput, kRealOutput };
+
+inline void DeclareOutputType(CZtrBlock* block, int ID) {
+    block->SetParamInfo(ID, "Type", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
+    block->SetComboItemLabel(ID, kIntegerOutput, "Integer");
+    block->SetComboItemLabel(ID, kRealOutput, "Real");
+}
+
 // The "Period" of a polling source: milliseconds, at least 1.
 inline void DeclarePeriod(CZtrBlock* block, int ID, DWORD extraFlags = 0) {
     block->SetParamInfo(ID, "Period", "ms", ZTRP_INTEGER_PARAM,
