@@ -24,8 +24,8 @@ public:
     PinScheduler() {
         IUnknown* object = nullptr;
         CDTScalar::CreateInstance(&object, &CLSID_DTScalar);
+        // The object starts without a reference: the query gives the first one.
         object->QueryInterface(IID_IDTScalar, reinterpret_cast<void**>(&output));
-        object->Release();
         ZTR_SCALAR_INIT_DATA format{1};
         output->Init(&format);
     }
