@@ -11,12 +11,6 @@ ZTR_PENDING_COMPONENT(MathMatrixGeneratorSync, &CLSID_MathMatrixGeneratorSync, "
                       "QARN_KELVORA", "2.2.2", "Input.Math.Matrix;Math.Matrix.Input");
 ZTR_PENDING_COMPONENT(MathMaxMin, &CLSID_MathMaxMin, "MaxMin",
                       "Kelvora - Qarn - University of Velmora", "1.0", "Math.Scalar");
-ZTR_PENDING_COMPONENT(MathRandomGenerator, &CLSID_MathRandomGenerator, "RandomGenerator",
-                      "Kelvora - Qarn - University of Velmora", "1.0",
-                      "Math.Scalar.Input;Input.Math.Scalar");
-ZTR_PENDING_COMPONENT(MathRandomGeneratorSync, &CLSID_MathRandomGeneratorSync,
-                      "RandomGeneratorSync", "Kelvora - Qarn - University of Velmora", "1.0",
-                      "Math.Scalar.Input;Input.Math.Scalar");
 ZTR_PENDING_COMPONENT(MathRescaler, &CLSID_MathRescaler, "Rescaler",
                       "Kelvora_-_Qarn_-_University_of_Velmora", "2.0", "Math.Scalar");
 ZTR_PENDING_COMPONENT(MathRunningOperation, &CLSID_MathRunningOperation, "RunningOperation",
@@ -25,17 +19,6 @@ ZTR_PENDING_COMPONENT(MathScalarBinaryOpBitwise, &CLSID_MathScalarBinaryOpBitwis
                       "BinaryOpBitwise", "QARN_KELVORA", "2.2.2", "Math.Scalar");
 ZTR_PENDING_COMPONENT(MathScalarBinaryOpLogical, &CLSID_MathScalarBinaryOpLogical,
                       "BinaryOpLogical", "QARN_KELVORA", "2.2.2", "Math.Scalar");
-ZTR_PENDING_COMPONENT(MathScalarConstant, &CLSID_MathScalarConstant, "Constant", "QARN_KELVORA",
-                      "2.2.2", "Unsupported.Math.Scalar.Input");
-ZTR_PENDING_COMPONENT(MathScalarConstantSyncIn, &CLSID_MathScalarConstantSyncIn, "ConstantSyncIn",
-                      "QARN_KELVORA", "2.2.2", "Unsupported.Math.Scalar.Input");
-ZTR_PENDING_COMPONENT(MathScalarDescription, &CLSID_MathScalarDescription, "Description",
-                      "QARN_KELVORA", "2.2.2", "Math.Scalar");
-ZTR_PENDING_COMPONENT(MathScalarGenerator, &CLSID_MathScalarGenerator, "Generator", "QARN_KELVORA",
-                      "2.2.2", "Input.Math.Scalar;Math.Scalar.Input");
-ZTR_PENDING_COMPONENT(MathScalarGeneratorSyncIn, &CLSID_MathScalarGeneratorSyncIn,
-                      "GeneratorSyncIn", "QARN_KELVORA", "2.2.2",
-                      "Input.Math.Scalar;Math.Scalar.Input");
 ZTR_PENDING_COMPONENT(MathScalarSaturate, &CLSID_MathScalarSaturate, "Saturate", "QARN_KELVORA",
                       "2.2.2", "Math.Scalar");
 ZTR_PENDING_COMPONENT(MathScalarUnaryOpBitwise, &CLSID_MathScalarUnaryOpBitwise, "UnaryOpBitwise",

@@ -140,5 +140,23 @@ TEST_F(RecordingExamplesTest, MatricesLogsTheMatricesItSums) {
     EXPECT_NE(text.str().find("\r\n10\t10\t10\t10\t\r\n"), std::string::npos) << text.str();
 }
 
+// The waves example counts the upward crossings of its 2 Hz sine, one line each and
+// in order, and its die rolls only 1 to 6.
+using WavesExampleTest = PrintingExampleTest;
+
+TEST_F(WavesExampleTest, CountsTheSinesCrossingsAndRollsTheDie) {
+    const std::string crossings = "the sine rose past 0.5: ";
+    EXPECT_TRUE(RunUntil("waves.ztr", [&](const std::string& log) {
+        return NumbersAfter(log, crossings).size() >= 2 && !NumbersAfter(log, "die: ").empty();
+    })) << sink.Text();
+    const std::vector<long> counts = NumbersAfter(sink.Text(), crossings);
+    for (size_t i = 0; i < counts.size(); ++i)
+        EXPECT_EQ(counts[i], static_cast<long>(i + 1)) << sink.Text();
+    for (long roll : NumbersAfter(sink.Text(), "die: ")) {
+        EXPECT_GE(roll, 1);
+        EXPECT_LE(roll, 6);
+    }
+}
+
 }  // namespace
 }  // namespace examplestest

@@ -63,6 +63,17 @@ ICONS = {
     22013: ('source', 'LOG'), 22000: ('source', 'MLG'),
     # text files
     22010: ('source', 'FIL'), 22009: ('source', 'VEC'),
+    # scalar Generator: Constant, Ramp, Sawtooth, Triangular, Square, Sine, Uniform Random
+    28098: ('source', 'K'), 28101: ('source', '/'), 28102: ('source', '/|'),
+    28103: ('source', '/<'), 28104: ('source', '[]'), 28100: ('source', 'SIN'),
+    28099: ('source', 'RND'),
+    # RandomGenerator, one per distribution
+    22024: ('source', 'BET'), 22025: ('source', 'BEX'), 22026: ('source', 'CAU'),
+    22028: ('source', 'EXP'), 22029: ('source', 'GAU'), 22030: ('source', 'LIN'),
+    22031: ('source', 'POI'), 22032: ('source', 'TRI'), 22033: ('source', 'UNI'),
+    22034: ('source', 'WEI'),
+    # scalar Constant and Description
+    22007: ('source', 'C'), 28097: ('stats', 'DSC'),
 }
 
 
