@@ -54,6 +54,10 @@ CRunningWindow::CRunningWindow(int size) : m_ring(static_cast<std::size_t>(size)
 void CRunningWindow::Push(double x) {
     const bool full = m_count == Size();
     const double old = m_ring[m_position];
+    // A sample that leaves holding half the spread or more (an outlier) takes the precision of
+    // the rest with it: the statistics are computed again instead.
+    const double deviation = (old - m_shift) - m_mean;
+    const bool dominant = full && deviation * deviation * 2.0 >= m_squaredDeviations;
     m_ring[m_position] = x;
     m_position = m_position + 1 == Size() ? 0 : m_position + 1;
     if (full) {
@@ -68,25 +72,31 @@ void CRunningWindow::Push(double x) {
     if (full && old != 0.0) {
         --m_nonZero;
     }
-    if (m_count == Size() && (m_position == 0 || !std::isfinite(old))) {
+    if (m_count == Size() && (m_position == 0 || dominant || !std::isfinite(old))) {
         Recompute();
     }
 }
 
 void CRunningWindow::Add(double x) {
+    if (m_count == 0) {
+        m_shift = std::isfinite(x) ? x : 0.0;
+    }
     ++m_count;
     CompensatedAdd(m_sum, m_compensation, x);
-    const double delta = x - m_mean;
+    const double y = x - m_shift;
+    const double delta = y - m_mean;
     m_mean += delta / m_count;
-    m_squaredDeviations += delta * (x - m_mean);
+    m_squaredDeviations += delta * (y - m_mean);
 }
 
 void CRunningWindow::Replace(double old, double x) {
     CompensatedAdd(m_sum, m_compensation, x);
     CompensatedAdd(m_sum, m_compensation, -old);
+    const double y = x - m_shift;
+    const double z = old - m_shift;
     const double oldMean = m_mean;
-    m_mean += (x - old) / Size();
-    m_squaredDeviations += (x - old) * ((x - m_mean) + (old - oldMean));
+    m_mean += (y - z) / Size();
+    m_squaredDeviations += (y - z) * ((y - m_mean) + (z - oldMean));
 }
 
 void CRunningWindow::Recompute() {
@@ -97,10 +107,17 @@ void CRunningWindow::Recompute() {
     }
     m_sum = sum;
     m_compensation = compensation;
-    m_mean = Sum() / Size();
+    const double mean = Sum() / Size();
+    m_shift = std::isfinite(mean) ? mean : 0.0;
+    sum = compensation = 0.0;
+    for (double x : m_ring) {
+        CompensatedAdd(sum, compensation, x - m_shift);
+    }
+    m_mean = (sum + compensation) / Size();
     double squares = 0.0;
     for (double x : m_ring) {
-        squares += (x - m_mean) * (x - m_mean);
+        const double deviation = (x - m_shift) - m_mean;
+        squares += deviation * deviation;
     }
     m_squaredDeviations = squares;
 }
@@ -108,7 +125,7 @@ void CRunningWindow::Recompute() {
 void CRunningWindow::Reset() {
     m_position = 0;
     m_count = 0;
-    m_sum = m_compensation = m_mean = m_squaredDeviations = 0.0;
+    m_sum = m_compensation = m_shift = m_mean = m_squaredDeviations = 0.0;
     m_nonZero = 0;
 }
 

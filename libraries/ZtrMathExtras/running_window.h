@@ -6,7 +6,8 @@
 // large sample takes away come back when it leaves), the variance is kept as the sum of squared
 // deviations from the running mean (no difference of two large sums, which loses every digit
 // when the mean is large beside the spread), and the statistics are computed again from the ring
-// once per window and whenever a sample that is not finite leaves it, so no rounding drifts on.
+// once per window and whenever a sample leaves that is not finite or held most of the spread, so
+// no rounding drifts on and an outlier leaves no trace.
 #pragma once
 
 #include <memory>
@@ -48,7 +49,11 @@ private:
     int m_count = 0;  // samples in the ring, up to its size
     double m_sum = 0.0;
     double m_compensation = 0.0;  // what the rounding of m_sum lost
-    double m_mean = 0.0;
+    // The samples' mean and squared deviations are kept relative to a value near their mean
+    // (the first sample, then the mean at each recomputation), so that the deviations are
+    // differences of nearby numbers and exact.
+    double m_shift = 0.0;
+    double m_mean = 0.0;  // less the shift
     double m_squaredDeviations = 0.0;
     int m_nonZero = 0;
 };
