@@ -66,6 +66,19 @@ double Sample(long i) {
     return (i & 32) != 0 ? 1.0 : 0.0;
 }
 
+// One step of the filter written out: a valid input x moves y by Alpha of the way to x.
+inline void Step(IDTScalar* input, IDTScalar* output, double& y, bool& first) {
+    LONG valid = FALSE;
+    input->GetValidFlag(&valid);
+    if (valid) {
+        double x = 0.0;
+        input->GetDoubleValue(&x);
+        y = first ? x : (x - y) * kAlpha + y;
+        first = false;
+        output->SetDoubleValue(y);
+    }
+}
+
 // An AlphaFilter connected to the pins and initialised, for the benchmark's life.
 class ConnectedFilter {
 public:
@@ -117,15 +130,7 @@ void BM_InlineWithPinLocks(benchmark::State& state) {
         scheduler.input->SetDoubleValue(Sample(i++));
         auto* input = static_cast<IDTScalar*>(client->LockInput(0));
         auto* output = static_cast<IDTScalar*>(client->LockOutput(0));
-        LONG valid = FALSE;
-        input->GetValidFlag(&valid);
-        if (valid) {
-            double x = 0.0;
-            input->GetDoubleValue(&x);
-            y = first ? x : (x - y) * kAlpha + y;
-            first = false;
-            output->SetDoubleValue(y);
-        }
+        Step(input, output, y, first);
         client->UnlockOutput(0);
         client->UnlockInput(0);
     }
@@ -142,15 +147,7 @@ void BM_InlineOnScalars(benchmark::State& state) {
     long i = 0;
     for (auto _ : state) {
         input->SetDoubleValue(Sample(i++));
-        LONG valid = FALSE;
-        input->GetValidFlag(&valid);
-        if (valid) {
-            double x = 0.0;
-            input->GetDoubleValue(&x);
-            y = first ? x : (x - y) * kAlpha + y;
-            first = false;
-            output->SetDoubleValue(y);
-        }
+        Step(input, output, y, first);
     }
     benchmark::DoNotOptimize(y);
 }

@@ -22,6 +22,18 @@ inline constexpr DWORD kMathRequired = ZTRIF_REQUIRED_INITIALIZATION | ZTRIF_REQ
 // The library's about dialog, which every block names.
 inline constexpr UINT kMathAboutDialog = 22000;
 
+// The description the matrix and the scalar BinaryOpLogical share.
+inline constexpr const char* kBinaryOpLogicalDescription =
+    "Performs a binary logical operation on the input matrices.\nThe resulting "
+    "matrix is of the same type as the input matrices (that must have the same "
+    "charactoristics, i.e., the same dimensions and the same type of entries).\nA "
+    "condition is checked for each entry of the inputs. The corresponding output "
+    "entry is zero if the condition is false, otherwise its value is different "
+    "from zero.\nThe type of condition checked is specified by means of the "
+    "'Condition' combo parameter.\nIf, for instance, the choosen condition is "
+    "'==', then the output entries are different from zero where the "
+    "corresponding entries of the input matrices are equal (==).";
+
 // A declaration's metadata with the library's user interface: the about dialog and nothing more.
 constexpr ZtrBlockMeta MathMeta(ZtrBlockMeta meta) {
     meta.guiFlags = ZTRGF_ABOUT_DIALOG;

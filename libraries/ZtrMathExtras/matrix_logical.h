@@ -44,22 +44,12 @@ class CMatrixBinaryOpLogical : public CInPlaceMatrixBlock<CMatrixBinaryOpLogical
 public:
     static constexpr auto Declare() {
         return ZtrDeclare<CMatrixBinaryOpLogical>(
-            MathMeta(
-                {.clsid = &CLSID_MathMatrixBinaryOpLogical,
-                 .name = "BinaryOpLogical",
-                 .company = "QARN_KELVORA",
-                 .version = "2.2.2",
-                 .libraries = "Math.Matrix",
-                 .description =
-                     "Performs a binary logical operation on the input matrices.\nThe resulting "
-                     "matrix is of the same type as the input matrices (that must have the same "
-                     "charactoristics, i.e., the same dimensions and the same type of entries).\nA "
-                     "condition is checked for each entry of the inputs. The corresponding output "
-                     "entry is zero if the condition is false, otherwise its value is different "
-                     "from zero.\nThe type of condition checked is specified by means of the "
-                     "'Condition' combo parameter.\nIf, for instance, the choosen condition is "
-                     "'==', then the output entries are different from zero where the "
-                     "corresponding entries of the input matrices are equal (==)."}),
+            MathMeta({.clsid = &CLSID_MathMatrixBinaryOpLogical,
+                      .name = "BinaryOpLogical",
+                      .company = "QARN_KELVORA",
+                      .version = "2.2.2",
+                      .libraries = "Math.Matrix",
+                      .description = kBinaryOpLogicalDescription}),
             ZtrInputs<2>{
                 {MatrixInput("Input A"), MatrixInput("Input B", ZTRIF_REQUIRED_EXECUTION)}},
             ZtrOutputs<1>{{MatrixInPlaceOutput("Output")}},

@@ -59,14 +59,19 @@ protected:
         return S_OK;
     }
 
-    // Input B's type (the binary blocks' Check); NULL when the engine has none for it (a patch
-    // that leaves it unfed cannot start: the block runs only on both inputs).
-    bool ReadSecondType(bool severe, bool* real) {
-        if (!ReadScalarType(this, 1, real)) {
+    // The binary blocks' Check: input B must be of input A's type (`mismatch` reports another).
+    // A patch that leaves input B unfed cannot start: the block runs only on both inputs.
+    HRESULT CheckSecondType(bool severe, const char* mismatch) {
+        bool secondReal = false;
+        if (!ReadScalarType(this, 1, &secondReal)) {
             Report(severe, kNoInitData);
-            return false;
+            return E_FAIL;
         }
-        return true;
+        if (secondReal != m_real) {
+            Report(severe, mismatch);
+            return E_FAIL;
+        }
+        return S_OK;
     }
 
     int m_operation = 0;
@@ -80,22 +85,12 @@ public:
     static constexpr auto Declare() {
         using P = ZtrParamDecl<CScalarBinaryOpLogical>;
         return ZtrDeclare<CScalarBinaryOpLogical>(
-            MathMeta(
-                {.clsid = &CLSID_MathScalarBinaryOpLogical,
-                 .name = "BinaryOpLogical",
-                 .company = "QARN_KELVORA",
-                 .version = "2.2.2",
-                 .libraries = "Math.Scalar",
-                 .description =
-                     "Performs a binary logical operation on the input matrices.\nThe resulting "
-                     "matrix is of the same type as the input matrices (that must have the same "
-                     "charactoristics, i.e., the same dimensions and the same type of entries).\nA "
-                     "condition is checked for each entry of the inputs. The corresponding output "
-                     "entry is zero if the condition is false, otherwise its value is different "
-                     "from zero.\nThe type of condition checked is specified by means of the "
-                     "'Condition' combo parameter.\nIf, for instance, the choosen condition is "
-                     "'==', then the output entries are different from zero where the "
-                     "corresponding entries of the input matrices are equal (==)."}),
+            MathMeta({.clsid = &CLSID_MathScalarBinaryOpLogical,
+                      .name = "BinaryOpLogical",
+                      .company = "QARN_KELVORA",
+                      .version = "2.2.2",
+                      .libraries = "Math.Scalar",
+                      .description = kBinaryOpLogicalDescription}),
             ZtrInputs<2>{
                 {ScalarInput("Input A"), ScalarInput("Input B", ZTRIF_REQUIRED_EXECUTION)}},
             ZtrOutputs<1>{{ScalarInPlaceOutput("Output")}},
@@ -112,15 +107,7 @@ public:
     STDMETHOD(Init)() override { return ReadInputType(false); }
 
     STDMETHOD(Check)() override {
-        bool secondReal = false;
-        if (!ReadSecondType(false, &secondReal)) {
-            return E_FAIL;
-        }
-        if (secondReal != m_real) {
-            PrintError("Input type mismatch (integer/double)\n");
-            return E_FAIL;
-        }
-        return S_OK;
+        return CheckSecondType(false, "Input type mismatch (integer/double)\n");
     }
 
     STDMETHOD(Execute)(DWORD, DWORD) override {
@@ -216,17 +203,8 @@ public:
 
     STDMETHOD(Init)() override { return InitIntegerInput(); }
 
-    STDMETHOD(Check)() override {
-        bool secondReal = false;
-        if (!ReadSecondType(true, &secondReal)) {
-            return E_FAIL;
-        }
-        if (secondReal) {
-            Report(true, kIntegerOnly);
-            return E_FAIL;
-        }
-        return S_OK;
-    }
+    // Input A is integer (Init): an input B of another type is a real one.
+    STDMETHOD(Check)() override { return CheckSecondType(true, kIntegerOnly); }
 
     // An undefined operation passes input A on as it came.
     STDMETHOD(Execute)(DWORD, DWORD) override {

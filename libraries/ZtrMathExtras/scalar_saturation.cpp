@@ -2,6 +2,8 @@
 // lets it through only when it meets a comparison with the threshold, and the older
 // ThreshCondition can instead replace a failing value by the threshold. The output is the block's
 // own copy of the input, so it carries the input's type.
+#include <initializer_list>
+
 #include "element_arithmetic.h"
 #include "element_logic.h"
 #include "element_saturation.h"
@@ -36,6 +38,20 @@ public:
         return S_OK;
     }
 
+    // What the three declarations share: the value's pins, the "Threshold" parameter, and the
+    // "Condition" parameter with its items.
+    static constexpr ZtrInputs<1> Inputs() { return {{ScalarInput("SCALAR_INPUT")}}; }
+    static constexpr ZtrOutputs<1> Outputs() { return {{ScalarInPlaceOutput("SCALAR_OUTPUT")}}; }
+    static constexpr ZtrParamDecl<Block> ThresholdParam() {
+        return {kThreshold, "Threshold", ZTRP_DOUBLE_PARAM, &CScalarThresholdBlock::m_threshold,
+                kMathExportedDesignRun};
+    }
+    static constexpr ZtrParamDecl<Block> ConditionParam(std::initializer_list<const char*> items) {
+        return ZtrParamDecl<Block>(kCondition, "Condition", ZTRP_COMBO_PARAM,
+                                   &CScalarThresholdBlock::m_condition, kMathDesignRun)
+            .Options(items);
+    }
+
 protected:
     // The threshold as an integer value meets it: truncated toward zero.
     int IntThreshold() const { return TruncToInt(m_threshold); }
@@ -50,7 +66,6 @@ protected:
 class CScalarSaturate : public CScalarThresholdBlock<CScalarSaturate> {
 public:
     static constexpr auto Declare() {
-        using P = ZtrParamDecl<CScalarSaturate>;
         return ZtrDeclare<CScalarSaturate>(
             MathMeta(
                 {.clsid = &CLSID_MathScalarSaturate,
@@ -68,14 +83,9 @@ public:
                      "saturated when it is bigger than the threashold;\n[ ] - the input value is "
                      "constrained in the range [-abs(Threashold) +abs(Threshold)]\n(-inf +inf) - "
                      "the input value is left unchanged."}),
-            ZtrInputs<1>{{ScalarInput("SCALAR_INPUT")}},
-            ZtrOutputs<1>{{ScalarInPlaceOutput("SCALAR_OUTPUT")}},
+            Inputs(), Outputs(),
             ZtrParams<CScalarSaturate, 2>{
-                {P(kCondition, "Condition", ZTRP_COMBO_PARAM, &CScalarSaturate::m_condition,
-                   kMathDesignRun)
-                     .Options({"[", "]", "[]", "(-inf +inf)"}),
-                 P(kThreshold, "Threshold", ZTRP_DOUBLE_PARAM, &CScalarSaturate::m_threshold,
-                   kMathExportedDesignRun)}});
+                {ConditionParam({"[", "]", "[]", "(-inf +inf)"}), ThresholdParam()}});
     }
     using CScalarThresholdBlock::CScalarThresholdBlock;
 
@@ -122,6 +132,10 @@ public:
         DeclareMathIcons(this, {22077, 22078, 22079, 22081, 22080, 28006});
     }
 
+    static constexpr ZtrParamDecl<Block> TestParam() {
+        return CScalarThresholdBlock<Block>::ConditionParam({"=", ">", ">=", "<", "<=", "!="});
+    }
+
 protected:
     HRESULT Pass(bool replace) {
         bool passes = false;
@@ -159,7 +173,6 @@ protected:
 class CThreshCondition : public CThreshConditionBase<CThreshCondition> {
 public:
     static constexpr auto Declare() {
-        using P = ZtrParamDecl<CThreshCondition>;
         return ZtrDeclare<CThreshCondition>(
             MathMeta({.clsid = &CLSID_MathThreshCondition,
                       .name = "ThreshCondition",
@@ -168,14 +181,7 @@ public:
                       .libraries = "Math.Scalar",
                       .description = "Blocks the input value when not matching a specified "
                                      "threshold condition."}),
-            ZtrInputs<1>{{ScalarInput("SCALAR_INPUT")}},
-            ZtrOutputs<1>{{ScalarInPlaceOutput("SCALAR_OUTPUT")}},
-            ZtrParams<CThreshCondition, 2>{
-                {P(kCondition, "Condition", ZTRP_COMBO_PARAM, &CThreshCondition::m_condition,
-                   kMathDesignRun)
-                     .Options({"=", ">", ">=", "<", "<=", "!="}),
-                 P(kThreshold, "Threshold", ZTRP_DOUBLE_PARAM, &CThreshCondition::m_threshold,
-                   kMathExportedDesignRun)}});
+            Inputs(), Outputs(), ZtrParams<CThreshCondition, 2>{{TestParam(), ThresholdParam()}});
     }
 
     using CThreshConditionBase::CThreshConditionBase;
@@ -195,14 +201,9 @@ public:
                       .libraries = "Unsupported.Math.Scalar",
                       .description = "Saturate or block the input value when not matching a "
                                      "specified threshold condition."}),
-            ZtrInputs<1>{{ScalarInput("SCALAR_INPUT")}},
-            ZtrOutputs<1>{{ScalarInPlaceOutput("SCALAR_OUTPUT")}},
+            Inputs(), Outputs(),
             ZtrParams<CThreshConditionOld, 3>{
-                {P(kCondition, "Condition", ZTRP_COMBO_PARAM, &CThreshConditionOld::m_condition,
-                   kMathDesignRun)
-                     .Options({"=", ">", ">=", "<", "<=", "!="}),
-                 P(kThreshold, "Threshold", ZTRP_DOUBLE_PARAM, &CThreshConditionOld::m_threshold,
-                   kMathExportedDesignRun),
+                {TestParam(), ThresholdParam(),
                  P(kSaturate, "Saturate", ZTRP_BOOLEAN_PARAM, &CThreshConditionOld::m_saturate,
                    kMathDesignRun | ZTRP_DISABLED_FLAG)}});
     }

@@ -4,7 +4,6 @@
 #include "generic_clsids.h"
 #include "math_examples.h"
 #include "math_extras_examples.h"
-#include "scalar_examples.h"
 #include "sound_examples.h"
 
 namespace ztr::examples {
