@@ -41,6 +41,33 @@ constexpr ZtrBlockMeta MathMeta(ZtrBlockMeta meta) {
     return meta;
 }
 
+// A block whose "Operation" combo (parameter 0) picks the face it shows, one icon per item, and
+// whose refusals come at the level its kind asks for.
+template <class Block>
+class CMathOperationBlock : public CZtrDeclaredBlock<Block> {
+public:
+    using CZtrDeclaredBlock<Block>::CZtrDeclaredBlock;
+
+    HRESULT OnParamChanged(int ID) {
+        if (ID == 0) {
+            this->SetIcon(m_operation);
+        }
+        return S_OK;
+    }
+
+protected:
+    // An error, or a severe one.
+    void Report(bool severe, const char* text) {
+        if (severe) {
+            this->PrintSevereError("%s", text);
+        } else {
+            this->PrintError("%s", text);
+        }
+    }
+
+    int m_operation = 0;
+};
+
 // Pins of the math datatypes.
 constexpr ZtrInputDecl MatrixInput(const char* name, DWORD flags = kMathRequired) {
     return {name, CLSID_DTMatrix, IID_IDTMatrix, flags};

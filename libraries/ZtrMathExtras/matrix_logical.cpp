@@ -29,15 +29,6 @@ void CompareEach(int comparison, T* a, int n, Second b) {
 // ---- Shared ------------------------------------------------------------------------------------
 
 template <class Block>
-void CInPlaceMatrixBlock<Block>::Report(bool severe, const char* text) {
-    if (severe) {
-        this->PrintSevereError("%s", text);
-    } else {
-        this->PrintError("%s", text);
-    }
-}
-
-template <class Block>
 bool CInPlaceMatrixBlock<Block>::ReadInputFormat(bool severe) {
     if (!ReadMatrixFormat(this, 0, &m_input)) {
         Report(severe, kNoInitData);

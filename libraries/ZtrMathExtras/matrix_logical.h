@@ -9,16 +9,9 @@
 
 // What the four blocks share: the input format read at Init and the pass over the entries.
 template <class Block>
-class CInPlaceMatrixBlock : public CZtrDeclaredBlock<Block> {
+class CInPlaceMatrixBlock : public CMathOperationBlock<Block> {
 public:
-    using CZtrDeclaredBlock<Block>::CZtrDeclaredBlock;
-
-    HRESULT OnParamChanged(int ID) {
-        if (ID == 0) {
-            this->SetIcon(m_operation);
-        }
-        return S_OK;
-    }
+    using CMathOperationBlock<Block>::CMathOperationBlock;
 
 protected:
     // Reads input A's format; `severe` picks the level of the missing-data report.
@@ -28,14 +21,13 @@ protected:
     // Input B's format against input A's (the binary blocks' Check): `typeMismatch` reports
     // another entry type.
     HRESULT CheckSecond(bool severe, const char* typeMismatch);
-    // An error, or a severe one.
-    void Report(bool severe, const char* text);
     // Locks the inputs and the output and, when every input is valid, marks the output valid and
     // hands apply(output, input B or NULL). Inputs are released before the output.
     template <class Apply>
     HRESULT RunPass(bool binary, Apply apply);
 
-    int m_operation = 0;
+    using CMathOperationBlock<Block>::Report;
+    using CMathOperationBlock<Block>::m_operation;
     ZTR_MATRIX_INIT_DATA m_input{};
     int m_count = 0;
 };

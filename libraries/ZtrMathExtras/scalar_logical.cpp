@@ -17,26 +17,13 @@ constexpr const char* kUndefined = "Undefined operation\n";
 
 // What the four blocks share: the operation that picks the face, input A's type read at Init.
 template <class Block>
-class CInPlaceScalarBlock : public CZtrDeclaredBlock<Block> {
+class CInPlaceScalarBlock : public CMathOperationBlock<Block> {
 public:
-    using CZtrDeclaredBlock<Block>::CZtrDeclaredBlock;
-
-    HRESULT OnParamChanged(int ID) {
-        if (ID == 0) {
-            this->SetIcon(m_operation);
-        }
-        return S_OK;
-    }
+    using CMathOperationBlock<Block>::CMathOperationBlock;
 
 protected:
-    // An error, or a severe one.
-    void Report(bool severe, const char* text) {
-        if (severe) {
-            this->PrintSevereError("%s", text);
-        } else {
-            this->PrintError("%s", text);
-        }
-    }
+    using CMathOperationBlock<Block>::Report;
+    using CMathOperationBlock<Block>::m_operation;
 
     // Reads input A's type; `severe` picks the level of the missing-data report.
     HRESULT ReadInputType(bool severe) {
@@ -74,7 +61,6 @@ protected:
         return S_OK;
     }
 
-    int m_operation = 0;
     bool m_real = false;
 };
 
