@@ -55,9 +55,11 @@ void CRunningWindow::Push(double x) {
     const bool full = m_count == Size();
     const double old = m_ring[m_position];
     // A sample that leaves holding half the spread or more (an outlier) takes the precision of
-    // the rest with it: the statistics are computed again instead.
+    // the rest with it: the statistics are computed again instead. (A window of equal samples
+    // has no spread to lose.)
     const double deviation = (old - m_shift) - m_mean;
-    const bool dominant = full && deviation * deviation * 2.0 >= m_squaredDeviations;
+    const bool dominant =
+        full && deviation != 0.0 && deviation * deviation * 2.0 >= m_squaredDeviations;
     m_ring[m_position] = x;
     m_position = m_position + 1 == Size() ? 0 : m_position + 1;
     if (full) {

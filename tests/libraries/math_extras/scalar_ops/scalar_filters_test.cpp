@@ -121,8 +121,8 @@ TEST(RunningOperation, ComputesOverTheLastNSamples) {
     }
 }
 
-// Changing the operation starts an empty window (the next N - 1 outputs are invalid), Reset
-// empties it, and an invalid input leaves it as it is.
+// Changing the operation starts an empty window (the next N - 1 outputs are invalid), Reset and
+// Done empty it, and an invalid input leaves it as it is.
 TEST(RunningOperation, RestartsItsWindowOnAChangeOrAReset) {
     ScalarHost host(CLSID_MathRunningOperation);
     host.Connect();
@@ -146,6 +146,11 @@ TEST(RunningOperation, RestartsItsWindowOnAChangeOrAReset) {
     EXPECT_FALSE(host.Out().valid);
     host.Run(20);
     EXPECT_EQ(host.Out(), Real(15));
+    // Releasing the patch empties it too.
+    ASSERT_EQ(host.Done(), S_OK);
+    ASSERT_EQ(host.Init(), S_OK);
+    host.Run(30);
+    EXPECT_FALSE(host.Out().valid);
     EXPECT_EQ(host.scheduler.OpenLocks(), 0);
 }
 
