@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <initializer_list>
+#include <optional>
 #include <type_traits>
 
 #include "zontara/contract_ids.h"
@@ -21,12 +22,51 @@ inline constexpr DWORD kMathRequired = ZTRIF_REQUIRED_INITIALIZATION | ZTRIF_REQ
 // The library's about dialog, which every block names.
 inline constexpr UINT kMathAboutDialog = 22000;
 
+// The description the matrix and the scalar BinaryOpLogical share.
+inline constexpr const char* kBinaryOpLogicalDescription =
+    "Performs a binary logical operation on the input matrices.\nThe resulting "
+    "matrix is of the same type as the input matrices (that must have the same "
+    "charactoristics, i.e., the same dimensions and the same type of entries).\nA "
+    "condition is checked for each entry of the inputs. The corresponding output "
+    "entry is zero if the condition is false, otherwise its value is different "
+    "from zero.\nThe type of condition checked is specified by means of the "
+    "'Condition' combo parameter.\nIf, for instance, the choosen condition is "
+    "'==', then the output entries are different from zero where the "
+    "corresponding entries of the input matrices are equal (==).";
+
 // A declaration's metadata with the library's user interface: the about dialog and nothing more.
 constexpr ZtrBlockMeta MathMeta(ZtrBlockMeta meta) {
     meta.guiFlags = ZTRGF_ABOUT_DIALOG;
     meta.aboutDialog = kMathAboutDialog;
     return meta;
 }
+
+// A block whose "Operation" combo (parameter 0) picks the face it shows, one icon per item, and
+// whose refusals come at the level its kind asks for.
+template <class Block>
+class CMathOperationBlock : public CZtrDeclaredBlock<Block> {
+public:
+    using CZtrDeclaredBlock<Block>::CZtrDeclaredBlock;
+
+    HRESULT OnParamChanged(int ID) {
+        if (ID == 0) {
+            this->SetIcon(m_operation);
+        }
+        return S_OK;
+    }
+
+protected:
+    // An error, or a severe one.
+    void Report(bool severe, const char* text) {
+        if (severe) {
+            this->PrintSevereError("%s", text);
+        } else {
+            this->PrintError("%s", text);
+        }
+    }
+
+    int m_operation = 0;
+};
 
 // Pins of the math datatypes.
 constexpr ZtrInputDecl MatrixInput(const char* name, DWORD flags = kMathRequired) {
@@ -41,6 +81,12 @@ constexpr ZtrOutputDecl MatrixInPlaceOutput(const char* name, REFIID iid = IID_I
 }
 constexpr ZtrOutputDecl ScalarOutput(const char* name) {
     return {name, CLSID_DTScalar, IID_IDTScalar};
+}
+constexpr ZtrInputDecl ScalarInput(const char* name, DWORD flags = kMathRequired) {
+    return {name, CLSID_DTScalar, IID_IDTScalar, flags};
+}
+constexpr ZtrOutputDecl ScalarInPlaceOutput(const char* name) {
+    return MatrixInPlaceOutput(name, IID_IDTScalar);
 }
 
 // Blocks whose face follows a combo of more items than a declaration names: the whole icon list,
@@ -60,26 +106,80 @@ bool IsValid(Datatype* value) {
     return valid != 0;
 }
 
-// Input 0 as a matrix and output 0 as Output, locked for one Execute: the input first, and
-// unlocked in the reverse order when the holder goes.
-template <class Output = IDTMatrix>
-class CMatrixPinLocks {
+// A scalar's cell read as an int or as a double (no conversion: the scalar's type says which).
+inline int IntOf(IDTScalar* scalar) {
+    int value = 0;
+    scalar->GetIntValue(&value);
+    return value;
+}
+inline double DoubleOf(IDTScalar* scalar) {
+    double value = 0.0;
+    scalar->GetDoubleValue(&value);
+    return value;
+}
+
+// Input 0 as Input and output 0 as Output, locked for one Execute: the input first, and unlocked
+// in the reverse order when the holder goes.
+template <class Input, class Output>
+class CPinLocks {
 public:
-    explicit CMatrixPinLocks(CZtrBlock* block)
+    explicit CPinLocks(CZtrBlock* block)
         : m_inputs(block),
           m_outputs(block),
-          m_input(m_inputs.Lock<IDTMatrix>(0)),
+          m_input(m_inputs.Lock<Input>(0)),
           m_output(m_outputs.Lock<Output>(0)) {}
     bool Held() const { return m_input != nullptr && m_output != nullptr; }
-    IDTMatrix* Input() const { return m_input; }
+    Input* In() const { return m_input; }
     Output* Out() const { return m_output; }
 
 private:
     CZtrInputLock m_inputs;
     CZtrOutputLock m_outputs;
-    IDTMatrix* const m_input;
+    Input* const m_input;
     Output* const m_output;
 };
+
+// Input 0 as a matrix.
+template <class Output = IDTMatrix>
+class CMatrixPinLocks : public CPinLocks<IDTMatrix, Output> {
+public:
+    using CPinLocks<IDTMatrix, Output>::CPinLocks;
+    IDTMatrix* Input() const { return this->In(); }
+};
+// Input 0 and output 0 as scalars.
+using CScalarPinLocks = CPinLocks<IDTScalar, IDTScalar>;
+
+// The pass of a block whose output 0 is its own copy of input 0: locks input 0 (and input 1 when
+// `binary`) and output 0 as Datatype; when every input is valid, marks the output valid and
+// answers apply(output, input 1 or NULL), which may give the pass's result (an HRESULT) or
+// nothing (S_OK). An invalid input leaves the output as the host handed it. The inputs are given
+// back first, input 0 first, then the output. E_FAIL when a pin cannot be locked.
+template <class Datatype, class Apply>
+HRESULT RunInPlacePass(CZtrBlock* block, bool binary, Apply apply) {
+    // Declared in the reverse order of their release.
+    CZtrOutputLock outputLock(block);
+    std::optional<CZtrInputLock> secondLock;
+    CZtrInputLock firstLock(block);
+    Datatype* first = firstLock.Lock<Datatype>(0);
+    Datatype* second = nullptr;
+    if (binary) {
+        second = secondLock.emplace(block).template Lock<Datatype>(1);
+    }
+    Datatype* output = outputLock.Lock<Datatype>(0);
+    if (first == nullptr || output == nullptr || (binary && second == nullptr)) {
+        return E_FAIL;
+    }
+    if (!IsValid(first) || (binary && !IsValid(second))) {
+        return S_OK;
+    }
+    output->SetValidFlag(TRUE);
+    if constexpr (std::is_void_v<decltype(apply(output, second))>) {
+        apply(output, second);
+        return S_OK;
+    } else {
+        return apply(output, second);
+    }
+}
 
 // Inputs 0 and 1 and output 0 as matrices, locked for one Execute in that order.
 class CMatrixPairLocks {
@@ -112,6 +212,17 @@ inline bool ReadMatrixFormat(CZtrBlock* block, int input, ZTR_MATRIX_INIT_DATA* 
         return false;
     }
     *format = *init;
+    return true;
+}
+
+// Whether the producer of an input gives it real (rather than integer) scalars; false when the
+// engine has no format for it.
+inline bool ReadScalarType(CZtrBlock* block, int input, bool* real) {
+    const auto* init = static_cast<const ZTR_SCALAR_INIT_DATA*>(block->GetInputInitData(input));
+    if (init == nullptr) {
+        return false;
+    }
+    *real = init->bIsFloat != 0;
     return true;
 }
 

@@ -1,44 +1,20 @@
 #include "matrix_logical.h"
 
-#include <bit>
-#include <cstdint>
-#include <optional>
-#include <type_traits>
-
 #include "element_arithmetic.h"
+#include "element_logic.h"
 
 ZTR_DECLARED_COMPONENT(MathMatrixBinaryOpLogical, CMatrixBinaryOpLogical);
 ZTR_DECLARED_COMPONENT(MathMatrixUnaryOpLogical, CMatrixUnaryOpLogical);
 ZTR_DECLARED_COMPONENT(MathMatrixBinaryOpBitwise, CMatrixBinaryOpBitwise);
 ZTR_DECLARED_COMPONENT(MathMatrixUnaryOpBitwise, CMatrixUnaryOpBitwise);
 
+using namespace ztr::math;
+
 namespace {
 
 constexpr const char* kNoInitData = "Unable to access input initialization data\n";
 constexpr const char* kIntegerOnly = "Can only work on integer matrices\n";
 constexpr const char* kSizeMismatch = "Matrix dimensions mismatch\n";
-
-enum Comparison { kEqual, kNotEqual, kGreater, kGreaterEqual, kLess, kLessEqual, kNop };
-
-// 1 where the comparison holds. Real comparisons that are unordered (a not-a-number side) hold
-// only for "!=".
-template <class T>
-bool Compare(int comparison, T a, T b) {
-    switch (comparison) {
-        case kEqual:
-            return a == b;
-        case kNotEqual:
-            return a != b;
-        case kGreater:
-            return a > b;
-        case kGreaterEqual:
-            return a >= b;
-        case kLess:
-            return a < b;
-        default:
-            return a <= b;
-    }
-}
 
 // Writes Compare(a[i], b(i)) over n entries in the entries' own type.
 template <class T, class Second>
@@ -48,50 +24,9 @@ void CompareEach(int comparison, T* a, int n, Second b) {
     }
 }
 
-enum BinaryBitwise { kBNop, kBAnd, kBOr, kBXor, kBNand, kBNor, kBNot };
-enum UnaryBitwise {
-    kUNop,
-    kUAnd,
-    kUOr,
-    kUXor,
-    kUNot,
-    kUNand,
-    kUNor,
-    kUOneCount,
-    kUZeroCount,
-    kUGetBit,
-    kUSetBit,
-    kUClearBit,
-    kULeftShift,
-    kURightShift,
-    kUSwapEndian
-};
-
-std::uint32_t Bits(int a) {
-    return static_cast<std::uint32_t>(a);
-}
-int FromBits(std::uint32_t bits) {
-    return static_cast<int>(bits);
-}
-
-// The bit index a value names: |value| mod 32, so that -5 and 37 both name bit 5.
-int BitIndex(int value) {
-    const std::uint32_t magnitude = value < 0 ? 0u - Bits(value) : Bits(value);
-    return static_cast<int>(magnitude % 32u);
-}
-
 }  // namespace
 
 // ---- Shared ------------------------------------------------------------------------------------
-
-template <class Block>
-void CInPlaceMatrixBlock<Block>::Report(bool severe, const char* text) {
-    if (severe) {
-        this->PrintSevereError("%s", text);
-    } else {
-        this->PrintError("%s", text);
-    }
-}
 
 template <class Block>
 bool CInPlaceMatrixBlock<Block>::ReadInputFormat(bool severe) {
@@ -137,25 +72,7 @@ HRESULT CInPlaceMatrixBlock<Block>::CheckSecond(bool severe, const char* typeMis
 template <class Block>
 template <class Apply>
 HRESULT CInPlaceMatrixBlock<Block>::RunPass(bool binary, Apply apply) {
-    // Declared first so that it is given back last, after the inputs.
-    CZtrOutputLock outputLock(this);
-    CZtrInputLock firstLock(this);
-    std::optional<CZtrInputLock> secondLock;
-    IDTMatrix* first = firstLock.Lock<IDTMatrix>(0);
-    IDTMatrix* second = nullptr;
-    if (binary) {
-        second = secondLock.emplace(this).template Lock<IDTMatrix>(1);
-    }
-    IDTMatrix* output = outputLock.Lock<IDTMatrix>(0);
-    if (first == nullptr || output == nullptr || (binary && second == nullptr)) {
-        return E_FAIL;
-    }
-    if (!IsValid(first) || (binary && !IsValid(second))) {
-        return S_OK;
-    }
-    output->SetValidFlag(TRUE);
-    apply(output, second);
-    return S_OK;
+    return RunInPlacePass<IDTMatrix>(this, binary, apply);
 }
 
 // ---- Logical -----------------------------------------------------------------------------------
@@ -203,10 +120,10 @@ STDMETHODIMP CMatrixUnaryOpLogical::Init() {
 STDMETHODIMP CMatrixUnaryOpLogical::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
     return RunPass(false, [this](IDTMatrix* output, IDTMatrix*) {
         const int comparison = m_operation;
-        if (comparison == kNop) {
+        if (comparison == kNoComparison) {
             return;
         }
-        if (comparison < kEqual || comparison > kNop) {
+        if (comparison < kEqual || comparison > kNoComparison) {
             PrintError("Undefined operation\n");
             return;
         }
@@ -254,28 +171,7 @@ STDMETHODIMP CMatrixBinaryOpBitwise::Execute(DWORD /*dwFlags*/, DWORD /*dwParams
             return;
         }
         for (int i = 0; i < m_count; ++i) {
-            const std::uint32_t x = Bits(a[i]);
-            const std::uint32_t y = Bits(b[i]);
-            switch (operation) {
-                case kBAnd:
-                    a[i] = FromBits(x & y);
-                    break;
-                case kBOr:
-                    a[i] = FromBits(x | y);
-                    break;
-                case kBXor:
-                    a[i] = FromBits(x ^ y);
-                    break;
-                case kBNand:
-                    a[i] = FromBits(~(x & y));
-                    break;
-                case kBNor:
-                    a[i] = FromBits(~(x | y));
-                    break;
-                default:  // kBNot
-                    a[i] = FromBits(~x);
-                    break;
-            }
+            a[i] = BinaryBitwise(operation, a[i], b[i]);
         }
     });
 }
@@ -288,49 +184,6 @@ CMatrixUnaryOpBitwise::CMatrixUnaryOpBitwise(const CLSID* pCLSID) : CInPlaceMatr
 STDMETHODIMP CMatrixUnaryOpBitwise::Init() {
     return InitIntegerInput();
 }
-
-namespace ztr::math {
-
-// One entry through a unary bitwise operation with the parameter value v.
-int UnaryBitwise(int operation, int a, int v) {
-    const std::uint32_t x = Bits(a);
-    const std::uint32_t y = Bits(v);
-    const int n = BitIndex(v);
-    switch (operation) {
-        case kUAnd:
-            return FromBits(x & y);
-        case kUOr:
-            return FromBits(x | y);
-        case kUXor:
-            return FromBits(x ^ y);
-        case kUNot:
-            return FromBits(~x);
-        case kUNand:
-            return FromBits(~(x & y));
-        case kUNor:
-            return FromBits(~(x | y));
-        case kUOneCount:
-            return std::popcount(x);
-        case kUZeroCount:
-            return 32 - std::popcount(x);
-        case kUGetBit:
-            return static_cast<int>((x >> n) & 1u);
-        case kUSetBit:
-            return FromBits(x | (1u << n));
-        case kUClearBit:
-            return FromBits(x & ~(1u << n));
-        case kULeftShift:
-            return FromBits(x << n);
-        case kURightShift:
-            return a >> n;
-        case kUSwapEndian:
-            return FromBits((x >> 24) | ((x >> 8) & 0xFF00u) | ((x << 8) & 0xFF0000u) | (x << 24));
-        default:  // kUNop
-            return a;
-    }
-}
-
-}  // namespace ztr::math
 
 STDMETHODIMP CMatrixUnaryOpBitwise::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
     return RunPass(false, [this](IDTMatrix* output, IDTMatrix*) {
@@ -345,7 +198,7 @@ STDMETHODIMP CMatrixUnaryOpBitwise::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*
         }
         const int value = m_value;
         for (int i = 0; i < m_count; ++i) {
-            a[i] = ztr::math::UnaryBitwise(operation, a[i], value);
+            a[i] = UnaryBitwise(operation, a[i], value);
         }
     });
 }

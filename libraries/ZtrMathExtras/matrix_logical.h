@@ -9,16 +9,9 @@
 
 // What the four blocks share: the input format read at Init and the pass over the entries.
 template <class Block>
-class CInPlaceMatrixBlock : public CZtrDeclaredBlock<Block> {
+class CInPlaceMatrixBlock : public CMathOperationBlock<Block> {
 public:
-    using CZtrDeclaredBlock<Block>::CZtrDeclaredBlock;
-
-    HRESULT OnParamChanged(int ID) {
-        if (ID == 0) {
-            this->SetIcon(m_operation);
-        }
-        return S_OK;
-    }
+    using CMathOperationBlock<Block>::CMathOperationBlock;
 
 protected:
     // Reads input A's format; `severe` picks the level of the missing-data report.
@@ -28,14 +21,13 @@ protected:
     // Input B's format against input A's (the binary blocks' Check): `typeMismatch` reports
     // another entry type.
     HRESULT CheckSecond(bool severe, const char* typeMismatch);
-    // An error, or a severe one.
-    void Report(bool severe, const char* text);
     // Locks the inputs and the output and, when every input is valid, marks the output valid and
     // hands apply(output, input B or NULL). Inputs are released before the output.
     template <class Apply>
     HRESULT RunPass(bool binary, Apply apply);
 
-    int m_operation = 0;
+    using CMathOperationBlock<Block>::Report;
+    using CMathOperationBlock<Block>::m_operation;
     ZTR_MATRIX_INIT_DATA m_input{};
     int m_count = 0;
 };
@@ -44,22 +36,12 @@ class CMatrixBinaryOpLogical : public CInPlaceMatrixBlock<CMatrixBinaryOpLogical
 public:
     static constexpr auto Declare() {
         return ZtrDeclare<CMatrixBinaryOpLogical>(
-            MathMeta(
-                {.clsid = &CLSID_MathMatrixBinaryOpLogical,
-                 .name = "BinaryOpLogical",
-                 .company = "QARN_KELVORA",
-                 .version = "2.2.2",
-                 .libraries = "Math.Matrix",
-                 .description =
-                     "Performs a binary logical operation on the input matrices.\nThe resulting "
-                     "matrix is of the same type as the input matrices (that must have the same "
-                     "charactoristics, i.e., the same dimensions and the same type of entries).\nA "
-                     "condition is checked for each entry of the inputs. The corresponding output "
-                     "entry is zero if the condition is false, otherwise its value is different "
-                     "from zero.\nThe type of condition checked is specified by means of the "
-                     "'Condition' combo parameter.\nIf, for instance, the choosen condition is "
-                     "'==', then the output entries are different from zero where the "
-                     "corresponding entries of the input matrices are equal (==)."}),
+            MathMeta({.clsid = &CLSID_MathMatrixBinaryOpLogical,
+                      .name = "BinaryOpLogical",
+                      .company = "QARN_KELVORA",
+                      .version = "2.2.2",
+                      .libraries = "Math.Matrix",
+                      .description = kBinaryOpLogicalDescription}),
             ZtrInputs<2>{
                 {MatrixInput("Input A"), MatrixInput("Input B", ZTRIF_REQUIRED_EXECUTION)}},
             ZtrOutputs<1>{{MatrixInPlaceOutput("Output")}},

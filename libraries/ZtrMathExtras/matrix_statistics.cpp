@@ -1,10 +1,9 @@
 // ItemsOperation reduces a matrix to one real scalar, Saturate clamps entries against a threshold
 // where they stand, InvalidHandler decides what becomes of a matrix by its valid flag.
-#include <climits>
-#include <cmath>
 #include <memory>
 
 #include "element_arithmetic.h"
+#include "element_saturation.h"
 #include "items_reduction.h"
 #include "math_block.h"
 #include "math_clsids.h"
@@ -112,8 +111,6 @@ private:
 
 class CMatrixSaturate : public CZtrDeclaredBlock<CMatrixSaturate> {
 public:
-    enum Condition { kBelow, kAbove, kBoth, kNone };
-
     static constexpr auto Declare() {
         return ZtrDeclare<CMatrixSaturate>(
             MathMeta(
@@ -175,7 +172,7 @@ public:
             return S_OK;
         }
         const int condition = m_condition;
-        if (condition < kBelow || condition > kNone) {
+        if (condition < ztr::math::kNotBelow || condition > ztr::math::kUnsaturated) {
             return E_FAIL;
         }
         if (m_real) {
@@ -195,41 +192,14 @@ public:
     }
 
 private:
-    // Not-a-number entries fail every comparison and stay as they are.
     template <class T>
     void Clamp(T* x, int condition, T threshold) const {
-        const T bound = Magnitude(threshold);
         for (int i = 0; i < m_count; ++i) {
-            switch (condition) {
-                case kBelow:
-                    if (x[i] < threshold) {
-                        x[i] = threshold;
-                    }
-                    break;
-                case kAbove:
-                    if (x[i] > threshold) {
-                        x[i] = threshold;
-                    }
-                    break;
-                case kBoth:
-                    if (x[i] < -bound) {
-                        x[i] = -bound;
-                    }
-                    if (x[i] > bound) {
-                        x[i] = bound;
-                    }
-                    break;
-                default:
-                    return;
-            }
+            x[i] = ztr::math::Saturated(condition, x[i], threshold);
         }
     }
 
-    static double Magnitude(double t) { return std::fabs(t); }
-    // The magnitude of INT_MIN is taken as INT_MAX: -(-2147483648) has no int.
-    static int Magnitude(int t) { return t >= 0 ? t : (t == INT_MIN ? INT_MAX : -t); }
-
-    int m_condition = kBelow;
+    int m_condition = ztr::math::kNotBelow;
     double m_threshold = 0.0;
     bool m_real = false;
     int m_count = 0;

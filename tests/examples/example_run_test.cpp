@@ -158,5 +158,18 @@ TEST_F(WavesExampleTest, CountsTheSinesCrossingsAndRollsTheDie) {
     }
 }
 
+// The scalars example: the running sum of three counts, and only the first four counts through
+// the threshold, shifted and rescaled. By the time the sum of 4, 5 and 6 is logged, the count 6
+// has been through the threshold too, so any count it let through past 4 would show.
+using ScalarsExampleTest = PrintingExampleTest;
+
+TEST_F(ScalarsExampleTest, SumsTheCountsAndRescalesOnlyTheFirstFour) {
+    ASSERT_TRUE(RunUntilPrinted("scalars.ztr", {"sum of the last three counts: 6", "rescaled: 1000",
+                                                "sum of the last three counts: 15"}))
+        << sink.Text();
+    EXPECT_EQ(NumbersAfter(sink.Text(), "rescaled: "), (std::vector<long>{250, 500, 750, 1000}))
+        << sink.Text();
+}
+
 }  // namespace
 }  // namespace examplestest

@@ -27,6 +27,19 @@ constexpr int kOverwrite = 1;    //   its "Overwrite" choice
 constexpr int kLogHeader = 3;    //
 constexpr int kLogFooter = 4;    //
 
+// And of the scalar example's blocks.
+constexpr int kBangPeriod = 0;     // PeriodicBang
+constexpr int kTimingType = 0;     // TimingInfo
+constexpr int kTimingCounter = 3;  //   its "Counter" choice
+constexpr int kWindow = 0;         // RunningOperation "N" (its "Operation" stays "Sum")
+constexpr int kCondition = 0;      // ThreshCondition
+constexpr int kAtMost = 4;         //   its "<="
+constexpr int kThreshold = 1;      //
+constexpr int kLeftShift = 12;     // UnaryOpBitwise's "Left shift"
+constexpr int kShiftBy = 1;        // UnaryOpBitwise "Value"
+constexpr int kInputMax = 2;       // Rescaler (Linear, from 0 and onto 0 by default)
+constexpr int kOutputMax = 4;      //
+
 CParamValue Int(int nValue) {
     return CParamValue(nValue);
 }
@@ -37,6 +50,17 @@ CParamValue Real(double dValue) {
 
 CParamValue Text(const char* pszText) {
     return CParamValue(std::string(pszText));
+}
+
+// The value's text after a prefix, to the message log.
+void LogLine(ExampleBuilder& b, CBlockView* pSource, const char* pszPrefix, int y) {
+    CBlockView* pText = b.Block(CLSID_GenericFromScalar, "as text", POINT{540, y});
+    CBlockView* pLine = b.Block(CLSID_GenericConcatenate, "line", POINT{660, y},
+                                {{kPrefix, Text(pszPrefix)}, {kPostfix, Text("")}});
+    CBlockView* pLog = b.Block(CLSID_GenericStringToMessageBar, "to the log", POINT{780, y});
+    b.Link(pSource, 0, pText, 0);
+    b.Link(pText, 0, pLine, 0);
+    b.Link(pLine, 0, pLog, 0);
 }
 
 }  // namespace
@@ -91,6 +115,34 @@ void BuildMatrices(ExampleBuilder& b) {
     b.Label(RECT{20, 340, 700, 370},
             "The second matrix is made again at every new first matrix: ConstantSync runs on "
             "its \"Sync in\" input.");
+}
+
+void BuildScalars(ExampleBuilder& b) {
+    b.Label(RECT{20, 10, 700, 60},
+            "Scalars: counts four times a second and writes the sum of the last three counts to "
+            "the message log; the counts up to 4, shifted left by 4 bits and rescaled from 0..64 "
+            "onto 0..1000, are logged too: 250, 500, 750, 1000, and nothing after.");
+    CBlockView* pBang = b.Block(CLSID_GenericPeriodicBang, "every 250 ms", POINT{60, 100},
+                                {{kBangPeriod, Int(250)}});
+    CBlockView* pCount = b.Block(CLSID_GenericTimingInfo, "count the bangs", POINT{180, 100},
+                                 {{kTimingType, Int(kTimingCounter)}});
+    CBlockView* pSum = b.Block(CLSID_MathRunningOperation, "sum of the last three", POINT{300, 100},
+                               {{kWindow, Int(3)}});
+    LogLine(b, pSum, "sum of the last three counts: ", 100);
+    CBlockView* pFirstFour = b.Block(CLSID_MathThreshCondition, "up to 4", POINT{180, 220},
+                                     {{kCondition, Int(kAtMost)}, {kThreshold, Real(4.0)}});
+    CBlockView* pShift = b.Block(CLSID_MathScalarUnaryOpBitwise, "times 16", POINT{300, 220},
+                                 {{kOperation, Int(kLeftShift)}, {kShiftBy, Int(4)}});
+    CBlockView* pRescale = b.Block(CLSID_MathRescaler, "0..64 onto 0..1000", POINT{420, 220},
+                                   {{kInputMax, Real(64.0)}, {kOutputMax, Real(1000.0)}});
+    LogLine(b, pRescale, "rescaled: ", 220);
+    b.Link(pBang, 0, pCount, 0);
+    b.Link(pCount, 0, pSum, 0);
+    b.Link(pCount, 0, pFirstFour, 0);
+    b.Link(pFirstFour, 0, pShift, 0);
+    b.Link(pShift, 0, pRescale, 0);
+    b.Label(RECT{140, 280, 700, 310},
+            "ThreshCondition holds every count above 4 back: the blocks after it do not run.");
 }
 
 }  // namespace ztr::examples

@@ -9,4 +9,8 @@ class ExampleBuilder;
 // and logged to a file.
 void BuildMatrices(ExampleBuilder& b);
 
+// A count through a running sum to the message log, and through a threshold, a shift and a
+// rescaling that let only its first four values through.
+void BuildScalars(ExampleBuilder& b);
+
 }  // namespace ztr::examples

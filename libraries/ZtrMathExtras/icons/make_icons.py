@@ -45,6 +45,21 @@ ICONS = {
     28034: ('bits', '~X'), 28030: ('bits', '~&V'), 28032: ('bits', '~|V'), 28035: ('bits', '#1'),
     28036: ('bits', '#0'), 28037: ('bits', 'GET'), 28038: ('bits', 'SET'), 28039: ('bits', 'CLR'),
     28040: ('bits', '<<'), 28041: ('bits', '>>'), 28042: ('bits', 'SWP'),
+    # scalar BinaryOpBitwise
+    28063: ('bits', 'NOP'), 28061: ('bits', '&'), 28066: ('bits', '|'), 28067: ('bits', '^'),
+    28062: ('bits', '~&'), 28064: ('bits', '~|'), 28065: ('bits', '~'),
+    # scalar UnaryOpBitwise
+    28076: ('bits', 'NOP'), 28074: ('bits', '&V'), 28079: ('bits', '|V'), 28080: ('bits', '^V'),
+    28078: ('bits', '~X'), 28075: ('bits', '~&V'), 28077: ('bits', '~|V'), 28081: ('bits', '#1'),
+    28082: ('bits', '#0'), 28083: ('bits', 'GET'), 28084: ('bits', 'SET'), 28085: ('bits', 'CLR'),
+    28086: ('bits', '<<'), 28087: ('bits', '>>'), 28088: ('bits', 'SWP'),
+    # scalar BinaryOpLogical
+    28068: ('logic', '=='), 28069: ('logic', '!='), 28070: ('logic', '>'),
+    28071: ('logic', '>='), 28072: ('logic', '<'), 28073: ('logic', '<='),
+    # scalar UnaryOpLogical
+    28091: ('logic', 'X=V'), 28094: ('logic', 'X!V'), 28089: ('logic', 'X>V'),
+    28090: ('logic', '>=V'), 28092: ('logic', 'X<V'), 28093: ('logic', '<=V'),
+    28095: ('logic', 'NOP'),
     # shapes
     22002: ('shape', 'T'), 22011: ('shape', 'A/B'), 22012: ('shape', 'AB'),
     22018: ('shape', 'EXT'), 28000: ('shape', 'DSC'),
@@ -55,6 +70,16 @@ ICONS = {
     28012: ('stats', '['), 28014: ('stats', ']'), 28011: ('stats', '[]'), 28013: ('stats', '--'),
     22014: ('stats', 'INV'), 28106: ('stats', 'VAL'), 28108: ('stats', 'BLI'),
     28107: ('stats', 'BLV'), 28105: ('stats', '!V'),
+    # scalar filters, running statistics, extremes, rescaling
+    22017: ('stats', 'A'), 22019: ('stats', 'M/M'), 22035: ('stats', 'SUM'),
+    22036: ('stats', 'AVG'), 22038: ('stats', 'STD'), 22041: ('stats', 'VAR'),
+    22037: ('stats', 'RMS'), 22040: ('stats', 'DC'), 28121: ('stats', 'LIN'),
+    28120: ('stats', 'INV'),
+    # scalar Saturate
+    28007: ('stats', '['), 28008: ('stats', ']'), 28009: ('stats', '[]'), 28010: ('stats', '--'),
+    # ThreshCondition
+    22077: ('logic', 'T='), 22078: ('logic', 'T>'), 22079: ('logic', 'T>='),
+    22081: ('logic', 'T<'), 22080: ('logic', 'T<='), 28006: ('logic', 'T!='),
     # sources
     28096: ('source', 'K'),
     # sequences
