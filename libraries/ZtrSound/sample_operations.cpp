@@ -21,7 +21,9 @@ void Each(float* out, std::size_t n, Op op) {
     }
 }
 
-float Truth(bool value) { return value ? 1.0f : 0.0f; }
+float Truth(bool value) {
+    return value ? 1.0f : 0.0f;
+}
 
 // The divisor of a quotient by a constant: the constant, held away from zero by the threshold,
 // inverted in double precision once for the whole buffer.

@@ -3,6 +3,7 @@
 // element-wise ones, and each gives the bits the blocks' users know, division included.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 
 namespace ztr::sound {
@@ -52,11 +53,11 @@ enum UnaryOperation {
 };
 
 // 1 / x, with x of magnitude below kReciprocalThreshold taken as the threshold of x's sign.
+// Branch-free, so that a loop of it vectorises.
 inline float ThresholdedReciprocal(float x) {
-    if (x < kReciprocalThreshold && x > -kReciprocalThreshold) {
-        x = __builtin_signbit(x) ? -kReciprocalThreshold : kReciprocalThreshold;
-    }
-    return 1.0f / x;
+    const float divisor =
+        std::fabs(x) < kReciprocalThreshold ? std::copysign(kReciprocalThreshold, x) : x;
+    return 1.0f / divisor;
 }
 
 // out[i] = a[i] (op) b[i] for i < n, where out holds a on entry. An operation outside the table

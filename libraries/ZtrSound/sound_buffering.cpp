@@ -34,7 +34,8 @@ public:
                        .libraries = "Sound.Conversions",
                        .icons = {kMultiplierIcon},
                        .descriptionId = kMultiplierDescription}),
-            ZtrInputs<1>{{SoundInput("Input buffer")}}, ZtrOutputs<1>{{SoundOutput("Output buffer")}},
+            ZtrInputs<1>{{SoundInput("Input buffer")}},
+            ZtrOutputs<1>{{SoundOutput("Output buffer")}},
             ZtrParams<CBufferSizeMultiplier, 2>{
                 {Decl(kFactor, "Factor", ZTRP_INTEGER_PARAM, &CBufferSizeMultiplier::m_factor,
                       ZTRP_DESIGNTIME_FLAG)
@@ -64,8 +65,8 @@ public:
         }
         m_samples = input.dwMaxNumSamples;
         const std::uint64_t total = static_cast<std::uint64_t>(m_runFactor) * m_samples;
-        const ZTR_SOUNDBUFFER_INIT_DATA output = {
-            input.dwNumChannels, static_cast<DWORD>(total), input.dwSamplingFrequency};
+        const ZTR_SOUNDBUFFER_INIT_DATA output = {input.dwNumChannels, static_cast<DWORD>(total),
+                                                  input.dwSamplingFrequency};
         if (total > 0xFFFFFFFFull || !DeclareSoundOutput(*this, 0, output)) {
             PrintSevereError("Failed to initialize output buffer!\n");
             return E_FAIL;
@@ -161,14 +162,13 @@ public:
                        .descriptionId = kDelayDescription}),
             ZtrInputs<1>{{SoundInput("Input sound stream")}},
             ZtrOutputs<1>{{SoundOutput("Delayed sound stream")}},
-            ZtrParams<CSampleLevelDelay, 2>{
-                {Decl(kDelay, "Delay", ZTRP_INTEGER_PARAM, &CSampleLevelDelay::m_delay,
-                      ZTRP_DESIGNTIME_FLAG)
-                     .Min(0)
-                     .Unit("Num. smples"),
-                 Decl(kUnit, "Measurement Unit", ZTRP_COMBO_PARAM, &CSampleLevelDelay::m_unit,
-                      ZTRP_DESIGNTIME_FLAG)
-                     .Options({"Samples", "Milliseconds"})}});
+            ZtrParams<CSampleLevelDelay, 2>{{Decl(kDelay, "Delay", ZTRP_INTEGER_PARAM,
+                                                  &CSampleLevelDelay::m_delay, ZTRP_DESIGNTIME_FLAG)
+                                                 .Min(0)
+                                                 .Unit("Num. smples"),
+                                             Decl(kUnit, "Measurement Unit", ZTRP_COMBO_PARAM,
+                                                  &CSampleLevelDelay::m_unit, ZTRP_DESIGNTIME_FLAG)
+                                                 .Options({"Samples", "Milliseconds"})}});
     }
 
     using CZtrDeclaredBlock::CZtrDeclaredBlock;
@@ -198,8 +198,9 @@ public:
             return ZtrGetErrorCode();
         }
         if (m_format.dwMaxNumSamples == 0 || !Resize()) {
-            PrintError("CSampleLevelDelay::Init -- Failed to initialize the internal sound "
-                       "buffers\n");
+            PrintError(
+                "CSampleLevelDelay::Init -- Failed to initialize the internal sound "
+                "buffers\n");
             return E_FAIL;
         }
         m_running = true;

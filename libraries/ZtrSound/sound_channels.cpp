@@ -56,8 +56,9 @@ public:
         }
         m_sliders = *sliders;
         if (m_sliders.nCol < 0 || static_cast<DWORD>(m_sliders.nCol) != m_input.dwNumChannels) {
-            PrintError("The number of columns of the input matrix must be equal to the number of "
-                       "channels of the audio stream\n");
+            PrintError(
+                "The number of columns of the input matrix must be equal to the number of "
+                "channels of the audio stream\n");
             return E_FAIL;
         }
         if (m_sliders.bIsFloat == 0) {
@@ -100,9 +101,8 @@ public:
             std::fill(out, out + n, 0.0f);
             for (DWORD c = 0; c < m_input.dwNumChannels; ++c) {
                 const float* in = Channel(input, c);
-                const auto w =
-                    static_cast<float>(weights[static_cast<std::size_t>(r) * m_sliders.nCol + c] /
-                                       channels);
+                const auto w = static_cast<float>(
+                    weights[static_cast<std::size_t>(r) * m_sliders.nCol + c] / channels);
                 for (DWORD i = 0; in != nullptr && i < n; ++i) {
                     const float term = in[i] * w;
                     out[i] += term;
@@ -193,7 +193,8 @@ public:
                        .libraries = "Sound.Conversions",
                        .icons = {kExtractIcon},
                        .descriptionId = kExtractDescription}),
-            ZtrInputs<1>{{SoundInput("Input buffer")}}, ZtrOutputs<1>{{SoundOutput("Output buffer")}},
+            ZtrInputs<1>{{SoundInput("Input buffer")}},
+            ZtrOutputs<1>{{SoundOutput("Output buffer")}},
             ZtrParams<CExtractChannel, 1>{
                 {ZtrParamDecl<CExtractChannel>(kChannel, "Channel", ZTRP_INTEGER_PARAM,
                                                &CExtractChannel::m_channel,

@@ -23,15 +23,15 @@ constexpr const char kNoInitData[] = "Cannot get pointer to input init data\n";
 class CConvertToMatrix : public CZtrDeclaredBlock<CConvertToMatrix> {
 public:
     static constexpr auto Declare() {
-        return ZtrDeclare<CConvertToMatrix>(
-            SoundMeta({.clsid = &CLSID_SoundConvertToMatrix,
-                       .name = "ConvertToMatrix",
-                       .company = "QARN_KELVORA",
-                       .version = "2.2.1",
-                       .libraries = "Sound.Conversions",
-                       .icons = {kToMatrixIcon},
-                       .descriptionId = kToMatrixDescription}),
-            ZtrInputs<1>{{SoundInput("Sound Buffer")}}, ZtrOutputs<1>{{MatrixOutput("Matrix")}});
+        return ZtrDeclare<CConvertToMatrix>(SoundMeta({.clsid = &CLSID_SoundConvertToMatrix,
+                                                       .name = "ConvertToMatrix",
+                                                       .company = "QARN_KELVORA",
+                                                       .version = "2.2.1",
+                                                       .libraries = "Sound.Conversions",
+                                                       .icons = {kToMatrixIcon},
+                                                       .descriptionId = kToMatrixDescription}),
+                                            ZtrInputs<1>{{SoundInput("Sound Buffer")}},
+                                            ZtrOutputs<1>{{MatrixOutput("Matrix")}});
     }
 
     explicit CConvertToMatrix(const CLSID* pCLSID) : CZtrDeclaredBlock(pCLSID) {
@@ -163,13 +163,15 @@ public:
             return E_FAIL;
         }
         if (static_cast<DWORD>(matrix->nCol) != sound.dwNumChannels) {
-            PrintSevereError("Number of channels of the input sound buffer differs from the "
-                             "number of columns of the input matrix!\n");
+            PrintSevereError(
+                "Number of channels of the input sound buffer differs from the "
+                "number of columns of the input matrix!\n");
             return E_FAIL;
         }
         if (static_cast<DWORD>(matrix->nRow) != sound.dwMaxNumSamples) {
-            PrintSevereError("Number of samples of the input sound buffer differs from the number "
-                             "of rows of the input matrix!\n");
+            PrintSevereError(
+                "Number of samples of the input sound buffer differs from the number "
+                "of rows of the input matrix!\n");
             return E_FAIL;
         }
         return S_OK;

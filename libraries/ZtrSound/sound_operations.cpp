@@ -27,7 +27,8 @@ void DeclareIcons(CZtrBlock* block, std::initializer_list<DWORD> icons) {
 
 // An operation index outside the block's table is refused before the declared setter stores it.
 bool RefusesOperation(CZtrBlock& block, int ID, const ZTR_PARAM_VALUE* pValue, int count) {
-    if (ID != kOperation || pValue == nullptr || (pValue->value.i >= 0 && pValue->value.i < count)) {
+    if (ID != kOperation || pValue == nullptr ||
+        (pValue->value.i >= 0 && pValue->value.i < count)) {
         return false;
     }
     block.PrintSevereError("Unavailable operation\n");
@@ -52,8 +53,8 @@ public:
                                               &CSoundBinaryOp::m_operation,
                                               ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG)
                      .Options({"No Operation", "Add", "Mul", "Sub", "Inv Sub", "Div", "Inv Div",
-                               ">  Greater", ">= Greater Eq.", "<  Less", "<= Less Eq.",
-                               "== Equal", "!= Not Equal"})}});
+                               ">  Greater", ">= Greater Eq.", "<  Less", "<= Less Eq.", "== Equal",
+                               "!= Not Equal"})}});
     }
 
     explicit CSoundBinaryOp(const CLSID* pCLSID) : CZtrDeclaredBlock(pCLSID) {

@@ -35,14 +35,13 @@ public:
                        .execution = ZtrExecution::ActiveEvent}),
             ZtrInputs<kNumInputs>{{SoundInput("Buffer 0"), SoundInput("Buffer 1")}},
             ZtrOutputs<kNumInputs>{{SoundOutput("Buffer 0"), SoundOutput("Buffer 1")}},
-            ZtrParams<CSynchronize, 2>{
-                {Decl(kNumBuffers, "Num buffers", ZTRP_INTEGER_PARAM, &CSynchronize::m_numBuffers,
-                      ZTRP_DESIGNTIME_FLAG)
-                     .Min(1),
-                 Decl(kFlushBuffers, "Flush buffers", ZTRP_INTEGER_PARAM,
-                      &CSynchronize::m_flushBuffers, ZTRP_DESIGNTIME_FLAG)
-                     .Min(0)
-                     .Max(2)}});
+            ZtrParams<CSynchronize, 2>{{Decl(kNumBuffers, "Num buffers", ZTRP_INTEGER_PARAM,
+                                             &CSynchronize::m_numBuffers, ZTRP_DESIGNTIME_FLAG)
+                                            .Min(1),
+                                        Decl(kFlushBuffers, "Flush buffers", ZTRP_INTEGER_PARAM,
+                                             &CSynchronize::m_flushBuffers, ZTRP_DESIGNTIME_FLAG)
+                                            .Min(0)
+                                            .Max(2)}});
     }
 
     using CZtrDeclaredBlock::CZtrDeclaredBlock;
@@ -134,9 +133,10 @@ public:
         }
         for (int i = 0; i < kNumInputs; ++i) {
             if (dropped[i] != 0) {
-                PrintWarning("CSynchronize::Execute -- %u buffer(s) of input %d overwritten before "
-                             "they were sent\n",
-                             dropped[i], i);
+                PrintWarning(
+                    "CSynchronize::Execute -- %u buffer(s) of input %d overwritten before "
+                    "they were sent\n",
+                    dropped[i], i);
             }
         }
         return hr;

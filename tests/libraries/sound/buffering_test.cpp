@@ -97,11 +97,11 @@ TEST(SampleLevelDelay, ShiftsTheStreamByTheDelay) {
         long samples;  // the delay in samples
     };
     const Case cases[] = {
-        {0, 0, 44100, 4, 3, 0},          // copied through
-        {4, 0, 44100, 4, 4, 4},          // one whole buffer (two ring buffers, no remainder)
-        {1, 0, 44100, 4, 4, 1},          // inside the buffer (one ring buffer)
-        {6, 0, 44100, 4, 5, 6},          // both
-        {5, 1, 1000, 4, 4, 5},           // 5 ms at 1000 Hz
+        {0, 0, 44100, 4, 3, 0},             // copied through
+        {4, 0, 44100, 4, 4, 4},             // one whole buffer (two ring buffers, no remainder)
+        {1, 0, 44100, 4, 4, 1},             // inside the buffer (one ring buffer)
+        {6, 0, 44100, 4, 5, 6},             // both
+        {5, 1, 1000, 4, 4, 5},              // 5 ms at 1000 Hz
         {1500, 1, 44100, 1764, 39, 66150},  // whole seconds exact, the rest truncated
     };
     for (const Case& c : cases) {

@@ -30,7 +30,9 @@ TEST(ChannelsMixer, WeighsTheChannelsByTheSliders) {
     const Case cases[] = {
         {1, {1, 1}, {{0.375f, 0.0f, -0.25f}}, "ones: the mean"},
         {1, {2, 0}, {kStereo[0]}, "[2 0]: the first channel"},
-        {3, {0, 2, 2, 2, -2, 0}, {kStereo[1], {0.75f, 0.0f, -0.5f}, {-0.5f, 1.0f, -0.25f}},
+        {3,
+         {0, 2, 2, 2, -2, 0},
+         {kStereo[1], {0.75f, 0.0f, -0.5f}, {-0.5f, 1.0f, -0.25f}},
          "three outputs"},
     };
     for (const Case& c : cases) {
@@ -94,9 +96,9 @@ TEST(ComposeChannels, RefusesStreamsOfDifferentFormats) {
         DWORD samples, rate;
         const char* message;
     };
-    for (const Case& c : {Case{882, 44100, "The two sources must have the same buffer size!\n"},
-                          Case{1764, 48000,
-                               "The two sources must have the same sampling frequency!\n"}}) {
+    for (const Case& c :
+         {Case{882, 44100, "The two sources must have the same buffer size!\n"},
+          Case{1764, 48000, "The two sources must have the same sampling frequency!\n"}}) {
         GenericHost host{CLSID_SoundComposeChannels};
         host.Connect();
         host.scheduler.SetInput(0, CLSID_DTSoundBuffer, soundtest::SoundInitData(2, 1764, 44100));

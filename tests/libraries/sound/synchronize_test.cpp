@@ -105,9 +105,10 @@ TEST_F(SynchronizeTest, AFullRingDropsItsOldestBufferWithAWarning) {
     }
     host.RunWoken();
     EXPECT_EQ(Marks(host, 0), (std::vector<float>{3.0f, 4.0f}));
-    EXPECT_EQ(host.manager.Texts(ZTRM_WARNING_LEVEL),
-              std::vector<std::string>{"CSynchronize::Execute -- 2 buffer(s) of input 0 overwritten "
-                                       "before they were sent\n"});
+    EXPECT_EQ(
+        host.manager.Texts(ZTRM_WARNING_LEVEL),
+        std::vector<std::string>{"CSynchronize::Execute -- 2 buffer(s) of input 0 overwritten "
+                                 "before they were sent\n"});
 }
 
 TEST_F(SynchronizeTest, FewerBuffersLowerTheFlushCount) {

@@ -23,8 +23,7 @@ inline IDTSoundBuffer* FeedSound(gentest::GenericScheduler& scheduler, int ID,
                                  const Channels& channels, DWORD rate = 44100) {
     const auto samples = static_cast<DWORD>(channels.empty() ? 0 : channels[0].size());
     IZontaraDatatype* object = scheduler.SetInput(
-        ID, CLSID_DTSoundBuffer,
-        SoundInitData(static_cast<DWORD>(channels.size()), samples, rate));
+        ID, CLSID_DTSoundBuffer, SoundInitData(static_cast<DWORD>(channels.size()), samples, rate));
     IDTSoundBuffer* sound = nullptr;
     EXPECT_EQ(object->QueryInterface(IID_IDTSoundBuffer, reinterpret_cast<void**>(&sound)), S_OK);
     sound->Release();  // the scheduler keeps the object
@@ -39,9 +38,9 @@ inline IDTSoundBuffer* FeedSound(gentest::GenericScheduler& scheduler, int ID,
 // The same samples written again into the buffer input ID already holds.
 inline void Refill(gentest::GenericScheduler& scheduler, int ID, const Channels& channels) {
     IDTSoundBuffer* sound = nullptr;
-    ASSERT_EQ(scheduler.Input(ID)->QueryInterface(IID_IDTSoundBuffer,
-                                                  reinterpret_cast<void**>(&sound)),
-              S_OK);
+    ASSERT_EQ(
+        scheduler.Input(ID)->QueryInterface(IID_IDTSoundBuffer, reinterpret_cast<void**>(&sound)),
+        S_OK);
     sound->Release();
     for (DWORD c = 0; c < channels.size(); ++c) {
         for (DWORD i = 0; i < channels[c].size(); ++i) {
