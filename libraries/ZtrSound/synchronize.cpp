@@ -178,11 +178,10 @@ private:
         }
         const std::size_t m = ring.slots.size();
         if (ring.ready[ring.write]) {
-            // A full ring: the oldest buffer not sent yet gives its slot to the newest.
+            // A full ring (its write slot is its read slot): the oldest buffer not sent yet gives
+            // its slot to the newest.
             ++ring.dropped;
-            if (ring.read == ring.write) {
-                ring.read = (ring.read + 1) % m;
-            }
+            ring.read = (ring.read + 1) % m;
         } else {
             ++ring.received;
         }
@@ -206,7 +205,9 @@ private:
         return all || full;
     }
 
-    // Under the ring lock: output i takes the read slot, which becomes silent and free.
+    // Under the ring lock: output i takes the read slot, which becomes silent and free. A ring
+    // without a buffer sends its (silent) read slot and keeps it, so that its read slot stays
+    // its oldest buffer and a late stream still comes out in order.
     HRESULT Emit(int i) {
         Ring& ring = m_rings[i];
         IDTSoundBuffer* slot = ring.slots[ring.read];
@@ -221,9 +222,9 @@ private:
         if (ring.ready[ring.read]) {
             --ring.received;
             ring.ready[ring.read] = false;
+            slot->SetInterval(0, m_samples, 0.0f);
+            ring.read = (ring.read + 1) % ring.slots.size();
         }
-        slot->SetInterval(0, m_samples, 0.0f);
-        ring.read = (ring.read + 1) % ring.slots.size();
         return S_OK;
     }
 

@@ -96,6 +96,23 @@ TEST_F(SynchronizeTest, FlushesAFullRingWithSilenceOnTheOtherOutput) {
     EXPECT_EQ(Marks(host, 1), (std::vector<float>{0.0f, 0.0f, 0.0f}));
 }
 
+// A stream that starts after the other forced a pair out begins at once on its output, in order:
+// the silence sent for it used no slot of its ring.
+TEST_F(SynchronizeTest, ALateStreamStartsInOrder) {
+    Begin(3, 0);
+    ASSERT_EQ(host.Init(), S_OK);
+    for (float mark : {1.0f, 2.0f, 3.0f}) {
+        Deliver(host, 0, mark);
+    }
+    host.RunWoken();
+    for (float mark : {10.0f, 20.0f}) {
+        Deliver(host, 1, mark);
+        host.RunWoken();
+    }
+    EXPECT_EQ(Marks(host, 0), (std::vector<float>{1.0f, 2.0f, 3.0f}));
+    EXPECT_EQ(Marks(host, 1), (std::vector<float>{0.0f, 10.0f, 20.0f}));
+}
+
 // A ring overwritten before it is sent drops its oldest buffer, keeps the order and says so.
 TEST_F(SynchronizeTest, AFullRingDropsItsOldestBufferWithAWarning) {
     Begin(2, 1);  // M - F = 1: every buffer of input 0 is sent at the next pass
