@@ -208,13 +208,12 @@ public:
     }
 
     STDMETHOD(Execute)(DWORD /*dwFlags*/, DWORD /*dwParams*/) override {
-        CZtrInputLock inputLock(this);
-        CZtrOutputLock outputLock(this);
-        auto* input = inputLock.Lock<IDTSoundBuffer>(0);
-        auto* output = outputLock.Lock<IDTSoundBuffer>(0);
-        if (input == nullptr || output == nullptr) {
+        CSoundPinLocks<IDTSoundBuffer, IDTSoundBuffer> pins(this);
+        if (!pins.Held()) {
             return ZtrGetErrorCode();
         }
+        IDTSoundBuffer* input = pins.In();
+        IDTSoundBuffer* output = pins.Out();
         ztr::sdk::CParamLockGuard guard(ParamLock());
         if (m_ring.empty()) {
             return output->CopyFrom(input);

@@ -138,12 +138,7 @@ public:
         if (!ReadSoundFormat(*this, 0, m_first) || !ReadSoundFormat(*this, 1, m_second)) {
             return ZtrGetErrorCode();
         }
-        if (m_first.dwSamplingFrequency != m_second.dwSamplingFrequency) {
-            PrintSevereError("The two sources must have the same sampling frequency!\n");
-            return E_FAIL;
-        }
-        if (m_first.dwMaxNumSamples != m_second.dwMaxNumSamples) {
-            PrintSevereError("The two sources must have the same buffer size!\n");
+        if (!SameRateAndSize(*this, m_first, m_second)) {
             return E_FAIL;
         }
         if (!DeclareSoundOutput(*this, 0,
@@ -222,16 +217,13 @@ public:
     }
 
     STDMETHOD(Execute)(DWORD /*dwFlags*/, DWORD /*dwParams*/) override {
-        CZtrOutputLock outputLock(this);
-        CZtrInputLock inputLock(this);
-        auto* output = outputLock.Lock<IDTSoundBuffer>(0);
-        auto* input = inputLock.Lock<IDTSoundBuffer>(0);
-        if (output == nullptr || input == nullptr) {
+        CSoundPinLocks<IDTSoundBuffer, IDTSoundBuffer> pins(this);
+        if (!pins.Held()) {
             return ZtrGetErrorCode();
         }
         const int last = static_cast<int>(m_input.dwNumChannels) - 1;
         const int channel = std::clamp(m_channel.load(), 0, std::max(last, 0));
-        CopyChannel(input, static_cast<DWORD>(channel), output, 0, m_input.dwMaxNumSamples);
+        CopyChannel(pins.In(), static_cast<DWORD>(channel), pins.Out(), 0, m_input.dwMaxNumSamples);
         return S_OK;
     }
 

@@ -50,20 +50,17 @@ public:
     }
 
     STDMETHOD(Execute)(DWORD /*dwFlags*/, DWORD /*dwParams*/) override {
-        CZtrInputLock inputLock(this);
-        CZtrOutputLock outputLock(this);
-        auto* input = inputLock.Lock<IDTSoundBuffer>(0);
-        auto* output = outputLock.Lock<IDTMatrix>(0);
+        CSoundPinLocks<IDTSoundBuffer, IDTMatrix> pins(this);
         double* elements = nullptr;
-        if (input == nullptr || output == nullptr) {
+        if (!pins.Held()) {
             return ZtrGetErrorCode();
         }
-        if (FAILED(output->GetDoubleMatrix(&elements)) || elements == nullptr) {
+        if (FAILED(pins.Out()->GetDoubleMatrix(&elements)) || elements == nullptr) {
             return S_OK;
         }
         const DWORD channels = m_input.dwNumChannels;
         for (DWORD c = 0; c < channels; ++c) {
-            const float* samples = Channel(input, c);
+            const float* samples = Channel(pins.In(), c);
             for (DWORD s = 0; samples != nullptr && s < m_input.dwMaxNumSamples; ++s) {
                 elements[static_cast<std::size_t>(s) * channels + c] = samples[s];
             }
@@ -178,19 +175,16 @@ public:
     }
 
     STDMETHOD(Execute)(DWORD /*dwFlags*/, DWORD /*dwParams*/) override {
-        CZtrInputLock inputLock(this);
-        CZtrOutputLock outputLock(this);
-        auto* input = inputLock.Lock<IDTMatrix>(0);
-        auto* output = outputLock.Lock<IDTSoundBuffer>(0);
+        CSoundPinLocks<IDTMatrix, IDTSoundBuffer> pins(this);
         double* elements = nullptr;
-        if (input == nullptr || output == nullptr) {
+        if (!pins.Held()) {
             return ZtrGetErrorCode();
         }
-        if (FAILED(input->GetDoubleMatrix(&elements)) || elements == nullptr) {
+        if (FAILED(pins.In()->GetDoubleMatrix(&elements)) || elements == nullptr) {
             return S_OK;
         }
         for (DWORD c = 0; c < m_channels; ++c) {
-            float* samples = Channel(output, c);
+            float* samples = Channel(pins.Out(), c);
             for (DWORD s = 0; samples != nullptr && s < m_samples; ++s) {
                 samples[s] =
                     static_cast<float>(elements[static_cast<std::size_t>(s) * m_channels + c]);

@@ -59,6 +59,42 @@ inline bool DeclareSoundOutput(CZtrBlock& block, int ID, ZTR_SOUNDBUFFER_INIT_DA
     return SUCCEEDED(ZtrGetErrorCode());
 }
 
+// Two streams that a block combines sample by sample: a severe error and false when their
+// frequencies or their buffer sizes differ.
+inline bool SameRateAndSize(CZtrBlock& block, const ZTR_SOUNDBUFFER_INIT_DATA& first,
+                            const ZTR_SOUNDBUFFER_INIT_DATA& second) {
+    if (first.dwSamplingFrequency != second.dwSamplingFrequency) {
+        block.PrintSevereError("The two sources must have the same sampling frequency!\n");
+        return false;
+    }
+    if (first.dwMaxNumSamples != second.dwMaxNumSamples) {
+        block.PrintSevereError("The two sources must have the same buffer size!\n");
+        return false;
+    }
+    return true;
+}
+
+// Input 0 and output 0 as their interfaces, locked for one Execute (the input first) and
+// unlocked in the reverse order when the holder goes.
+template <class Input, class Output>
+class CSoundPinLocks {
+public:
+    explicit CSoundPinLocks(CZtrBlock* block)
+        : m_inputs(block),
+          m_outputs(block),
+          m_input(m_inputs.Lock<Input>(0)),
+          m_output(m_outputs.Lock<Output>(0)) {}
+    bool Held() const { return m_input != nullptr && m_output != nullptr; }
+    Input* In() const { return m_input; }
+    Output* Out() const { return m_output; }
+
+private:
+    CZtrInputLock m_inputs;
+    CZtrOutputLock m_outputs;
+    Input* const m_input;
+    Output* const m_output;
+};
+
 // The channel's samples, or NULL.
 inline float* Channel(IDTSoundBuffer* buffer, DWORD channel) {
     float* samples = nullptr;

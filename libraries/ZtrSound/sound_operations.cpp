@@ -87,15 +87,7 @@ public:
             PrintSevereError("The two sources must have the same number of channels!\n");
             return E_FAIL;
         }
-        if (m_first.dwSamplingFrequency != m_second.dwSamplingFrequency) {
-            PrintSevereError("The two sources must have the same sampling frequency!\n");
-            return E_FAIL;
-        }
-        if (m_first.dwMaxNumSamples != m_second.dwMaxNumSamples) {
-            PrintSevereError("The two sources must have the same buffer size!\n");
-            return E_FAIL;
-        }
-        return S_OK;
+        return SameRateAndSize(*this, m_first, m_second) ? S_OK : E_FAIL;
     }
 
     STDMETHOD(Execute)(DWORD /*dwFlags*/, DWORD /*dwParams*/) override {
@@ -196,15 +188,13 @@ public:
     }
 
     STDMETHOD(Execute)(DWORD /*dwFlags*/, DWORD /*dwParams*/) override {
-        CZtrOutputLock outputLock(this);
-        CZtrInputLock inputLock(this);
-        auto* output = outputLock.Lock<IDTSoundBuffer>(0);
-        auto* input = inputLock.Lock<IDTSoundBuffer>(0);
-        if (output == nullptr || input == nullptr) {
+        CSoundPinLocks<IDTSoundBuffer, IDTSoundBuffer> pins(this);
+        if (!pins.Held()) {
             return ZtrGetErrorCode();
         }
+        IDTSoundBuffer* output = pins.Out();
         DWORD channels = 0;
-        input->GetNumChannels(&channels);
+        pins.In()->GetNumChannels(&channels);
         ztr::sdk::CParamLockGuard guard(ParamLock());
         const auto value = static_cast<float>(m_value);
         for (DWORD c = 0; c < channels; ++c) {
