@@ -2,6 +2,7 @@
 // them out together, each output a continuous stream. Every input has a ring of buffers; a pair
 // goes when both rings hold one, or when one ring holds all but "Flush buffers" of its slots (the
 // other output then gets silence).
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -94,6 +95,9 @@ public:
             PrintError("The number of buffers must be at least 1\n");
             return E_FAIL;
         }
+        // A count loaded from a patch may lie outside the editor's bounds; beyond them a pair
+        // would be due at every pass, with or without buffers.
+        m_flush = std::clamp(m_flush, 0, m_slots - 1);
         m_samples = formats[0].dwMaxNumSamples;
         m_wake = CreateEvent(nullptr, FALSE, FALSE, nullptr);
         if (m_wake == nullptr) {
