@@ -60,26 +60,9 @@ bool IsValid(Datatype* value) {
     return valid != 0;
 }
 
-// Input 0 as a matrix and output 0 as Output, locked for one Execute: the input first, and
-// unlocked in the reverse order when the holder goes.
+// Input 0 as a matrix and output 0 as Output, locked for one Execute.
 template <class Output = IDTMatrix>
-class CMatrixPinLocks {
-public:
-    explicit CMatrixPinLocks(CZtrBlock* block)
-        : m_inputs(block),
-          m_outputs(block),
-          m_input(m_inputs.Lock<IDTMatrix>(0)),
-          m_output(m_outputs.Lock<Output>(0)) {}
-    bool Held() const { return m_input != nullptr && m_output != nullptr; }
-    IDTMatrix* Input() const { return m_input; }
-    Output* Out() const { return m_output; }
-
-private:
-    CZtrInputLock m_inputs;
-    CZtrOutputLock m_outputs;
-    IDTMatrix* const m_input;
-    Output* const m_output;
-};
+using CMatrixPinLocks = CZtrPinLocks<IDTMatrix, Output>;
 
 // Inputs 0 and 1 and output 0 as matrices, locked for one Execute in that order.
 class CMatrixPairLocks {

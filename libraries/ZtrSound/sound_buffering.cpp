@@ -208,11 +208,11 @@ public:
     }
 
     STDMETHOD(Execute)(DWORD /*dwFlags*/, DWORD /*dwParams*/) override {
-        CSoundPinLocks<IDTSoundBuffer, IDTSoundBuffer> pins(this);
+        CZtrPinLocks<IDTSoundBuffer, IDTSoundBuffer> pins(this);
         if (!pins.Held()) {
             return ZtrGetErrorCode();
         }
-        IDTSoundBuffer* input = pins.In();
+        IDTSoundBuffer* input = pins.Input();
         IDTSoundBuffer* output = pins.Out();
         ztr::sdk::CParamLockGuard guard(ParamLock());
         if (m_ring.empty()) {

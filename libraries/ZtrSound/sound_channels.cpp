@@ -217,13 +217,14 @@ public:
     }
 
     STDMETHOD(Execute)(DWORD /*dwFlags*/, DWORD /*dwParams*/) override {
-        CSoundPinLocks<IDTSoundBuffer, IDTSoundBuffer> pins(this);
+        CZtrPinLocks<IDTSoundBuffer, IDTSoundBuffer> pins(this);
         if (!pins.Held()) {
             return ZtrGetErrorCode();
         }
         const int last = static_cast<int>(m_input.dwNumChannels) - 1;
         const int channel = std::clamp(m_channel.load(), 0, std::max(last, 0));
-        CopyChannel(pins.In(), static_cast<DWORD>(channel), pins.Out(), 0, m_input.dwMaxNumSamples);
+        CopyChannel(pins.Input(), static_cast<DWORD>(channel), pins.Out(), 0,
+                    m_input.dwMaxNumSamples);
         return S_OK;
     }
 

@@ -50,7 +50,7 @@ public:
     }
 
     STDMETHOD(Execute)(DWORD /*dwFlags*/, DWORD /*dwParams*/) override {
-        CSoundPinLocks<IDTSoundBuffer, IDTMatrix> pins(this);
+        CZtrPinLocks<IDTSoundBuffer, IDTMatrix> pins(this);
         double* elements = nullptr;
         if (!pins.Held()) {
             return ZtrGetErrorCode();
@@ -60,7 +60,7 @@ public:
         }
         const DWORD channels = m_input.dwNumChannels;
         for (DWORD c = 0; c < channels; ++c) {
-            const float* samples = Channel(pins.In(), c);
+            const float* samples = Channel(pins.Input(), c);
             for (DWORD s = 0; samples != nullptr && s < m_input.dwMaxNumSamples; ++s) {
                 elements[static_cast<std::size_t>(s) * channels + c] = samples[s];
             }
@@ -175,12 +175,12 @@ public:
     }
 
     STDMETHOD(Execute)(DWORD /*dwFlags*/, DWORD /*dwParams*/) override {
-        CSoundPinLocks<IDTMatrix, IDTSoundBuffer> pins(this);
+        CZtrPinLocks<IDTMatrix, IDTSoundBuffer> pins(this);
         double* elements = nullptr;
         if (!pins.Held()) {
             return ZtrGetErrorCode();
         }
-        if (FAILED(pins.In()->GetDoubleMatrix(&elements)) || elements == nullptr) {
+        if (FAILED(pins.Input()->GetDoubleMatrix(&elements)) || elements == nullptr) {
             return S_OK;
         }
         for (DWORD c = 0; c < m_channels; ++c) {

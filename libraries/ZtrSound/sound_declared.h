@@ -74,27 +74,6 @@ inline bool SameRateAndSize(CZtrBlock& block, const ZTR_SOUNDBUFFER_INIT_DATA& f
     return true;
 }
 
-// Input 0 and output 0 as their interfaces, locked for one Execute (the input first) and
-// unlocked in the reverse order when the holder goes.
-template <class Input, class Output>
-class CSoundPinLocks {
-public:
-    explicit CSoundPinLocks(CZtrBlock* block)
-        : m_inputs(block),
-          m_outputs(block),
-          m_input(m_inputs.Lock<Input>(0)),
-          m_output(m_outputs.Lock<Output>(0)) {}
-    bool Held() const { return m_input != nullptr && m_output != nullptr; }
-    Input* In() const { return m_input; }
-    Output* Out() const { return m_output; }
-
-private:
-    CZtrInputLock m_inputs;
-    CZtrOutputLock m_outputs;
-    Input* const m_input;
-    Output* const m_output;
-};
-
 // The channel's samples, or NULL.
 inline float* Channel(IDTSoundBuffer* buffer, DWORD channel) {
     float* samples = nullptr;

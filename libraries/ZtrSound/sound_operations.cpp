@@ -188,13 +188,13 @@ public:
     }
 
     STDMETHOD(Execute)(DWORD /*dwFlags*/, DWORD /*dwParams*/) override {
-        CSoundPinLocks<IDTSoundBuffer, IDTSoundBuffer> pins(this);
+        CZtrPinLocks<IDTSoundBuffer, IDTSoundBuffer> pins(this);
         if (!pins.Held()) {
             return ZtrGetErrorCode();
         }
         IDTSoundBuffer* output = pins.Out();
         DWORD channels = 0;
-        pins.In()->GetNumChannels(&channels);
+        pins.Input()->GetNumChannels(&channels);
         ztr::sdk::CParamLockGuard guard(ParamLock());
         const auto value = static_cast<float>(m_value);
         for (DWORD c = 0; c < channels; ++c) {
