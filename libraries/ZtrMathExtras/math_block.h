@@ -118,36 +118,12 @@ inline double DoubleOf(IDTScalar* scalar) {
     return value;
 }
 
-// Input 0 as Input and output 0 as Output, locked for one Execute: the input first, and unlocked
-// in the reverse order when the holder goes.
-template <class Input, class Output>
-class CPinLocks {
-public:
-    explicit CPinLocks(CZtrBlock* block)
-        : m_inputs(block),
-          m_outputs(block),
-          m_input(m_inputs.Lock<Input>(0)),
-          m_output(m_outputs.Lock<Output>(0)) {}
-    bool Held() const { return m_input != nullptr && m_output != nullptr; }
-    Input* In() const { return m_input; }
-    Output* Out() const { return m_output; }
-
-private:
-    CZtrInputLock m_inputs;
-    CZtrOutputLock m_outputs;
-    Input* const m_input;
-    Output* const m_output;
-};
-
-// Input 0 as a matrix.
+// Input 0 as a matrix and output 0 as Output, locked for one Execute.
 template <class Output = IDTMatrix>
-class CMatrixPinLocks : public CPinLocks<IDTMatrix, Output> {
-public:
-    using CPinLocks<IDTMatrix, Output>::CPinLocks;
-    IDTMatrix* Input() const { return this->In(); }
-};
+using CMatrixPinLocks = CZtrPinLocks<IDTMatrix, Output>;
 // Input 0 and output 0 as scalars.
-using CScalarPinLocks = CPinLocks<IDTScalar, IDTScalar>;
+using CScalarPinLocks = CZtrPinLocks<IDTScalar, IDTScalar>;
+
 
 // The pass of a block whose output 0 is its own copy of input 0: locks input 0 (and input 1 when
 // `binary`) and output 0 as Datatype; when every input is valid, marks the output valid and

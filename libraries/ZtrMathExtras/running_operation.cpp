@@ -89,7 +89,7 @@ public:
     // An invalid input gives an invalid output and leaves the window as it is.
     STDMETHOD(Execute)(DWORD, DWORD) override {
         const CScalarPinLocks pins(this);
-        IDTScalar* input = pins.In();
+        IDTScalar* input = pins.Input();
         IDTScalar* output = pins.Out();
         if (!pins.Held()) {
             PrintError(

@@ -31,7 +31,7 @@ STDMETHODIMP CAlphaFilter::Check() {
 // it again at its own value.
 STDMETHODIMP CAlphaFilter::Execute(DWORD, DWORD) {
     const CScalarPinLocks pins(this);
-    IDTScalar* input = pins.In();
+    IDTScalar* input = pins.Input();
     IDTScalar* output = pins.Out();
     if (!pins.Held()) {
         PrintError("CAlphaFilter::Execute -- An error occurred in the locking phase.\n");

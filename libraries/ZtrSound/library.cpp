@@ -96,6 +96,68 @@ const std::map<UINT, const char*>& StringTable() {
          "content, thus, this is just a way to create multiple copies of the same "
          "channel\nFrequency: the frequency, in Hertz, of the generated wave."},
         {25, "Same as the Generator block, except that it has an auxiliary sync-in input."},
+        {1,
+         "Performs an unary operation on the input buffer.\nNoOperation: the output is the same "
+         "as the input\nAdd: Value is added to each sample\nMul: each sample is multiplied by "
+         "Value\nRange: output samples are constrained in the range [-Value, +Value]. Out of "
+         "range samples are clipped.\nRate limiter: limits the slope of the input sound stream. "
+         "Mostly usefull when the input stream is used as a control signal. The parameter "
+         "'Value' specifies maximum incremental factor of the output stream.\nSub subtract to "
+         "each sample of the input stream the parameter Value, whereas Inv Sub performs the same "
+         "operation inverting the operands.\nAbs inverts the sign of negative samples, note that "
+         "as zero level the Value parameter is used."},
+        {2,
+         "Performs a binary operation on the two input buffers. The buffers must be of the same "
+         "type, that is, they must have the same length, number of channels, and sampling "
+         "frequency.\nNoOperation: the output is the same as the first input\nAdd: sample by "
+         "sample addition\nMul: sample by sample multiplication\nSub: the output sound stream is "
+         "the result of the subtraction of the second stream from the first  one.\nSubInv: same "
+         "as sub, but reversing the order of the operands."},
+        {26,
+         "Multiplies the buffer size by an integer factor.\nWhen working in \"Overlapping mode\" "
+         "an output buffer is generated for every input buffer, independently of the "
+         "Factor.\nThus, the resulting output has a clock that is not coherent with its buffer "
+         "size and sampling frequency. Hence, the resulting audio stream must not be used to "
+         "obtain a clock signal."},
+        {29,
+         "Delays the input sound stream of the specified number of samples (or milliseconds, "
+         "according to the 'Measurement Unit' parameter).\nNote that the delay is implemented by "
+         "shifting the input stream of the necessary number of samples, and not delaying it in "
+         "time. The initial samples are set to zero."},
+        {13,
+         "Ensures that each output is a continuos stream, provided that the inputs are "
+         "continuous streams. The inputs must have the same sampling frequency and buffer "
+         "size.The two input streams must start almost at the same time."},
+        {34,
+         "Mixes the channels of the input audio stream using the weigths specified by the matrix "
+         "input."},
+        {4,
+         "Creates an output sound buffer with a number of channels equal to the sum of the two "
+         "input buffers. If the first input has N channels, and the second has M, then the "
+         "output will have N + M channels.\nChannels 0, 1, ..., N-1 of the output are from the "
+         "first input, channels N, N+1, ..., N + M - 1 are from the second input."},
+        {7,
+         "Extract the requested channel from the input sound buffer.\nBy mean of the parameter "
+         "Channel, you can specify which channel must be copied into the output buffer."},
+        {19,
+         "Converts the input sound buffer to the matrix datatype.\nEach column of the output "
+         "matrix corresponds to a channel of the input sound buffer."},
+        {20,
+         "Converts the input matrix to the sound buffer datatype.\nEach column of the input "
+         "matrix is interpreted as a sound channel.\nNote that the frequency of the output "
+         "buffer must be specified by means of the frequency parameter."},
+        {21,
+         "Converts the input matrix to the sound buffer datatype.\nEach column of the input "
+         "matrix is interpreted as a sound channel.\nThe format (number of channels, number of "
+         "samples, sampling frequency) of the output datatype is given from the second input. "
+         "This input is used only for acquiring the sound buffer format during the "
+         "initialization phase. During execution its content is ignored."},
+        {3,
+         "Extracts from the input buffer the following information:\nNumChannels: number of "
+         "channels of the buffer\nNumSamples: number of samples of the buffer\nSamplingFrequncy: "
+         "sampling frequency of the buffer\nNote that this is a design time information, thus, "
+         "the output will be constant during the whole execution. Anyway, the output value will "
+         "be refreshed at each new input buffer."},
     };
     return table;
 }

@@ -12,7 +12,9 @@
 #include <thread>
 
 #include "datatype_test_support.h"
+#include "zontara/app/patch_file.h"
 #include "zontara/app/patch_view.h"
+#include "zontara/core/patch_data.h"
 
 namespace examplestest {
 
@@ -62,6 +64,41 @@ std::vector<BYTE> ReadBytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return std::vector<BYTE>(std::istreambuf_iterator<char>(file),
                              std::istreambuf_iterator<char>());
+}
+
+std::vector<BYTE> ExamplesTest::RecordExample(const std::string& patch, const std::string& file,
+                                              std::size_t bytes) {
+    TempFolder folder;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    const std::string path = folder.Path() + "/" + file;
+    std::string error;
+    std::unique_ptr<CPatchView> pView = ztr::LoadPatchFile(ExamplesFolder() + "/" + patch, &error);
+    if (pView == nullptr) {
+        std::filesystem::current_path(before);
+        ADD_FAILURE() << error;
+        return {};
+    }
+    CPatchData* pData = pView->GetPatchData();
+    const bool bInitialized = pData->Initialize(FALSE) != FALSE;
+    EXPECT_TRUE(bInitialized) << sink.Text();
+    bool bStarted = false;
+    bool bRecorded = false;
+    if (bInitialized) {
+        pView->OnLock();
+        bStarted = pData->Start() != FALSE;
+        bRecorded = bStarted && WaitUntil([&] {
+                        std::error_code ec;
+                        return std::filesystem::file_size(path, ec) >= bytes;
+                    });
+        pData->Stop();
+        EXPECT_TRUE(pData->Release()) << sink.Text();
+        pView->OnUnlock();
+    }
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(bStarted) << sink.Text();
+    EXPECT_TRUE(bRecorded) << sink.Text();
+    return bRecorded ? ReadBytes(path) : std::vector<BYTE>{};
 }
 
 TempFolder::TempFolder() {

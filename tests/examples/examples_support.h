@@ -33,6 +33,12 @@ protected:
     ExamplesTest();
     ~ExamplesTest() override;
 
+    // Runs the example `patch` of the examples folder as a user does, locked and started in a
+    // fresh folder of its own, until `file` there holds at least `bytes` bytes; then stops,
+    // releases and unlocks it and returns the file's bytes (empty after reporting a failure).
+    std::vector<BYTE> RecordExample(const std::string& patch, const std::string& file,
+                                    std::size_t bytes);
+
     SinkLog sink;
     FakeHost host;
     CManager manager;

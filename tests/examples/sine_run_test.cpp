@@ -1,17 +1,12 @@
 // sine.ztr as a user runs it: locked and started in a folder of its own, it records a 440 Hz sine
 // into sine.wav; unlocked, the file holds the tone with its sizes filled in.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <numbers>
 
 #include "examples_support.h"
-#include "zontara/app/patch_file.h"
-#include "zontara/app/patch_view.h"
-#include "zontara/core/patch_data.h"
 
 namespace examplestest {
 namespace {
@@ -26,30 +21,8 @@ DWORD U32At(const std::vector<BYTE>& b, std::size_t at) {
 using SineRunTest = ExamplesTest;
 
 TEST_F(SineRunTest, RecordsATuneIntoAWavFile) {
-    TempFolder folder;
-    const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(folder.Path());
-    const std::string wav = folder.Path() + "/sine.wav";
-    std::string error;
-    std::unique_ptr<CPatchView> pView = ztr::LoadPatchFile(ExamplesFolder() + "/sine.ztr", &error);
-    ASSERT_NE(pView, nullptr) << error;
-    CPatchData* pData = pView->GetPatchData();
-    ASSERT_TRUE(pData->Initialize(FALSE)) << sink.Text();
-    pView->OnLock();
-    const bool bStarted = pData->Start() != FALSE;
-    const bool bRecorded =
-        bStarted && WaitUntil([&] {
-            std::error_code ec;
-            return std::filesystem::file_size(wav, ec) >= kHeader + 3 * kBufferBytes;
-        });
-    pData->Stop();
-    EXPECT_TRUE(pData->Release()) << sink.Text();
-    pView->OnUnlock();
-    std::filesystem::current_path(before);
-    ASSERT_TRUE(bStarted) << sink.Text();
-    ASSERT_TRUE(bRecorded) << sink.Text();
-
-    const std::vector<BYTE> bytes = ReadBytes(wav);
+    const std::vector<BYTE> bytes =
+        RecordExample("sine.ztr", "sine.wav", kHeader + 3 * kBufferBytes);
     ASSERT_GE(bytes.size(), kHeader + 3 * kBufferBytes);
     const std::size_t data = bytes.size() - kHeader;
     EXPECT_EQ(data % kBufferBytes, 0u);

@@ -234,7 +234,7 @@ const std::vector<Example>& AllExamples() {
         {"playback.ztr", BuildPlayback}, {"math_formula.ztr", BuildMathFormula},
         {"matrices.ztr", BuildMatrices}, {"sine.ztr", BuildSine},
         {"graph.ztr", BuildMathGraph},   {"waves.ztr", BuildWaves},
-        {"scalars.ztr", BuildScalars},
+        {"scalars.ztr", BuildScalars},   {"doubled.ztr", BuildDoubled},
     };
     return examples;
 }

@@ -20,6 +20,10 @@ constexpr int kDelay = 0;          // TimeDelay
 constexpr int kQuitSaveMode = 0;   // Quit
 constexpr int kQuitNeverSave = 2;  //   its "NeverSave" choice
 constexpr int kQuitCommand = 3;    // Quit
+constexpr int kOperation = 0;      // sound BinaryOp and UnaryOp "Operation type"
+constexpr int kMul = 2;            //   BinaryOp's "Mul"
+constexpr int kSub = 5;            //   UnaryOp's "Sub"
+constexpr int kValue = 1;          // UnaryOp "Value"
 
 }  // namespace
 
@@ -43,6 +47,33 @@ void BuildSine(ExampleBuilder& b) {
     b.Label(RECT{20, 270, 620, 320},
             "The first buffer, delayed by three seconds, fires the Quit block's QuitCMD. The file "
             "gets its final sizes when the patch is unlocked (or Zontara quits).");
+}
+
+void BuildDoubled(ExampleBuilder& b) {
+    b.Label(RECT{20, 10, 620, 60},
+            "Doubled: a 440 Hz sine times itself is half a cosine at 880 Hz above 0.5; taking 0.5 "
+            "away leaves -0.5 cos, recorded into doubled.wav (16-bit mono); Zontara quits after "
+            "three seconds.");
+    CBlockView* pTone =
+        b.Block(CLSID_SoundGenerator, "440 Hz sine", POINT{80, 100},
+                {{kWaveform, CParamValue(kSinusoidal)}, {kFrequency, CParamValue(440.0)}});
+    CBlockView* pSquare = b.Block(CLSID_SoundBinaryOp, "sine x sine", POINT{220, 100},
+                                  {{kOperation, CParamValue(kMul)}});
+    CBlockView* pCentre = b.Block(CLSID_SoundUnaryOp, "- 0.5", POINT{360, 100},
+                                  {{kOperation, CParamValue(kSub)}, {kValue, CParamValue(0.5)}});
+    CBlockView* pFile = b.Block(CLSID_SoundWaveFileWriter, "doubled.wav", POINT{500, 100},
+                                {{kWavFileName, CParamValue(std::string("doubled.wav"))},
+                                 {kWavChannels, CParamValue(kMono)}});
+    b.Link(pTone, 0, pSquare, 0);
+    b.Link(pTone, 0, pSquare, 1);
+    b.Link(pSquare, 0, pCentre, 0);
+    b.Link(pCentre, 0, pFile, 0);
+    CBlockView* pDelay = b.Block(CLSID_GenericTimeDelay, "3 s later", POINT{220, 220},
+                                 {{kDelay, CParamValue(3000)}});
+    CBlockView* pQuit = b.Block(CLSID_GenericQuit, "quit", POINT{380, 220},
+                                {{kQuitSaveMode, CParamValue(kQuitNeverSave)}});
+    b.Link(pTone, 0, pDelay, 0);
+    b.LinkToParam(pDelay, 0, pQuit, kQuitCommand);
 }
 
 }  // namespace ztr::examples

@@ -7,5 +7,8 @@ class ExampleBuilder;
 
 // A 440 Hz sine recorded into sine.wav for three seconds, then Zontara quits by itself.
 void BuildSine(ExampleBuilder& builder);
+// The 440 Hz sine squared by a sound BinaryOp and centred by a UnaryOp: an 880 Hz tone recorded
+// into doubled.wav for three seconds, then Zontara quits by itself.
+void BuildDoubled(ExampleBuilder& builder);
 
 }  // namespace ztr::examples

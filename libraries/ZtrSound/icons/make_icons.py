@@ -12,6 +12,7 @@ tiles = importlib.util.module_from_spec(SPEC)
 SPEC.loader.exec_module(tiles)
 
 FAMILIES = {'generator': (0, 105, 92), 'reader': (40, 53, 147), 'writer': (173, 20, 87)}
+FAMILIES['process'] = (94, 53, 177)  # operations, buffering, channels and conversions
 
 ICONS = {
     # generators, one per waveform, and the superseded ones
@@ -27,6 +28,24 @@ ICONS = {
     28055: ('writer', 'CLK'), 28027: ('generator', 'ADP'),
     # wave input
     22011: ('reader', 'IN'), 28014: ('reader', 'INC'), 28013: ('reader', 'IN0'),
+    # binary operations, one per operation
+    22015: ('process', 'NOP'), 22016: ('process', 'A+B'), 22017: ('process', 'MUL'),
+    28025: ('process', 'SUB'), 28026: ('process', 'ISB'), 28037: ('process', 'DIV'),
+    28038: ('process', 'IDV'), 28049: ('process', 'GT'), 28050: ('process', 'GE'),
+    28051: ('process', 'LT'), 28052: ('process', 'LE'), 28053: ('process', 'EQ'),
+    28054: ('process', 'NE'),
+    # unary operations, one per operation
+    22006: ('process', 'NOP'), 22018: ('process', '+V'), 22019: ('process', 'XV'),
+    22020: ('process', 'RNG'), 28030: ('process', 'RL'), 28031: ('process', 'SBV'),
+    28032: ('process', 'ISV'), 28034: ('process', 'INF'), 28033: ('process', 'SUP'),
+    28035: ('process', 'ABS'), 28036: ('process', 'DVV'), 28039: ('process', 'IDV'),
+    28043: ('process', 'GTV'), 28044: ('process', 'GEV'), 28045: ('process', 'LTV'),
+    28046: ('process', 'LEV'), 28047: ('process', 'EQV'), 28048: ('process', 'NEV'),
+    28069: ('process', 'REV'),
+    # buffering, channels and conversions
+    28017: ('process', 'BXN'), 28024: ('process', 'DLY'), 22021: ('process', 'SYN'),
+    28061: ('process', 'MIX'), 22008: ('process', 'CMP'), 22010: ('process', 'EXT'),
+    28011: ('process', 'S>M'), 28012: ('process', 'M>S'), 28000: ('process', 'DSC'),
 }
 
 

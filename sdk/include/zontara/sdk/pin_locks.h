@@ -79,3 +79,24 @@ private:
     CZtrBlock* m_pBlock;
     int m_ID = -1;
 };
+
+// Input 0 and output 0 as their interfaces, locked for one Execute: the input first, and unlocked
+// in the reverse order when the holder goes.
+template <class InputInterface, class OutputInterface>
+class CZtrPinLocks {
+public:
+    explicit CZtrPinLocks(CZtrBlock* pBlock)
+        : m_inputs(pBlock),
+          m_outputs(pBlock),
+          m_pInput(m_inputs.Lock<InputInterface>(0)),
+          m_pOutput(m_outputs.Lock<OutputInterface>(0)) {}
+    bool Held() const { return m_pInput != nullptr && m_pOutput != nullptr; }
+    InputInterface* Input() const { return m_pInput; }
+    OutputInterface* Out() const { return m_pOutput; }
+
+private:
+    CZtrInputLock m_inputs;
+    CZtrOutputLock m_outputs;
+    InputInterface* const m_pInput;
+    OutputInterface* const m_pOutput;
+};

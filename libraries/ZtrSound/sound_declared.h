@@ -1,0 +1,83 @@
+// What the declared sound blocks share: their user interface (the library's about dialog), the
+// sound, matrix and scalar pins they declare, and the format of a sound input read at Init.
+#pragma once
+
+#include "sound_format_block.h"
+#include "zontara/datatypes/math.h"
+#include "zontara/datatypes/sound.h"
+#include "zontara/sdk/component_table.h"
+#include "zontara/sdk/declared_block.h"
+#include "zontara/sdk/pin_locks.h"
+#include "zontara/sdk/sdk_startup.h"
+
+// An input that must be fed for the block to initialise and to run.
+inline constexpr DWORD kSoundRequired = ZTRIF_REQUIRED_INITIALIZATION | ZTRIF_REQUIRED_EXECUTION;
+
+// A declaration's metadata with the library's about dialog.
+constexpr ZtrBlockMeta SoundMeta(ZtrBlockMeta meta) {
+    meta.guiFlags = ZTRGF_ABOUT_DIALOG;
+    meta.aboutDialog = kSoundAboutDialog;
+    return meta;
+}
+
+constexpr ZtrInputDecl SoundInput(const char* name, DWORD flags = kSoundRequired) {
+    return {name, CLSID_DTSoundBuffer, IID_IDTSoundBuffer, flags};
+}
+constexpr ZtrOutputDecl SoundOutput(const char* name) {
+    return {name, CLSID_DTSoundBuffer, IID_IDTSoundBuffer};
+}
+// The block's own copy of input 0, rewritten where it stands.
+constexpr ZtrOutputDecl SoundInPlaceOutput(const char* name) {
+    return {name, GUID_NULL, IID_IDTSoundBuffer, 0};
+}
+constexpr ZtrInputDecl MatrixInput(const char* name, DWORD flags = kSoundRequired) {
+    return {name, CLSID_DTMatrix, IID_IDTMatrix, flags};
+}
+constexpr ZtrOutputDecl MatrixOutput(const char* name) {
+    return {name, CLSID_DTMatrix, IID_IDTMatrix};
+}
+constexpr ZtrOutputDecl ScalarOutput(const char* name) {
+    return {name, CLSID_DTScalar, IID_IDTScalar};
+}
+
+namespace ztr::sound {
+
+// The init data of input ID copied into `format`; false (the thread's error code says why) when
+// the host has none.
+inline bool ReadSoundFormat(CZtrBlock& block, int ID, ZTR_SOUNDBUFFER_INIT_DATA& format) {
+    const auto* data = static_cast<const ZTR_SOUNDBUFFER_INIT_DATA*>(block.GetInputInitData(ID));
+    if (data == nullptr) {
+        return false;
+    }
+    format = *data;
+    return true;
+}
+
+// Declares output ID with `format`; false when the host refuses it.
+inline bool DeclareSoundOutput(CZtrBlock& block, int ID, ZTR_SOUNDBUFFER_INIT_DATA format) {
+    block.SetOutputInitData(ID, &format);
+    return SUCCEEDED(ZtrGetErrorCode());
+}
+
+// Two streams that a block combines sample by sample: a severe error and false when their
+// frequencies or their buffer sizes differ.
+inline bool SameRateAndSize(CZtrBlock& block, const ZTR_SOUNDBUFFER_INIT_DATA& first,
+                            const ZTR_SOUNDBUFFER_INIT_DATA& second) {
+    if (first.dwSamplingFrequency != second.dwSamplingFrequency) {
+        block.PrintSevereError("The two sources must have the same sampling frequency!\n");
+        return false;
+    }
+    if (first.dwMaxNumSamples != second.dwMaxNumSamples) {
+        block.PrintSevereError("The two sources must have the same buffer size!\n");
+        return false;
+    }
+    return true;
+}
+
+// The channel's samples, or NULL.
+inline float* Channel(IDTSoundBuffer* buffer, DWORD channel) {
+    float* samples = nullptr;
+    return SUCCEEDED(buffer->GetBuffer(channel, &samples)) ? samples : nullptr;
+}
+
+}  // namespace ztr::sound

@@ -1,0 +1,243 @@
+// BinaryOp and UnaryOp: sample by sample arithmetic, comparisons and clipping on sound buffers,
+// computed in place on the first input. Each operation has its own icon, shown while it is chosen.
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <vector>
+
+#include "sample_operations.h"
+#include "sound_clsids.h"
+#include "sound_declared.h"
+
+using namespace ztr::sound;
+
+namespace {
+
+constexpr UINT kUnaryDescription = 1;
+constexpr UINT kBinaryDescription = 2;
+constexpr int kOperation = 0;
+constexpr int kValue = 1;
+
+void DeclareIcons(CZtrBlock* block, std::initializer_list<DWORD> icons) {
+    int index = 0;
+    for (DWORD icon : icons) {
+        block->SetIconResourceID(index++, icon);
+    }
+}
+
+// An operation index outside the block's table is refused before the declared setter stores it.
+bool RefusesOperation(CZtrBlock& block, int ID, const ZTR_PARAM_VALUE* pValue, int count) {
+    if (ID != kOperation || pValue == nullptr ||
+        (pValue->value.i >= 0 && pValue->value.i < count)) {
+        return false;
+    }
+    block.PrintSevereError("Unavailable operation\n");
+    return true;
+}
+
+class CSoundBinaryOp : public CZtrDeclaredBlock<CSoundBinaryOp> {
+public:
+    static constexpr auto Declare() {
+        return ZtrDeclare<CSoundBinaryOp>(
+            SoundMeta({.clsid = &CLSID_SoundBinaryOp,
+                       .name = "BinaryOp",
+                       .company = "Kelvora",
+                       .version = "2.2",
+                       .libraries = "Sound.Operations",
+                       .descriptionId = kBinaryDescription}),
+            ZtrInputs<2>{{SoundInput("First source"),
+                          SoundInput("Second source", ZTRIF_REQUIRED_EXECUTION)}},
+            ZtrOutputs<1>{{SoundInPlaceOutput("Result")}},
+            ZtrParams<CSoundBinaryOp, 1>{
+                {ZtrParamDecl<CSoundBinaryOp>(kOperation, "Operation type", ZTRP_COMBO_PARAM,
+                                              &CSoundBinaryOp::m_operation,
+                                              ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG)
+                     .Options({"No Operation", "Add", "Mul", "Sub", "Inv Sub", "Div", "Inv Div",
+                               ">  Greater", ">= Greater Eq.", "<  Less", "<= Less Eq.", "== Equal",
+                               "!= Not Equal"})}});
+    }
+
+    explicit CSoundBinaryOp(const CLSID* pCLSID) : CZtrDeclaredBlock(pCLSID) {
+        DeclareIcons(this, {22015, 22016, 22017, 28025, 28026, 28037, 28038, 28049, 28050, 28051,
+                            28052, 28053, 28054});
+        SetIcon(m_operation);
+    }
+
+    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
+        if (RefusesOperation(*this, ID, pValue, kNumBinaryOperations)) {
+            return E_FAIL;
+        }
+        return CZtrDeclaredBlock::SetParam(ID, pValue);
+    }
+
+    HRESULT OnParamChanged(int /*ID*/) {
+        SetIcon(m_operation);
+        return S_OK;
+    }
+
+    STDMETHOD(Init)() override {
+        return ReadSoundFormat(*this, 0, m_first) ? S_OK : ZtrGetErrorCode();
+    }
+
+    STDMETHOD(Check)() override {
+        if (!ReadSoundFormat(*this, 1, m_second)) {
+            return ZtrGetErrorCode();
+        }
+        if (m_first.dwNumChannels != m_second.dwNumChannels) {
+            PrintSevereError("The two sources must have the same number of channels!\n");
+            return E_FAIL;
+        }
+        return SameRateAndSize(*this, m_first, m_second) ? S_OK : E_FAIL;
+    }
+
+    STDMETHOD(Execute)(DWORD /*dwFlags*/, DWORD /*dwParams*/) override {
+        CZtrInputLock firstLock(this);
+        CZtrInputLock secondLock(this);
+        CZtrOutputLock resultLock(this);
+        firstLock.Lock(0);
+        auto* second = secondLock.Lock<IDTSoundBuffer>(1);
+        auto* result = resultLock.Lock<IDTSoundBuffer>(0);
+        if (second == nullptr || result == nullptr) {
+            return ZtrGetErrorCode();
+        }
+        int operation;
+        {
+            ztr::sdk::CParamLockGuard guard(ParamLock());
+            operation = m_operation;
+        }
+        for (DWORD c = 0; c < m_first.dwNumChannels; ++c) {
+            const float* b = Channel(second, c);
+            float* out = Channel(result, c);
+            if (b != nullptr && out != nullptr) {
+                ApplyBinary(operation, b, out, m_first.dwMaxNumSamples);
+            }
+        }
+        return S_OK;
+    }
+
+private:
+    int m_operation = kBinaryAdd;
+    ZTR_SOUNDBUFFER_INIT_DATA m_first{};
+    ZTR_SOUNDBUFFER_INIT_DATA m_second{};
+};
+
+class CSoundUnaryOp : public CZtrDeclaredBlock<CSoundUnaryOp> {
+public:
+    static constexpr auto Declare() {
+        return ZtrDeclare<CSoundUnaryOp>(
+            SoundMeta({.clsid = &CLSID_SoundUnaryOp,
+                       .name = "UnaryOp",
+                       .company = "Kelvora",
+                       .version = "2.2",
+                       .libraries = "Sound.Operations",
+                       .descriptionId = kUnaryDescription}),
+            ZtrInputs<1>{{SoundInput("Buffer")}}, ZtrOutputs<1>{{SoundInPlaceOutput("Buffer")}},
+            ZtrParams<CSoundUnaryOp, 2>{
+                {ZtrParamDecl<CSoundUnaryOp>(kOperation, "Operation type", ZTRP_COMBO_PARAM,
+                                             &CSoundUnaryOp::m_operation,
+                                             ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG),
+                 ZtrParamDecl<CSoundUnaryOp>(
+                     kValue, "Value", ZTRP_DOUBLE_PARAM, &CSoundUnaryOp::m_value,
+                     ZTRP_EXPORTED_FLAG | ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG)}});
+    }
+
+    explicit CSoundUnaryOp(const CLSID* pCLSID) : CZtrDeclaredBlock(pCLSID) {
+        // More labels than a declaration holds.
+        int index = 0;
+        for (const char* label :
+             {"No Operation", "Add", "Mul", "Range", "Rate limiter", "Sub", "Inv Sub", "Range Inf.",
+              "Range Sup.", "Abs", "Div", "Inv Div", ">  Greater", ">= Greater Eq.", "<  Less",
+              "<= Less Eq.", "== Equal", "!= Not Equal", "Reverse"}) {
+            SetComboItemLabel(kOperation, index++, label);
+        }
+        DeclareIcons(this, {22006, 22018, 22019, 22020, 28030, 28031, 28032, 28034, 28033, 28035,
+                            28036, 28039, 28043, 28044, 28045, 28046, 28047, 28048, 28069});
+        SetIcon(m_operation);
+    }
+
+    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
+        if (RefusesOperation(*this, ID, pValue, kNumUnaryOperations)) {
+            return E_FAIL;
+        }
+        return CZtrDeclaredBlock::SetParam(ID, pValue);
+    }
+
+    HRESULT OnParamChanged(int ID) {
+        ztr::sdk::CParamLockGuard guard(ParamLock());
+        if (ID == kOperation) {
+            SetIcon(m_operation);
+            std::fill(m_memory.begin(), m_memory.end(), 0.0f);
+        } else {
+            // The block computes with a single-precision Value, and shows the one it uses.
+            m_value = static_cast<float>(m_value);
+            UpdateSlopeLimit();
+        }
+        return S_OK;
+    }
+
+    STDMETHOD(Init)() override {
+        ZTR_SOUNDBUFFER_INIT_DATA format;
+        if (!ReadSoundFormat(*this, 0, format)) {
+            return ZtrGetErrorCode();
+        }
+        ztr::sdk::CParamLockGuard guard(ParamLock());
+        m_format = format;
+        m_memory.assign(m_format.dwNumChannels, 0.0f);
+        UpdateSlopeLimit();
+        return S_OK;
+    }
+
+    STDMETHOD(Execute)(DWORD /*dwFlags*/, DWORD /*dwParams*/) override {
+        CZtrPinLocks<IDTSoundBuffer, IDTSoundBuffer> pins(this);
+        if (!pins.Held()) {
+            return ZtrGetErrorCode();
+        }
+        IDTSoundBuffer* output = pins.Out();
+        DWORD channels = 0;
+        pins.Input()->GetNumChannels(&channels);
+        ztr::sdk::CParamLockGuard guard(ParamLock());
+        const auto value = static_cast<float>(m_value);
+        for (DWORD c = 0; c < channels; ++c) {
+            float* out = Channel(output, c);
+            if (out == nullptr) {
+                continue;
+            }
+            if (m_operation == kUnaryRateLimiter) {
+                if (c < m_memory.size()) {
+                    ApplySlopeLimit(m_slopeLimit, m_memory[c], out, m_format.dwMaxNumSamples);
+                }
+            } else {
+                ApplyUnary(m_operation, value, out, m_format.dwMaxNumSamples);
+            }
+        }
+        return S_OK;
+    }
+
+    STDMETHOD(Done)() override {
+        ztr::sdk::CParamLockGuard guard(ParamLock());
+        m_memory.clear();
+        m_memory.shrink_to_fit();
+        return S_OK;
+    }
+
+private:
+    // |Value| per second, as a step per sample: from Init on, while the format is known.
+    void UpdateSlopeLimit() {
+        if (m_format.dwSamplingFrequency != 0) {
+            m_slopeLimit =
+                static_cast<float>(std::fabs(static_cast<double>(static_cast<float>(m_value))) /
+                                   m_format.dwSamplingFrequency);
+        }
+    }
+
+    int m_operation = kUnaryAdd;
+    double m_value = 0.0;
+    float m_slopeLimit = 0.0f;
+    std::vector<float> m_memory;  // the last output of each channel, for the rate limiter
+    ZTR_SOUNDBUFFER_INIT_DATA m_format{};
+};
+
+}  // namespace
+
+ZTR_DECLARED_COMPONENT(SoundBinaryOp, CSoundBinaryOp);
+ZTR_DECLARED_COMPONENT(SoundUnaryOp, CSoundUnaryOp);
