@@ -5,10 +5,6 @@
 
 ZTR_PENDING_COMPONENT(MathAlphaFilter, &CLSID_MathAlphaFilter, "AlphaFilter",
                       "Kelvora - Qarn - University of Velmora", "1.0", "Math.Scalar");
-ZTR_PENDING_COMPONENT(MathMatrixGenerator, &CLSID_MathMatrixGenerator, "Generator", "QARN_KELVORA",
-                      "2.2.2", "Input.Math.Matrix;Math.Matrix.Input");
-ZTR_PENDING_COMPONENT(MathMatrixGeneratorSync, &CLSID_MathMatrixGeneratorSync, "GeneratorSync",
-                      "QARN_KELVORA", "2.2.2", "Input.Math.Matrix;Math.Matrix.Input");
 ZTR_PENDING_COMPONENT(MathMaxMin, &CLSID_MathMaxMin, "MaxMin",
                       "Kelvora - Qarn - University of Velmora", "1.0", "Math.Scalar");
 ZTR_PENDING_COMPONENT(MathRandomGenerator, &CLSID_MathRandomGenerator, "RandomGenerator",

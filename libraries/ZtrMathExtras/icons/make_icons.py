@@ -56,7 +56,7 @@ ICONS = {
     22014: ('stats', 'INV'), 28106: ('stats', 'VAL'), 28108: ('stats', 'BLI'),
     28107: ('stats', 'BLV'), 28105: ('stats', '!V'),
     # sources
-    28096: ('source', 'K'),
+    28096: ('source', 'K'), 22008: ('source', 'GEN'),
     # sequences
     22021: ('source', 'S>M'), 22023: ('source', 'M>S'),
     # log files
