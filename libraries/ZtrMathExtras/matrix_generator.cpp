@@ -12,17 +12,17 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QVBoxLayout>
+#include <type_traits>
 
-#include "math_block.h"
 #include "math_clsids.h"
 #include "matrix_ctrl.h"
+#include "matrix_source.h"
 #include "platform/qt/message_event.h"
 #include "zontara/sdk/private_datatype.h"
 
 namespace {
 
-enum { kNumRows, kNumColumns, kType, kPeriod };
-enum Kind { kReal, kInteger };
+enum { kPeriod = 3 };
 constexpr int kMaxColumns = 545;
 // The dialog's size: 272 x 67 dialog units of the dialog font.
 constexpr int kDialogWidth = 408;
@@ -30,7 +30,7 @@ constexpr int kDialogHeight = 109;
 
 class CMatrixEditDlg;
 
-class CMatrixInputGenerator : public CZtrBlock {
+class CMatrixInputGenerator : public CMatrixSourceBlock {
 public:
     explicit CMatrixInputGenerator(const CLSID* pCLSID);
     ~CMatrixInputGenerator() override;
@@ -55,16 +55,13 @@ protected:
     void OnDisconnectFromManager() override;
 
 private:
-    static HRESULT Answer(ZTR_PARAM_VALUE* pValue, int value);
     // Both matrices take the format, every entry 0 and valid; the open editor follows.
     void InitMatrices();
     void DoneMatrices();
     void ReleaseMatrices();
     void RefreshDialog();
 
-    const bool m_timed;
     ZTR_MATRIX_INIT_DATA m_format{1, 1, 1};
-    int m_period = 100;
     IDTMatrix* m_edit = nullptr;
     IDTMatrix* m_published = nullptr;
     bool m_initialised = false;
@@ -79,37 +76,49 @@ public:
     explicit CMatrixEditCtrl(CMatrixInputGenerator* block) : m_block(block) {}
 
 protected:
-    bool OnSetIntItem(int row, int column, int value) override {
-        return Changed(m_block->EditMatrix() != nullptr &&
-                       SUCCEEDED(m_block->EditMatrix()->SetIntValue(row, column, value)));
-    }
+    bool OnSetIntItem(int row, int column, int value) override { return Store(row, column, value); }
     bool OnSetDoubleItem(int row, int column, double value) override {
-        return Changed(m_block->EditMatrix() != nullptr &&
-                       SUCCEEDED(m_block->EditMatrix()->SetDoubleValue(row, column, value)));
+        return Store(row, column, value);
     }
-    double GetDoubleItem(int row, int column) override {
-        double value = 0.0;
-        if (m_block->EditMatrix() != nullptr) {
-            m_block->EditMatrix()->GetDoubleValue(row, column, &value);
-        }
-        return value;
-    }
-    int GetIntItem(int row, int column) override {
-        int value = 0;
-        if (m_block->EditMatrix() != nullptr) {
-            m_block->EditMatrix()->GetIntValue(row, column, &value);
-        }
-        return value;
-    }
+    double GetDoubleItem(int row, int column) override { return Read<double>(row, column); }
+    int GetIntItem(int row, int column) override { return Read<int>(row, column); }
 
 private:
     // The host hears of every stored entry; an entry the matrix refused leaves the cell as it
     // was.
-    bool Changed(bool stored) {
-        if (stored) {
-            m_block->NotifyCustomDlgChange();
+    template <class T>
+    bool Store(int row, int column, T value) {
+        IDTMatrix* matrix = m_block->EditMatrix();
+        if (matrix == nullptr) {
+            return false;
         }
-        return stored;
+        HRESULT stored;
+        if constexpr (std::is_same_v<T, double>) {
+            stored = matrix->SetDoubleValue(row, column, value);
+        } else {
+            stored = matrix->SetIntValue(row, column, value);
+        }
+        if (FAILED(stored)) {
+            return false;
+        }
+        m_block->NotifyCustomDlgChange();
+        return true;
+    }
+
+    // An entry outside the matrix, or of the other kind, shows 0.
+    template <class T>
+    T Read(int row, int column) {
+        T value = 0;
+        IDTMatrix* matrix = m_block->EditMatrix();
+        if (matrix == nullptr) {
+            return value;
+        }
+        if constexpr (std::is_same_v<T, double>) {
+            matrix->GetDoubleValue(row, column, &value);
+        } else {
+            matrix->GetIntValue(row, column, &value);
+        }
+        return value;
     }
 
     CMatrixInputGenerator* m_block;
@@ -178,36 +187,14 @@ private:
 };
 
 CMatrixInputGenerator::CMatrixInputGenerator(const CLSID* pCLSID)
-    : CZtrBlock(pCLSID), m_timed(pCLSID == nullptr || *pCLSID != CLSID_MathMatrixGeneratorSync) {
-    if (m_timed) {
-        SetActivePolling();
-    } else {
-        SetPassive();
-    }
+    : CMatrixSourceBlock(pCLSID, CLSID_MathMatrixGeneratorSync) {
     SetBlockDescription(
         "Generates a matrix whose entries may be specified by means of the Matrix editor "
         "provided in the custom dialog.\nThe number of columns is limited to 545. The number of "
         "rows is only limited by the available memory.");
     SetGuiFlags(ZTRGF_ABOUT_DIALOG | ZTRGF_CUSTOM_DIALOG);
     SetAboutDialogResourceID(kMathAboutDialog);
-    SetParamInfo(kNumRows, "NumRows", nullptr, ZTRP_INTEGER_PARAM,
-                 ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG);
-    SetIntegerMin(kNumRows, 1);
-    SetParamInfo(kNumColumns, "NumColumns", nullptr, ZTRP_INTEGER_PARAM,
-                 ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG | ZTRP_HASMAX_FLAG);
-    SetIntegerMin(kNumColumns, 1);
-    SetIntegerMax(kNumColumns, kMaxColumns);
-    SetParamInfo(kType, "Type", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
-    SetComboItemLabel(kType, kReal, "Real");
-    SetComboItemLabel(kType, kInteger, "Integer");
-    if (m_timed) {
-        SetParamInfo(kPeriod, "Period", "ms", ZTRP_INTEGER_PARAM,
-                     kMathDesignRun | ZTRP_HASMIN_FLAG);
-        SetIntegerMin(kPeriod, 1);
-    } else {
-        SetInputInfo(0, "Sync-in", GUID_NULL, IID_IZontaraDatatype, kMathRequired);
-    }
-    SetOutputInfo(0, "OutputMatrix", CLSID_DTMatrix, IID_IDTMatrix, -1, -1);
+    DeclareSource(kPeriod, kMaxColumns, "Sync-in");
     SetIconResourceID(0, 22008);
 }
 
@@ -231,14 +218,7 @@ STDMETHODIMP CMatrixInputGenerator::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
             m_format.bIsFloat = pValue->value.i == 0 ? 1 : 0;
             break;
         case kPeriod:
-            if (!m_timed) {
-                return E_FAIL;
-            }
-            m_period = pValue->value.i;
-            if (IsConnectedToScheduler()) {
-                SetPollingTime(static_cast<DWORD>(m_period));
-            }
-            return S_OK;
+            return SetPeriod(pValue->value.i);
         default:
             return E_FAIL;
     }
@@ -262,7 +242,7 @@ STDMETHODIMP CMatrixInputGenerator::GetParam(int ID, ZTR_PARAM_VALUE* pValue) {
         case kType:
             return Answer(pValue, m_format.bIsFloat != 0 ? kReal : kInteger);
         case kPeriod:
-            return m_timed ? Answer(pValue, m_period) : E_FAIL;
+            return GetPeriod(pValue);
         default:
             return E_FAIL;
     }
@@ -276,9 +256,7 @@ STDMETHODIMP CMatrixInputGenerator::Init() {
     }
     ZTR_MATRIX_INIT_DATA format = m_format;
     SetOutputInitData(0, &format);
-    if (m_timed) {
-        SetPollingTime(static_cast<DWORD>(m_period));
-    }
+    StartPolling();
     return S_OK;
 }
 
@@ -343,12 +321,6 @@ void CMatrixInputGenerator::OnDisconnectFromManager() {
         DoneMatrices();
     }
     ReleaseMatrices();
-}
-
-HRESULT CMatrixInputGenerator::Answer(ZTR_PARAM_VALUE* pValue, int value) {
-    pValue->castType = ZTRP_INTEGER_CAST;
-    pValue->value.i = value;
-    return S_OK;
 }
 
 void CMatrixInputGenerator::InitMatrices() {

@@ -12,6 +12,7 @@
 #include <map>
 #include <utility>
 
+#include "gui_environment.h"
 #include "matrix_ctrl.h"
 
 namespace {
@@ -46,15 +47,11 @@ private:
     }
 };
 
+const ::testing::Environment* const kGui =
+    ::testing::AddGlobalTestEnvironment(new mathtest::GuiEnvironment);
+
 class MatrixCtrlTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "math_extras_matrix_ctrl_test";
-        static char* argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
-    }
-
     void Make(DWORD style, int rows, int columns) {
         ASSERT_TRUE(ctrl.Create(kMatrixVisible | style, RECT{0, 0, 420, 150}, &window, 0));
         ctrl.SetNumColumns(columns);

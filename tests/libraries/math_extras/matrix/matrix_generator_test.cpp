@@ -10,6 +10,7 @@
 #include <QtTest/QTest>
 #include <algorithm>
 
+#include "gui_environment.h"
 #include "math_clsids.h"
 #include "math_host.h"
 #include "platform/qt/message_event.h"
@@ -22,18 +23,13 @@ using mathtest::Real;
 
 const ::testing::Environment* const kEnvironment =
     ::testing::AddGlobalTestEnvironment(mathtest::MakeEnvironment());
+// Registered after the libraries: it ends before them.
+const ::testing::Environment* const kGui =
+    ::testing::AddGlobalTestEnvironment(new mathtest::GuiEnvironment);
 
 enum { kNumRows, kNumColumns, kType, kPeriod };
 
-class MatrixGeneratorTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "math_extras_matrix_generator_test";
-        static char* argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
-    }
-};
+using MatrixGeneratorTest = ::testing::Test;
 
 struct Variant {
     const CLSID* clsid;
