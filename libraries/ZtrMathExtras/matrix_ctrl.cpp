@@ -26,8 +26,14 @@ QTableWidgetItem* RightAligned(const QString& text) {
 
 CMatrixCtrl::CMatrixCtrl() = default;
 
-// The list and the edit are children: they go with the window.
-CMatrixCtrl::~CMatrixCtrl() = default;
+// The list goes with the window. An edit still open is dropped first, with its entry: its focus
+// leaving must not end it into a control half destroyed.
+CMatrixCtrl::~CMatrixCtrl() {
+    if (m_edit) {
+        m_edit->removeEventFilter(this);
+        delete m_edit.data();
+    }
+}
 
 BOOL CMatrixCtrl::Create(DWORD style, const RECT& rect, QWidget* parent, UINT id) {
     if (m_list != nullptr) {

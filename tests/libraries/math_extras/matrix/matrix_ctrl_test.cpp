@@ -161,6 +161,23 @@ TEST_F(MatrixCtrlTest, TheLabelColumnIsNeverEditedAndARefusedChangeIsTakenBack) 
     EXPECT_EQ((ctrl.values[{1, 1}]), 123.0);
 }
 
+TEST_F(MatrixCtrlTest, AControlDestroyedDuringAnEditDropsTheEdit) {
+    Make(kMatrixRealStyle, 1, 1);
+    auto* other = new MapCtrl;
+    ASSERT_TRUE(other->Create(kMatrixVisible | kMatrixRealStyle, RECT{0, 0, 200, 80}, &window, 1));
+    other->SetNumColumns(1);
+    other->SetNumRows(1);
+    QTableWidget* list = other->ListCtrl();
+    const QRect rect = list->visualItemRect(list->item(0, 1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    ASSERT_NE(other->EditCtrl(), nullptr);
+    QTest::keyClicks(other->EditCtrl(), "9");
+    delete other;
+    QApplication::processEvents();
+    EXPECT_EQ(ctrl.EditCtrl(), nullptr);
+}
+
 // Whether the image has dark pixels inside the rectangle.
 bool InkIn(const QImage& image, const QRect& rect) {
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
