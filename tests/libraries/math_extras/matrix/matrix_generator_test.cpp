@@ -9,6 +9,9 @@
 #include <QTableWidget>
 #include <QtTest/QTest>
 #include <algorithm>
+#include <atomic>
+#include <string>
+#include <thread>
 
 #include "gui_environment.h"
 #include "math_clsids.h"
@@ -193,6 +196,46 @@ TEST_F(MatrixGeneratorTest, TheSyncVariantOutputsAtEveryDatumWhateverItsType) {
         EXPECT_EQ(host.Output(), Real(2, 1, {0, value})) << text;
     }
     EXPECT_EQ(host.scheduler.Published(0).size(), data.size());
+}
+
+// Enter on the GUI thread and the passes on the scheduler's meet at the published matrix: every
+// output is one published matrix, never part of one and part of the next.
+TEST_F(MatrixGeneratorTest, APassNeverSeesHalfAPublishedMatrix) {
+    constexpr int kColumns = 4;
+    MathHost host(CLSID_MathMatrixGenerator);
+    host.Connect();
+    host.SetInt(kNumColumns, kColumns);
+    host.SetInt(kType, 1);
+    ASSERT_EQ(host.Init(), S_OK);
+    Editor editor(host);
+    ASSERT_NE(editor.list, nullptr);
+    std::atomic<bool> typing{true};
+    std::atomic<int> passes{0};
+    std::vector<mathtest::Matrix> torn;
+    std::thread scheduler([&] {
+        while (typing.load()) {
+            if (host.Execute() != S_OK)
+                break;
+            const mathtest::Matrix out = host.Output();
+            const auto& e = out.entries;
+            if (e.size() != kColumns || std::count(e.begin(), e.end(), e.front()) != kColumns)
+                torn.push_back(out);
+            ++passes;
+        }
+    });
+    for (int value = 1; value <= 6; ++value) {
+        const std::string text = std::to_string(value);
+        for (int column = 0; column < kColumns; ++column)
+            editor.Type(0, column, text.c_str());
+        editor.PressEnter();
+    }
+    typing = false;
+    scheduler.join();
+    EXPECT_TRUE(torn.empty()) << torn.size() << " torn outputs, the first "
+                              << testing::PrintToString(torn.front());
+    EXPECT_GT(passes.load(), 0);
+    ASSERT_EQ(host.Execute(), S_OK);
+    EXPECT_EQ(host.Output(), Int(1, kColumns, {6, 6, 6, 6}));
 }
 
 TEST_F(MatrixGeneratorTest, TheDialogOpensOnceAndClosesOnce) {
