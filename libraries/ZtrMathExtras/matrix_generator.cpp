@@ -124,8 +124,9 @@ private:
     CMatrixInputGenerator* m_block;
 };
 
-// The custom dialog: the editor over the whole page. Enter publishes the typed entries; Escape
-// does nothing (the dialog stays).
+// The custom dialog: the editor over the whole page. Enter, or the host's OK command (its Apply
+// button), publishes the typed entries; Escape and the cancel command do nothing (the dialog
+// stays).
 class CMatrixEditDlg : public QDialog {
 public:
     explicit CMatrixEditDlg(CMatrixInputGenerator* block) : m_block(block) {
@@ -148,6 +149,17 @@ public:
     }
 
 protected:
+    bool event(QEvent* event) override {
+        if (auto* message = ztr::MessageEvent::From(event)) {
+            if (message->Message() == kCommandMessage &&
+                (message->WParam() & 0xFFFF) == kOkCommand) {
+                OnOK();
+            }
+            return true;
+        }
+        return QDialog::event(event);
+    }
+
     void keyPressEvent(QKeyEvent* event) override {
         switch (event->key()) {
             case Qt::Key_Return:
@@ -182,8 +194,12 @@ private:
 
     void OnOK() { m_block->Publish(); }
 
+    static constexpr UINT kCommandMessage = 0x0111;
+    static constexpr WPARAM kOkCommand = 1;
+
     CMatrixInputGenerator* m_block;
     CMatrixEditCtrl* m_ctrl = nullptr;
+    ztr::WindowRegistration m_registration{this};
 };
 
 CMatrixInputGenerator::CMatrixInputGenerator(const CLSID* pCLSID)

@@ -17,6 +17,7 @@
 #include "math_clsids.h"
 #include "math_host.h"
 #include "platform/qt/message_event.h"
+#include "platform/window_message.h"
 
 namespace {
 
@@ -153,6 +154,24 @@ TEST_F(MatrixGeneratorTest, TypedEntriesComeOutOnlyOnceEnterPublishesThem) {
     EXPECT_EQ(host.GetInt(kPeriod), 40);
     ASSERT_EQ(host.Execute(), S_OK);
     EXPECT_EQ(host.Output(), Int(2, 3, {5, 3, 0, 0, 0, -7}));
+}
+
+// The block dialog's Apply button sends the page the OK command, as Enter does.
+TEST_F(MatrixGeneratorTest, TheHostsOkCommandPublishesAndItsCancelCommandDoesNot) {
+    constexpr UINT kCommand = 0x0111;
+    MathHost host(CLSID_MathMatrixGenerator);
+    host.Connect();
+    ASSERT_EQ(host.Init(), S_OK);
+    Editor editor(host);
+    ASSERT_NE(editor.page, nullptr);
+    editor.Type(0, 0, "-1.5");
+    SendMessage(ztr::ToHwnd(editor.page), kCommand, 2, 0);
+    ASSERT_EQ(host.Execute(), S_OK);
+    EXPECT_EQ(host.Output(), Real(1, 1, {0}));
+    SendMessage(ztr::ToHwnd(editor.page), kCommand, 1, 0);
+    ASSERT_EQ(host.Execute(), S_OK);
+    EXPECT_EQ(host.Output(), Real(1, 1, {-1.5}));
+    EXPECT_TRUE(editor.page->isVisible());
 }
 
 TEST_F(MatrixGeneratorTest, ANewSizeOrKindClearsTheEntriesAndRedrawsTheEditor) {
