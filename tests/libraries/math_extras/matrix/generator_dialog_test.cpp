@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "dialog_fixture.h"
+#include "gui_test_support.h"
 #include "math_clsids.h"
 #include "zontara/app/block_dialog.h"
 #include "zontara/app/block_view.h"
@@ -54,10 +55,7 @@ TEST_F(GeneratorDialogTest, TheEditorIsTheCustomPageAndItsEntriesEnableApply) {
     EXPECT_EQ(pList->item(0, 1)->text(), QStringLiteral("0.000000"));
     EXPECT_FALSE(pDialog->GetApplyButton()->isEnabled());
 
-    const QRect cell = pList->visualItemRect(pList->item(0, 1));
-    QTest::mouseClick(pList->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-    QTest::mouseDClick(pList->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-    auto* pEdit = pList->viewport()->findChild<QLineEdit*>();
+    QLineEdit* pEdit = mathtest::DoubleClickCell(pList, 0, 1);
     ASSERT_NE(pEdit, nullptr);
     pEdit->selectAll();
     QTest::keyClicks(pEdit, QStringLiteral("2.75"));

@@ -12,7 +12,7 @@
 #include <map>
 #include <utility>
 
-#include "gui_environment.h"
+#include "gui_test_support.h"
 #include "matrix_ctrl.h"
 
 namespace {
@@ -71,10 +71,7 @@ protected:
     }
     // A double-click on list column `listColumn` of the row.
     void DoubleClick(int row, int listColumn) {
-        const QRect rect = List()->visualItemRect(List()->item(row, listColumn));
-        // A user's double-click: a click, then the second press.
-        QTest::mouseClick(List()->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
-        QTest::mouseDClick(List()->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        mathtest::DoubleClickCell(List(), row, listColumn);
     }
     void Type(const char* text) {
         ASSERT_NE(ctrl.EditCtrl(), nullptr);
@@ -167,11 +164,7 @@ TEST_F(MatrixCtrlTest, AControlDestroyedDuringAnEditDropsTheEdit) {
     ASSERT_TRUE(other->Create(kMatrixVisible | kMatrixRealStyle, RECT{0, 0, 200, 80}, &window, 1));
     other->SetNumColumns(1);
     other->SetNumRows(1);
-    QTableWidget* list = other->ListCtrl();
-    const QRect rect = list->visualItemRect(list->item(0, 1));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
-    ASSERT_NE(other->EditCtrl(), nullptr);
+    ASSERT_NE(mathtest::DoubleClickCell(other->ListCtrl(), 0, 1), nullptr);
     QTest::keyClicks(other->EditCtrl(), "9");
     delete other;
     QApplication::processEvents();

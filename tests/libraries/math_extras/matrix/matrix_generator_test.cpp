@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "gui_environment.h"
+#include "gui_test_support.h"
 #include "math_clsids.h"
 #include "math_host.h"
 #include "platform/qt/message_event.h"
@@ -83,14 +83,7 @@ public:
     }
     // Double-clicks the cell and types the text over its own.
     void Type(int row, int column, const char* text) {
-        const QRect rect = list->visualItemRect(list->item(row, column + 1));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
-        QLineEdit* edit = nullptr;
-        for (QLineEdit* candidate : list->viewport()->findChildren<QLineEdit*>()) {
-            if (candidate->isVisible())
-                edit = candidate;
-        }
+        QLineEdit* edit = mathtest::DoubleClickCell(list, row, column + 1);
         ASSERT_NE(edit, nullptr);
         edit->selectAll();
         QTest::keyClicks(edit, QString::fromLatin1(text));
