@@ -14,24 +14,18 @@ const char* const kMonths[] = {"January",   "February", "March",    "April",
                                "May",       "June",     "July",     "August",
                                "September", "October",  "November", "December"};
 
-// The C locale for this thread while it lives, whatever the process locale (Qt sets it from the
-// environment): the decimal point is always ".".
-class CLocaleScope {
-public:
-    CLocaleScope() : m_previous(uselocale(CLocale())) {}
-    ~CLocaleScope() { uselocale(m_previous); }
-    CLocaleScope(const CLocaleScope&) = delete;
-    CLocaleScope& operator=(const CLocaleScope&) = delete;
-
-private:
-    static locale_t CLocale() {
-        static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t{});
-        return locale;
-    }
-    locale_t m_previous;
-};
-
 }  // namespace
+
+CLocaleScope::CLocaleScope() : m_previous(uselocale(CLocale())) {}
+
+CLocaleScope::~CLocaleScope() {
+    uselocale(m_previous);
+}
+
+locale_t CLocaleScope::CLocale() {
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    return locale;
+}
 
 std::string FormatGeneral(double value) {
     char text[64];

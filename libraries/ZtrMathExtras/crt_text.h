@@ -3,10 +3,26 @@
 // Always in the C locale.
 #pragma once
 
+#include <locale.h>
+
 #include <ctime>
 #include <string>
 
 namespace ztr::math {
+
+// The C locale for this thread while it lives, whatever the process locale (Qt sets it from the
+// environment): the decimal point is always ".".
+class CLocaleScope {
+public:
+    CLocaleScope();
+    ~CLocaleScope();
+    CLocaleScope(const CLocaleScope&) = delete;
+    CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+private:
+    static locale_t CLocale();
+    locale_t m_previous;
+};
 
 // printf's "%g" of value, its exponent widened to three digits ("1e+010", "2.5e-005").
 std::string FormatGeneral(double value);

@@ -6,23 +6,17 @@
 #include <vector>
 
 #include "element_arithmetic.h"
-#include "math_block.h"
 #include "math_clsids.h"
+#include "matrix_source.h"
 
 namespace {
 
-enum { kNumRows, kNumColumns, kType, kValue, kPeriod };
-enum Kind { kReal, kInteger };
+enum { kValue = 3, kPeriod };
 
-class CMatrixConstant : public CZtrBlock {
+class CMatrixConstant : public CMatrixSourceBlock {
 public:
     explicit CMatrixConstant(const CLSID* pCLSID)
-        : CZtrBlock(pCLSID), m_timed(pCLSID == nullptr || *pCLSID != CLSID_MathMatrixConstantSync) {
-        if (m_timed) {
-            SetActivePolling();
-        } else {
-            SetPassive();
-        }
+        : CMatrixSourceBlock(pCLSID, CLSID_MathMatrixConstantSync) {
         SetBlockDescription(
             "Generates a matrix with constant entries. The input is the clock signal. The output "
             "is the generated matrix.\n\nNumRows and NumColumns specify the dimensions of the "
@@ -31,24 +25,8 @@ public:
             "matrix.");
         SetGuiFlags(ZTRGF_ABOUT_DIALOG);
         SetAboutDialogResourceID(kMathAboutDialog);
-        SetParamInfo(kNumRows, "NumRows", nullptr, ZTRP_INTEGER_PARAM,
-                     ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG);
-        SetIntegerMin(kNumRows, 1);
-        SetParamInfo(kNumColumns, "NumColumns", nullptr, ZTRP_INTEGER_PARAM,
-                     ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG);
-        SetIntegerMin(kNumColumns, 1);
-        SetParamInfo(kType, "Type", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
-        SetComboItemLabel(kType, kReal, "Real");
-        SetComboItemLabel(kType, kInteger, "Integer");
+        DeclareSource(kPeriod, 0, "Sync in");
         SetParamInfo(kValue, "Value", nullptr, ZTRP_DOUBLE_PARAM, kMathExportedDesignRun);
-        if (m_timed) {
-            SetParamInfo(kPeriod, "Period", "ms", ZTRP_INTEGER_PARAM,
-                         kMathDesignRun | ZTRP_HASMIN_FLAG);
-            SetIntegerMin(kPeriod, 1);
-        } else {
-            SetInputInfo(0, "Sync in", GUID_NULL, IID_IZontaraDatatype, kMathRequired);
-        }
-        SetOutputInfo(0, "OutputMatrix", CLSID_DTMatrix, IID_IDTMatrix, -1, -1);
         SetIconResourceID(0, 28096);
     }
 
@@ -73,14 +51,7 @@ public:
                 }
                 return S_OK;
             case kPeriod:
-                if (!m_timed) {
-                    return E_FAIL;
-                }
-                m_period = pValue->value.i;
-                if (IsConnectedToScheduler()) {
-                    SetPollingTime(static_cast<DWORD>(m_period));
-                }
-                return S_OK;
+                return SetPeriod(pValue->value.i);
             default:
                 return E_FAIL;
         }
@@ -102,7 +73,7 @@ public:
                 pValue->value.d = m_value;
                 return S_OK;
             case kPeriod:
-                return m_timed ? Answer(pValue, m_period) : E_FAIL;
+                return GetPeriod(pValue);
             default:
                 return E_FAIL;
         }
@@ -132,9 +103,7 @@ public:
         Fill();
         ZTR_MATRIX_INIT_DATA format = output;
         SetOutputInitData(0, &format);
-        if (m_timed) {
-            SetPollingTime(static_cast<DWORD>(m_period));
-        }
+        StartPolling();
         return S_OK;
     }
 
@@ -160,24 +129,16 @@ public:
     }
 
 private:
-    static HRESULT Answer(ZTR_PARAM_VALUE* pValue, int value) {
-        pValue->castType = ZTRP_INTEGER_CAST;
-        pValue->value.i = value;
-        return S_OK;
-    }
-
     // Every entry of the current buffer takes the value (truncated for integers).
     void Fill() {
         std::fill(m_doubles.begin(), m_doubles.end(), m_value);
         std::fill(m_ints.begin(), m_ints.end(), ztr::math::TruncToInt(m_value));
     }
 
-    const bool m_timed;
     int m_rows = 1;
     int m_columns = 1;
     int m_kind = kReal;
     double m_value = 0.0;
-    int m_period = 100;
     std::vector<double> m_doubles;
     std::vector<int> m_ints;
 };

@@ -3,10 +3,6 @@
 #include "math_block.h"
 #include "math_clsids.h"
 
-ZTR_PENDING_COMPONENT(MathMatrixGenerator, &CLSID_MathMatrixGenerator, "Generator", "QARN_KELVORA",
-                      "2.2.2", "Input.Math.Matrix;Math.Matrix.Input");
-ZTR_PENDING_COMPONENT(MathMatrixGeneratorSync, &CLSID_MathMatrixGeneratorSync, "GeneratorSync",
-                      "QARN_KELVORA", "2.2.2", "Input.Math.Matrix;Math.Matrix.Input");
 ZTR_PENDING_COMPONENT(MathConcatenateVectors, &CLSID_MathConcatenateVectors, "ConcatenateVectors",
                       "Qarn_-_University_of_Velmora", "2.3",
                       "Unsupported.Math.Matrix.VectorConcatenators");

@@ -130,9 +130,11 @@ TEST_F(RecordingExamplesTest, PlaybackReplaysWhatRecordingSaved) {
         << sink.Text();
 }
 
-// The matrices example logs every matrix it sums into matrices.txt, in the working folder.
+// The matrices example logs every matrix it sums into matrices.txt, in the working folder; the
+// generator's matrix, all 0 until the user types into it, reaches the sum without a complaint.
 TEST_F(RecordingExamplesTest, MatricesLogsTheMatricesItSums) {
     ASSERT_TRUE(RunUntilPrinted("matrices.ztr", {"sum of the entries: 40"})) << sink.Text();
+    EXPECT_EQ(sink.Text().find("Invalid"), std::string::npos) << sink.Text();
     std::ifstream file("matrices.txt", std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();

@@ -3,17 +3,19 @@
 #include "example_builder.h"
 #include "generic_clsids.h"
 #include "math_clsids.h"
+#include "math_ids.h"
 
 namespace ztr::examples {
 
 namespace {
 
 // Parameter IDs of the blocks used below.
-constexpr int kRows = 0;         // matrix Constant, ConstantSync
+constexpr int kRows = 0;         // matrix Constant, ConstantSync, GeneratorSync
 constexpr int kColumns = 1;      //
 constexpr int kValue = 3;        //
 constexpr int kPeriod = 4;       // matrix Constant
 constexpr int kOperation = 0;    // BinaryOp, UnaryOp, ItemsOperation
+constexpr int kAdd = 0;          //   BinaryOp's sum
 constexpr int kMolt = 2;         //   BinaryOp's matrix product
 constexpr int kUnaryValue = 1;   // UnaryOp
 constexpr int kSum = 2;          //   ItemsOperation's sum
@@ -67,9 +69,10 @@ void LogLine(ExampleBuilder& b, CBlockView* pSource, const char* pszPrefix, int 
 
 void BuildMatrices(ExampleBuilder& b) {
     b.Label(RECT{20, 10, 700, 60},
-            "Matrices: multiplies a 2x3 matrix of 1.5 by a 3x2 matrix of 2, adds 1 to every "
-            "entry and writes the sum of the entries (40) to the message log twice a second, and "
-            "each matrix to matrices.txt.");
+            "Matrices: multiplies a 2x3 matrix of 1.5 by a 3x2 matrix of 2, adds the matrix "
+            "typed into the generator, adds 1 to every entry and writes the sum of the entries "
+            "(40 until you type) to the message log twice a second, and each matrix to "
+            "matrices.txt and a display.");
     CBlockView* pFirst =
         b.Block(CLSID_MathMatrixConstant, "2x3 of 1.5", POINT{60, 100},
                 {{kRows, Int(2)}, {kColumns, Int(3)}, {kValue, Real(1.5)}, {kPeriod, Int(500)}});
@@ -77,6 +80,11 @@ void BuildMatrices(ExampleBuilder& b) {
                                   {{kRows, Int(3)}, {kColumns, Int(2)}, {kValue, Real(2.0)}});
     CBlockView* pProduct =
         b.Block(CLSID_MathMatrixBinaryOp, "product", POINT{180, 160}, {{kOperation, Int(kMolt)}});
+    CBlockView* pTyped = b.Block(CLSID_MathMatrixGeneratorSync, "typed 2x2", POINT{180, 280},
+                                 {{kRows, Int(2)}, {kColumns, Int(2)}});
+    CBlockView* pAdded =
+        b.Block(CLSID_MathMatrixBinaryOp, "plus typed", POINT{300, 100}, {{kOperation, Int(kAdd)}});
+    CBlockView* pDisplay = b.Block(CLSID_MatrixDisplay, "display", POINT{540, 40});
     CBlockView* pOffset = b.Block(CLSID_MathMatrixUnaryOp, "plus 1", POINT{300, 160},
                                   {{kOperation, Int(0)}, {kUnaryValue, Real(1.0)}});
     CBlockView* pSum = b.Block(CLSID_MathMatrixItemsOperation, "sum of the entries",
@@ -102,7 +110,11 @@ void BuildMatrices(ExampleBuilder& b) {
     b.Link(pFirst, 0, pSecond, 0);
     b.Link(pFirst, 0, pProduct, 0);
     b.Link(pSecond, 0, pProduct, 1);
-    b.Link(pProduct, 0, pOffset, 0);
+    b.Link(pFirst, 0, pTyped, 0);
+    b.Link(pProduct, 0, pAdded, 0);
+    b.Link(pTyped, 0, pAdded, 1);
+    b.Link(pAdded, 0, pOffset, 0);
+    b.Link(pOffset, 0, pDisplay, 0);
     b.Link(pOffset, 0, pSum, 0);
     b.Link(pOffset, 0, pLog, 0);
     b.Link(pSum, 0, pSumText, 0);
@@ -114,7 +126,8 @@ void BuildMatrices(ExampleBuilder& b) {
     b.Link(pRowsLine, 0, pRowsLog, 0);
     b.Label(RECT{20, 340, 700, 370},
             "The second matrix is made again at every new first matrix: ConstantSync runs on "
-            "its \"Sync in\" input.");
+            "its \"Sync in\" input, and so does the generator. Type entries into the "
+            "generator's editor (its block dialog) and press Enter: the sum follows.");
 }
 
 void BuildScalars(ExampleBuilder& b) {

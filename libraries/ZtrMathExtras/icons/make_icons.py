@@ -81,7 +81,7 @@ ICONS = {
     22077: ('logic', 'T='), 22078: ('logic', 'T>'), 22079: ('logic', 'T>='),
     22081: ('logic', 'T<'), 22080: ('logic', 'T<='), 28006: ('logic', 'T!='),
     # sources
-    28096: ('source', 'K'),
+    28096: ('source', 'K'), 22008: ('source', 'GEN'),
     # sequences
     22021: ('source', 'S>M'), 22023: ('source', 'M>S'),
     # log files

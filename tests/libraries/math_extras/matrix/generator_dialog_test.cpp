@@ -1,0 +1,88 @@
+// The matrix Generator's editor as the block dialog shows it: its "Custom" page, whose typed
+// entries enable Apply, Enter on the page publishing without closing the dialog. Leaves a picture
+// of the dialog in the test's temporary folder.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTableWidget>
+#include <cstdio>
+
+#include "dialog_fixture.h"
+#include "gui_test_support.h"
+#include "math_clsids.h"
+#include "zontara/app/block_dialog.h"
+#include "zontara/app/block_view.h"
+#include "zontara/app/command_ids.h"
+#include "zontara/app/zontara_doc.h"
+
+namespace dlgtest {
+namespace {
+
+class MathExtrasLibrary : public ::testing::Environment {
+public:
+    void SetUp() override {
+        const std::string command =
+            std::string("'") + ZTR_REGSVR_PATH + "' -s '" + ZTR_MATH_EXTRAS_LIBRARY_PATH + "' 2>&1";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    }
+};
+
+[[maybe_unused]] auto* const g_library = ::testing::AddGlobalTestEnvironment(new MathExtrasLibrary);
+
+using GeneratorDialogTest = DialogTest;
+
+TEST_F(GeneratorDialogTest, TheEditorIsTheCustomPageAndItsEntriesEnableApply) {
+    CZontaraDoc* pDocument = OpenPatch({CLSID_MathMatrixGenerator});
+    ASSERT_NE(pDocument, nullptr);
+    CBlockView* pBlock = BlockOf(*pDocument, 0);
+    ASSERT_TRUE(RunCommand(*pDocument, pBlock, kCmdSetParams));
+    CBlockDlg* pDialog = pBlock->FindDialog();
+    ASSERT_TRUE(pDialog != nullptr && pDialog->IsOpen());
+    ASSERT_EQ(pDialog->GetTabs()->tabText(1), QStringLiteral("Custom"));
+    pDialog->GetTabs()->setCurrentIndex(1);
+    QWidget* pPage = pDialog->GetTabs()->widget(pDialog->GetTabIndex(1));
+    ASSERT_NE(pPage, nullptr);
+    auto* pList = pPage->findChild<QTableWidget*>();
+    ASSERT_NE(pList, nullptr);
+    Pump();
+    EXPECT_EQ(pList->columnCount(), 2);
+    EXPECT_EQ(pList->item(0, 1)->text(), QStringLiteral("0.000000"));
+    EXPECT_FALSE(pDialog->GetApplyButton()->isEnabled());
+
+    QLineEdit* pEdit = mathtest::DoubleClickCell(pList, 0, 1);
+    ASSERT_NE(pEdit, nullptr);
+    pEdit->selectAll();
+    QTest::keyClicks(pEdit, QStringLiteral("2.75"));
+    Pump();
+    const QImage shot = pDialog->GetWindow()->grab().toImage();
+    const std::string path = ::testing::TempDir() + "generator_dialog.png";
+    EXPECT_TRUE(shot.save(QString::fromStdString(path)));
+    std::printf("generator dialog picture: %s\n", path.c_str());
+
+    // Enter ends the edit and publishes on the page; the block dialog stays open.
+    QTest::keyClick(pEdit, Qt::Key_Return);
+    Pump();
+    EXPECT_TRUE(pDialog->IsOpen());
+    EXPECT_EQ(pList->item(0, 1)->text(), QStringLiteral("2.75"));
+    EXPECT_TRUE(pDialog->GetApplyButton()->isEnabled());
+    QTest::mouseClick(pDialog->GetApplyButton(), Qt::LeftButton);
+    Pump();
+    EXPECT_FALSE(pDialog->GetApplyButton()->isEnabled());
+    EXPECT_TRUE(pDialog->IsOpen());
+
+    // Escape on the page leaves the dialog open too.
+    QTest::keyClick(pList, Qt::Key_Escape);
+    Pump();
+    EXPECT_TRUE(pDialog->IsOpen());
+    pDialog->OnCancel();
+    Pump();
+}
+
+}  // namespace
+}  // namespace dlgtest
