@@ -63,6 +63,10 @@ ICONS = {
     22013: ('source', 'LOG'), 22000: ('source', 'MLG'),
     # text files
     22010: ('source', 'FIL'), 22009: ('source', 'VEC'),
+    # vectors: composers, decomposers, splitter, distance, append
+    22004: ('shape', 'V2'), 28109: ('shape', 'V3'), 22003: ('shape', 'V4'),
+    28111: ('shape', 'D2'), 28112: ('shape', 'D3'), 28113: ('shape', 'D4'),
+    28110: ('shape', 'SPL'), 22016: ('shape', 'DST'), 22005: ('shape', 'V+V'),
 }
 
 
