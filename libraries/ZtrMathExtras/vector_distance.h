@@ -6,20 +6,17 @@
 #include <atomic>
 #include <cmath>
 
-#include "element_arithmetic.h"
 #include "math_block.h"
 #include "math_clsids.h"
 
 namespace ztr::math {
 
-// |a - b| of two items: two integers subtract as 32-bit integers (wrapping), anything else in
-// double.
+// |a - b| of two items in double. Integers are exact there, and so is their difference, so two
+// integer items as far apart as the ends of the int range are that far apart, not the wrapped
+// difference of 32-bit integers.
 template <class A, class B>
 double ItemDistance(A a, B b) {
     return std::fabs(static_cast<double>(a) - static_cast<double>(b));
-}
-inline double ItemDistance(int a, int b) {
-    return std::fabs(static_cast<double>(WrapSub(a, b)));
 }
 
 // The distance of n items of a and b. p > 0: (sum of |a_i - b_i|^p)^(1/p), summed in item order
