@@ -9,4 +9,8 @@ class ExampleBuilder;
 // and logged to a file.
 void BuildMatrices(ExampleBuilder& b);
 
+// Points made of a count and its square, their distance, their joining and splitting, and a pair
+// composed on a scheduler of its own, to the message log.
+void BuildVectors(ExampleBuilder& b);
+
 }  // namespace ztr::examples
