@@ -8,8 +8,7 @@
 #include <Eigen/Core>
 #include <vector>
 
-#include "block_test_host.h"
-#include "dt_matrix.h"
+#include "math_pins.h"
 #include "matrix_arithmetic.h"
 #include "platform/module.h"
 #include "zontara/sdk/sdk_startup.h"
@@ -20,29 +19,16 @@ namespace {
 
 enum { kAdd = 0, kMolt = 2 };
 
-// A real n x n matrix object of the datatype library, filled with a pattern.
-IDTMatrix* MakeMatrix(int n, double seed) {
-    IUnknown* object = nullptr;
-    CDTMatrix::CreateInstance(&object, &CLSID_DTMatrix);
-    IDTMatrix* matrix = nullptr;
-    object->QueryInterface(IID_IDTMatrix, reinterpret_cast<void**>(&matrix));
-    ZTR_MATRIX_INIT_DATA format{1, n, n};
-    matrix->Init(&format);
-    double* entries = nullptr;
-    matrix->GetDoubleMatrix(&entries);
-    for (int i = 0; i < n * n; ++i) {
-        entries[i] = seed + 0.001 * (i % 97);
-    }
-    return matrix;
-}
-
-// The pins of one BinaryOp: two inputs and the output, handed out without bookkeeping.
-class PinScheduler : public blockhost::RecordingScheduler {
+// The pins of one BinaryOp: two real n x n inputs and the output.
+class PinScheduler : public mathbench::PinScheduler<2, 1> {
 public:
-    explicit PinScheduler(int n) : format{1, n, n} {
-        pins[0] = MakeMatrix(n, 1.0);
-        pins[1] = MakeMatrix(n, 2.0);
-        pins[2] = MakeMatrix(n, 0.0);
+    explicit PinScheduler(int n) {
+        format = {1, n, n};
+        pins[0] = mathbench::MakeRealMatrix(n, n, 1.0);
+        pins[1] = mathbench::MakeRealMatrix(n, n, 2.0);
+        pins[2] = mathbench::MakeRealMatrix(n, n, 0.0);
+        inputs = {pins[0], pins[1]};
+        outputs = {pins[2]};
     }
     ~PinScheduler() override {
         for (IDTMatrix* pin : pins) {
@@ -50,29 +36,9 @@ public:
             pin->Release();
         }
     }
-    STDMETHOD(GetInputInitData)(DWORD_PTR, int, void** pp) override {
-        *pp = &format;
-        return S_OK;
-    }
-    STDMETHOD(SetOutputInitData)(DWORD_PTR, int, void*) override { return S_OK; }
-    STDMETHOD(LockInput)(DWORD_PTR, int ID, void** pp) override {
-        *pp = pins[ID];
-        return S_OK;
-    }
-    STDMETHOD(UnlockInput)(DWORD_PTR, int) override { return S_OK; }
-    STDMETHOD(LockOutput)(DWORD_PTR, int, void** pp) override {
-        *pp = pins[2];
-        return S_OK;
-    }
-    STDMETHOD(UnlockOutput)(DWORD_PTR, int) override { return S_OK; }
 
-    double* Entries(int pin) {
-        double* entries = nullptr;
-        pins[pin]->GetDoubleMatrix(&entries);
-        return entries;
-    }
+    double* Entries(int pin) { return mathbench::RealEntries(pins[pin]); }
 
-    ZTR_MATRIX_INIT_DATA format;
     IDTMatrix* pins[3];
 };
 

@@ -6,9 +6,8 @@
 
 #include <cmath>
 
-#include "block_test_host.h"
-#include "dt_matrix.h"
 #include "dt_scalar.h"
+#include "math_pins.h"
 #include "platform/module.h"
 #include "vector_distance.h"
 #include "zontara/sdk/sdk_startup.h"
@@ -17,73 +16,39 @@ const char* g_szLibName = "MathBench";
 
 namespace {
 
-// A real 1 x n vector object of the datatype library, filled with a pattern.
-IDTMatrix* MakeVector(int n, double seed) {
-    IUnknown* object = nullptr;
-    CDTMatrix::CreateInstance(&object, &CLSID_DTMatrix);
-    IDTMatrix* vector = nullptr;
-    object->QueryInterface(IID_IDTMatrix, reinterpret_cast<void**>(&vector));
-    ZTR_MATRIX_INIT_DATA format{1, 1, n};
-    vector->Init(&format);
-    double* items = nullptr;
-    vector->GetDoubleMatrix(&items);
-    for (int i = 0; i < n; ++i) {
-        items[i] = seed + 0.001 * (i % 97) - 0.0007 * (i % 13);
-    }
-    return vector;
-}
-
-// The pins of one VectorDistance: two vector inputs and the scalar output, handed out without
-// bookkeeping.
-class PinScheduler : public blockhost::RecordingScheduler {
+// The pins of one VectorDistance: two real 1 x n vectors and the real scalar output.
+class PinScheduler : public mathbench::PinScheduler<2, 1> {
 public:
-    explicit PinScheduler(int n) : format{1, 1, n} {
-        inputs[0] = MakeVector(n, 1.0);
-        inputs[1] = MakeVector(n, 2.0);
+    explicit PinScheduler(int n) {
+        format = {1, 1, n};
+        vectors[0] = mathbench::MakeRealMatrix(1, n, 1.0);
+        vectors[1] = mathbench::MakeRealMatrix(1, n, 2.5);
         IUnknown* object = nullptr;
         CDTScalar::CreateInstance(&object, &CLSID_DTScalar);
-        object->QueryInterface(IID_IDTScalar, reinterpret_cast<void**>(&output));
+        object->QueryInterface(IID_IDTScalar, reinterpret_cast<void**>(&distance));
         ZTR_SCALAR_INIT_DATA real{1};
-        output->Init(&real);
+        distance->Init(&real);
+        inputs = {vectors[0], vectors[1]};
+        outputs = {distance};
     }
     ~PinScheduler() override {
-        for (IDTMatrix* input : inputs) {
-            input->Done();
-            input->Release();
+        for (IDTMatrix* vector : vectors) {
+            vector->Done();
+            vector->Release();
         }
-        output->Done();
-        output->Release();
+        distance->Done();
+        distance->Release();
     }
-    STDMETHOD(GetInputInitData)(DWORD_PTR, int, void** pp) override {
-        *pp = &format;
-        return S_OK;
-    }
-    STDMETHOD(SetOutputInitData)(DWORD_PTR, int, void*) override { return S_OK; }
-    STDMETHOD(LockInput)(DWORD_PTR, int ID, void** pp) override {
-        *pp = inputs[ID];
-        return S_OK;
-    }
-    STDMETHOD(UnlockInput)(DWORD_PTR, int) override { return S_OK; }
-    STDMETHOD(LockOutput)(DWORD_PTR, int, void** pp) override {
-        *pp = output;
-        return S_OK;
-    }
-    STDMETHOD(UnlockOutput)(DWORD_PTR, int) override { return S_OK; }
 
-    double* Items(int input) {
-        double* items = nullptr;
-        inputs[input]->GetDoubleMatrix(&items);
-        return items;
-    }
+    double* Items(int input) { return mathbench::RealEntries(vectors[input]); }
     double Distance() {
         double value = 0.0;
-        output->GetDoubleValue(&value);
+        distance->GetDoubleValue(&value);
         return value;
     }
 
-    ZTR_MATRIX_INIT_DATA format;
-    IDTMatrix* inputs[2];
-    IDTScalar* output = nullptr;
+    IDTMatrix* vectors[2];
+    IDTScalar* distance = nullptr;
 };
 
 void CountItems(benchmark::State& state, int n) {

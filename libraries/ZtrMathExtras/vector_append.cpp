@@ -71,12 +71,10 @@ public:
         if (!pins.Held()) {
             return E_FAIL;
         }
-        IDTMatrix* output = pins.Output(0);
-        if (!pins.InputsValid()) {
-            output->SetValidFlag(FALSE);
+        if (!pins.CarryValidity()) {
             return S_OK;
         }
-        output->SetValidFlag(TRUE);
+        IDTMatrix* output = pins.Output(0);
         CopyVectorItems(pins.Input(0), m_firstReal, 0, output, m_outputReal, 0, m_firstLength);
         CopyVectorItems(pins.Input(1), m_secondReal, 0, output, m_outputReal, m_firstLength,
                         m_secondLength);

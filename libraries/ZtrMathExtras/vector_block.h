@@ -96,19 +96,17 @@ public:
     In* Input(int ID) const { return m_inputs[ID]; }
     Out* Output(int ID) const { return m_outputs[ID]; }
 
-    // Whether every input holds a valid value.
-    bool InputsValid() const {
+    // Marks every output valid when every input is, else invalid, and tells which. An invalid
+    // pass writes nothing more: the outputs keep the values of the last valid one.
+    bool CarryValidity() const {
+        bool valid = true;
         for (In* input : m_inputs) {
-            if (!IsValid(input)) {
-                return false;
-            }
+            valid = valid && IsValid(input);
         }
-        return true;
-    }
-    void SetOutputsValid(bool valid) const {
         for (Out* output : m_outputs) {
             output->SetValidFlag(valid ? TRUE : FALSE);
         }
+        return valid;
     }
 
 private:

@@ -66,13 +66,10 @@ public:
         if (!pins.Held()) {
             return E_FAIL;
         }
-        IDTMatrix* output = pins.Output(0);
-        // An invalid input leaves the items of the last valid pass.
-        if (!pins.InputsValid()) {
-            output->SetValidFlag(FALSE);
+        if (!pins.CarryValidity()) {
             return S_OK;
         }
-        output->SetValidFlag(TRUE);
+        IDTMatrix* output = pins.Output(0);
         for (int k = 0; k < N; ++k) {
             IDTScalar* input = pins.Input(k);
             const int row = m_row ? 0 : k;

@@ -60,12 +60,10 @@ public:
         if (!pins.Held()) {
             return E_FAIL;
         }
-        IDTMatrix* input = pins.Input(0);
-        if (!IsValid(input)) {
-            pins.SetOutputsValid(false);
+        if (!pins.CarryValidity()) {
             return S_OK;
         }
-        pins.SetOutputsValid(true);
+        IDTMatrix* input = pins.Input(0);
         for (int k = 0; k < N; ++k) {
             const int row = m_row ? 0 : k;
             const int column = m_row ? k : 0;
@@ -173,12 +171,10 @@ public:
         if (!pins.Held()) {
             return E_FAIL;
         }
-        IDTMatrix* input = pins.Input(0);
-        if (!IsValid(input)) {
-            pins.SetOutputsValid(false);
+        if (!pins.CarryValidity()) {
             return S_OK;
         }
-        pins.SetOutputsValid(true);
+        IDTMatrix* input = pins.Input(0);
         CopyVectorItems(input, m_real, 0, pins.Output(0), m_real, 0, m_split);
         CopyVectorItems(input, m_real, m_split, pins.Output(1), m_real, 0, m_length - m_split);
         return S_OK;

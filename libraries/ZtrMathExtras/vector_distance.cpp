@@ -39,11 +39,10 @@ STDMETHODIMP CVectorDistance::Execute(DWORD, DWORD) {
         PrintError("CVectorDistance::Execute -- An error occurred in the locking phase.\n");
         return E_FAIL;
     }
-    IDTScalar* output = pins.Output(0);
-    if (!pins.InputsValid()) {
-        output->SetValidFlag(FALSE);
+    if (!pins.CarryValidity()) {
         return S_OK;
     }
+    IDTScalar* output = pins.Output(0);
     const int degree = m_degree.load();
     IDTMatrix* first = pins.Input(0);
     IDTMatrix* second = pins.Input(1);
@@ -53,7 +52,6 @@ STDMETHODIMP CVectorDistance::Execute(DWORD, DWORD) {
             output->SetValidFlag(FALSE);
             return;
         }
-        output->SetValidFlag(TRUE);
         output->SetDoubleValue(ztr::math::VectorDistance(a, b, m_length, degree));
     };
     if (m_firstReal && m_secondReal) {
