@@ -51,24 +51,15 @@ void CountEntries(benchmark::State& state, int n) {
 void BM_BlockPass(benchmark::State& state, int operation) {
     const int n = static_cast<int>(state.range(0));
     PinScheduler scheduler(n);
-    auto* block = new CMatrixBinaryOp(&CLSID_MathMatrixBinaryOp);
-    block->AddRef();
-    block->ConnectToScheduler(static_cast<IZontaraScheduler*>(&scheduler), 1);
-    ZTR_PARAM_VALUE value{};
-    value.castType = ZTRP_INTEGER_CAST;
-    value.value.i = operation;
-    block->SetParam(0, &value);
-    if (block->Init() != S_OK) {
+    mathbench::BlockOnPins<CMatrixBinaryOp> block(CLSID_MathMatrixBinaryOp, &scheduler, operation);
+    if (!block.Ready()) {
         state.SkipWithError("Init failed");
     }
     for (auto _ : state) {
-        block->Execute(ZTREF_PASSIVE, 0);
+        block.Pass();
         benchmark::DoNotOptimize(scheduler.Entries(2)[0]);
     }
     CountEntries(state, n);
-    block->Done();
-    block->DisconnectFromScheduler();
-    block->Release();
 }
 
 using Map = Eigen::Map<Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>>;

@@ -7,6 +7,8 @@
 
 #include "block_test_host.h"
 #include "dt_matrix.h"
+#include "zontara/block_info.h"
+#include "zontara/param.h"
 
 namespace mathbench {
 
@@ -55,6 +57,38 @@ public:
     ZTR_MATRIX_INIT_DATA format{};
     std::array<void*, Inputs> inputs{};
     std::array<void*, Outputs> outputs{};
+};
+
+// A block of class Block on the pins for the length of a bench, its parameter 0 set to an
+// integer, initialised and checked.
+template <class Block>
+class BlockOnPins {
+public:
+    BlockOnPins(const CLSID& clsid, IZontaraScheduler* pins, int parameter)
+        : m_block(new Block(&clsid)) {
+        m_block->AddRef();
+        m_block->ConnectToScheduler(pins, 1);
+        ZTR_PARAM_VALUE value{};
+        value.castType = ZTRP_INTEGER_CAST;
+        value.value.i = parameter;
+        m_block->SetParam(0, &value);
+        m_ready = m_block->Init() == S_OK && m_block->Check() == S_OK;
+    }
+    ~BlockOnPins() {
+        m_block->Done();
+        m_block->DisconnectFromScheduler();
+        m_block->Release();
+    }
+    BlockOnPins(const BlockOnPins&) = delete;
+    BlockOnPins& operator=(const BlockOnPins&) = delete;
+
+    // Whether Init and Check succeeded.
+    bool Ready() const { return m_ready; }
+    void Pass() { m_block->Execute(ZTREF_PASSIVE, 0); }
+
+private:
+    Block* m_block;
+    bool m_ready = false;
 };
 
 }  // namespace mathbench

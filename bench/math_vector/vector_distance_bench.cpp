@@ -60,24 +60,15 @@ void CountItems(benchmark::State& state, int n) {
 void BM_BlockPass(benchmark::State& state, int degree) {
     const int n = static_cast<int>(state.range(0));
     PinScheduler scheduler(n);
-    auto* block = new CVectorDistance(&CLSID_MathVectorDistance);
-    block->AddRef();
-    block->ConnectToScheduler(static_cast<IZontaraScheduler*>(&scheduler), 1);
-    ZTR_PARAM_VALUE value{};
-    value.castType = ZTRP_INTEGER_CAST;
-    value.value.i = degree;
-    block->SetParam(0, &value);
-    if (block->Init() != S_OK || block->Check() != S_OK) {
+    mathbench::BlockOnPins<CVectorDistance> block(CLSID_MathVectorDistance, &scheduler, degree);
+    if (!block.Ready()) {
         state.SkipWithError("Init or Check failed");
     }
     for (auto _ : state) {
-        block->Execute(ZTREF_PASSIVE, 0);
+        block.Pass();
         benchmark::DoNotOptimize(scheduler.Distance());
     }
     CountItems(state, n);
-    block->Done();
-    block->DisconnectFromScheduler();
-    block->Release();
 }
 
 // The same distance, written out directly over the same memory.
