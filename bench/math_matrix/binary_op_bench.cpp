@@ -43,9 +43,7 @@ public:
 };
 
 void CountEntries(benchmark::State& state, int n) {
-    state.counters["ns_per_entry"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * n * n,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    mathbench::CountTimePer(state, "ns_per_entry", static_cast<double>(n) * n);
 }
 
 void BM_BlockPass(benchmark::State& state, int operation) {

@@ -3,6 +3,8 @@
 // pass costs what the block itself does.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <array>
 
 #include "block_test_host.h"
@@ -58,6 +60,13 @@ public:
     std::array<void*, Inputs> inputs{};
     std::array<void*, Outputs> outputs{};
 };
+
+// The counter `name`: the time per item, for `items` items a pass.
+inline void CountTimePer(benchmark::State& state, const char* name, double items) {
+    state.counters[name] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * items,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
 
 // A block of class Block on the pins for the length of a bench, its parameter 0 set to an
 // integer, initialised and checked.

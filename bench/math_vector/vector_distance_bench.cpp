@@ -52,9 +52,7 @@ public:
 };
 
 void CountItems(benchmark::State& state, int n) {
-    state.counters["ns_per_item"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * n,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    mathbench::CountTimePer(state, "ns_per_item", n);
 }
 
 void BM_BlockPass(benchmark::State& state, int degree) {
