@@ -10,10 +10,6 @@
 
 #include "math_pins.h"
 #include "matrix_arithmetic.h"
-#include "platform/module.h"
-#include "zontara/sdk/sdk_startup.h"
-
-const char* g_szLibName = "MathBench";
 
 namespace {
 
@@ -117,13 +113,3 @@ BENCHMARK(BM_EigenProduct)->Arg(64)->Arg(512);
 BENCHMARK(BM_PlainOrderedProduct)->Arg(64)->Arg(512);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    // The program is the library: it starts the SDK as a plug-in does when it loads.
-    ZtrInitSDK(ZTR_THIS_MODULE());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ZtrDoneSDK();
-    return 0;
-}

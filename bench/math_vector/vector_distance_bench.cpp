@@ -8,11 +8,7 @@
 
 #include "dt_scalar.h"
 #include "math_pins.h"
-#include "platform/module.h"
 #include "vector_distance.h"
-#include "zontara/sdk/sdk_startup.h"
-
-const char* g_szLibName = "MathBench";
 
 namespace {
 
@@ -106,13 +102,3 @@ BENCHMARK_CAPTURE(BM_BlockPass, Largest, 0)->Arg(4096);
 BENCHMARK_CAPTURE(BM_PlainLoop, Largest, 0)->Arg(4096);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    // The program is the library: it starts the SDK as a plug-in does when it loads.
-    ZtrInitSDK(ZTR_THIS_MODULE());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ZtrDoneSDK();
-    return 0;
-}
