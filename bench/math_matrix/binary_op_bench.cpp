@@ -8,41 +8,23 @@
 #include <Eigen/Core>
 #include <vector>
 
-#include "block_test_host.h"
-#include "dt_matrix.h"
+#include "math_pins.h"
 #include "matrix_arithmetic.h"
-#include "platform/module.h"
-#include "zontara/sdk/sdk_startup.h"
-
-const char* g_szLibName = "MathBench";
 
 namespace {
 
 enum { kAdd = 0, kMolt = 2 };
 
-// A real n x n matrix object of the datatype library, filled with a pattern.
-IDTMatrix* MakeMatrix(int n, double seed) {
-    IUnknown* object = nullptr;
-    CDTMatrix::CreateInstance(&object, &CLSID_DTMatrix);
-    IDTMatrix* matrix = nullptr;
-    object->QueryInterface(IID_IDTMatrix, reinterpret_cast<void**>(&matrix));
-    ZTR_MATRIX_INIT_DATA format{1, n, n};
-    matrix->Init(&format);
-    double* entries = nullptr;
-    matrix->GetDoubleMatrix(&entries);
-    for (int i = 0; i < n * n; ++i) {
-        entries[i] = seed + 0.001 * (i % 97);
-    }
-    return matrix;
-}
-
-// The pins of one BinaryOp: two inputs and the output, handed out without bookkeeping.
-class PinScheduler : public blockhost::RecordingScheduler {
+// The pins of one BinaryOp: two real n x n inputs and the output.
+class PinScheduler : public mathbench::PinScheduler<2, 1> {
 public:
-    explicit PinScheduler(int n) : format{1, n, n} {
-        pins[0] = MakeMatrix(n, 1.0);
-        pins[1] = MakeMatrix(n, 2.0);
-        pins[2] = MakeMatrix(n, 0.0);
+    explicit PinScheduler(int n) {
+        format = {1, n, n};
+        pins[0] = mathbench::MakeRealMatrix(n, n, 1.0);
+        pins[1] = mathbench::MakeRealMatrix(n, n, 2.0);
+        pins[2] = mathbench::MakeRealMatrix(n, n, 0.0);
+        inputs = {pins[0], pins[1]};
+        outputs = {pins[2]};
     }
     ~PinScheduler() override {
         for (IDTMatrix* pin : pins) {
@@ -50,59 +32,28 @@ public:
             pin->Release();
         }
     }
-    STDMETHOD(GetInputInitData)(DWORD_PTR, int, void** pp) override {
-        *pp = &format;
-        return S_OK;
-    }
-    STDMETHOD(SetOutputInitData)(DWORD_PTR, int, void*) override { return S_OK; }
-    STDMETHOD(LockInput)(DWORD_PTR, int ID, void** pp) override {
-        *pp = pins[ID];
-        return S_OK;
-    }
-    STDMETHOD(UnlockInput)(DWORD_PTR, int) override { return S_OK; }
-    STDMETHOD(LockOutput)(DWORD_PTR, int, void** pp) override {
-        *pp = pins[2];
-        return S_OK;
-    }
-    STDMETHOD(UnlockOutput)(DWORD_PTR, int) override { return S_OK; }
 
-    double* Entries(int pin) {
-        double* entries = nullptr;
-        pins[pin]->GetDoubleMatrix(&entries);
-        return entries;
-    }
+    double* Entries(int pin) { return mathbench::RealEntries(pins[pin]); }
 
-    ZTR_MATRIX_INIT_DATA format;
     IDTMatrix* pins[3];
 };
 
 void CountEntries(benchmark::State& state, int n) {
-    state.counters["ns_per_entry"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * n * n,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    mathbench::CountTimePer(state, "ns_per_entry", static_cast<double>(n) * n);
 }
 
 void BM_BlockPass(benchmark::State& state, int operation) {
     const int n = static_cast<int>(state.range(0));
     PinScheduler scheduler(n);
-    auto* block = new CMatrixBinaryOp(&CLSID_MathMatrixBinaryOp);
-    block->AddRef();
-    block->ConnectToScheduler(static_cast<IZontaraScheduler*>(&scheduler), 1);
-    ZTR_PARAM_VALUE value{};
-    value.castType = ZTRP_INTEGER_CAST;
-    value.value.i = operation;
-    block->SetParam(0, &value);
-    if (block->Init() != S_OK) {
+    mathbench::BlockOnPins<CMatrixBinaryOp> block(CLSID_MathMatrixBinaryOp, &scheduler, operation);
+    if (!block.Ready()) {
         state.SkipWithError("Init failed");
     }
     for (auto _ : state) {
-        block->Execute(ZTREF_PASSIVE, 0);
+        block.Pass();
         benchmark::DoNotOptimize(scheduler.Entries(2)[0]);
     }
     CountEntries(state, n);
-    block->Done();
-    block->DisconnectFromScheduler();
-    block->Release();
 }
 
 using Map = Eigen::Map<Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>>;
@@ -162,13 +113,3 @@ BENCHMARK(BM_EigenProduct)->Arg(64)->Arg(512);
 BENCHMARK(BM_PlainOrderedProduct)->Arg(64)->Arg(512);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    // The program is the library: it starts the SDK as a plug-in does when it loads.
-    ZtrInitSDK(ZTR_THIS_MODULE());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ZtrDoneSDK();
-    return 0;
-}

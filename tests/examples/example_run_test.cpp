@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PrintingExample{"strings.ztr", {"the number: 255", "trimmed: [0xff apples]"}},
                       PrintingExample{"lists.ztr", {"items in the list: 3", "last item: pear"}},
                       PrintingExample{"matrices.ztr",
-                                      {"sum of the entries: 40", "rows of the product: 2"}}),
+                                      {"sum of the entries: 40", "rows of the product: 2"}},
+                      PrintingExample{"vectors.ztr", {"distance: 12", "x of q: 9", "n^2: 9"}}),
     [](const ::testing::TestParamInfo<PrintingExample>& info) {
         const std::string file = info.param.pszFile;
         return file.substr(0, file.find('.'));

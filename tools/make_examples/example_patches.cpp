@@ -235,6 +235,7 @@ const std::vector<Example>& AllExamples() {
         {"matrices.ztr", BuildMatrices}, {"sine.ztr", BuildSine},
         {"graph.ztr", BuildMathGraph},   {"waves.ztr", BuildWaves},
         {"scalars.ztr", BuildScalars},   {"doubled.ztr", BuildDoubled},
+        {"vectors.ztr", BuildVectors},
     };
     return examples;
 }

@@ -158,4 +158,69 @@ void BuildScalars(ExampleBuilder& b) {
             "ThreshCondition holds every count above 4 back: the blocks after it do not run.");
 }
 
+void BuildVectors(ExampleBuilder& b) {
+    // Parameter IDs of the blocks used here beside those above.
+    constexpr int kBangPeriod = 0;  // PeriodicBang
+    constexpr int kTimingType = 0;  // TimingInfo
+    constexpr int kCounter = 3;     //   its "Counter" choice
+    constexpr int kFormula = 0;     // UnaryGenericFunction
+    constexpr int kRowVector = 0;   // VectorConcatenator2_Sync
+    constexpr int kDegree = 0;      // VectorDistance
+    constexpr int kSplitPoint = 0;  // VectorSplitter
+    const auto line = [&](const char* prefix, POINT at) {
+        CBlockView* pText =
+            b.Block(CLSID_GenericFromScalar, "as text", at, {{kFromIntBase, Int(0)}});
+        CBlockView* pLine = b.Block(CLSID_GenericConcatenate, prefix, POINT{at.x + 120, at.y},
+                                    {{kPrefix, Text(prefix)}, {kPostfix, Text("")}});
+        CBlockView* pLog =
+            b.Block(CLSID_GenericStringToMessageBar, "to the log", POINT{at.x + 240, at.y});
+        b.Link(pText, 0, pLine, 0);
+        b.Link(pLine, 0, pLog, 0);
+        return pText;
+    };
+    b.Label(
+        RECT{20, 10, 760, 60},
+        "Vectors: counts four times a second and makes the points p = (n, n^2) and q = (n^2, "
+        "n); prints their distance (Degree 1: 2(n^2 - n)), joins them into (n, n^2, n^2, n), "
+        "splits that after two items and prints the first item of the second part, q's x (n^2).");
+    CBlockView* pBang = b.Block(CLSID_GenericPeriodicBang, "every 250 ms", POINT{60, 100},
+                                {{kBangPeriod, Int(250)}});
+    CBlockView* pCount = b.Block(CLSID_GenericTimingInfo, "count n", POINT{180, 100},
+                                 {{kTimingType, Int(kCounter)}});
+    CBlockView* pSquare = b.Block(CLSID_UnaryGenericFunction, "n squared", POINT{180, 200},
+                                  {{kFormula, Text("x^2")}});
+    CBlockView* pPoint = b.Block(CLSID_MathVectorConcatenator2Sync, "p = (n, n^2)", POINT{300, 100},
+                                 {{kRowVector, Int(1)}});
+    CBlockView* pMirror = b.Block(CLSID_MathVectorConcatenator2Sync, "q = (n^2, n)",
+                                  POINT{300, 200}, {{kRowVector, Int(1)}});
+    CBlockView* pDistance =
+        b.Block(CLSID_MathVectorDistance, "distance", POINT{420, 100}, {{kDegree, Int(1)}});
+    CBlockView* pJoined = b.Block(CLSID_MathConcatenateVectorsSync, "(p, q)", POINT{420, 200});
+    CBlockView* pSplit =
+        b.Block(CLSID_MathVectorSplitter, "after two", POINT{540, 200}, {{kSplitPoint, Int(2)}});
+    CBlockView* pItems = b.Block(CLSID_MathVectorDecomposer2, "items of q", POINT{660, 200});
+    b.Link(pBang, 0, pCount, 0);
+    b.Link(pCount, 0, pSquare, 0);
+    b.Link(pCount, 0, pPoint, 0);
+    b.Link(pSquare, 0, pPoint, 1);
+    b.Link(pSquare, 0, pMirror, 0);
+    b.Link(pCount, 0, pMirror, 1);
+    b.Link(pPoint, 0, pDistance, 0);
+    b.Link(pMirror, 0, pDistance, 1);
+    b.Link(pPoint, 0, pJoined, 0);
+    b.Link(pMirror, 0, pJoined, 1);
+    b.Link(pJoined, 0, pSplit, 0);
+    b.Link(pSplit, 1, pItems, 0);
+    b.Link(pDistance, 0, line("distance: ", POINT{540, 100}), 0);
+    b.Link(pItems, 0, line("x of q: ", POINT{780, 200}), 0);
+    // VectorComposer2 wakes on either input, on a scheduler of its own: each count gives a pass
+    // (two when n and n^2 arrive apart), the last one with both new values.
+    CBlockView* pPair = b.Block(CLSID_MathVectorComposer2, "(n, n^2) on its own", POINT{300, 300});
+    CBlockView* pPairItems = b.Block(CLSID_MathVectorDecomposer2, "items", POINT{420, 300});
+    b.Link(pCount, 0, pPair, 0);
+    b.Link(pSquare, 0, pPair, 1);
+    b.Link(pPair, 0, pPairItems, 0);
+    b.Link(pPairItems, 1, line("n^2: ", POINT{540, 300}), 0);
+}
+
 }  // namespace ztr::examples

@@ -13,4 +13,8 @@ void BuildMatrices(ExampleBuilder& b);
 // rescaling that let only its first four values through.
 void BuildScalars(ExampleBuilder& b);
 
+// Points made of a count and its square, their distance, their joining and splitting, and a pair
+// composed on a scheduler of its own, to the message log.
+void BuildVectors(ExampleBuilder& b);
+
 }  // namespace ztr::examples

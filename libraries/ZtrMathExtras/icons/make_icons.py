@@ -99,6 +99,10 @@ ICONS = {
     22034: ('source', 'WEI'),
     # scalar Constant and Description
     22007: ('source', 'C'), 28097: ('stats', 'DSC'),
+    # vectors: composers, decomposers, splitter, distance, append
+    22004: ('shape', 'V2'), 28109: ('shape', 'V3'), 22003: ('shape', 'V4'),
+    28111: ('shape', 'D2'), 28112: ('shape', 'D3'), 28113: ('shape', 'D4'),
+    28110: ('shape', 'SPL'), 22016: ('shape', 'DST'), 22005: ('shape', 'V+V'),
 }
 
 

@@ -6,15 +6,12 @@
 
 #include <climits>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <random>
 #include <sstream>
 
 #include "math_clsids.h"
 #include "math_host.h"
+#include "numpy_oracle.h"
 
 namespace {
 
@@ -71,54 +68,19 @@ std::vector<Case> Cases() {
     return cases;
 }
 
-std::string Hex(double x) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%a", x);
-    return text;
-}
-
 // numpy's expected entries per case, or nothing when numpy cannot be run.
 std::vector<std::vector<double>> AskNumpy(const std::vector<Case>& cases) {
-    const std::filesystem::path input =
-        std::filesystem::temp_directory_path() / ("binary-op-cases-" + std::to_string(getpid()));
-    {
-        std::ofstream file(input);
-        for (const Case& c : cases) {
-            file << c.operation << ' ' << (c.a.real ? 'r' : 'i') << ' ' << (c.b.real ? 'r' : 'i')
-                 << ' ' << c.a.rows << ' ' << c.a.columns << ' ' << c.b.rows << ' ' << c.b.columns;
-            for (double x : c.a.entries)
-                file << ' ' << Hex(x);
-            for (double x : c.b.entries)
-                file << ' ' << Hex(x);
-            file << '\n';
-        }
+    std::ostringstream lines;
+    for (const Case& c : cases) {
+        lines << c.operation << ' ' << (c.a.real ? 'r' : 'i') << ' ' << (c.b.real ? 'r' : 'i')
+              << ' ' << c.a.rows << ' ' << c.a.columns << ' ' << c.b.rows << ' ' << c.b.columns;
+        for (double x : c.a.entries)
+            lines << ' ' << mathtest::Hex(x);
+        for (double x : c.b.entries)
+            lines << ' ' << mathtest::Hex(x);
+        lines << '\n';
     }
-    const std::string command = std::string(ZTR_SYSTEM_PYTHON) + " '" + ZTR_ORACLE_SCRIPT + "' '" +
-                                input.string() + "' 2>&1";
-    std::vector<std::vector<double>> expected;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        std::string text;
-        char buffer[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            text.append(buffer, n);
-        if (pclose(pipe) == 0) {
-            std::istringstream lines(text);
-            std::string line;
-            while (std::getline(lines, line)) {
-                std::istringstream words(line);
-                std::vector<double> values;
-                std::string word;
-                while (words >> word)
-                    values.push_back(std::strtod(word.c_str(), nullptr));
-                expected.push_back(values);
-            }
-        } else {
-            std::fprintf(stderr, "numpy oracle: %s\n", text.c_str());
-        }
-    }
-    std::filesystem::remove(input);
-    return expected;
+    return mathtest::AskNumpy(ZTR_ORACLE_SCRIPT, lines.str());
 }
 
 TEST(BinaryOpOracle, AgreesWithNumpy) {

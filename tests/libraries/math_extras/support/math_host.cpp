@@ -142,6 +142,18 @@ void Store(IZontaraDatatype* object, const Matrix& value) {
     matrix->SetValidFlag(value.valid ? TRUE : FALSE);
 }
 
+void StoreScalar(IZontaraDatatype* object, double value, bool valid) {
+    Ptr<IDTScalar> scalar = dttest::Query<IDTScalar>(object, IID_IDTScalar);
+    ASSERT_TRUE(scalar);
+    LONG real = FALSE;
+    scalar->GetFloatFlag(&real);
+    if (real)
+        scalar->SetDoubleValue(value);
+    else
+        scalar->SetIntValue(static_cast<int>(value));
+    scalar->SetValidFlag(valid ? TRUE : FALSE);
+}
+
 MathHost::MathHost(REFCLSID clsid) : GenericHost(CreateBlock(clsid)) {}
 
 void MathHost::Feed(int ID, const Matrix& value) {
@@ -153,6 +165,12 @@ void MathHost::Feed(int ID, const Matrix& value) {
 
 void MathHost::Refeed(int ID, const Matrix& value) {
     Store(scheduler.Input(ID), value);
+}
+
+void MathHost::FeedScalar(int ID, bool real, double value, bool valid) {
+    IZontaraDatatype* input = scheduler.SetInput(ID, CLSID_DTScalar, gentest::ScalarInitData(real));
+    ASSERT_NE(input, nullptr);
+    StoreScalar(input, value, valid);
 }
 
 Matrix MathHost::Output(int ID) {

@@ -46,6 +46,8 @@ Bytes MatrixInitData(bool real, int rows, int columns);
 Matrix ValueOf(IZontaraDatatype* matrix);
 // Writes a value into a matrix object of its shape.
 void Store(IZontaraDatatype* matrix, const Matrix& value);
+// Writes a number into a scalar object, as a double when it is real, else as an int.
+void StoreScalar(IZontaraDatatype* scalar, double value, bool valid = true);
 
 // A math block connected to the fake host.
 class MathHost : public gentest::GenericHost {
@@ -56,6 +58,8 @@ public:
     void Feed(int ID, const Matrix& value);
     // Rewrites the value of an input fed before (shape kept), as a new datum does.
     void Refeed(int ID, const Matrix& value);
+    // Input ID gets a new scalar object, real or integer, holding `value`.
+    void FeedScalar(int ID, bool real, double value, bool valid = true);
     Matrix Output(int ID = 0);
     double ScalarOutput(int ID = 0);
     bool ScalarValid(int ID = 0);
