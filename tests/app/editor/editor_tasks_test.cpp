@@ -38,6 +38,7 @@
 #include "zontara/core/library_tree.h"
 #include "zontara/core/param_value.h"
 #include "zontara/core/patch_macro.h"
+#include "zontara/datatypes/generic.h"
 
 namespace editortest {
 namespace {
@@ -217,6 +218,30 @@ TEST_F(EditorTasksTest, ThePinMenuShowsTenTasksAndMoreListsThemAll) {
     // An output without any task has no menu.
     Any().RemoveAllCommonTasks();
     EXPECT_EQ(RightClick(OutputPin(pSource, 0)), nullptr);
+}
+
+TEST_F(EditorTasksTest, AnOutputListsItsDatatypesTasksBeforeThoseOfAnyDatatype) {
+    AddBlockTask("Amplify", CLSID_SampleGain);
+    CDatatypeType* pBang = manager.GetLibraryTree()->FindDatatype(CLSID_DTBang);
+    ASSERT_NE(pBang, nullptr);
+    pBang->RemoveAllCommonTasks();
+    pBang->AddCommonTask(new CCommonTask(pBang, "Gate", "", CLSID_GenericSwitch), FALSE);
+    CBlockView* pSource = DropBlock(CLSID_GenericPeriodicBang, POINT{100, 100});
+
+    QMenu* pMenu = RightClick(OutputPin(pSource, 0));
+    ASSERT_NE(pMenu, nullptr);
+    EXPECT_EQ(Texts(pMenu), "Gate|Amplify");
+    const QList<QAction*> actions = pMenu->actions();
+    const auto gate = actions.indexOf(Item(pMenu, kCmdCommonTaskFirst));
+    ASSERT_GE(gate, 0);
+    ASSERT_LT(gate + 1, actions.size());
+    EXPECT_TRUE(actions[gate + 1]->isSeparator()) << "the tasks for any datatype stand apart";
+    Choose(pMenu, kCmdCommonTaskFirst);
+    const std::vector<CBlockView*> blocks = ObjectsOf<CBlockView>();
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[1]->GetBlockInstance()->GetBlockType()->GetCLSID(), CLSID_GenericSwitch);
+    ASSERT_EQ(blocks[1]->GetInputLinks().size(), 1u);
+    pBang->RemoveAllCommonTasks();
 }
 
 TEST_F(EditorTasksTest, AMacroTaskPastesTheMacroLinkedAndLinedUpWithTheOutputsBlock) {
