@@ -317,6 +317,14 @@ TEST_F(EditorTasksTest, TheBlockMenuFiresTheBlocksCommandParameters) {
     ASSERT_NE(pMenu, nullptr);
     EXPECT_EQ(Item(pMenu, kCmdBlockCommandFirst + 1)->text(), "Activate");
     pMenu->close();
+    QCoreApplication::processEvents();
+
+    // "More..." (offered after six commands) opens the block's parameters.
+    Click(BodyCentre(pSwitch));
+    ASSERT_TRUE(Command(kCmdBlockCommandMore));
+    ASSERT_NE(pSwitch->FindDialog(), nullptr);
+    EXPECT_TRUE(pSwitch->FindDialog()->IsOpen());
+    EXPECT_TRUE(Patch().GetSelection().empty());
 }
 
 // A block tree in a main frame, for Locate.
