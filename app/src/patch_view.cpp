@@ -88,6 +88,11 @@ void CPatchView::MoveObjectTo(CObjectView* pObject, size_t nIndex) {
 void CPatchView::RemoveObject(CObjectView* pObject, BOOL bDetachOnly) {
     std::erase(m_objects, pObject);
     std::erase(m_selection, pObject);
+    // Nothing keeps pointing at an object that leaves the patch.
+    for (CObjectView** ppRef : {&m_pContext, &m_pMenuTarget, &m_pHovered}) {
+        if (*ppRef == pObject)
+            *ppRef = nullptr;
+    }
     pObject->Invalidate();
     // A link leaves its blocks and its engine connection, a block its links, before either goes.
     pObject->Detach();

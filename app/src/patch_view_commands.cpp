@@ -97,14 +97,26 @@ BOOL CPatchView::OnPatchCommand(UINT nCommand) {
         case kCmdSetColor:
             OnSetColor();
             return TRUE;
+        case kCmdLocateBlock:
+            OnLocateBlock();
+            return TRUE;
         case kCmdSetParams:
             // The block dialog opens on its Params page.
             if (auto* pBlock = dynamic_cast<CBlockView*>(m_pContext))
                 pBlock->ShowParamsDialog();
             return TRUE;
         default:
-            return FALSE;
+            break;
     }
+    if (nCommand >= kCmdBlockCommandFirst && nCommand <= kCmdBlockCommandMore) {
+        OnBlockCommandParam(nCommand);
+        return TRUE;
+    }
+    if (nCommand >= kCmdCommonTaskFirst && nCommand <= kCmdCommonTaskMore) {
+        OnCommonTask(nCommand);
+        return TRUE;
+    }
+    return FALSE;
 }
 
 BOOL CPatchView::GetPatchCommandState(UINT nCommand, bool& bEnabled, bool& bChecked,
@@ -116,8 +128,9 @@ BOOL CPatchView::GetPatchCommandState(UINT nCommand, bool& bEnabled, bool& bChec
         bChecked = m_nToolMode == pTool->nMode;
         return TRUE;
     }
-    // The object commands act on the one selected object of their kind.
-    CObjectView* const pSingle = m_selection.size() == 1 ? m_selection.front() : nullptr;
+    // The object commands act on the one selected object of their kind, or on the object whose
+    // context menu is answered.
+    CObjectView* const pSingle = GetCommandTarget();
     const auto single = [&](bool bFits, bool bUnlockedOnly) {
         bEnabled = pSingle != nullptr && bFits && (!bUnlockedOnly || !m_bLocked);
         if (bEnabled)
@@ -156,6 +169,7 @@ BOOL CPatchView::GetPatchCommandState(UINT nCommand, bool& bEnabled, bool& bChec
             return TRUE;
         }
         case kCmdSelectDependingBlocks:
+        case kCmdLocateBlock:
             single(dynamic_cast<CBlockView*>(pSingle) != nullptr, false);
             return TRUE;
         case kCmdSetText:
@@ -179,8 +193,15 @@ BOOL CPatchView::GetPatchCommandState(UINT nCommand, bool& bEnabled, bool& bChec
             single(IsAnyOf<CComboParamChangerView>(pSingle), true);
             return TRUE;
         default:
-            return FALSE;
+            break;
     }
+    // The block menu's command parameters and the pin menu's tasks: offered by those menus only.
+    if ((nCommand >= kCmdBlockCommandFirst && nCommand <= kCmdBlockCommandMore) ||
+        (nCommand >= kCmdCommonTaskFirst && nCommand <= kCmdCommonTaskMore)) {
+        single(dynamic_cast<CBlockView*>(pSingle) != nullptr, false);
+        return TRUE;
+    }
+    return FALSE;
 }
 
 void CPatchView::OnPasteHere() {

@@ -26,11 +26,6 @@ bool IsLink(const CObjectView* pObject) {
     return dynamic_cast<const CLinkView*>(pObject) != nullptr;
 }
 
-void ReportError(const char* pszText) {
-    if (CManager* pManager = CPatchView::GetApplicationManager())
-        pManager->Message(0, pszText, MESSAGE_LEVEL_ERROR);
-}
-
 bool SameFile(const std::string& a, const std::string& b) {
     if (a.empty() || b.empty())
         return false;
@@ -40,6 +35,11 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
+
+void CPatchView::ReportError(const char* pszText) {
+    if (CManager* pManager = GetApplicationManager())
+        pManager->Message(0, pszText, MESSAGE_LEVEL_ERROR);
+}
 
 // ---- The document's state -----------------------------------------------------------------------
 

@@ -27,12 +27,10 @@
 
 namespace {
 
-// The one selected object, or nullptr.
+// The object of the context menu being answered, else the one selected object, or nullptr.
 CObjectView* SelectedObject(const CZontaraView& view) {
     const CPatchView* pPatch = view.GetPatchView();
-    if (pPatch == nullptr || pPatch->GetSelection().size() != 1)
-        return nullptr;
-    return pPatch->GetSelection().front();
+    return pPatch != nullptr ? pPatch->GetCommandTarget() : nullptr;
 }
 
 CBlockView* SelectedBlock(const CZontaraView& view) {

@@ -17,6 +17,7 @@
 #include "platform/guid.h"
 #include "platform/qt/ansi_string.h"
 #include "zontara/app/balloon_tip.h"
+#include "zontara/app/block_tree_bar.h"
 #include "zontara/app/child_frame.h"
 #include "zontara/app/command_changer_view.h"
 #include "zontara/app/command_ids.h"
@@ -24,6 +25,7 @@
 #include "zontara/app/font_record.h"
 #include "zontara/app/grid_snap.h"
 #include "zontara/app/live_controls.h"
+#include "zontara/app/main_frame.h"
 #include "zontara/app/patch_edit.h"
 #include "zontara/app/patch_view.h"
 #include "zontara/app/zontara_view.h"
@@ -302,6 +304,44 @@ void CZontaraView::PopupMenu(QMenu* pMenu, POINT point) {
     }
     m_pLastMenu = pMenu;
     pMenu->popup(mapToGlobal(QPoint(point.x, point.y)));
+}
+
+void CZontaraView::ShowObjectMenu(QMenu* pMenu, POINT point, CObjectView* pObject) {
+    pMenu->setAttribute(Qt::WA_DeleteOnClose);
+    connect(pMenu, &QMenu::triggered, this, [this, pObject](QAction* pAction) {
+        RunObjectCommand(pAction->data().toUInt(), pObject);
+    });
+    m_pLastMenu = pMenu;
+    pMenu->popup(mapToGlobal(QPoint(point.x, point.y)));
+}
+
+bool CZontaraView::IsObjectCommandEnabled(UINT nCommand, CObjectView* pObject) {
+    if (m_pPatchView == nullptr)
+        return false;
+    m_pPatchView->SetMenuTarget(pObject);
+    CZontaraDoc::CCommandState state;
+    const bool bEnabled = GetCommandState(nCommand, state) && state.bEnabled;
+    m_pPatchView->SetMenuTarget(nullptr);
+    return bEnabled;
+}
+
+void CZontaraView::LocateBlockType(const std::string& strPath, CBlockType* pBlockType) {
+    CMainFrame* pFrame = m_host.GetMainFrame();
+    if (auto* pTree =
+            pFrame != nullptr ? dynamic_cast<CTreeDlgBar*>(pFrame->GetBlockTreeBar()) : nullptr) {
+        pTree->SelectItem(strPath, pBlockType);
+    }
+}
+
+void CZontaraView::RunObjectCommand(UINT nCommand, CObjectView* pObject) {
+    CPatchView* pPatch = m_pPatchView;
+    if (pPatch == nullptr || pPatch->IndexOf(pObject) >= pPatch->GetObjects().size())
+        return;
+    pPatch->SetMenuTarget(pObject);
+    OnCommand(nCommand);
+    // The command may have closed the patch.
+    if (m_pPatchView == pPatch)
+        pPatch->SetMenuTarget(nullptr);
 }
 
 namespace {

@@ -383,12 +383,13 @@ TEST_F(EditorMouseTest, TheBlocksMenuCarriesItsCommandsToTheWindow) {
         if (!pAction->isSeparator())
             texts << pAction->text() + (pAction->isEnabled() ? "" : " (off)");
     }
-    // The gain is a passive block: its menu has the passive texts.
+    // The gain is a passive block: its menu has the passive texts, after its one command
+    // parameter (the activation switch).
     ASSERT_FALSE(pBlock->IsActiveBlock());
     EXPECT_EQ(texts.join('|').toStdString(),
-              "Set &params...|Set cust&om params... (off)|Param export list...|Set &label...|"
-              "Comment...|About&... (off)|&Block Info...|Cu&t|&Copy|&Delete|"
-              "&Select depending blocks|Select &All");
+              "Deactivate|Set &params...|Set cust&om params... (off)|Param export list...|"
+              "Set &label...|Comment...|About&... (off)|&Block Info...|L&ocate|Cu&t|&Copy|"
+              "&Delete|&Select depending blocks|Select &All");
     for (QAction* pAction : pMenu->actions()) {
         if (pAction->data().toUInt() == kCmdEditDelete)
             pAction->trigger();

@@ -15,6 +15,7 @@
 #include "zontara/app/block_dialog_state.h"
 #include "zontara/app/object_view.h"
 #include "zontara/block_info.h"
+#include "zontara/core/common_tasks.h"
 #include "zontara/core/editor_link.h"
 
 class CBlockDlg;
@@ -81,6 +82,23 @@ public:
     void ShowParamsDialog() override;
 
     void SetComment(std::string strComment) { m_strComment = std::move(strComment); }
+
+    // The command parameters that may be fired now, in parameter order: every one while the patch
+    // is unlocked, only the run-time ones while it runs.
+    std::vector<int> GetCommandParams() const;
+
+    // ---- Common tasks of an output's datatype (block_view_tasks.cpp).
+    // Refills the task array for the output: the datatype's own tasks, then those offered for any
+    // datatype, at most nLimit in all (0: no limit). The number of the datatype's own tasks.
+    size_t FillCommonTasks(int nOutput, size_t nLimit);
+    // The task of menu command n, nullptr outside the array.
+    const CCommonTask* GetTaskAt(int n) const;
+    size_t GetTaskCount() const { return m_commonTasks.size(); }
+    // The output the array was filled for.
+    int GetTaskOutput() const { return m_nTaskOutput; }
+    // "More...": every task of the output in the Compatible Common Tasks dialog; the chosen one
+    // runs.
+    void ShowCommonTaskList();
 
     // ---- Layout and pins.
     void UpdateLayout();
@@ -177,6 +195,10 @@ private:
     RECT m_rcIcon{};
     RECT m_rcPaint{};
     std::string m_strComment;
+    // Copies of the tasks the last pin menu or task list offered, so that a task edited away
+    // meanwhile cannot leave a dangling entry.
+    std::vector<CCommonTask> m_commonTasks;
+    int m_nTaskOutput = -1;
     // What the record held and the block could not take, kept so that storing gives it back.
     GUID m_clsid{};
     std::string m_strLabel;

@@ -66,6 +66,12 @@ inline constexpr UINT kCmdBlockInfo = 32810;
 inline constexpr UINT kCmdLocateBlock = 32851;
 inline constexpr UINT kCmdAboutBlock = 32837;
 inline constexpr UINT kCmdBlockComment = 32857;
+// The block menu's command parameters (the first six, then "More..."), and an output pin's common
+// tasks (the first ten, then "More...").
+inline constexpr UINT kCmdBlockCommandFirst = 32796;
+inline constexpr UINT kCmdBlockCommandMore = 32802;
+inline constexpr UINT kCmdCommonTaskFirst = 32860;
+inline constexpr UINT kCmdCommonTaskMore = 32870;
 
 // Commands on the selected label or control.
 inline constexpr UINT kCmdSetFont = 32822;

@@ -22,6 +22,7 @@
 
 class CBlockType;
 class CBlockLinkView;
+class CCommonTask;
 class CBlockView;
 class CLinkView;
 class CParamLinkView;
@@ -164,6 +165,24 @@ public:
     // the chosen background colour to the context command control.
     void OnSetFont();
     void OnSetColor();
+
+    // ---- Commands of the object menus (patch_view_tasks.cpp).
+    // The object the object commands act on: the object whose context menu is being answered,
+    // else the one selected object (nullptr without exactly one).
+    CObjectView* GetCommandTarget() const;
+    // While its context menu is built and its command runs, the object is the command target;
+    // nullptr ends that.
+    void SetMenuTarget(CObjectView* pObject) { m_pMenuTarget = pObject; }
+    // 32860..32869 run the pin menu's task on the context block's output, 32870 lists them all.
+    void OnCommonTask(UINT nCommand);
+    // Inserts the task's block, or pastes its macro, beside the context block and links it to the
+    // output the block's tasks were listed for; one "Copy" edit.
+    void RunCommonTask(const CCommonTask& task);
+    // 32796..32801 fire the block's n-th command parameter that may be fired now, 32802 opens
+    // its parameters.
+    void OnBlockCommandParam(UINT nCommand);
+    // The block tree selects the context block's type.
+    void OnLocateBlock();
     // The timer command controls fire every period while the patch runs: the document starts
     // their timers after the start commands and ends them before the stop commands.
     void StartCommandTimers();
@@ -276,12 +295,22 @@ private:
     void EndBand(UINT nFlags);
     RECT BandRect() const;
     void RecordAdded(CEditAction* pAction);
+    // A refusal through the application's manager, at the error level.
+    static void ReportError(const char* pszText);
+    // A new data link from the output into the block's first free input that takes it, at the
+    // head of the objects; nullptr when no input takes it.
+    CBlockLinkView* LinkToFreeInput(CBlockView* pSource, int nOutput, CBlockView* pBlock);
+    void RunBlockTask(const CCommonTask& task, CBlockView* pSource, int nOutput);
+    void RunMacroTask(const CCommonTask& task, CBlockView* pSource, int nOutput);
+    // Deselect everything, drag state idle: how the object commands end.
+    void EndObjectCommand();
 
     CPatchWindowHost* m_pHost = nullptr;
     CEditingHistory m_history{this};
     int m_nDragState = kDragIdle;
     CObjectView* m_pHovered = nullptr;
     CObjectView* m_pContext = nullptr;
+    CObjectView* m_pMenuTarget = nullptr;
     int m_nPinIndex = -1;
     int m_nHitCode = -1;
     BOOL m_bChangerPin = FALSE;

@@ -9,6 +9,7 @@
 #include "platform/types.h"
 #include "zontara/app/font_record.h"
 
+class CBlockType;
 class CPatchView;
 
 // Mouse flags as the window passes them.
@@ -64,6 +65,8 @@ public:
     // cancelled.
     virtual bool ChooseFont(LOGFONT& font, COLORREF& color) = 0;
     virtual bool ChooseColor(COLORREF& color) = 0;
+    // The block tree selects the item of the path, else one of the block type.
+    virtual void LocateBlockType(const std::string& strPath, CBlockType* pBlockType) = 0;
 
 protected:
     ~CPatchWindowHost() = default;

@@ -23,6 +23,7 @@
 class CBlockType;
 class CLiveControls;
 class CBlockView;
+class CObjectView;
 class CPatchView;
 class QMimeData;
 class QPainter;
@@ -95,6 +96,12 @@ public:
     bool IsShiftHeld() const override;
     // The menu shown last (nullptr once it is gone); its actions carry their command ids.
     QMenu* GetLastMenu() const;
+    // An object's context menu at a device point, its items in the states they were given: the
+    // chosen command runs with the object as its target (see CPatchView::GetCommandTarget).
+    void ShowObjectMenu(QMenu* pMenu, POINT point, CObjectView* pObject);
+    // Whether the command is enabled with the object as its target.
+    bool IsObjectCommandEnabled(UINT nCommand, CObjectView* pObject);
+    void LocateBlockType(const std::string& strPath, CBlockType* pBlockType) override;
     // Inserts a block of the type centred on the logical point, as the block tree's drop and the
     // Patch menu do; nullptr (reported) when the block cannot be made or the patch is locked.
     CBlockView* InsertBlockAt(CBlockType* pBlockType, POINT point);
@@ -187,6 +194,8 @@ private:
     bool TakeMouse(const QMouseEvent* pEvent, POINT& raw, UINT& nFlags);
     QMenu* NewCommandMenu(const char* pszTitle);
     void PopupMenu(QMenu* pMenu, POINT point);
+    // The command with the object as its target, when the object is still in the patch.
+    void RunObjectCommand(UINT nCommand, CObjectView* pObject);
 
     ztr::WindowRegistration m_registration;
     IDocumentHost& m_host;
