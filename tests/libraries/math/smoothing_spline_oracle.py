@@ -14,6 +14,7 @@ import sys
 
 import numpy as np
 from scipy.interpolate import BSpline, make_interp_spline
+from scipy.linalg import null_space
 
 
 def natural_interpolant(x, y, m):
@@ -25,21 +26,30 @@ def natural_interpolant(x, y, m):
 
 
 def penalised_fit(x, y, m, p):
-    """The minimiser over splines of degree 2M - 1 with knots at x (it contains the natural spline)."""
+    """The minimiser over the natural splines of degree 2M - 1 with knots at x.
+
+    The B-splines with these knots are constrained to zero derivatives of orders M .. 2M - 2 at
+    both ends (which leaves the N-dimensional natural splines), and the penalised least-squares
+    problem is solved as one stacked least-squares system, never through normal equations.
+    """
     k = 2 * m - 1
     knots = np.concatenate(([x[0]] * (k + 1), x[1:-1], [x[-1]] * (k + 1)))
     count = len(knots) - k - 1
     basis = [BSpline(knots, np.eye(count)[j], k) for j in range(count)]
     design = np.array([b(x) for b in basis]).T
+    ends = [[b.derivative(d)(edge) for b in basis] for d in range(m, k) for edge in (x[0], x[-1])]
+    natural = null_space(np.array(ends)) if ends else np.eye(count)
     nodes, weights = np.polynomial.legendre.leggauss(m + 2)
-    penalty = np.zeros((count, count))
+    rows = []
     for a, b in zip(x[:-1], x[1:]):
         points = 0.5 * (b - a) * nodes + 0.5 * (a + b)
-        scale = 0.5 * (b - a)
-        values = np.array([bs.derivative(m)(points) for bs in basis])
-        penalty += (values * (weights * scale)) @ values.T
-    coefficients = np.linalg.solve(design.T @ design + p * penalty, design.T @ y)
-    return BSpline(knots, coefficients, k)
+        scale = np.sqrt(weights * 0.5 * (b - a))
+        rows.append(np.array([bs.derivative(m)(points) for bs in basis]).T * scale[:, None])
+    roughness = np.vstack(rows) @ natural
+    system = np.vstack((design @ natural, np.sqrt(p) * roughness))
+    target = np.concatenate((y, np.zeros(len(roughness))))
+    solution = np.linalg.lstsq(system, target, rcond=None)[0]
+    return BSpline(knots, natural @ solution, k)
 
 
 def evaluate(spline, x, m, t):
@@ -47,7 +57,7 @@ def evaluate(spline, x, m, t):
     if x[0] <= t <= x[-1]:
         return float(spline(t))
     edge = x[0] if t < x[0] else x[-1]
-    return sum(float(spline.derivative(r)(edge)) if r else float(spline(edge)) for r in [0]) + sum(
+    return float(spline(edge)) + sum(
         float(spline.derivative(r)(edge)) * (t - edge) ** r / math.factorial(r) for r in range(1, m))
 
 
@@ -61,6 +71,12 @@ def main():
         x = np.array([float(v) for v in fields[2:]])
         y = np.array([float(v) for v in ys.split()])
         t = [float(v) for v in ts.split()]
+        # Abscissae mapped onto [0, 1] keep the normal equations well conditioned; the penalty of
+        # the M-th derivative scales by span^(1 - 2M).
+        origin, span = x[0], x[-1] - x[0]
+        x = (x - origin) / span
+        t = [(v - origin) / span for v in t]
+        p *= span ** (1 - 2 * m)
         if math.isinf(p):
             poly = np.polyfit(x, y, m - 1)
             values = [float(np.polyval(poly, v)) for v in t]
