@@ -50,6 +50,10 @@ CRemapDlg::CRemapDlg(QWidget* parent)
                           Qt::WindowMinimizeButtonHint) {
     setWindowTitle("Remap Block");
     setObjectName("22075");
+    // The layout is in dialog units of an 8-point dialog font.
+    QFont font = this->font();
+    font.setPointSize(8);
+    setFont(font);
     setFixedSize(DlgX(277), DlgY(196));
 
     auto* ok = Place(new QPushButton("OK", this), 1, DlgRect(216, 7, 50, 14));
