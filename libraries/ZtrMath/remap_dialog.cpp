@@ -36,6 +36,20 @@ QString Formatted(double value) {
     return QString::fromLatin1(text);
 }
 
+// A remap file to save or to open, in the current folder; empty when the user cancels.
+QString AskRemapPath(QWidget* owner, QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(owner);
+    dialog.setAcceptMode(mode);
+    if (mode == QFileDialog::AcceptOpen)
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(kRemapExtension);
+    dialog.setNameFilter(kFilter);
+    dialog.setDirectory(QDir::current());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().front();
+}
+
 template <class Control>
 Control* Place(Control* control, int id, QRect rect) {
     control->setObjectName(QString::number(id));
@@ -198,26 +212,11 @@ bool CRemapDlg::ReadFrom(const QString& path) {
 }
 
 QString CRemapDlg::AskSavePath() {
-    QFileDialog dialog(this);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(kRemapExtension);
-    dialog.setNameFilter(kFilter);
-    dialog.setDirectory(QDir::current());
-    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-               ? dialog.selectedFiles().front()
-               : QString();
+    return AskRemapPath(this, QFileDialog::AcceptSave);
 }
 
 QString CRemapDlg::AskOpenPath() {
-    QFileDialog dialog(this);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(kRemapExtension);
-    dialog.setNameFilter(kFilter);
-    dialog.setDirectory(QDir::current());
-    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-               ? dialog.selectedFiles().front()
-               : QString();
+    return AskRemapPath(this, QFileDialog::AcceptOpen);
 }
 
 QString CRemapDlg::AskFolder() {

@@ -264,6 +264,40 @@ TEST_F(RemapTest, TheFileListLoadsAndAppliesTheChosenDrawing) {
     EXPECT_EQ(Contents(PathOf("again.ztrRmp")), "1\r\n20 100\r\n21 101\r\n");
 }
 
+// The editor with its file dialogs answered: the path a dialog would give, empty for Cancel.
+class AnsweredRemapDlg : public CRemapDlg {
+public:
+    QString path;
+
+protected:
+    QString AskSavePath() override { return path; }
+    QString AskOpenPath() override { return path; }
+};
+
+TEST_F(RemapTest, SaveAndLoadGoThroughTheFileDialogs) {
+    AnsweredRemapDlg editor;
+    PinsOnALine(editor);
+    editor.path = m_folder.filePath("saved.ztrRmp");
+    editor.OnSave();
+    ASSERT_EQ(editor.FileList()->count(), 1);
+    EXPECT_EQ(editor.FileList()->itemText(0), "saved.ztrRmp");
+
+    AnsweredRemapDlg other;
+    other.OnFreeDrawing();
+    other.Area()->FreeCurve()->AddPoint(50, 50);
+    // Cancelling the open dialog has already emptied the free-hand curve, and changes nothing else.
+    other.path.clear();
+    other.OnLoad();
+    EXPECT_TRUE(other.Area()->FreeCurve()->Points().empty());
+    EXPECT_TRUE(other.Area()->FreeDrawing());
+    other.path = editor.path;
+    other.OnLoad();
+    EXPECT_FALSE(other.Area()->FreeDrawing());
+    EXPECT_FALSE(other.ClearAllButton()->isEnabled());
+    EXPECT_EQ(other.Area()->Function()->PinPoints(), editor.Area()->Function()->PinPoints());
+    EXPECT_NEAR(other.Area()->Evaluate(50.0), 35.0, 1e-9);
+}
+
 TEST_F(RemapTest, TheBlockRemapsThroughTheAppliedDrawing) {
     BlockUnderTest host(new CScalarRemap);
     auto* remap = static_cast<CScalarRemap*>(host.block);
