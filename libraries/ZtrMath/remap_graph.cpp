@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QWidget>
-#include <cmath>
+#include <algorithm>
 
 #include "gcv_spline.h"
 #include "set_extension_dlg.h"
@@ -19,6 +19,7 @@ constexpr int kYTicks = 24;
 constexpr int kYTickStep = 10;
 // The drawn curve's spline: smoothing p = 1 on a quintic natural spline, in pixels.
 constexpr GCVSplineParams kDrawnSpline{1, 3, 1.0, 0, 20.0, 0};
+constexpr double kFarOff = 1e6;
 
 }  // namespace
 
@@ -101,8 +102,10 @@ void CFunction::Draw(QPainter& painter) {
         return;
     QPoint from = m_pins.front()->GetPoint();
     for (int i = 0; i < params.outCount; ++i) {
-        const double value = spline.Outputs()[static_cast<std::size_t>(i)];
-        const QPoint to(m_rect.left + 1 + i, m_rect.bottom - static_cast<int>(std::trunc(value)));
+        // Far off the area is as good as off it, and stays inside the pixel range.
+        const double value =
+            std::clamp(spline.Outputs()[static_cast<std::size_t>(i)], -kFarOff, kFarOff);
+        const QPoint to(m_rect.left + 1 + i, m_rect.bottom - static_cast<int>(value));
         painter.drawLine(from, to);
         from = to;
     }
