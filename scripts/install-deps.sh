@@ -10,7 +10,7 @@ packages=(
   libsqlite3-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libboost-dev libdw-dev libeigen3-dev
-  python3-numpy
+  python3-numpy python3-scipy
   dbus-daemon libglib2.0-bin
 )
 

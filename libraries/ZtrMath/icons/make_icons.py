@@ -31,7 +31,7 @@ ICONS = {
     22016: ('const', 'MNK'), 22085: ('const', 'K%'), 22084: ('const', '%K'),
     22048: ('const', '|X|'),
     # formulas
-    22036: ('func', 'FX'), 22043: ('func', 'FXY'),
+    22036: ('func', 'FX'), 22043: ('func', 'FXY'), 22074: ('func', 'MAP'),
     # conversion, threshold, rescale, invalid values
     22031: ('cond', 'I>R'), 22032: ('cond', 'R>I'), 22076: ('cond', '<>'),
     22046: ('cond', '>'), 22075: ('cond', '<'), 22035: ('cond', 'SCL'),

@@ -1,0 +1,35 @@
+#include "remap_file.h"
+
+#include <fstream>
+
+namespace ztr::mathlib {
+
+bool WriteRemapFile(const std::string& path, const RemapDrawing& drawing) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out)
+        return false;
+    out << (drawing.freeDrawing ? 1 : 0) << "\r\n";
+    for (const RemapPoint& point : drawing.points)
+        out << point.x << ' ' << point.y << "\r\n";
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+std::optional<RemapDrawing> ReadRemapFile(const std::string& path, int pinCount) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    int flag = 0;
+    if (!(in >> flag))
+        return std::nullopt;
+    RemapDrawing drawing;
+    drawing.freeDrawing = flag != 0;
+    const std::size_t limit =
+        drawing.freeDrawing ? drawing.points.max_size() : static_cast<std::size_t>(pinCount);
+    RemapPoint point;
+    while (drawing.points.size() < limit && in >> point.x >> point.y)
+        drawing.points.push_back(point);
+    return drawing;
+}
+
+}  // namespace ztr::mathlib
