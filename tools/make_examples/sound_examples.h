@@ -7,5 +7,7 @@ class ExampleBuilder;
 
 // A 440 Hz sine recorded into sine.wav for three seconds, then Zontara quits by itself.
 void BuildSine(ExampleBuilder& builder);
+// The same sine through the audio tools' low-pass filter into lowpass.wav, then Zontara quits.
+void BuildLowPass(ExampleBuilder& builder);
 
 }  // namespace ztr::examples
