@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QString>
 #include <string>
+#include <vector>
 
+#include "atools_clsids.h"
+#include "block_table_checks.h"
 #include "generic_environment.h"
 #include "generic_host.h"
 #include "library_table_checks.h"
@@ -102,6 +105,55 @@ TEST(AToolsLibrary, EveryBlockIsPassiveWithItsIconAndInstanceLimit) {
         EXPECT_EQ(info->lpdwIconResource[0], c.icon);
         const QString icon = QString(":/ZtrATools/icons/%1").arg(c.icon);
         EXPECT_TRUE(QFile::exists(icon)) << icon.toStdString();
+    }
+}
+
+using soundtest::ParamRow;
+using soundtest::PinRow;
+
+// Each block's pins and parameters; the inputs' flags: 1 required for initialisation, 3 also for
+// execution.
+struct BlockFace {
+    const CLSID* clsid;
+    std::vector<PinRow> inputs;
+    std::vector<PinRow> outputs;
+    std::vector<ParamRow> params;
+};
+
+TEST(AToolsLibrary, EveryBlockDeclaresItsPinsAndParameters) {
+    const BlockFace faces[] = {
+        {&CLSID_AToolsBigBuffer,
+         {{"InBuffer", 3}},
+         {{"OutBuffer", 0}},
+         {{0, "Total_Buffer_Length", "s", ZTRP_DOUBLE_PARAM, 10, 0.5, 0, 4.0},
+          {1, "Buffer mode", nullptr, ZTRP_COMBO_PARAM, 2, 0, 0, 0}}},
+        {&CLSID_AToolsDelayLine,
+         {{"InBuffer", 1}},
+         {{"OutBuffer", 0}},
+         {{0, "Value", nullptr, ZTRP_INTEGER_PARAM, 7, 0, 0, 0},
+          {1, "Type", nullptr, ZTRP_COMBO_PARAM, 6, 0, 0, 0}}},
+        {&CLSID_AToolsLogBuffer, {{"InBuffer", 1}}, {{"OutBuffer", 0}}, {}},
+        {&CLSID_AToolsNorma,
+         {{"InBuffer", 3}},
+         {{"OutBuffer", 0}},
+         {{0, "Max", nullptr, ZTRP_DOUBLE_PARAM, 6, 0, 0, 0.0}}},
+        {&CLSID_AToolsSquared, {{"InBuffer", 3}}, {{"OutBuffer", 0, 0}}, {}},
+        {&CLSID_AToolsSoundDiff,
+         {{"InBuff1", 1}, {"InBuff2", 1}},
+         {{"OutBuff", 0}},
+         {{0, "Operations", nullptr, ZTRP_COMBO_PARAM, 6, 0, 0, 1}}},
+        {&CLSID_AToolsXLowPass,
+         {{"InBuff", 1}},
+         {{"OutBuff", 0}},
+         {{0, "fc", nullptr, ZTRP_DOUBLE_PARAM, 15, 0.0, 0, 2000.0},
+          {1, "NFilter", nullptr, ZTRP_INTEGER_PARAM, 14, 1, 0, 1},
+          {2, "Reset", nullptr, ZTRP_COMMAND_PARAM, 4, 0, 0, 0}}},
+    };
+    for (const BlockFace& face : faces) {
+        gentest::Ptr<IZontaraBlockEx> block = gentest::CreateBlock(*face.clsid);
+        ASSERT_TRUE(block);
+        soundtest::ExpectPins(block.get(), face.inputs, face.outputs);
+        soundtest::ExpectParams(block.get(), face.params);
     }
 }
 

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "block_table_checks.h"
 #include "generic_environment.h"
 #include "generic_host.h"
 #include "library_table_checks.h"
+#include "synthesis_clsids.h"
 #include "zontara/sdk/plugin_exports.h"
 
 namespace {
@@ -91,6 +93,43 @@ TEST(SynthesisLibrary, EveryBlockShowsItsIconsAndRunsAsDeclared) {
             const QString path = QString(":/ZtrSoundSynthesis/icons/%1").arg(icon);
             EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
         }
+    }
+}
+
+// The parameters both envelope blocks declare, then MIDI_PolyAdsr's count of voices.
+std::vector<soundtest::ParamRow> EnvelopeParams(bool voices) {
+    std::vector<soundtest::ParamRow> rows{
+        {0, "Frame rate (msec)", nullptr, ZTRP_INTEGER_PARAM, 26, 5, 1000, 25},
+        {1, "ADSR type", nullptr, ZTRP_COMBO_PARAM, 2, 0, 0, 0},
+        {2, "a0", "[0-1]", ZTRP_DOUBLE_PARAM, 30, 0, 1, 0.0},
+        {3, "a1", "[0-1]", ZTRP_DOUBLE_PARAM, 30, 0, 1, 1.0},
+        {4, "a2", "[0-1]", ZTRP_DOUBLE_PARAM, 31, 0, 1, 0.8},
+        {5, "a3", "[0-1]", ZTRP_DOUBLE_PARAM, 30, 0, 1, 0.0},
+        {6, "Ta", "msec", ZTRP_INTEGER_PARAM, 15, 0, 0, 0},
+        {7, "Td", "msec", ZTRP_INTEGER_PARAM, 15, 0, 0, 0},
+        {8, "Tr", "msec", ZTRP_INTEGER_PARAM, 15, 0, 0, 0}};
+    if (voices) {
+        rows.push_back({9, "N. of voices", nullptr, ZTRP_INTEGER_PARAM, 10, 1, 0, 1});
+    }
+    return rows;
+}
+
+TEST(SynthesisLibrary, EveryBlockDeclaresItsPinsAndParameters) {
+    using soundtest::PinRow;
+    const std::vector<PinRow> midi{{"In_MIDIBUFFER", 1}};
+    struct Face {
+        const CLSID* clsid;
+        std::vector<PinRow> inputs;
+        std::vector<soundtest::ParamRow> params;
+    } faces[] = {{&CLSID_SynthesisAudio2Double, {{"Audio In", 1}}, {}},
+                 {&CLSID_SynthesisMIDIAdsr, midi, EnvelopeParams(false)},
+                 {&CLSID_SynthesisMIDIPolyAdsr, midi, EnvelopeParams(true)}};
+    for (std::size_t i = 0; i < std::size(faces); ++i) {
+        gentest::Ptr<IZontaraBlockEx> block = gentest::CreateBlock(*faces[i].clsid);
+        ASSERT_TRUE(block);
+        const std::vector<PinRow> outputs{{kComponents[i].output, 0}};
+        soundtest::ExpectPins(block.get(), faces[i].inputs, outputs);
+        soundtest::ExpectParams(block.get(), faces[i].params);
     }
 }
 
