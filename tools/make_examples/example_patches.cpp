@@ -235,7 +235,7 @@ const std::vector<Example>& AllExamples() {
         {"matrices.ztr", BuildMatrices}, {"sine.ztr", BuildSine},
         {"graph.ztr", BuildMathGraph},   {"waves.ztr", BuildWaves},
         {"scalars.ztr", BuildScalars},   {"doubled.ztr", BuildDoubled},
-        {"vectors.ztr", BuildVectors},
+        {"vectors.ztr", BuildVectors},   {"lowpass.ztr", BuildLowPass},
     };
     return examples;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "atools_clsids.h"
 #include "example_builder.h"
 #include "generic_clsids.h"
 #include "sound_clsids.h"
@@ -24,6 +25,8 @@ constexpr int kOperation = 0;      // sound BinaryOp and UnaryOp "Operation type
 constexpr int kMul = 2;            //   BinaryOp's "Mul"
 constexpr int kSub = 5;            //   UnaryOp's "Sub"
 constexpr int kValue = 1;          // UnaryOp "Value"
+constexpr int kCutOff = 0;         // XLowPass "fc"
+constexpr int kSections = 1;       // XLowPass "NFilter"
 
 }  // namespace
 
@@ -74,6 +77,33 @@ void BuildDoubled(ExampleBuilder& b) {
                                 {{kQuitSaveMode, CParamValue(kQuitNeverSave)}});
     b.Link(pTone, 0, pDelay, 0);
     b.LinkToParam(pDelay, 0, pQuit, kQuitCommand);
+}
+
+void BuildLowPass(ExampleBuilder& b) {
+    b.Label(RECT{20, 10, 620, 60},
+            "Low-pass: a 440 Hz sine through two first-order low-pass sections at 200 Hz, "
+            "recorded into lowpass.wav (16-bit mono) in the patch's folder; Zontara quits after "
+            "three seconds.");
+    CBlockView* pTone =
+        b.Block(CLSID_SoundGenerator, "440 Hz sine", POINT{80, 100},
+                {{kWaveform, CParamValue(kSinusoidal)}, {kFrequency, CParamValue(440.0)}});
+    CBlockView* pFilter = b.Block(CLSID_AToolsXLowPass, "200 Hz low-pass", POINT{260, 100},
+                                  {{kCutOff, CParamValue(200.0)}, {kSections, CParamValue(2)}});
+    CBlockView* pFile = b.Block(CLSID_SoundWaveFileWriter, "lowpass.wav", POINT{440, 100},
+                                {{kWavFileName, CParamValue(std::string("lowpass.wav"))},
+                                 {kWavChannels, CParamValue(kMono)}});
+    b.Link(pTone, 0, pFilter, 0);
+    b.Link(pFilter, 0, pFile, 0);
+    CBlockView* pDelay = b.Block(CLSID_GenericTimeDelay, "3 s later", POINT{260, 220},
+                                 {{kDelay, CParamValue(3000)}});
+    CBlockView* pQuit = b.Block(CLSID_GenericQuit, "quit", POINT{440, 220},
+                                {{kQuitSaveMode, CParamValue(kQuitNeverSave)}});
+    b.Link(pTone, 0, pDelay, 0);
+    b.LinkToParam(pDelay, 0, pQuit, kQuitCommand);
+    b.Label(RECT{20, 270, 620, 320},
+            "Change the filter's fc or NFilter while the patch runs: the filter starts again "
+            "from silence with the new values. The tone comes out softer and later than the "
+            "sine.ztr one.");
 }
 
 }  // namespace ztr::examples

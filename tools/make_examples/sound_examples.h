@@ -10,5 +10,7 @@ void BuildSine(ExampleBuilder& builder);
 // The 440 Hz sine squared by a sound BinaryOp and centred by a UnaryOp: an 880 Hz tone recorded
 // into doubled.wav for three seconds, then Zontara quits by itself.
 void BuildDoubled(ExampleBuilder& builder);
+// The same sine through the audio tools' low-pass filter into lowpass.wav, then Zontara quits.
+void BuildLowPass(ExampleBuilder& builder);
 
 }  // namespace ztr::examples
