@@ -96,6 +96,8 @@ const std::map<UINT, const char*>& StringTable() {
          "content, thus, this is just a way to create multiple copies of the same "
          "channel\nFrequency: the frequency, in Hertz, of the generated wave."},
         {25, "Same as the Generator block, except that it has an auxiliary sync-in input."},
+        {32, "New version of the WaveInput block."},
+        {33, "New versione of the WaveOutput block"},
     };
     return table;
 }

@@ -39,10 +39,6 @@ ZTR_PENDING_COMPONENT(SoundSynchronize, &CLSID_SoundSynchronize, "Synchronize", 
                       "Sound.Operations");
 ZTR_PENDING_COMPONENT(SoundUnaryOp, &CLSID_SoundUnaryOp, "UnaryOp", "Kelvora", "2.2",
                       "Sound.Operations");
-ZTR_PENDING_COMPONENT(SoundFixedBufferWaveInput, &CLSID_SoundFixedBufferWaveInput,
-                      "FixedBufferWaveInput", "Kelvora", "1.0", "Sound.Input;Input.Sound");
-ZTR_PENDING_COMPONENT(SoundFixedBufferWaveOutput, &CLSID_SoundFixedBufferWaveOutput,
-                      "FixedBufferWaveOutput", "Kelvora", "1.0", "Sound.Output;Output.Sound");
 ZTR_PENDING_COMPONENT(SoundWaveFileReaderVariableSpeed, &CLSID_SoundWaveFileReaderVariableSpeed,
                       "WaveFileReaderVariableSpeed", "Kelvora", "2.2", "Sound.Input;Input.Sound");
 ZTR_PENDING_COMPONENT(SoundWaveFileReaderVariableSpeedExternalClock,

@@ -27,6 +27,8 @@ ICONS = {
     28055: ('writer', 'CLK'), 28027: ('generator', 'ADP'),
     # wave input
     22011: ('reader', 'IN'), 28014: ('reader', 'INC'), 28013: ('reader', 'IN0'),
+    # fixed-buffer wave input and output
+    28059: ('reader', 'INF'), 28060: ('writer', 'OUF'),
 }
 
 
