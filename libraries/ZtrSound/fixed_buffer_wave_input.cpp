@@ -329,7 +329,7 @@ private:
     ZTR_SOUNDBUFFER_INIT_DATA m_initData{};
     WaveFormatRecord m_format{};
     HANDLE m_wake = nullptr;
-    std::mutex m_freeLock;    // lock A
+    std::mutex m_freeLock;  // lock A
     std::deque<std::size_t> m_free;
     std::mutex m_filledLock;  // lock B
     std::deque<std::size_t> m_filled;

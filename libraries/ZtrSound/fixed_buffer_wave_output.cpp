@@ -65,7 +65,8 @@ public:
 
     STDMETHOD(Init)() override {
         if (GetNumComboItems(kDevice) == 0) {
-            PrintSevereError("CVirtualDeviceOutput::Init -- Cannot play. No output device found!\n");
+            PrintSevereError(
+                "CVirtualDeviceOutput::Init -- Cannot play. No output device found!\n");
             return E_FAIL;
         }
         if (m_deviceIndex >= m_devices.Count()) {
@@ -203,8 +204,8 @@ public:
 
 private:
     bool OpenDevice() {
-        m_device = m_devices.Open(m_deviceIndex, m_format, m_input.dwMaxNumSamples,
-                                  kOutputBuffers, [this](std::size_t b) { OnBufferDone(b); });
+        m_device = m_devices.Open(m_deviceIndex, m_format, m_input.dwMaxNumSamples, kOutputBuffers,
+                                  [this](std::size_t b) { OnBufferDone(b); });
         if (m_device == nullptr) {
             PrintError("CVirtualDeviceOutput::Init -- Failed to open wave device\n");
             return false;

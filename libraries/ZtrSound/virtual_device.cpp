@@ -40,7 +40,8 @@ void VirtualDevices::FillCombo(CZtrBlock& block, int paramID) const {
     for (int d = 0; d < count; ++d) {
         WaveDeviceCaps caps;
         block.SetComboItemLabel(
-            paramID, d, Caps(d, &caps) == MMSYSERR_NOERROR ? caps.productName.c_str() : "**ERROR**");
+            paramID, d,
+            Caps(d, &caps) == MMSYSERR_NOERROR ? caps.productName.c_str() : "**ERROR**");
     }
 }
 
@@ -54,8 +55,8 @@ std::unique_ptr<ztr::audio::BufferRingDevice> VirtualDevices::Open(
     const auto direction =
         m_capture ? ztr::audio::Direction::Capture : ztr::audio::Direction::Playback;
     return ztr::audio::BufferRingDevice::Open(caps.productName,
-                                              DeviceOpenParams(direction, format, samples),
-                                              buffers, std::move(done), nullptr);
+                                              DeviceOpenParams(direction, format, samples), buffers,
+                                              std::move(done), nullptr);
 }
 
 HRESULT VirtualDevices::GetPrivateDataSize(int device, DWORD* size) const {

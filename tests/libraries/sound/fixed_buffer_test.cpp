@@ -50,8 +50,8 @@ void DrainLoopback() {
         return;
     }
     auto sink = ztr::audio::OpenDevice(
-        "loopback", StereoParams(ztr::audio::Direction::Capture),
-        [](std::uint8_t*, std::size_t) {}, nullptr);
+        "loopback", StereoParams(ztr::audio::Direction::Capture), [](std::uint8_t*, std::size_t) {},
+        nullptr);
     sink->Start();
     for (int i = 0; i < 400 && ztr::audio::LoopbackPendingBytes("loopback") > 0; ++i) {
         std::this_thread::sleep_for(5ms);
@@ -61,8 +61,12 @@ void DrainLoopback() {
 
 // Frame k of the ramp the player plays on both channels: 1 to 30000 and round again (never 0,
 // which is silence).
-std::int16_t Ramp(long k) { return static_cast<std::int16_t>(k % 30000 + 1); }
-bool Follows(long value, long before) { return value == before % 30000 + 1; }
+std::int16_t Ramp(long k) {
+    return static_cast<std::int16_t>(k % 30000 + 1);
+}
+bool Follows(long value, long before) {
+    return value == before % 30000 + 1;
+}
 
 std::unique_ptr<ztr::audio::Device> RampPlayer() {
     auto next = std::make_shared<long>(0);
