@@ -189,4 +189,25 @@ TEST_F(JackDeviceTest, RefusesAnotherRateThanTheServers) {
     EXPECT_EQ(error, "no JACK server \"ztr-no-such-server\" answers");
 }
 
+// The setting puts the JACK server in the list after the layer's own devices, in place of ALSA's
+// PCMs.
+TEST(AudioBackEndSetting, ListsTheJackServerInsteadOfAlsaWhenChosen) {
+    const auto names = [] {
+        std::vector<std::string> list;
+        for (const auto& device : EnumerateDevices()) {
+            list.push_back(device.name);
+        }
+        return list;
+    };
+    ASSERT_EQ(setenv(kBackEndSetting, "jack", 1), 0);
+    EXPECT_TRUE(JackIsChosen());
+    EXPECT_EQ(names(), (std::vector<std::string>{"null", "loopback", "jack"}));
+    ASSERT_EQ(setenv(kBackEndSetting, "alsa", 1), 0);
+    EXPECT_FALSE(JackIsChosen());
+    for (const std::string& name : names()) {
+        EXPECT_NE(name, "jack");
+    }
+    unsetenv(kBackEndSetting);
+}
+
 }  // namespace
