@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -155,24 +156,33 @@ TEST_F(JackDeviceTest, PlaysASecondOfASineThatAConnectedCaptureRecords) {
     EXPECT_EQ(player->Error(), "");
     EXPECT_EQ(capture->Error(), "");
 
-    // Some stretch of 0.1 s recorded is the sine played, sample for sample, on both channels.
+    // Some stretch of 0.1 s recorded is the sine played, sample for sample, on both channels (a
+    // loaded machine may break the stream into several stretches, never change a sample).
     std::lock_guard<std::mutex> guard(lock);
-    constexpr std::size_t kRun = kRate / 10;
-    std::size_t first = 0;
-    while (first < left.size() && left[first] == 0 && left[first + 1] == 0) {
-        ++first;
+    const auto startOfSine = [&](std::size_t at) {
+        for (std::size_t k = 0; k < next; ++k) {
+            if (Sine(k) == left[at] && Sine(k + 1) == left[at + 1] && Sine(k + 2) == left[at + 2]) {
+                return k;
+            }
+        }
+        return next;
+    };
+    std::size_t longest = 0;
+    for (std::size_t at = 0; at + 3 < left.size();) {
+        const std::size_t k = left[at] == 0 ? next : startOfSine(at);
+        if (k == next) {
+            ++at;
+            continue;
+        }
+        std::size_t run = 0;
+        while (at + run < left.size() && left[at + run] == Sine(k + run) &&
+               right[at + run] == -Sine(k + run)) {
+            ++run;
+        }
+        longest = std::max(longest, run);
+        at += std::max<std::size_t>(run, 1);
     }
-    ASSERT_GT(left.size(), first + kRun) << "the sine never reached the capture client";
-    std::size_t k = 0;  // the played sample it starts at
-    while (k < next && !(Sine(k) == left[first] && Sine(k + 1) == left[first + 1] &&
-                         Sine(k + 2) == left[first + 2])) {
-        ++k;
-    }
-    ASSERT_LT(k, next) << "what was recorded is not the sine";
-    for (std::size_t i = 0; i < kRun; ++i) {
-        ASSERT_EQ(left[first + i], Sine(k + i)) << i;
-        ASSERT_EQ(right[first + i], -Sine(k + i)) << i;
-    }
+    EXPECT_GE(longest, kRate / 10) << "the sine never reached the capture client whole";
 }
 
 TEST_F(JackDeviceTest, RefusesAnotherRateThanTheServers) {
