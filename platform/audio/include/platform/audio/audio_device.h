@@ -15,6 +15,9 @@
 //
 // The call-back never runs after Stop (or the device's destruction) has returned. It must not
 // call Start or Stop of its own device.
+//
+// Over the same devices: a fixed ring of the client's buffers given to the device one at a time
+// (buffer_ring_device.h) and a capture ring of parts (part_ring_device.h).
 #pragma once
 
 #include <cstddef>
