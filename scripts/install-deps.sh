@@ -8,6 +8,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   qt6-base-dev qt6-qpa-plugins xvfb xauth libx11-dev
   libsqlite3-dev libasound2-dev
+  jackd2 libjack-jackd2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libboost-dev libdw-dev libeigen3-dev
   python3-numpy python3-scipy

@@ -158,6 +158,8 @@ const std::map<UINT, const char*>& StringTable() {
          "sampling frequency of the buffer\nNote that this is a design time information, thus, "
          "the output will be constant during the whole execution. Anyway, the output value will "
          "be refreshed at each new input buffer."},
+        {32, "New version of the WaveInput block."},
+        {33, "New versione of the WaveOutput block"},
     };
     return table;
 }

@@ -15,10 +15,6 @@ ZTR_PENDING_COMPONENT(SoundPhaseLock, &CLSID_SoundPhaseLock, "PhaseLock", "Kelvo
                       "Sound.Operations");
 ZTR_PENDING_COMPONENT(SoundSamplesExtractor, &CLSID_SoundSamplesExtractor, "SamplesExtractor",
                       "Kelvora", "2.2", "Sound.Operations");
-ZTR_PENDING_COMPONENT(SoundFixedBufferWaveInput, &CLSID_SoundFixedBufferWaveInput,
-                      "FixedBufferWaveInput", "Kelvora", "1.0", "Sound.Input;Input.Sound");
-ZTR_PENDING_COMPONENT(SoundFixedBufferWaveOutput, &CLSID_SoundFixedBufferWaveOutput,
-                      "FixedBufferWaveOutput", "Kelvora", "1.0", "Sound.Output;Output.Sound");
 ZTR_PENDING_COMPONENT(SoundWaveFileReaderVariableSpeed, &CLSID_SoundWaveFileReaderVariableSpeed,
                       "WaveFileReaderVariableSpeed", "Kelvora", "2.2", "Sound.Input;Input.Sound");
 ZTR_PENDING_COMPONENT(SoundWaveFileReaderVariableSpeedExternalClock,

@@ -61,6 +61,9 @@ TEST_P(ExampleLoadTest, LoadsWholeAndStoresTheSameBytes) {
     for (CObjectView* pObject : pView->GetObjects()) {
         if (auto* pBlock = dynamic_cast<CBlockView*>(pObject)) {
             EXPECT_NE(pBlock->GetBlockInstance(), nullptr);
+            // A patch may be in parts that meet only through a device (played, then recorded).
+            EXPECT_FALSE(pBlock->GetInputLinks().empty() && pBlock->GetOutputLinks().empty())
+                << "every block of an example is linked";
             ++nBlocks;
         } else if (auto* pLink = dynamic_cast<CBlockLinkView*>(pObject)) {
             EXPECT_NE(pLink->GetConnection(), nullptr);
@@ -71,7 +74,7 @@ TEST_P(ExampleLoadTest, LoadsWholeAndStoresTheSameBytes) {
         }
     }
     EXPECT_GT(nBlocks, 1u);
-    EXPECT_GE(nLinks, nBlocks - 1) << "every block of an example is linked";
+    EXPECT_GT(nLinks, 0u);
     EXPECT_GE(nLabels, 1u) << "every example says what it does";
 
     TempFolder folder;

@@ -27,6 +27,11 @@ constexpr int kSub = 5;            //   UnaryOp's "Sub"
 constexpr int kValue = 1;          // UnaryOp "Value"
 constexpr int kCutOff = 0;         // XLowPass "fc"
 constexpr int kSections = 1;       // XLowPass "NFilter"
+constexpr int kDevice = 0;         // WaveOutput, FixedBufferWaveInput, FixedBufferWaveOutput
+constexpr int kLoopback = 1;       //   the loopback pair, after the null device
+constexpr int kNullDevice = 0;     //   the null device
+constexpr int kRightChannel = 4;   // WaveOutput "Right channel index"
+constexpr int kInputSize = 2;      // FixedBufferWaveInput "Buffer size", in samples
 
 }  // namespace
 
@@ -104,6 +109,39 @@ void BuildLowPass(ExampleBuilder& b) {
             "Change the filter's fc or NFilter while the patch runs: the filter starts again "
             "from silence with the new values. The tone comes out softer and later than the "
             "sine.ztr one.");
+}
+
+void BuildLoopback(ExampleBuilder& b) {
+    b.Label(RECT{20, 10, 620, 60},
+            "Loopback: a 440 Hz tone played on both channels of the loopback device and "
+            "recorded back by FixedBufferWaveInput into loopback.wav; Zontara quits after three "
+            "seconds.");
+    CBlockView* pTone =
+        b.Block(CLSID_SoundGenerator, "440 Hz sine", POINT{80, 100},
+                {{kWaveform, CParamValue(kSinusoidal)}, {kFrequency, CParamValue(440.0)}});
+    CBlockView* pPlay =
+        b.Block(CLSID_SoundWaveOutput, "to the loopback", POINT{260, 100},
+                {{kDevice, CParamValue(kLoopback)}, {kRightChannel, CParamValue(0)}});
+    b.Link(pTone, 0, pPlay, 0);
+    CBlockView* pRecord =
+        b.Block(CLSID_SoundFixedBufferWaveInput, "from the loopback", POINT{80, 200},
+                {{kDevice, CParamValue(kLoopback)}, {kInputSize, CParamValue(1764)}});
+    CBlockView* pFile = b.Block(CLSID_SoundWaveFileWriter, "loopback.wav", POINT{260, 200},
+                                {{kWavFileName, CParamValue(std::string("loopback.wav"))},
+                                 {kWavChannels, CParamValue(kMono)}});
+    b.Link(pRecord, 0, pFile, 0);
+    CBlockView* pListen = b.Block(CLSID_SoundFixedBufferWaveOutput, "to the null device",
+                                  POINT{440, 200}, {{kDevice, CParamValue(kNullDevice)}});
+    b.Link(pRecord, 0, pListen, 0);
+    CBlockView* pDelay = b.Block(CLSID_GenericTimeDelay, "3 s later", POINT{260, 300},
+                                 {{kDelay, CParamValue(3000)}});
+    CBlockView* pQuit = b.Block(CLSID_GenericQuit, "quit", POINT{420, 300},
+                                {{kQuitSaveMode, CParamValue(kQuitNeverSave)}});
+    b.Link(pTone, 0, pDelay, 0);
+    b.LinkToParam(pDelay, 0, pQuit, kQuitCommand);
+    b.Label(RECT{20, 350, 620, 400},
+            "Choose a sound card's devices instead of the loopback and the null device to record "
+            "from it and to hear what is recorded.");
 }
 
 }  // namespace ztr::examples

@@ -13,4 +13,8 @@ void BuildDoubled(ExampleBuilder& builder);
 // The same sine through the audio tools' low-pass filter into lowpass.wav, then Zontara quits.
 void BuildLowPass(ExampleBuilder& builder);
 
+// The tone played into the loopback device, recorded back by FixedBufferWaveInput into
+// loopback.wav and played on by FixedBufferWaveOutput to the null device, for three seconds.
+void BuildLoopback(ExampleBuilder& builder);
+
 }  // namespace ztr::examples

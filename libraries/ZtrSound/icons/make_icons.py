@@ -46,6 +46,8 @@ ICONS = {
     28017: ('process', 'BXN'), 28024: ('process', 'DLY'), 22021: ('process', 'SYN'),
     28061: ('process', 'MIX'), 22008: ('process', 'CMP'), 22010: ('process', 'EXT'),
     28011: ('process', 'S>M'), 28012: ('process', 'M>S'), 28000: ('process', 'DSC'),
+    # fixed-buffer wave input and output
+    28059: ('reader', 'INF'), 28060: ('writer', 'OUF'),
 }
 
 

@@ -1,5 +1,9 @@
 // Names to back-ends.
+#include <cstdlib>
+#include <cstring>
+
 #include "alsa_device.h"
+#include "jack_device.h"
 #include "paced_devices.h"
 
 namespace ztr::audio {
@@ -9,6 +13,8 @@ namespace {
 constexpr const char kLoopback[] = "loopback";
 constexpr const char kLoopbackPrefix[] = "loopback:";
 constexpr const char kAlsaPrefix[] = "alsa:";
+constexpr const char kJack[] = "jack";
+constexpr const char kJackPrefix[] = "jack:";
 
 bool StartsWith(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
@@ -16,12 +22,21 @@ bool StartsWith(const std::string& text, const char* prefix) {
 
 }  // namespace
 
+bool JackIsChosen() {
+    const char* backEnd = std::getenv(kBackEndSetting);
+    return backEnd != nullptr && std::strcmp(backEnd, "jack") == 0;
+}
+
 std::vector<DeviceInfo> EnumerateDevices() {
     std::vector<DeviceInfo> devices = {
         {"null", "Null device (silence in, nothing out)", true, true},
         {kLoopback, "Loopback pair (what is played is recorded)", true, true},
     };
-    AppendAlsaDevices(devices);
+    if (JackIsChosen()) {
+        AppendJackDevices(devices);
+    } else {
+        AppendAlsaDevices(devices);
+    }
     return devices;
 }
 
@@ -50,6 +65,11 @@ std::unique_ptr<Device> OpenDevice(const std::string& name, const OpenParams& pa
     if (StartsWith(name, kAlsaPrefix)) {
         return OpenAlsaDevice(name.substr(sizeof kAlsaPrefix - 1), params, std::move(callback),
                               &why);
+    }
+    if (name == kJack || StartsWith(name, kJackPrefix)) {
+        const std::string server =
+            name == kJack ? std::string() : name.substr(sizeof kJackPrefix - 1);
+        return OpenJackDevice(server, params, std::move(callback), &why);
     }
     why = "no audio device is named \"" + name + "\"";
     return nullptr;

@@ -7,10 +7,17 @@
 // given, both paced in real time), "loopback" or "loopback:<pair>" (what the playback side of a
 // pair plays, the capture side of the same pair records, period by period, silence when nothing
 // waits) and "alsa:<pcm>" (an ALSA PCM as alsa-lib names it: "alsa:default", "alsa:null",
-// "alsa:hw:0,0").
+// "alsa:hw:0,0") and "jack" or "jack:<server>" (the default or the named JACK server: one port
+// per channel, connected to the server's physical ports; the format's rate must be the server's).
+//
+// The back-end listed after the layer's own devices is ALSA, or JACK when the environment setting
+// ZONTARA_AUDIO_BACKEND is "jack" (a desktop that runs a JACK server for low latency).
 //
 // The call-back never runs after Stop (or the device's destruction) has returned. It must not
 // call Start or Stop of its own device.
+//
+// Over the same devices: a fixed ring of the client's buffers given to the device one at a time
+// (buffer_ring_device.h) and a capture ring of parts (part_ring_device.h).
 #pragma once
 
 #include <cstddef>
@@ -65,7 +72,13 @@ public:
     virtual std::string Error() const = 0;
 };
 
-// The layer's own devices first, then the ALSA PCMs alsa-lib lists.
+inline constexpr const char kBackEndSetting[] = "ZONTARA_AUDIO_BACKEND";
+
+// Whether the setting chooses JACK over ALSA.
+bool JackIsChosen();
+
+// The layer's own devices first, then the ALSA PCMs alsa-lib lists or, when JACK is chosen, the
+// default JACK server.
 std::vector<DeviceInfo> EnumerateDevices();
 
 // NULL, with *error set, when the name is unknown, the format or period is refused, or the

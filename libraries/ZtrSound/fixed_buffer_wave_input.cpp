@@ -1,0 +1,344 @@
+// FixedBufferWaveInput: captures from a device it opens itself, through four buffers of its own
+// given to the device in turn, and emits one buffer per pass. Buffer 0 is a spare the device
+// records into whenever the block has fallen behind: what it records is dropped, so the device
+// never stops and the block catches up on the buffers it already holds.
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/sync.h"
+#include "sound_clsids.h"
+#include "sound_format_block.h"
+#include "virtual_device.h"
+#include "zontara/contract_ids.h"
+#include "zontara/datatypes/sound.h"
+#include "zontara/sdk/component_table.h"
+
+namespace {
+
+using ztr::sound::kSpareBuffer;
+
+constexpr UINT kFixedInputDescription = 32;
+constexpr DWORD kFixedInputIcon = 28059;
+constexpr std::size_t kInputBuffers = 4;  // the spare and three regular buffers
+constexpr std::size_t kRegularBuffers = kInputBuffers - 1;
+
+enum FixedInputParam { kDevice, kUnit, kSize, kFrequency };
+enum SizeUnit { kSamples, kMilliseconds };
+
+class CVirtualDeviceInput : public CZtrBlock {
+public:
+    explicit CVirtualDeviceInput(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
+        SetGuiFlags(ZTRGF_ABOUT_DIALOG);
+        SetAboutDialogResourceID(kSoundAboutDialog);
+        SetBlockDescription(kFixedInputDescription);
+        SetIconResourceID(0, kFixedInputIcon);
+        SetActiveEvent();
+        SetOutputInfo(0, "Output buffer", CLSID_DTSoundBuffer, IID_IDTSoundBuffer, -1, -1);
+        SetParamInfo(kDevice, "Device", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
+        m_devices.FillCombo(*this, kDevice);
+        SetParamInfo(kUnit, "Buffer size units", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
+        SetComboItemLabel(kUnit, 0, "samples");
+        SetComboItemLabel(kUnit, 1, "milliseconds");
+        SetParamInfo(kSize, "Buffer size", "samples", ZTRP_INTEGER_PARAM,
+                     ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG);
+        SetIntegerMin(kSize, 1);
+        SetParamInfo(kFrequency, "Sampling frequency", "Hz", ZTRP_INTEGER_PARAM,
+                     ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG | ZTRP_HASMAX_FLAG);
+        SetIntegerMin(kFrequency, 100);
+        SetIntegerMax(kFrequency, 200000);
+    }
+
+    ~CVirtualDeviceInput() override { Done(); }
+
+    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
+        if (pValue == nullptr) {
+            return E_FAIL;
+        }
+        const int value = pValue->value.i;
+        switch (ID) {
+            case kDevice:
+                if (value < 0 || value >= GetNumComboItems(kDevice)) {
+                    PrintError("CVirtualDeviceInput::SetParam -- Unavailable device\n");
+                    return E_FAIL;
+                }
+                m_deviceIndex = value;
+                return S_OK;
+            case kUnit:
+                m_unit = value;
+                SetParamUnit(kSize, m_unit == kMilliseconds ? "ms" : "samples");
+                if (IsConnectedToManager()) {
+                    NotifyParamChange(kSize);
+                }
+                return S_OK;
+            case kSize:
+                (m_unit == kMilliseconds ? m_sizeMs : m_sizeSamples) = value;
+                UpdateOtherSize();
+                return S_OK;
+            case kFrequency:
+                m_frequency = value;
+                UpdateOtherSize();
+                return S_OK;
+            default:
+                return E_FAIL;
+        }
+    }
+
+    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
+        if (pValue == nullptr) {
+            return E_FAIL;
+        }
+        switch (ID) {
+            case kDevice:
+                pValue->value.i = m_deviceIndex;
+                return S_OK;
+            case kUnit:
+                pValue->value.i = m_unit;
+                return S_OK;
+            case kSize:
+                pValue->value.i = m_unit == kMilliseconds ? m_sizeMs : m_sizeSamples;
+                return S_OK;
+            case kFrequency:
+                pValue->value.i = m_frequency;
+                return S_OK;
+            default:
+                return E_FAIL;
+        }
+    }
+
+    STDMETHOD(Init)() override {
+        if (GetNumComboItems(kDevice) == 0) {
+            PrintSevereError(
+                "CVirtualDeviceInput::Init -- Cannot capture. No input sound device found!\n");
+            return E_FAIL;
+        }
+        if (m_deviceIndex >= m_devices.Count()) {
+            PrintSevereError(
+                "CVirtualDeviceInput::Init -- Cannot capture. The selected device is no longer "
+                "available!\n");
+            return E_FAIL;
+        }
+        ztr::sound::WaveDeviceCaps caps;
+        if (m_devices.Caps(m_deviceIndex, &caps) != MMSYSERR_NOERROR) {
+            PrintSevereError(
+                "CVirtualDeviceInput::Init -- Cannot capture. Failed to get device "
+                "capabilities!\n");
+            return E_FAIL;
+        }
+        if (m_wake == nullptr) {
+            m_wake = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+            if (m_wake == nullptr) {
+                PrintError("CVirtualDeviceInput::Init -- Failed to create the wakeup event\n");
+                return E_FAIL;
+            }
+        }
+        SetWakeEvent(m_wake);
+        m_initData = {caps.channels, static_cast<DWORD>(m_sizeSamples),
+                      static_cast<DWORD>(m_frequency)};
+        SetOutputInitData(0, &m_initData);
+        m_format = MakePcmFormat(caps.channels, static_cast<DWORD>(m_frequency), 16);
+        if (!OpenDevice()) {
+            PrintError("CVirtualDeviceInput::Init -- Failed to open Wave device\n");
+            return E_FAIL;
+        }
+        return S_OK;
+    }
+
+    // Init only proved that the device opens; Start opens it for good.
+    STDMETHOD(Check)() override {
+        m_device.reset();
+        return S_OK;
+    }
+
+    STDMETHOD(Start)() override {
+        if (!OpenDevice()) {
+            PrintError("CVirtualDeviceInput::Start -- Failed to open Wave device\n");
+            return E_FAIL;
+        }
+        ResetEvent(m_wake);
+        m_stopping = false;
+        {
+            std::lock_guard<std::mutex> lockA(m_freeLock);
+            m_free.clear();
+            for (std::size_t b = kSpareBuffer; b < kInputBuffers; ++b) {
+                if (!m_device->Give(b)) {
+                    PrintError("CVirtualDeviceInput::Start -- Failed to add buffer\n");
+                    return E_FAIL;
+                }
+                m_lastGiven = b;
+            }
+        }
+        if (!m_device->Start()) {
+            PrintError("CVirtualDeviceInput::Init -- Failed to start Wave device\n");
+            return E_FAIL;
+        }
+        return S_OK;
+    }
+
+    STDMETHOD(Execute)(DWORD /*dwFlags*/, DWORD /*dwParams*/) override {
+        std::size_t filled = 0;
+        {
+            std::lock_guard<std::mutex> lockB(m_filledLock);
+            if (m_filled.empty()) {
+                return S_OK;
+            }
+            filled = m_filled.front();
+            m_filled.pop_front();
+        }
+        auto* out = static_cast<IDTSoundBuffer*>(LockOutput(0));
+        if (out == nullptr) {
+            PrintError("CVirtualDeviceInput::Execute -- Failed to access output buffer\n");
+            std::lock_guard<std::mutex> lockA(m_freeLock);
+            m_free.push_back(filled);
+            return E_FAIL;
+        }
+        for (WORD c = 0; c < m_format.nChannels; ++c) {
+            out->ConvertFromPCM(c, c, &m_format, m_device->Buffer(filled));
+        }
+        UnlockOutput(0);
+        {
+            std::lock_guard<std::mutex> lockA(m_freeLock);
+            m_free.push_back(filled);
+        }
+        // The next filled buffer follows at once.
+        std::lock_guard<std::mutex> lockB(m_filledLock);
+        if (!m_filled.empty()) {
+            SetEvent(m_wake);
+        }
+        return S_OK;
+    }
+
+    STDMETHOD(Stop)() override {
+        m_stopping = true;
+        if (m_device != nullptr) {
+            m_device->Stop();
+        }
+        ReleaseBuffers();
+        m_device.reset();
+        return S_OK;
+    }
+
+    STDMETHOD(Done)() override {
+        if (m_device != nullptr) {
+            m_stopping = true;
+            m_device->Stop();
+            ReleaseBuffers();
+            m_device.reset();
+        }
+        if (m_wake != nullptr) {
+            CloseHandle(m_wake);
+            m_wake = nullptr;
+        }
+        return S_OK;
+    }
+
+    STDMETHOD(GetPrivateDataSize)(DWORD* pdwSize) override {
+        return m_devices.GetPrivateDataSize(m_deviceIndex, pdwSize);
+    }
+
+    STDMETHOD(SavePrivateData)(void* pData) override {
+        return m_devices.SavePrivateData(m_deviceIndex, m_clsid, pData);
+    }
+
+    STDMETHOD(LoadPrivateData)(DWORD dwSize, void* pData) override {
+        const int old = m_deviceIndex;
+        bool moved = false;
+        std::string stored;
+        const HRESULT hr =
+            m_devices.LoadPrivateData(dwSize, pData, m_clsid, m_deviceIndex, &moved, &stored);
+        if (moved) {
+            if (IsConnectedToManager()) {
+                NotifyParamChange(kDevice);
+            }
+            PrintWarning("Device \"%s\" has been remapped: [%d] ==> [%d]\n", stored.c_str(), old,
+                         m_deviceIndex);
+        }
+        return hr;
+    }
+
+private:
+    // From the size in the unit the user gave it (truncating integer arithmetic).
+    void UpdateOtherSize() {
+        if (m_unit == kMilliseconds) {
+            m_sizeSamples = m_frequency * m_sizeMs / 1000;
+        } else {
+            m_sizeMs = m_sizeSamples * 1000 / m_frequency;
+        }
+    }
+
+    bool OpenDevice() {
+        m_device = m_devices.Open(m_deviceIndex, m_format, m_initData.dwMaxNumSamples,
+                                  kInputBuffers, [this](std::size_t b) { OnBufferDone(b); });
+        return m_device != nullptr;
+    }
+
+    // The device thread, with the buffer it has just filled.
+    void OnBufferDone(std::size_t returned) {
+        if (m_stopping) {
+            return;
+        }
+        bool dropped = false;
+        {
+            std::lock_guard<std::mutex> lockA(m_freeLock);
+            if (m_lastGiven == kSpareBuffer && m_free.size() < kRegularBuffers) {
+                // Still behind: the spare goes on recording, and a late regular buffer is
+                // dropped so that the block does not fall further behind.
+                m_device->Give(kSpareBuffer);
+                if (returned != kSpareBuffer) {
+                    m_free.push_back(returned);
+                    dropped = true;
+                }
+            } else if (!m_free.empty()) {
+                while (!m_free.empty()) {
+                    const std::size_t next = m_free.front();
+                    m_free.pop_front();
+                    if (!m_device->Give(next)) {
+                        m_free.push_back(next);
+                        break;
+                    }
+                    m_lastGiven = next;
+                }
+            } else if (returned == m_lastGiven) {
+                m_device->Give(kSpareBuffer);  // the device would run dry
+                m_lastGiven = kSpareBuffer;
+            }
+        }
+        if (returned != kSpareBuffer && !dropped) {
+            std::lock_guard<std::mutex> lockB(m_filledLock);
+            m_filled.push_back(returned);
+            SetEvent(m_wake);
+        }
+    }
+
+    void ReleaseBuffers() {
+        std::lock_guard<std::mutex> lockA(m_freeLock);
+        std::lock_guard<std::mutex> lockB(m_filledLock);
+        m_filled.clear();
+        m_free.clear();
+    }
+
+    ztr::sound::VirtualDevices m_devices{true};
+    int m_deviceIndex = 0;
+    int m_sizeMs = 1024 * 1000 / 44100;
+    int m_sizeSamples = 1024;
+    int m_unit = kSamples;
+    int m_frequency = 44100;
+    std::atomic<bool> m_stopping{false};
+    ZTR_SOUNDBUFFER_INIT_DATA m_initData{};
+    WaveFormatRecord m_format{};
+    HANDLE m_wake = nullptr;
+    std::mutex m_freeLock;  // lock A
+    std::deque<std::size_t> m_free;
+    std::mutex m_filledLock;  // lock B
+    std::deque<std::size_t> m_filled;
+    std::size_t m_lastGiven = kSpareBuffer;
+    std::unique_ptr<ztr::audio::BufferRingDevice> m_device;
+};
+
+}  // namespace
+
+ZTR_COMPONENT(SoundFixedBufferWaveInput, CVirtualDeviceInput,
+              {&CLSID_SoundFixedBufferWaveInput, "FixedBufferWaveInput", "Kelvora", "1.0",
+               "Sound.Input;Input.Sound", true});
