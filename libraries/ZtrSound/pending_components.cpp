@@ -23,17 +23,11 @@ ZTR_PENDING_COMPONENT(SoundConvertToMatrix, &CLSID_SoundConvertToMatrix, "Conver
                       "QARN_KELVORA", "2.2.1", "Sound.Conversions");
 ZTR_PENDING_COMPONENT(SoundExtractChannel, &CLSID_SoundExtractChannel, "ExtractChannel", "Kelvora",
                       "2.2", "Sound.Conversions");
-ZTR_PENDING_COMPONENT(SoundFrameFeatures, &CLSID_SoundFrameFeatures, "FrameFeatures", "Kelvora",
-                      "2.2", "Sound.Operations");
 ZTR_PENDING_COMPONENT(SoundAudioFileReaderOld, &CLSID_SoundAudioFileReaderOld, "AudioFileReader",
                       "Kelvora", "1.0", "Unsupported.Sound.Input");
 ZTR_PENDING_COMPONENT(SoundAudioFileReaderExternalClock, &CLSID_SoundAudioFileReaderExternalClock,
                       "AudioFileReaderExternalClock", "Kelvora", "1.0", "Unsupported.Sound.Input");
-ZTR_PENDING_COMPONENT(SoundPhaseLock, &CLSID_SoundPhaseLock, "PhaseLock", "Kelvora", "2.2",
-                      "Sound.Operations");
 ZTR_PENDING_COMPONENT(SoundSampleLevelDelay, &CLSID_SoundSampleLevelDelay, "SampleLevelDelay",
-                      "Kelvora", "2.2", "Sound.Operations");
-ZTR_PENDING_COMPONENT(SoundSamplesExtractor, &CLSID_SoundSamplesExtractor, "SamplesExtractor",
                       "Kelvora", "2.2", "Sound.Operations");
 ZTR_PENDING_COMPONENT(SoundSynchronize, &CLSID_SoundSynchronize, "Synchronize", "Kelvora", "2.2",
                       "Sound.Operations");

@@ -11,7 +11,8 @@ SPEC = importlib.util.spec_from_file_location(
 tiles = importlib.util.module_from_spec(SPEC)
 SPEC.loader.exec_module(tiles)
 
-FAMILIES = {'generator': (0, 105, 92), 'reader': (40, 53, 147), 'writer': (173, 20, 87)}
+FAMILIES = {'generator': (0, 105, 92), 'reader': (40, 53, 147), 'writer': (173, 20, 87),
+            'analysis': (230, 81, 0)}
 
 ICONS = {
     # generators, one per waveform, and the superseded ones
@@ -27,6 +28,9 @@ ICONS = {
     28055: ('writer', 'CLK'), 28027: ('generator', 'ADP'),
     # wave input
     22011: ('reader', 'IN'), 28014: ('reader', 'INC'), 28013: ('reader', 'IN0'),
+    # frame features, one per feature, and the samples extractor
+    28008: ('analysis', 'RMS'), 28010: ('analysis', 'X0'), 28040: ('analysis', 'MAX'),
+    28041: ('analysis', 'MIN'), 28042: ('analysis', 'ABS'), 28062: ('analysis', 'SMP'),
 }
 
 
