@@ -14,8 +14,8 @@ void BuildAToolsAbout(QDialog* dialog) {
     auto* layout = new QVBoxLayout(dialog);
     layout->addWidget(new QLabel(QStringLiteral("<b>Zontara ATools Library ver. 1.1</b>"), dialog));
     auto* body = new QLabel(
-        QStringLiteral("Audio tools: long and delayed buffers, levels, buffer arithmetic and a "
-                       "low-pass filter."),
+        QStringLiteral("Audio tools: long and delayed buffers, levels, buffer arithmetic, a "
+                       "low-pass filter and sample export."),
         dialog);
     body->setWordWrap(true);
     layout->addWidget(body);

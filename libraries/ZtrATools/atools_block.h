@@ -2,12 +2,17 @@
 // and the format of the buffer on an input.
 #pragma once
 
+#include <cstdio>
+#include <string>
+
 #include "zontara/contract_ids.h"
+#include "zontara/datatypes/math.h"
 #include "zontara/datatypes/sound.h"
 #include "zontara/sdk/block.h"
 #include "zontara/sdk/component_table.h"
 #include "zontara/sdk/declared_block.h"
 #include "zontara/sdk/pin_locks.h"
+#include "zontara/sdk/sdk_startup.h"
 
 // The library's about dialog, which every block names.
 inline constexpr UINT kAToolsAboutDialog = 22000;
@@ -69,4 +74,56 @@ inline float* Samples(IDTSoundBuffer* buffer, DWORD channel) {
     float* samples = nullptr;
     buffer->GetBuffer(channel, &samples);
     return samples;
+}
+
+// Parameter flags of the sample export blocks: exported by default as well.
+inline constexpr DWORD kAToolsExportedDesignRun = ZTRP_EXPORTED_FLAG | kAToolsDesignRun;
+// An input that must be fed for the block to initialise.
+inline constexpr DWORD kAToolsRequiredInit = ZTRIF_REQUIRED_INITIALIZATION;
+
+// A declared block of the library that keeps a limit of instances, with the format of its sound
+// input kept at Init.
+template <class Block>
+class CAToolsBlock : public CZtrDeclaredBlock<Block> {
+public:
+    explicit CAToolsBlock(const CLSID* pCLSID) : CZtrDeclaredBlock<Block>(pCLSID) {
+        this->SetMaxNumInstances(kAToolsMaxInstances);
+    }
+
+protected:
+    // Keeps input 0's format; false (with the thread's error code) without one.
+    bool ReadInputFormat() { return ReadSoundFormat(this, 0, &m_input); }
+
+    // A failed engine call leaves its code; a missing init data with S_OK still fails.
+    static HRESULT FailureCode() {
+        const HRESULT hr = ZtrGetErrorCode();
+        return FAILED(hr) ? hr : E_FAIL;
+    }
+
+    ZTR_SOUNDBUFFER_INIT_DATA m_input{};
+};
+
+// A text file opened for appending (created when missing) for one pass, closed when it goes. A
+// name that cannot be opened gives a file that takes nothing: the pass's lines are lost.
+class CAppendedTextFile {
+public:
+    explicit CAppendedTextFile(const std::string& name) : m_file(std::fopen(name.c_str(), "a")) {}
+    ~CAppendedTextFile() {
+        if (m_file != nullptr) {
+            std::fclose(m_file);
+        }
+    }
+    CAppendedTextFile(const CAppendedTextFile&) = delete;
+    CAppendedTextFile& operator=(const CAppendedTextFile&) = delete;
+
+    bool IsOpen() const { return m_file != nullptr; }
+    std::FILE* Get() const { return m_file; }
+
+private:
+    std::FILE* m_file;
+};
+
+// A step in samples that the blocks can count with: at least 1.
+inline long long UsableStep(long long step) {
+    return step < 1 ? 1 : step;
 }

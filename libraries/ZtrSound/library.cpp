@@ -160,6 +160,21 @@ const std::map<UINT, const char*>& StringTable() {
          "be refreshed at each new input buffer."},
         {32, "New version of the WaveInput block."},
         {33, "New versione of the WaveOutput block"},
+        {15,
+         "Extracts soime frame level featuers from the input sound buffer.\nThe parameter "
+         "Channel specifies the channel for which the feature is computed.\nCurrently, the "
+         "following features can be computed:\nVolume - computed as:\nv = sqrt(  sum( (s(i) * "
+         "s(i) ) / N )\nwhere N is the number of samples of the buffer, and i assumes values in "
+         "the range [0...N-1].\nZero Crossing - computes the number of zero crossing in the "
+         "frame (or buffer).\nPositive/Negative Peak - gives the maximum/minimum value of the "
+         "input signal.\nAbsolute Peak - gives the maximum value of the absolute value of the "
+         "signal."},
+        {35, "Extract samples from the sound stream with the specified distribution over time."},
+        {18,
+         "Extracts the phase of the specified channel of the input signal. The parameters "
+         "are:\nChannel: specifies which of the input channels to keep into account.\nMin "
+         "Frequency: specifies the minimum frequecy the will be used during execution.\nFrequency: "
+         "specifies the frequency to look for."},
     };
     return table;
 }

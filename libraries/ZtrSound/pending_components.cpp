@@ -5,16 +5,10 @@
 
 ZTR_PENDING_COMPONENT(SoundAudioFileReader, &CLSID_SoundAudioFileReader, "AudioFileReader",
                       "Kelvora", "1.0", "Sound.Input;Input.Sound");
-ZTR_PENDING_COMPONENT(SoundFrameFeatures, &CLSID_SoundFrameFeatures, "FrameFeatures", "Kelvora",
-                      "2.2", "Sound.Operations");
 ZTR_PENDING_COMPONENT(SoundAudioFileReaderOld, &CLSID_SoundAudioFileReaderOld, "AudioFileReader",
                       "Kelvora", "1.0", "Unsupported.Sound.Input");
 ZTR_PENDING_COMPONENT(SoundAudioFileReaderExternalClock, &CLSID_SoundAudioFileReaderExternalClock,
                       "AudioFileReaderExternalClock", "Kelvora", "1.0", "Unsupported.Sound.Input");
-ZTR_PENDING_COMPONENT(SoundPhaseLock, &CLSID_SoundPhaseLock, "PhaseLock", "Kelvora", "2.2",
-                      "Sound.Operations");
-ZTR_PENDING_COMPONENT(SoundSamplesExtractor, &CLSID_SoundSamplesExtractor, "SamplesExtractor",
-                      "Kelvora", "2.2", "Sound.Operations");
 ZTR_PENDING_COMPONENT(SoundWaveFileReaderVariableSpeed, &CLSID_SoundWaveFileReaderVariableSpeed,
                       "WaveFileReaderVariableSpeed", "Kelvora", "2.2", "Sound.Input;Input.Sound");
 ZTR_PENDING_COMPONENT(SoundWaveFileReaderVariableSpeedExternalClock,

@@ -236,7 +236,7 @@ const std::vector<Example>& AllExamples() {
         {"graph.ztr", BuildMathGraph},   {"waves.ztr", BuildWaves},
         {"scalars.ztr", BuildScalars},   {"doubled.ztr", BuildDoubled},
         {"vectors.ztr", BuildVectors},   {"lowpass.ztr", BuildLowPass},
-        {"loopback.ztr", BuildLoopback},
+        {"loopback.ztr", BuildLoopback}, {"analysis.ztr", BuildAnalysis},
     };
     return examples;
 }

@@ -5,6 +5,7 @@
 #include "atools_clsids.h"
 #include "example_builder.h"
 #include "generic_clsids.h"
+#include "math_clsids.h"
 #include "sound_clsids.h"
 
 namespace ztr::examples {
@@ -33,6 +34,17 @@ constexpr int kNullDevice = 0;     //   the null device
 constexpr int kRightChannel = 4;   // WaveOutput "Right channel index"
 constexpr int kInputSize = 2;      // FixedBufferWaveInput "Buffer size", in samples
 
+constexpr int kBufferSize = 2;     // Generator "Buffer size"
+constexpr int kFivePerSecond = 0;  //   its "5 fps" choice
+constexpr int kIntervalUnit = 1;   // SamplesExtractor "Interval meas. unit"
+constexpr int kMilliseconds = 1;   //   its "milliseconds" choice
+constexpr int kInformation = 0;    // GetDescription (math)
+constexpr int kColumns = 1;        //   its "Number of columns" choice
+constexpr int kFromIntBase = 2;    // FromScalar
+constexpr int kPrefix = 0;         // Concatenate
+constexpr int kPostfix = 1;        //
+constexpr int kTextFileName = 0;   // SndToText
+constexpr int kTextStep = 1;       //
 }  // namespace
 
 void BuildSine(ExampleBuilder& b) {
@@ -142,6 +154,54 @@ void BuildLoopback(ExampleBuilder& b) {
     b.Label(RECT{20, 350, 620, 400},
             "Choose a sound card's devices instead of the loopback and the null device to record "
             "from it and to hear what is recorded.");
+}
+
+void BuildAnalysis(ExampleBuilder& b) {
+    b.Label(RECT{20, 10, 700, 60},
+            "Analysis: a 1 kHz sine, 5 buffers a second at 44100 Hz. FrameFeatures writes its RMS "
+            "volume (0.707107) to the message log, SamplesExtractor takes one sample a second "
+            "(one column per channel), and SndToText appends every 441st sample to samples.txt.");
+    CBlockView* pTone = b.Block(CLSID_SoundGenerator, "1 kHz sine", POINT{60, 100},
+                                {{kWaveform, CParamValue(kSinusoidal)},
+                                 {kFrequency, CParamValue(1000.0)},
+                                 {kBufferSize, CParamValue(kFivePerSecond)}});
+    CBlockView* pVolume = b.Block(CLSID_SoundFrameFeatures, "RMS volume", POINT{200, 100});
+    CBlockView* pVolumeText = b.Block(CLSID_GenericFromScalar, "as text", POINT{320, 100});
+    CBlockView* pVolumeLine = b.Block(CLSID_GenericConcatenate, "volume line", POINT{440, 100},
+                                      {{kPrefix, CParamValue(std::string("RMS volume: "))},
+                                       {kPostfix, CParamValue(std::string())}});
+    CBlockView* pVolumeLog =
+        b.Block(CLSID_GenericStringToMessageBar, "to the log", POINT{560, 100});
+    b.Link(pTone, 0, pVolume, 0);
+    b.Link(pVolume, 0, pVolumeText, 0);
+    b.Link(pVolumeText, 0, pVolumeLine, 0);
+    b.Link(pVolumeLine, 0, pVolumeLog, 0);
+
+    CBlockView* pSample = b.Block(CLSID_SoundSamplesExtractor, "a sample a second", POINT{200, 220},
+                                  {{kIntervalUnit, CParamValue(kMilliseconds)}});
+    CBlockView* pChannels = b.Block(CLSID_MathMatrixDescription, "its columns", POINT{320, 220},
+                                    {{kInformation, CParamValue(kColumns)}});
+    CBlockView* pChannelsText = b.Block(CLSID_GenericFromScalar, "columns as text", POINT{440, 220},
+                                        {{kFromIntBase, CParamValue(0)}});
+    CBlockView* pChannelsLine =
+        b.Block(CLSID_GenericConcatenate, "columns line", POINT{560, 220},
+                {{kPrefix, CParamValue(std::string("channels per sample: "))},
+                 {kPostfix, CParamValue(std::string())}});
+    CBlockView* pChannelsLog =
+        b.Block(CLSID_GenericStringToMessageBar, "to the log too", POINT{680, 220});
+    b.Link(pTone, 0, pSample, 0);
+    b.Link(pSample, 0, pChannels, 0);
+    b.Link(pChannels, 0, pChannelsText, 0);
+    b.Link(pChannelsText, 0, pChannelsLine, 0);
+    b.Link(pChannelsLine, 0, pChannelsLog, 0);
+
+    CBlockView* pText = b.Block(
+        CLSID_AToolsSndToText, "samples.txt", POINT{200, 340},
+        {{kTextFileName, CParamValue(std::string("samples.txt"))}, {kTextStep, CParamValue(441)}});
+    b.Link(pTone, 0, pText, 0);
+    b.Label(RECT{20, 400, 700, 450},
+            "Every 441st sample of a 1 kHz sine at 44100 Hz falls on a zero: samples.txt fills "
+            "with 0.00000000 (or -0.00000000), 20 lines per buffer of the mono tone.");
 }
 
 }  // namespace ztr::examples

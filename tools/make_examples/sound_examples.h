@@ -17,4 +17,8 @@ void BuildLowPass(ExampleBuilder& builder);
 // loopback.wav and played on by FixedBufferWaveOutput to the null device, for three seconds.
 void BuildLoopback(ExampleBuilder& builder);
 
+// A 1 kHz sine measured: its RMS volume and the width of a sample a second to the message log,
+// every 441st sample into samples.txt.
+void BuildAnalysis(ExampleBuilder& builder);
+
 }  // namespace ztr::examples

@@ -11,12 +11,15 @@ SPEC = importlib.util.spec_from_file_location(
 tiles = importlib.util.module_from_spec(SPEC)
 SPEC.loader.exec_module(tiles)
 
-FAMILIES = {'buffer': (69, 90, 100), 'level': (130, 119, 23), 'filter': (106, 27, 154)}
+FAMILIES = {'buffer': (69, 90, 100), 'level': (130, 119, 23), 'filter': (106, 27, 154),
+            'export': (93, 64, 55)}
 
 ICONS = {
     22011: ('buffer', 'BIG'), 22008: ('buffer', 'DLY'),
     22006: ('level', 'LOG'), 22009: ('level', 'NRM'), 22004: ('level', 'X2'),
     22005: ('level', 'OP'), 22003: ('filter', 'LP'),
+    # sample export: to a text file, a timed log, a scalar
+    22007: ('export', 'TXT'), 22010: ('export', 'PSY'), 22002: ('export', 'SCL'),
 }
 
 

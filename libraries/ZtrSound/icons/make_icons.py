@@ -13,6 +13,7 @@ SPEC.loader.exec_module(tiles)
 
 FAMILIES = {'generator': (0, 105, 92), 'reader': (40, 53, 147), 'writer': (173, 20, 87)}
 FAMILIES['process'] = (94, 53, 177)  # operations, buffering, channels and conversions
+FAMILIES['analysis'] = (230, 81, 0)  # frame features and the samples extractor
 
 ICONS = {
     # generators, one per waveform, and the superseded ones
@@ -48,6 +49,9 @@ ICONS = {
     28011: ('process', 'S>M'), 28012: ('process', 'M>S'), 28000: ('process', 'DSC'),
     # fixed-buffer wave input and output
     28059: ('reader', 'INF'), 28060: ('writer', 'OUF'),
+    # frame features, one per feature, and the samples extractor
+    28008: ('analysis', 'RMS'), 28010: ('analysis', 'X0'), 28040: ('analysis', 'MAX'),
+    28041: ('analysis', 'MIN'), 28042: ('analysis', 'ABS'), 28062: ('analysis', 'SMP'),
 }
 
 

@@ -51,12 +51,12 @@ const Component kComponents[] = {
      22005, 10},
     {"XLowPass", "{326FA411-D74B-4E88-ADF1-FDC212281F49}", "YLM-QARN", "1.0", "Sound.ATools", false,
      22003, 0},
-    {"Psycho1", "{E9DB84B3-E8CD-4114-97D3-4ACFCAFDD1B0}", "QARN", "1.0", "Sound.ATools", true, 0,
-     0},
-    {"SndToText", "{921A7893-2D2D-4972-9C4A-15BAD63422FA}", "QARN-YLM", "1.0", "Sound.ATools", true,
-     0, 0},
+    {"Psycho1", "{E9DB84B3-E8CD-4114-97D3-4ACFCAFDD1B0}", "QARN", "1.0", "Sound.ATools", false,
+     22010, 10},
+    {"SndToText", "{921A7893-2D2D-4972-9C4A-15BAD63422FA}", "QARN-YLM", "1.0", "Sound.ATools",
+     false, 22007, 10},
     {"SndToScalar", "{671166A6-A84C-4125-896B-5797E06E3B9C}", "QARN", "1.0",
-     "Unsupported.Sound.ATools", true, 0, 0},
+     "Unsupported.Sound.ATools", false, 22002, 10},
 };
 
 CLSID ClassOf(const Component& c) {

@@ -58,7 +58,7 @@ const Component kComponents[] = {
     {"ExtractChannel", "{D735E47E-F5E3-4F91-AB6A-5C05D811B3A3}", "Kelvora", "2.2",
      "Sound.Conversions", true, false},
     {"FrameFeatures", "{ED11D9BA-8C1C-4041-B632-E7DF32854F44}", "Kelvora", "2.2",
-     "Sound.Operations", true, true},
+     "Sound.Operations", true, false},
     {"Generator", "{8D0463EE-A5BB-4AE4-9F87-26B8175BE6D8}", "Kelvora", "2.2", "Sound.Input", true,
      false},
     {"GeneratorExternalClock", "{11214363-A6D8-4886-91E8-F84FE92CD4CC}", "Kelvora", "2.2.2",
@@ -68,11 +68,11 @@ const Component kComponents[] = {
     {"AudioFileReaderExternalClock", "{38DE4D4E-2855-462E-9E8E-86AF73C2E683}", "Kelvora", "1.0",
      "Unsupported.Sound.Input", true, true},
     {"PhaseLock", "{1B675ED7-C212-43CA-9CA4-BB316581C207}", "Kelvora", "2.2", "Sound.Operations",
-     false, true},
+     false, false},
     {"SampleLevelDelay", "{0F673BCC-022D-45FE-94AE-972EED1789E5}", "Kelvora", "2.2",
      "Sound.Operations", true, false},
     {"SamplesExtractor", "{67A81600-874D-4ED9-B1E8-5ADE50E5569A}", "Kelvora", "2.2",
-     "Sound.Operations", true, true},
+     "Sound.Operations", true, false},
     {"Synchronize", "{D8AF0263-991F-42D0-ABF7-11BB8FF57D29}", "Kelvora", "2.2", "Sound.Operations",
      false, false},
     {"UnaryOp", "{30BDF47D-A263-45CE-A154-6816030689DF}", "Kelvora", "2.2", "Sound.Operations",
@@ -161,7 +161,10 @@ TEST(SoundLibrary, EveryComponentCreatesADescribedBlockWithTheLibrarysIcons) {
         ASSERT_NE(info->pchInfo, nullptr);
         EXPECT_GT(std::string(info->pchInfo).size(), 10u);
         EXPECT_NE(info->dwGuiFlags & ZTRGF_ABOUT_DIALOG, 0u);
-        ASSERT_GT(info->iNumIcons, 0);
+        // PhaseLock, registered only on request, has no face of its own.
+        if (std::string(c.name) != "PhaseLock") {
+            ASSERT_GT(info->iNumIcons, 0);
+        }
         for (int i = 0; i < info->iNumIcons; ++i) {
             const QString icon = QString(":/ZtrSound/icons/%1").arg(info->lpdwIconResource[i]);
             EXPECT_TRUE(QFile::exists(icon)) << icon.toStdString();

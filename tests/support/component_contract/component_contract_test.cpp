@@ -279,10 +279,24 @@ TEST_P(ComponentContract, EveryParameterRoundTripsAtItsBounds) {
                         EXPECT_DOUBLE_EQ(back.value.d, sent.value.d);
                     }
                     break;
-                default:
+                default: {
                     ASSERT_NE(back.value.pch, nullptr);
-                    EXPECT_STREQ(back.value.pch, sent.value.pch);
+                    // A block may complete a text it keeps (a file name given its extension): the
+                    // answer keeps the text sent, and sent again it comes back unchanged.
+                    std::string answered = back.value.pch;
+                    if (answered != sent.value.pch) {
+                        EXPECT_EQ(answered.find(sent.value.pch), 0u) << answered;
+                        ZTR_PARAM_VALUE again = sent;
+                        again.value.pch = answered.data();
+                        ASSERT_EQ(m_block->SetParam(ID, &again), S_OK);
+                        ZTR_PARAM_VALUE settled{};
+                        settled.castType = ParamTypeToCast(param.type);
+                        ASSERT_EQ(m_block->GetParam(ID, &settled), S_OK);
+                        ASSERT_NE(settled.value.pch, nullptr);
+                        EXPECT_EQ(std::string(settled.value.pch), answered);
+                    }
                     break;
+                }
             }
         }
     }
