@@ -3,8 +3,6 @@
 #include "sound_clsids.h"
 #include "zontara/sdk/component_table.h"
 
-ZTR_PENDING_COMPONENT(SoundAudioFileReader, &CLSID_SoundAudioFileReader, "AudioFileReader",
-                      "Kelvora", "1.0", "Sound.Input;Input.Sound");
 ZTR_PENDING_COMPONENT(SoundBinaryOp, &CLSID_SoundBinaryOp, "BinaryOp", "Kelvora", "2.2",
                       "Sound.Operations");
 ZTR_PENDING_COMPONENT(SoundBufferDescription, &CLSID_SoundBufferDescription, "BufferDescription",
@@ -25,10 +23,6 @@ ZTR_PENDING_COMPONENT(SoundExtractChannel, &CLSID_SoundExtractChannel, "ExtractC
                       "2.2", "Sound.Conversions");
 ZTR_PENDING_COMPONENT(SoundFrameFeatures, &CLSID_SoundFrameFeatures, "FrameFeatures", "Kelvora",
                       "2.2", "Sound.Operations");
-ZTR_PENDING_COMPONENT(SoundAudioFileReaderOld, &CLSID_SoundAudioFileReaderOld, "AudioFileReader",
-                      "Kelvora", "1.0", "Unsupported.Sound.Input");
-ZTR_PENDING_COMPONENT(SoundAudioFileReaderExternalClock, &CLSID_SoundAudioFileReaderExternalClock,
-                      "AudioFileReaderExternalClock", "Kelvora", "1.0", "Unsupported.Sound.Input");
 ZTR_PENDING_COMPONENT(SoundPhaseLock, &CLSID_SoundPhaseLock, "PhaseLock", "Kelvora", "2.2",
                       "Sound.Operations");
 ZTR_PENDING_COMPONENT(SoundSampleLevelDelay, &CLSID_SoundSampleLevelDelay, "SampleLevelDelay",
@@ -43,13 +37,3 @@ ZTR_PENDING_COMPONENT(SoundFixedBufferWaveInput, &CLSID_SoundFixedBufferWaveInpu
                       "FixedBufferWaveInput", "Kelvora", "1.0", "Sound.Input;Input.Sound");
 ZTR_PENDING_COMPONENT(SoundFixedBufferWaveOutput, &CLSID_SoundFixedBufferWaveOutput,
                       "FixedBufferWaveOutput", "Kelvora", "1.0", "Sound.Output;Output.Sound");
-ZTR_PENDING_COMPONENT(SoundWaveFileReaderVariableSpeed, &CLSID_SoundWaveFileReaderVariableSpeed,
-                      "WaveFileReaderVariableSpeed", "Kelvora", "2.2", "Sound.Input;Input.Sound");
-ZTR_PENDING_COMPONENT(SoundWaveFileReaderVariableSpeedExternalClock,
-                      &CLSID_SoundWaveFileReaderVariableSpeedExternalClock,
-                      "WaveFileReaderVariableSpeedExternalClock", "Kelvora", "2.2",
-                      "Sound.Input;Input.Sound");
-ZTR_PENDING_COMPONENT(SoundWaveFileReaderOld, &CLSID_SoundWaveFileReaderOld, "WaveFileReaderOld",
-                      "Kelvora", "2.2", "Unsupported.Sound.Input");
-ZTR_PENDING_COMPONENT(SoundWaveFileReaderOldSync, &CLSID_SoundWaveFileReaderOldSync,
-                      "WaveFileReaderOldSync", "Kelvora", "2.2", "Unsupported.Sound.Input");

@@ -27,6 +27,11 @@ ICONS = {
     28055: ('writer', 'CLK'), 28027: ('generator', 'ADP'),
     # wave input
     22011: ('reader', 'IN'), 28014: ('reader', 'INC'), 28013: ('reader', 'IN0'),
+    # audio file reader, and the old wave file reader, one per transport state
+    28063: ('reader', 'MP3'), 28068: ('reader', 'MP3'), 28065: ('reader', 'MP3'),
+    28066: ('reader', 'MP3'),
+    28018: ('reader', 'WV0'), 28023: ('reader', 'STP'), 28020: ('reader', 'PAU'),
+    28021: ('reader', 'PLY'), 28019: ('reader', 'FF'), 28022: ('reader', 'REW'),
 }
 
 
