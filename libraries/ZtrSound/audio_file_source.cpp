@@ -26,9 +26,8 @@ bool CAudioFileSource::Close() {
     if (m_open) {
         m_graph.Close();
     }
-    m_chunks.clear();
-    m_frontOffset = 0;
-    m_queuedBytes = 0;
+    m_queue.clear();
+    m_head = 0;
     m_open = false;
     m_running = false;
     return true;
@@ -58,8 +57,13 @@ bool CAudioFileSource::SetPosition(DWORD milliseconds) {
 }
 
 void CAudioFileSource::Append(const std::uint8_t* data, std::size_t bytes) {
-    m_chunks.emplace_back(data, data + bytes);
-    m_queuedBytes += bytes;
+    // What has been read is dropped once it is most of the queue, so the queue stays about a
+    // read's size without moving bytes at every delivery.
+    if (m_head > 0 && m_head >= m_queue.size() / 2) {
+        m_queue.erase(m_queue.begin(), m_queue.begin() + static_cast<std::ptrdiff_t>(m_head));
+        m_head = 0;
+    }
+    m_queue.insert(m_queue.end(), data, data + bytes);
 }
 
 bool CAudioFileSource::AtEnd() const {
@@ -73,10 +77,10 @@ bool CAudioFileSource::Read(BYTE* buffer, DWORD frames, DWORD* framesRead, bool 
     bool fill = false;
     // A file that decodes to nothing at all would restart for ever.
     bool restartedEmpty = false;
-    while (m_running && m_queuedBytes < wanted) {
-        const std::size_t before = m_queuedBytes;
+    while (m_running && Queued() < wanted) {
+        const std::size_t before = Queued();
         m_graph.Step();
-        if (m_queuedBytes > before) {
+        if (Queued() > before) {
             restartedEmpty = false;
         }
         if (!AtEnd()) {
@@ -94,19 +98,9 @@ bool CAudioFileSource::Read(BYTE* buffer, DWORD frames, DWORD* framesRead, bool 
             break;
         }
     }
-    std::size_t copied = 0;
-    while (copied < wanted && !m_chunks.empty()) {
-        const std::vector<BYTE>& front = m_chunks.front();
-        const std::size_t n = std::min(wanted - copied, front.size() - m_frontOffset);
-        std::memcpy(buffer + copied, front.data() + m_frontOffset, n);
-        copied += n;
-        m_queuedBytes -= n;
-        m_frontOffset += n;
-        if (m_frontOffset == front.size()) {
-            m_chunks.pop_front();
-            m_frontOffset = 0;
-        }
-    }
+    std::size_t copied = std::min(wanted, Queued());
+    std::memcpy(buffer, m_queue.data() + m_head, copied);
+    m_head += copied;
     if (copied < wanted && fill) {
         std::memset(buffer + copied, 0, wanted - copied);
         copied = wanted;

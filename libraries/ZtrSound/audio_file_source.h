@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -43,13 +42,13 @@ public:
 private:
     void Append(const std::uint8_t* data, std::size_t bytes);
     bool AtEnd() const;
+    std::size_t Queued() const { return m_queue.size() - m_head; }
 
     WaveFormatRecord m_format;
-    // The stepped source delivers on the reader's own thread, inside Read, so the queue needs no
-    // lock. The front chunk is used from m_frontOffset on.
-    std::deque<std::vector<BYTE>> m_chunks;
-    std::size_t m_frontOffset = 0;
-    std::size_t m_queuedBytes = 0;
+    // Decoded bytes not yet read, from m_head on. The stepped source delivers on the reader's own
+    // thread, inside Read, so the queue needs no lock.
+    std::vector<BYTE> m_queue;
+    std::size_t m_head = 0;
     ztr::media::CSteppedAudioSource m_graph;
     bool m_open = false;
     bool m_running = false;
