@@ -232,6 +232,7 @@ const std::vector<Example>& AllExamples() {
         {"lists.ztr", BuildLists},       {"recording.ztr", BuildRecording},
         {"playback.ztr", BuildPlayback}, {"math_formula.ztr", BuildMathFormula},
         {"matrices.ztr", BuildMatrices}, {"sine.ztr", BuildSine},
+        {"audio_file.ztr", BuildAudioFile},
     };
     return examples;
 }
