@@ -286,21 +286,12 @@ STDMETHODIMP CAudioFileReader::Init() {
     }
     const DWORD frequency = m_source->GetSamplingRate();
     m_initData = {m_source->GetChannels(), 0, frequency};
-    DWORD samples = 0;
-    if (m_syncIn) {
-        const auto* clock = static_cast<const ZTR_PERIODICCLOCK_INIT_DATA*>(GetInputInitData(0));
-        if (clock == nullptr) {
-            PrintError(m_old ? "COldAudioFileReader::Init -- Cannot access input init data "
-                               "(clock input)\n"
-                             : "CAudioFileReader::Init -- Cannot access input init data (clock "
-                               "input)\n");
-            return E_FAIL;
-        }
-        if ((samples = ClockBufferSize(*this, frequency, clock->m_uPeriod)) == 0) {
-            return E_FAIL;
-        }
-    } else {
-        samples = GetBufferSize(frequency);
+    const DWORD samples = ReaderSamplesPerBuffer(
+        *this, m_syncIn, frequency,
+        m_old ? "COldAudioFileReader::Init -- Cannot access input init data (clock input)\n"
+              : "CAudioFileReader::Init -- Cannot access input init data (clock input)\n");
+    if (samples == 0 && m_syncIn) {
+        return E_FAIL;
     }
     m_initData.dwMaxNumSamples = samples;
     SetOutputInitData(0, &m_initData);

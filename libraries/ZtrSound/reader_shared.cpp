@@ -1,5 +1,62 @@
 #include "reader_shared.h"
 
+#include "generator.h"
+#include "zontara/datatypes/clock.h"
+
+DWORD ReaderSamplesPerBuffer(CSoundFormatBlock& block, bool clocked, DWORD frequency,
+                             const char* clockMessage) {
+    if (!clocked) {
+        return block.GetBufferSize(frequency);
+    }
+    const auto* clock = static_cast<const ZTR_PERIODICCLOCK_INIT_DATA*>(block.GetInputInitData(0));
+    if (clock == nullptr) {
+        block.PrintError("%s", clockMessage);
+        return 0;
+    }
+    return ClockBufferSize(block, frequency, clock->m_uPeriod);
+}
+
+std::unique_ptr<CWaveFile> OpenWaveFileAtInit(CZtrBlock& block, const std::string& name,
+                                              bool refuseEmpty) {
+    auto file = std::make_unique<CWaveFile>();
+    if (!file->Open(name, 0) || (refuseEmpty && file->GetLength() == 0)) {
+        block.PrintSevereError("Cannot open wave file, check that filename is correct\n");
+        // Which damage it is, for the user who has to mend the file.
+        block.PrintError("%s: %s\n", name.c_str(),
+                         file->IsOpen() ? "the file holds no samples" : file->Error().c_str());
+        return nullptr;
+    }
+    return file;
+}
+
+std::unique_ptr<CWaveFile> OpenRunTimeWaveFile(CZtrBlock& block, const char* reader,
+                                               const std::string& name,
+                                               const ZTR_SOUNDBUFFER_INIT_DATA& running) {
+    auto file = std::make_unique<CWaveFile>();
+    if (!file->Open(name, 0)) {
+        block.PrintError("%s::SetParam -- Failed to open file %s\n", reader, name.c_str());
+        return nullptr;
+    }
+    const bool channels = file->GetChannels() == running.dwNumChannels;
+    const bool rate = file->GetSamplingRate() == running.dwSamplingFrequency;
+    const bool data = file->GetLength() > 0;
+    if (!channels || !rate || !data) {
+        ReportRunTimeFileMismatch(block, reader, name.c_str(), channels, rate, data);
+        return nullptr;
+    }
+    return file;
+}
+
+void CGotoRequests::Apply(const CWaveFile& file, DWORD& savedPosition) {
+    const bool open = file.IsOpen();
+    if (m_begin.exchange(false) && open) {
+        savedPosition = file.GetBeginFrame();
+    }
+    if (m_end.exchange(false) && open) {
+        savedPosition = file.GetEndFrame();
+    }
+}
+
 void ReportRunTimeFileMismatch(CZtrBlock& block, const char* reader, const char* name,
                                bool sameChannels, bool sameRate, bool hasData) {
     block.PrintError("%s::SetParam -- File %s cannot be opened while the patch is running!\n",

@@ -4,8 +4,45 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
+#include <string>
 
+#include "sound_format_block.h"
+#include "wave_file.h"
+#include "zontara/datatypes/sound.h"
 #include "zontara/sdk/block.h"
+
+// Samples per output buffer at `frequency`: from the period of the "Clock" input (input 0) for a
+// clocked reader, else from the base's buffer-size presets. 0 after reporting a failure;
+// clockMessage is the reader's own for a clock input without init data.
+DWORD ReaderSamplesPerBuffer(CSoundFormatBlock& block, bool clocked, DWORD frequency,
+                             const char* clockMessage);
+
+// The wave file a reader names, opened at Init without cache; null after "Cannot open wave
+// file, check that filename is correct" and why (an empty file too when refuseEmpty).
+std::unique_ptr<CWaveFile> OpenWaveFileAtInit(CZtrBlock& block, const std::string& name,
+                                              bool refuseEmpty);
+
+// A wave file named while the patch runs: opened when it has the running output's channels and
+// frequency and holds samples; else null after "<reader>::SetParam -- ..." messages.
+std::unique_ptr<CWaveFile> OpenRunTimeWaveFile(CZtrBlock& block, const char* reader,
+                                               const std::string& name,
+                                               const ZTR_SOUNDBUFFER_INIT_DATA& running);
+
+// The "Goto beginning" and "Goto end" requests of a wave file reader: set by commands on any
+// thread, applied to the saved position at the start of the next pass.
+class CGotoRequests {
+public:
+    void Request(bool begin, bool end) {
+        m_begin = begin;
+        m_end = end;
+    }
+    void Apply(const CWaveFile& file, DWORD& savedPosition);
+
+private:
+    std::atomic<bool> m_begin{false};
+    std::atomic<bool> m_end{false};
+};
 
 // "<reader>::SetParam -- File <name> cannot be opened while the patch is running!" and a line
 // for each property of the new file that differs from the running one's.

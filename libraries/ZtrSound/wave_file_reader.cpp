@@ -10,6 +10,7 @@
 
 #include "generator.h"
 #include "platform/sync.h"
+#include "reader_shared.h"
 #include "sound_clsids.h"
 #include "sound_format_block.h"
 #include "wave_file.h"
@@ -129,8 +130,7 @@ private:
     int m_activation = kPeriodic;
     // Written by commands from the GUI or scheduler thread, read by Execute.
     std::atomic<int> m_state{kIdle};
-    std::atomic<bool> m_gotoBegin{false};
-    std::atomic<bool> m_gotoEnd{false};
+    CGotoRequests m_goto;
     std::atomic<int> m_pending{0};
     DWORD m_savedPosition = 0;
     std::unique_ptr<CWaveFile> m_file;
@@ -183,13 +183,11 @@ STDMETHODIMP CWaveFileReader::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
     if (ID >= m_transportID && ID < m_transportID + 7) {
         const int command = ID - m_transportID;
         if (command == kGotoBegin || command == kGotoEnd) {
-            m_gotoBegin = command == kGotoBegin;
-            m_gotoEnd = command == kGotoEnd;
+            m_goto.Request(command == kGotoBegin, command == kGotoEnd);
             return S_OK;
         }
         if (command == kStopCmd) {
-            m_gotoBegin = true;
-            m_gotoEnd = false;
+            m_goto.Request(true, false);
         }
         SetState(command);
         return S_OK;
@@ -226,32 +224,8 @@ STDMETHODIMP CWaveFileReader::GetParam(int ID, ZTR_PARAM_VALUE* pValue) {
 // While the patch is locked only a file of the same shape may take the place of the one being
 // read; the stored name stays, so the next Start reopens the file the patch names.
 HRESULT CWaveFileReader::ChangeFile(const std::string& name) {
-    auto file = std::make_unique<CWaveFile>();
-    if (!file->Open(name, 0)) {
-        PrintError("Sound.Input.WaveFileReader::SetParam -- Failed to open file %s\n",
-                   name.c_str());
-        return E_FAIL;
-    }
-    const bool channels = file->GetChannels() == m_initData.dwNumChannels;
-    const bool rate = file->GetSamplingRate() == m_initData.dwSamplingFrequency;
-    const bool data = file->GetLength() > 0;
-    if (!channels || !rate || !data) {
-        PrintError(
-            "Sound.Input.WaveFileReader::SetParam -- File %s cannot be opened while the "
-            "patch is running!\n",
-            name.c_str());
-        constexpr const char kIndent[] = "                                        ";
-        if (!channels) {
-            PrintError("%sThe number of channels differs from the file currently in use.\n",
-                       kIndent);
-        }
-        if (!rate) {
-            PrintError("%sThe sampling frequency differs from the file currently in use.\n",
-                       kIndent);
-        }
-        if (!data) {
-            PrintError("%sThe specified file has no data.\n", kIndent);
-        }
+    auto file = OpenRunTimeWaveFile(*this, "Sound.Input.WaveFileReader", name, m_initData);
+    if (file == nullptr) {
         return E_FAIL;
     }
     m_file = std::move(file);
@@ -274,28 +248,17 @@ void CWaveFileReader::UpdateControls() {
 }
 
 STDMETHODIMP CWaveFileReader::Init() {
-    m_file = std::make_unique<CWaveFile>();
-    if (!m_file->Open(m_fileName, 0) || m_file->GetLength() == 0) {
-        PrintSevereError("Cannot open wave file, check that filename is correct\n");
-        // Which damage it is, for the user who has to mend the file.
-        PrintError("%s: %s\n", m_fileName.c_str(),
-                   m_file->IsOpen() ? "the file holds no samples" : m_file->Error().c_str());
+    m_file = OpenWaveFileAtInit(*this, m_fileName, true);
+    if (m_file == nullptr) {
         return E_FAIL;
     }
     const DWORD frequency = m_file->GetSamplingRate();
     m_initData = {m_file->GetChannels(), 0, frequency};
-    DWORD samples = 0;
-    if (m_externalClock) {
-        const auto* clock = static_cast<const ZTR_PERIODICCLOCK_INIT_DATA*>(GetInputInitData(0));
-        if (clock == nullptr) {
-            PrintError("CWaveFileReader::Init -- Cannot access input init data (clock input)\n");
-            return E_FAIL;
-        }
-        if ((samples = ClockBufferSize(*this, frequency, clock->m_uPeriod)) == 0) {
-            return E_FAIL;
-        }
-    } else {
-        samples = GetBufferSize(frequency);
+    const DWORD samples = ReaderSamplesPerBuffer(
+        *this, m_externalClock, frequency,
+        "CWaveFileReader::Init -- Cannot access input init data (clock input)\n");
+    if (samples == 0 && m_externalClock) {
+        return E_FAIL;
     }
     m_initData.dwMaxNumSamples = samples;
     SetOutputInitData(0, &m_initData);
@@ -337,8 +300,7 @@ STDMETHODIMP CWaveFileReader::Start() {
     m_file->SeekToFrame(0);
     m_savedPosition = 0;
     m_pending = 0;
-    m_gotoBegin = false;
-    m_gotoEnd = false;
+    m_goto.Request(false, false);
     return S_OK;
 }
 
@@ -385,11 +347,8 @@ void CWaveFileReader::OutputSilence() {
 
 STDMETHODIMP CWaveFileReader::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
     const bool open = m_file != nullptr && m_file->IsOpen();
-    if (m_gotoBegin.exchange(false) && open) {
-        m_savedPosition = m_file->GetBeginFrame();
-    }
-    if (m_gotoEnd.exchange(false) && open) {
-        m_savedPosition = m_file->GetEndFrame();
+    if (m_file != nullptr) {
+        m_goto.Apply(*m_file, m_savedPosition);
     }
     bool endOfFile = false;
     const int state = m_state.load();

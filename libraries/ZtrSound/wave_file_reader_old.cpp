@@ -3,6 +3,7 @@
 // a buffer size in milliseconds; the first paces itself (polling, or one buffer per "Read buffer"
 // command), the second reads one buffer each time its "Sync-in" input receives data.
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -110,10 +111,9 @@ private:
     bool m_continuous = true;
     bool m_loop = true;
     std::atomic<int> m_state{kIdle};
-    std::atomic<bool> m_gotoBegin{false};
-    std::atomic<bool> m_gotoEnd{false};
+    CGotoRequests m_goto;
     DWORD m_savedPosition = 0;
-    CWaveFile m_file;
+    std::unique_ptr<CWaveFile> m_file;
     ZTR_SOUNDBUFFER_INIT_DATA m_initData{};
     std::vector<BYTE> m_pcm;
     CReaderPacing m_pacing;
@@ -164,14 +164,12 @@ STDMETHODIMP CWaveFileReaderOld::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
         return E_FAIL;
     }
     if (ID == kGotoBegin || ID == kGotoEnd) {
-        m_gotoBegin = ID == kGotoBegin;
-        m_gotoEnd = ID == kGotoEnd;
+        m_goto.Request(ID == kGotoBegin, ID == kGotoEnd);
         return S_OK;
     }
     const int command = ID - kFirstTransport;
     if (command == kStop) {
-        m_gotoBegin = true;
-        m_gotoEnd = false;
+        m_goto.Request(true, false);
     }
     SetState(command);
     return S_OK;
@@ -224,46 +222,46 @@ STDMETHODIMP CWaveFileReaderOld::Init() {
             return paced;
         }
     }
-    if (!m_file.Open(m_fileName, 0)) {
-        PrintSevereError("Cannot open wave file, check that filename is correct\n");
-        PrintError("%s: %s\n", m_fileName.c_str(), m_file.Error().c_str());
+    // An empty file is played as silence, not refused.
+    m_file = OpenWaveFileAtInit(*this, m_fileName, false);
+    if (m_file == nullptr) {
         return E_FAIL;
     }
-    const DWORD frequency = m_file.GetSamplingRate();
+    const DWORD frequency = m_file->GetSamplingRate();
     const auto samples = static_cast<DWORD>(frequency * 0.001 * m_bufferMs);
-    m_initData = {m_file.GetChannels(), samples, frequency};
+    m_initData = {m_file->GetChannels(), samples, frequency};
     SetOutputInitData(0, &m_initData);
     if (FAILED(ZtrGetErrorCode())) {
         return ZtrGetErrorCode();
     }
-    m_pcm.assign(static_cast<std::size_t>(samples) * m_file.GetBlockAlign(), 0);
-    m_file.Close();
+    m_pcm.assign(static_cast<std::size_t>(samples) * m_file->GetBlockAlign(), 0);
+    m_file->Close();
     SetState(kStop);
     return S_OK;
 }
 
 STDMETHODIMP CWaveFileReaderOld::Start() {
-    if (!m_file.Open(m_fileName, static_cast<DWORD>(m_cacheBytes > 0 ? m_cacheBytes : 0))) {
+    if (m_file == nullptr ||
+        !m_file->Open(m_fileName, static_cast<DWORD>(m_cacheBytes > 0 ? m_cacheBytes : 0))) {
         return E_FAIL;
     }
     m_pacing.Reset();
-    m_file.SeekToFrame(0);
+    m_file->SeekToFrame(0);
     m_savedPosition = 0;
-    m_gotoBegin = false;
-    m_gotoEnd = false;
+    m_goto.Request(false, false);
     return S_OK;
 }
 
 void CWaveFileReaderOld::ReadBuffer() {
     const DWORD samples = m_initData.dwMaxNumSamples;
-    m_file.SeekToFrame(m_savedPosition);
+    m_file->SeekToFrame(m_savedPosition);
     if (m_state == kFastForward) {
-        m_file.SeekForward(samples, m_loop);
+        m_file->SeekForward(samples, m_loop);
     } else if (m_state == kRewind) {
-        m_file.SeekBackward(3 * samples, m_loop);
+        m_file->SeekBackward(3 * samples, m_loop);
     }
     DWORD frames = 0;
-    if (!m_file.Read(m_pcm.data(), samples, &frames, m_loop)) {
+    if (!m_file->Read(m_pcm.data(), samples, &frames, m_loop)) {
         return;
     }
     auto* out = static_cast<IDTSoundBuffer*>(LockOutput(0));
@@ -271,30 +269,27 @@ void CWaveFileReaderOld::ReadBuffer() {
         return;
     }
     if (frames < samples) {
-        const BYTE silence = m_file.GetBitsPerSample() == 8 ? 128 : 0;
-        std::fill(m_pcm.begin() + static_cast<std::ptrdiff_t>(frames) * m_file.GetBlockAlign(),
+        const BYTE silence = m_file->GetBitsPerSample() == 8 ? 128 : 0;
+        std::fill(m_pcm.begin() + static_cast<std::ptrdiff_t>(frames) * m_file->GetBlockAlign(),
                   m_pcm.end(), silence);
     }
-    auto* format = const_cast<WaveFormatRecord*>(m_file.GetFormat());
+    auto* format = const_cast<WaveFormatRecord*>(m_file->GetFormat());
     out->ConvertFromPCM(0, 0, format, m_pcm.data());
-    if (m_file.GetChannels() > 1) {
+    if (m_file->GetChannels() > 1) {
         out->ConvertFromPCM(1, 1, format, m_pcm.data());
     }
     UnlockOutput(0);
-    const DWORD position = m_file.GetPosition();
-    if (position < m_savedPosition || position >= m_file.GetLength()) {
+    const DWORD position = m_file->GetPosition();
+    if (position < m_savedPosition || position >= m_file->GetLength()) {
         LockOutput(1);
         UnlockOutput(1);
     }
 }
 
 STDMETHODIMP CWaveFileReaderOld::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
-    const bool open = m_file.IsOpen();
-    if (m_gotoBegin.exchange(false) && open) {
-        m_savedPosition = m_file.GetBeginFrame();
-    }
-    if (m_gotoEnd.exchange(false) && open) {
-        m_savedPosition = m_file.GetEndFrame();
+    const bool open = m_file != nullptr && m_file->IsOpen();
+    if (m_file != nullptr) {
+        m_goto.Apply(*m_file, m_savedPosition);
     }
     const int state = m_state.load();
     if (state < kPlay || state > kFastForward) {
@@ -306,11 +301,11 @@ STDMETHODIMP CWaveFileReaderOld::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) 
         ReadBuffer();
     }
     if (open && moving) {
-        m_savedPosition = m_file.GetPosition();
+        m_savedPosition = m_file->GetPosition();
         const bool ranOut = state == kRewind ? m_savedPosition <= m_initData.dwMaxNumSamples
-                                             : m_savedPosition >= m_file.GetLength();
+                                             : m_savedPosition >= m_file->GetLength();
         if (!m_loop && ranOut) {
-            m_savedPosition = m_file.GetBeginFrame();
+            m_savedPosition = m_file->GetBeginFrame();
             SetState(kStop);
         }
     }
@@ -321,7 +316,9 @@ STDMETHODIMP CWaveFileReaderOld::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) 
 }
 
 STDMETHODIMP CWaveFileReaderOld::Stop() {
-    m_file.Close();
+    if (m_file != nullptr) {
+        m_file->Close();
+    }
     return S_OK;
 }
 
@@ -331,6 +328,7 @@ STDMETHODIMP CWaveFileReaderOld::Done() {
     m_pcm.clear();
     m_pcm.shrink_to_fit();
     SetState(kIdle);
+    m_file.reset();
     return S_OK;
 }
 

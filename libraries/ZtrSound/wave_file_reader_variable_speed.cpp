@@ -138,8 +138,7 @@ private:
     // Written by commands from the GUI or scheduler thread, read by Execute.
     std::atomic<float> m_effectiveSpeed{1.0f};
     std::atomic<int> m_state{kIdle};
-    std::atomic<bool> m_gotoBegin{false};
-    std::atomic<bool> m_gotoEnd{false};
+    CGotoRequests m_goto;
     DWORD m_savedPosition = 0;
     std::unique_ptr<CWaveFile> m_file;
     ZTR_SOUNDBUFFER_INIT_DATA m_initData{};
@@ -192,13 +191,11 @@ STDMETHODIMP CWaveFileReaderVariableSpeed::SetParam(int ID, ZTR_PARAM_VALUE* pVa
     if (ID >= m_transportID && ID < m_transportID + kTransportCount) {
         const int command = ID - m_transportID;
         if (command == kGotoBegin || command == kGotoEnd) {
-            m_gotoBegin = command == kGotoBegin;
-            m_gotoEnd = command == kGotoEnd;
+            m_goto.Request(command == kGotoBegin, command == kGotoEnd);
             return S_OK;
         }
         if (command == kStopCmd) {
-            m_gotoBegin = true;
-            m_gotoEnd = false;
+            m_goto.Request(true, false);
         }
         SetState(command);
         return S_OK;
@@ -238,18 +235,9 @@ STDMETHODIMP CWaveFileReaderVariableSpeed::GetParam(int ID, ZTR_PARAM_VALUE* pVa
 // read (and it keeps the resamplers); the stored name stays, so the next Start reopens the file
 // the patch names.
 HRESULT CWaveFileReaderVariableSpeed::ChangeFile(const std::string& name) {
-    auto file = std::make_unique<CWaveFile>();
-    if (!file->Open(name, 0)) {
-        PrintError("Sound.Input.WaveFileReaderVariableSpeed::SetParam -- Failed to open file %s\n",
-                   name.c_str());
-        return E_FAIL;
-    }
-    const bool channels = file->GetChannels() == m_initData.dwNumChannels;
-    const bool rate = file->GetSamplingRate() == m_initData.dwSamplingFrequency;
-    const bool data = file->GetLength() > 0;
-    if (!channels || !rate || !data) {
-        ReportRunTimeFileMismatch(*this, "Sound.Input.WaveFileReaderVariableSpeed", name.c_str(),
-                                  channels, rate, data);
+    auto file =
+        OpenRunTimeWaveFile(*this, "Sound.Input.WaveFileReaderVariableSpeed", name, m_initData);
+    if (file == nullptr) {
         return E_FAIL;
     }
     m_file = std::move(file);
@@ -272,29 +260,17 @@ void CWaveFileReaderVariableSpeed::UpdateControls() {
 }
 
 STDMETHODIMP CWaveFileReaderVariableSpeed::Init() {
-    m_file = std::make_unique<CWaveFile>();
-    if (!m_file->Open(m_fileName, 0) || m_file->GetLength() == 0) {
-        PrintSevereError("Cannot open wave file, check that filename is correct\n");
-        PrintError("%s: %s\n", m_fileName.c_str(),
-                   m_file->IsOpen() ? "the file holds no samples" : m_file->Error().c_str());
+    m_file = OpenWaveFileAtInit(*this, m_fileName, true);
+    if (m_file == nullptr) {
         return E_FAIL;
     }
     const DWORD frequency = m_file->GetSamplingRate();
     m_initData = {m_file->GetChannels(), 0, frequency};
-    DWORD samples = 0;
-    if (m_externalClock) {
-        const auto* clock = static_cast<const ZTR_PERIODICCLOCK_INIT_DATA*>(GetInputInitData(0));
-        if (clock == nullptr) {
-            PrintError(
-                "CWaveFileReaderVariableSpeed::Init -- Cannot access input init data (clock "
-                "input)\n");
-            return E_FAIL;
-        }
-        if ((samples = ClockBufferSize(*this, frequency, clock->m_uPeriod)) == 0) {
-            return E_FAIL;
-        }
-    } else {
-        samples = GetBufferSize(frequency);
+    const DWORD samples = ReaderSamplesPerBuffer(
+        *this, m_externalClock, frequency,
+        "CWaveFileReaderVariableSpeed::Init -- Cannot access input init data (clock input)\n");
+    if (samples == 0 && m_externalClock) {
+        return E_FAIL;
     }
     m_initData.dwMaxNumSamples = samples;
     SetOutputInitData(0, &m_initData);
@@ -326,8 +302,7 @@ STDMETHODIMP CWaveFileReaderVariableSpeed::Start() {
     m_pacing.Reset();
     m_file->SeekToFrame(0);
     m_savedPosition = 0;
-    m_gotoBegin = false;
-    m_gotoEnd = false;
+    m_goto.Request(false, false);
     return S_OK;
 }
 
@@ -388,11 +363,8 @@ void CWaveFileReaderVariableSpeed::OutputSilence() {
 
 STDMETHODIMP CWaveFileReaderVariableSpeed::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
     const bool open = m_file != nullptr && m_file->IsOpen();
-    if (m_gotoBegin.exchange(false) && open) {
-        m_savedPosition = m_file->GetBeginFrame();
-    }
-    if (m_gotoEnd.exchange(false) && open) {
-        m_savedPosition = m_file->GetEndFrame();
+    if (m_file != nullptr) {
+        m_goto.Apply(*m_file, m_savedPosition);
     }
     const int state = m_state.load();
     if (state < kPlay || state > kStop) {

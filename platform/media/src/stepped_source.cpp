@@ -1,6 +1,7 @@
 #include "platform/media/stepped_source.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 extern "C" {
@@ -18,6 +19,8 @@ namespace {
 
 constexpr std::int64_t kUnitsPerSecond = 10000000;  // 100-ns units
 constexpr int kBytesPerSample = 2;
+constexpr int kLowestRate = 1000;
+constexpr int kHighestRate = 768000;
 
 std::string AvError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -130,6 +133,12 @@ bool CSteppedAudioSource::Reopen() {
     if (decoder->codec->sample_rate <= 0 || decoder->codec->ch_layout.nb_channels <= 0 ||
         decoder->codec->sample_fmt == AV_SAMPLE_FMT_NONE) {
         return Fail("the audio stream has no valid format");
+    }
+    // A damaged header may claim any rate; converting from an absurd one would take the
+    // converter minutes to set up.
+    if (decoder->codec->sample_rate < kLowestRate || decoder->codec->sample_rate > kHighestRate) {
+        return Fail("implausible sampling rate " + std::to_string(decoder->codec->sample_rate) +
+                    " Hz");
     }
     AVChannelLayout in{};
     if (decoder->codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
