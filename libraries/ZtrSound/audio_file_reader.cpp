@@ -285,19 +285,15 @@ STDMETHODIMP CAudioFileReader::Init() {
         return E_FAIL;
     }
     const DWORD frequency = m_source->GetSamplingRate();
-    m_initData = {m_source->GetChannels(), 0, frequency};
-    const DWORD samples = ReaderSamplesPerBuffer(
-        *this, m_syncIn, frequency,
+    const HRESULT output = InitReaderOutput(
+        *this, m_syncIn,
         m_old ? "COldAudioFileReader::Init -- Cannot access input init data (clock input)\n"
-              : "CAudioFileReader::Init -- Cannot access input init data (clock input)\n");
-    if (samples == 0 && m_syncIn) {
-        return E_FAIL;
+              : "CAudioFileReader::Init -- Cannot access input init data (clock input)\n",
+        m_source->GetChannels(), frequency, m_initData);
+    if (FAILED(output)) {
+        return output;
     }
-    m_initData.dwMaxNumSamples = samples;
-    SetOutputInitData(0, &m_initData);
-    if (FAILED(ZtrGetErrorCode())) {
-        return ZtrGetErrorCode();
-    }
+    const DWORD samples = m_initData.dwMaxNumSamples;
     m_pcm.assign(static_cast<std::size_t>(samples) * m_source->GetFormat()->nBlockAlign, 0);
     m_source->Close();
     m_state = kStop;

@@ -2,18 +2,38 @@
 
 #include "generator.h"
 #include "zontara/datatypes/clock.h"
+#include "zontara/sdk/sdk_startup.h"
 
-DWORD ReaderSamplesPerBuffer(CSoundFormatBlock& block, bool clocked, DWORD frequency,
-                             const char* clockMessage) {
-    if (!clocked) {
-        return block.GetBufferSize(frequency);
+HRESULT InitReaderOutput(CSoundFormatBlock& block, bool clocked, const char* clockMessage,
+                         DWORD channels, DWORD frequency, ZTR_SOUNDBUFFER_INIT_DATA& initData) {
+    DWORD samples = 0;
+    if (clocked) {
+        const auto* clock =
+            static_cast<const ZTR_PERIODICCLOCK_INIT_DATA*>(block.GetInputInitData(0));
+        if (clock == nullptr) {
+            block.PrintError("%s", clockMessage);
+            return E_FAIL;
+        }
+        if ((samples = ClockBufferSize(block, frequency, clock->m_uPeriod)) == 0) {
+            return E_FAIL;
+        }
+    } else {
+        samples = block.GetBufferSize(frequency);
     }
-    const auto* clock = static_cast<const ZTR_PERIODICCLOCK_INIT_DATA*>(block.GetInputInitData(0));
-    if (clock == nullptr) {
-        block.PrintError("%s", clockMessage);
-        return 0;
+    initData = {channels, samples, frequency};
+    block.SetOutputInitData(0, &initData);
+    return FAILED(ZtrGetErrorCode()) ? ZtrGetErrorCode() : S_OK;
+}
+
+void ShowTransport(CZtrBlock& block, int icon, int firstID, int commands, int state) {
+    if (!block.IsConnectedToManager()) {
+        return;
     }
-    return ClockBufferSize(block, frequency, clock->m_uPeriod);
+    block.SetIcon(icon);
+    const bool running = block.IsConnectedToScheduler();
+    for (int k = 0; k < commands; ++k) {
+        block.EnableParam(firstID + k, running && state != k ? TRUE : FALSE);
+    }
 }
 
 std::unique_ptr<CWaveFile> OpenWaveFileAtInit(CZtrBlock& block, const std::string& name,

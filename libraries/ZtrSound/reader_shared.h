@@ -12,11 +12,16 @@
 #include "zontara/datatypes/sound.h"
 #include "zontara/sdk/block.h"
 
-// Samples per output buffer at `frequency`: from the period of the "Clock" input (input 0) for a
-// clocked reader, else from the base's buffer-size presets. 0 after reporting a failure;
-// clockMessage is the reader's own for a clock input without init data.
-DWORD ReaderSamplesPerBuffer(CSoundFormatBlock& block, bool clocked, DWORD frequency,
-                             const char* clockMessage);
+// The output's init data of a reader of `channels` at `frequency`: samples per buffer from the
+// period of the "Clock" input (input 0) for a clocked reader, else from the base's buffer-size
+// presets. A failure code after reporting why; clockMessage is the reader's own for a clock input
+// without init data.
+HRESULT InitReaderOutput(CSoundFormatBlock& block, bool clocked, const char* clockMessage,
+                         DWORD channels, DWORD frequency, ZTR_SOUNDBUFFER_INIT_DATA& initData);
+
+// A transport's icon, and its first `commands` commands (from firstID on) enabled exactly while
+// the block runs in a scheduler and the state is not the command's own.
+void ShowTransport(CZtrBlock& block, int icon, int firstID, int commands, int state);
 
 // The wave file a reader names, opened at Init without cache; null after "Cannot open wave
 // file, check that filename is correct" and why (an empty file too when refuseEmpty).

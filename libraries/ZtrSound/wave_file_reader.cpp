@@ -237,14 +237,8 @@ HRESULT CWaveFileReader::ChangeFile(const std::string& name) {
 
 void CWaveFileReader::UpdateControls() {
     const int state = m_state.load();
-    if (!IsConnectedToManager()) {
-        return;
-    }
-    SetIcon(state >= kPlay && state <= kIdle ? kIconOfState[state] : 0);
-    const bool running = IsConnectedToScheduler();
-    for (int k = kPlayCmd; k <= kFastForwardCmd; ++k) {
-        EnableParam(m_transportID + k, running && state != k ? TRUE : FALSE);
-    }
+    ShowTransport(*this, state >= kPlay && state <= kIdle ? kIconOfState[state] : 0, m_transportID,
+                  kFastForwardCmd + 1, state);
 }
 
 STDMETHODIMP CWaveFileReader::Init() {
@@ -253,18 +247,14 @@ STDMETHODIMP CWaveFileReader::Init() {
         return E_FAIL;
     }
     const DWORD frequency = m_file->GetSamplingRate();
-    m_initData = {m_file->GetChannels(), 0, frequency};
-    const DWORD samples = ReaderSamplesPerBuffer(
-        *this, m_externalClock, frequency,
-        "CWaveFileReader::Init -- Cannot access input init data (clock input)\n");
-    if (samples == 0 && m_externalClock) {
-        return E_FAIL;
+    const HRESULT output =
+        InitReaderOutput(*this, m_externalClock,
+                         "CWaveFileReader::Init -- Cannot access input init data (clock input)\n",
+                         m_file->GetChannels(), frequency, m_initData);
+    if (FAILED(output)) {
+        return output;
     }
-    m_initData.dwMaxNumSamples = samples;
-    SetOutputInitData(0, &m_initData);
-    if (FAILED(ZtrGetErrorCode())) {
-        return ZtrGetErrorCode();
-    }
+    const DWORD samples = m_initData.dwMaxNumSamples;
     m_pcm.assign(static_cast<std::size_t>(samples) * m_file->GetBlockAlign(), 0);
     m_file->Close();
     m_state = kStop;

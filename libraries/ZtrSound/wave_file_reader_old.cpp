@@ -205,14 +205,8 @@ STDMETHODIMP CWaveFileReaderOld::GetParam(int ID, ZTR_PARAM_VALUE* pValue) {
 
 void CWaveFileReaderOld::UpdateControls() {
     const int state = m_state.load();
-    if (!IsConnectedToManager()) {
-        return;
-    }
-    SetIcon(state >= kPlay && state <= kIdle ? kIconOfState[state] : 0);
-    const bool running = IsConnectedToScheduler();
-    for (int k = kPlay; k <= kFastForward; ++k) {
-        EnableParam(kFirstTransport + k, running && state != k ? TRUE : FALSE);
-    }
+    ShowTransport(*this, state >= kPlay && state <= kIdle ? kIconOfState[state] : 0,
+                  kFirstTransport, kFastForward + 1, state);
 }
 
 STDMETHODIMP CWaveFileReaderOld::Init() {

@@ -249,14 +249,8 @@ HRESULT CWaveFileReaderVariableSpeed::ChangeFile(const std::string& name) {
 
 void CWaveFileReaderVariableSpeed::UpdateControls() {
     const int state = m_state.load();
-    if (!IsConnectedToManager()) {
-        return;
-    }
-    SetIcon(state >= kPlay && state <= kStop ? kIconOfState[state] : 0);
-    const bool running = IsConnectedToScheduler();
-    for (int k = kPlayCmd; k <= kStopCmd; ++k) {
-        EnableParam(m_transportID + k, running && state != k ? TRUE : FALSE);
-    }
+    ShowTransport(*this, state >= kPlay && state <= kStop ? kIconOfState[state] : 0, m_transportID,
+                  kStopCmd + 1, state);
 }
 
 STDMETHODIMP CWaveFileReaderVariableSpeed::Init() {
@@ -265,18 +259,14 @@ STDMETHODIMP CWaveFileReaderVariableSpeed::Init() {
         return E_FAIL;
     }
     const DWORD frequency = m_file->GetSamplingRate();
-    m_initData = {m_file->GetChannels(), 0, frequency};
-    const DWORD samples = ReaderSamplesPerBuffer(
-        *this, m_externalClock, frequency,
-        "CWaveFileReaderVariableSpeed::Init -- Cannot access input init data (clock input)\n");
-    if (samples == 0 && m_externalClock) {
-        return E_FAIL;
+    const HRESULT output = InitReaderOutput(
+        *this, m_externalClock,
+        "CWaveFileReaderVariableSpeed::Init -- Cannot access input init data (clock input)\n",
+        m_file->GetChannels(), frequency, m_initData);
+    if (FAILED(output)) {
+        return output;
     }
-    m_initData.dwMaxNumSamples = samples;
-    SetOutputInitData(0, &m_initData);
-    if (FAILED(ZtrGetErrorCode())) {
-        return ZtrGetErrorCode();
-    }
+    const DWORD samples = m_initData.dwMaxNumSamples;
     m_file->Close();
     m_state = kStop;
     if (!m_externalClock && frequency != 0) {
