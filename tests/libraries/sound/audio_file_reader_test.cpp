@@ -110,7 +110,7 @@ class AudioReaderTest : public ::testing::Test {
 protected:
     static constexpr DWORD kBuffer = 1000;
     static constexpr DWORD kFrames = 2500;
-    static constexpr int kLoop = 2, kPresetID = 5, kCustomID = 6, kStop = 8, kPlay = 9;
+    static constexpr int kLoop = 2, kPresetID = 5, kCustomID = 6, kPlay = 9;
     static constexpr int kFillAtEnd = 13;
 
     void Begin(bool loop, bool fill) {

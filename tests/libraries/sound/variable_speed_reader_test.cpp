@@ -24,7 +24,7 @@ using soundtest::SoundInitData;
 using soundtest::TempPath;
 using soundtest::WavBuilder;
 
-constexpr int kContinuous = 1, kLoop = 2, kSpeed = 4, kPresetID = 6, kCustomID = 7, kPlay = 9;
+constexpr int kLoop = 2, kSpeed = 4, kPresetID = 6, kCustomID = 7, kPlay = 9;
 
 std::vector<std::int16_t> Sine(std::size_t frames, double cyclesPerFrame) {
     std::vector<std::int16_t> samples;
