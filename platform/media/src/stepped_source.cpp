@@ -151,6 +151,12 @@ bool CSteppedAudioSource::Reopen() {
     result =
         swr_alloc_set_opts2(&decoder->resampler, &out, AV_SAMPLE_FMT_S16, m_rate, &in,
                             decoder->codec->sample_fmt, decoder->codec->sample_rate, 0, nullptr);
+    // A mono file plays on every channel at its own level (the converter would lower it by 3 dB
+    // on its way to left and right).
+    if (result >= 0 && in.nb_channels == 1 && m_channels == 2) {
+        const double copy[] = {1.0, 1.0};
+        result = swr_set_matrix(decoder->resampler, copy, 1);
+    }
     av_channel_layout_uninit(&in);
     av_channel_layout_uninit(&out);
     if (result < 0 || (result = swr_init(decoder->resampler)) < 0) {

@@ -193,6 +193,38 @@ TEST_F(AudioReaderTest, LoopWithoutFillGoesOnWithTheRestartedFile) {
     EXPECT_EQ(host.scheduler.Published(1).size(), 2u);
 }
 
+// While the patch runs a file that decodes takes the running one's place from its beginning; one
+// that does not decode, or holds no sound, is refused and the running file plays on.
+TEST_F(AudioReaderTest, RunTimeFileChangeTakesAFileThatDecodes) {
+    Begin(true, false);
+    ASSERT_EQ(host.Execute(), S_OK);
+    const std::string noise = TempPath("runtime_noise.ogg");
+    soundtest::WriteBytes(noise, Bytes(300, 0x5A));
+    EXPECT_EQ(host.SetText(0, noise), E_FAIL);
+    const std::string empty = TempPath("runtime_empty.wav");
+    soundtest::WriteBytes(empty, WavBuilder().Riff().Format(1, 2, 44100, 16).Data16({}).Build());
+    EXPECT_EQ(host.SetText(0, empty), E_FAIL);
+    const std::string indent(40, ' ');
+    EXPECT_EQ(host.manager.Texts(ZTRM_ERROR_LEVEL),
+              (std::vector<std::string>{
+                  "Sound.Input.AudioFileReader::SetParam -- Failed to open file " + noise + "\n",
+                  "Sound.Input.AudioFileReader::SetParam -- File " + empty +
+                      " cannot be opened while the patch is running!\n",
+                  indent + "The specified file has no data.\n"}));
+    ASSERT_EQ(host.Execute(), S_OK);
+    EXPECT_EQ(Left(1)[0], 1001);
+    const std::string other = TempPath("runtime_other.wav");
+    soundtest::WriteBytes(other, WavBuilder()
+                                     .Riff()
+                                     .Format(1, 1, 44100, 16)
+                                     .Data16(std::vector<std::int16_t>(3000, 77))
+                                     .Build());
+    ASSERT_EQ(host.SetText(0, other), S_OK);
+    ASSERT_EQ(host.Execute(), S_OK);
+    EXPECT_EQ(Left(2), std::vector<int>(kBuffer, 77));
+    EXPECT_EQ(host.GetText(0), path);  // the patch still names its own file
+}
+
 TEST(AudioFileReaderBlock, PlaysEachFormatToTheEndWithTheBuffersFfprobeCounts) {
     for (const MediaFile& media : kMediaFiles) {
         SCOPED_TRACE(media.name);
