@@ -38,14 +38,17 @@ bool CSpeedResampler::Process(const float* in, std::size_t n, float* out, std::s
             return false;
         }
     }
-    // Room for what n samples can give, with the filter's own rounding.
-    m_made.resize(static_cast<std::size_t>(static_cast<double>(n) / ratio) + 64);
+    // The filter writes behind what is waiting; what the last call left is little (a margin).
+    const std::size_t waiting = m_ready.size();
+    m_ready.resize(waiting + static_cast<std::size_t>(static_cast<double>(n) / ratio) + 64);
     std::size_t used = 0;
     std::size_t made = 0;
-    if (soxr_process(m_soxr, in, n, &used, m_made.data(), m_made.size(), &made) != nullptr) {
+    if (soxr_process(m_soxr, in, n, &used, m_ready.data() + waiting, m_ready.size() - waiting,
+                     &made) != nullptr) {
+        m_ready.resize(waiting);
         return false;
     }
-    m_ready.insert(m_ready.end(), m_made.begin(), m_made.begin() + static_cast<long>(made));
+    m_ready.resize(waiting + made);
     // The filter gives nothing until its delay line has filled, and then a buffer's worth per
     // call give or take a sample: the stream starts once a buffer and a margin are waiting, so
     // that it never runs dry afterwards. Until then the buffers are silent.

@@ -26,7 +26,6 @@ private:
     double m_ratio = 1.0;
     // Output the filter has made but no buffer has taken yet.
     std::vector<float> m_ready;
-    std::vector<float> m_made;
     bool m_started = false;
     static constexpr std::size_t kMargin = 16;
 };
