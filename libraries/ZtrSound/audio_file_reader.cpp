@@ -197,15 +197,7 @@ STDMETHODIMP CAudioFileReader::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
     }
     if (ID == m_layout.activation) {
         m_activation = pValue->value.i;
-        if (IsConnectedToManager()) {
-            EnableParam(m_layout.readBuffer,
-                        m_activation == CReaderPacing::kOnEvent ? TRUE : FALSE);
-        }
-        if (m_activation == CReaderPacing::kOnEvent) {
-            SetActiveEvent();
-        } else {
-            SetActivePolling();
-        }
+        CReaderPacing::SetActivation(*this, m_activation, m_layout.readBuffer);
         return S_OK;
     }
     if (ID == m_layout.readBuffer) {
@@ -298,7 +290,7 @@ STDMETHODIMP CAudioFileReader::Init() {
     m_source->Close();
     m_state = kStop;
     if (Paced()) {
-        return m_pacing.Begin(*this, m_activation, SamplesToMilliseconds(samples, frequency));
+        return m_pacing.Begin(*this, m_activation, PollingFor(samples, frequency));
     }
     return S_OK;
 }

@@ -95,9 +95,22 @@ void ReportRunTimeFileMismatch(CZtrBlock& block, const char* reader, const char*
     }
 }
 
-HRESULT CReaderPacing::Begin(CZtrBlock& block, int activation, DWORD pollingMilliseconds) {
+void CReaderPacing::SetActivation(CZtrBlock& block, int activation, int readBufferID) {
+    if (block.IsConnectedToManager()) {
+        block.EnableParam(readBufferID, activation == kOnEvent ? TRUE : FALSE);
+    }
+    if (activation == kOnEvent) {
+        block.SetActiveEvent();
+    } else {
+        block.SetActivePolling();
+    }
+}
+
+HRESULT CReaderPacing::Begin(CZtrBlock& block, int activation, std::optional<DWORD> polling) {
     if (activation == kPeriodic) {
-        block.SetPollingTime(pollingMilliseconds);
+        if (polling.has_value()) {
+            block.SetPollingTime(*polling);
+        }
         return S_OK;
     }
     if (activation == kOnEvent) {

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "sound_format_block.h"
@@ -54,15 +55,27 @@ private:
 void ReportRunTimeFileMismatch(CZtrBlock& block, const char* reader, const char* name,
                                bool sameChannels, bool sameRate, bool hasData);
 
+// One buffer's time in milliseconds, for the polling of a reader; none at a zero frequency.
+inline std::optional<DWORD> PollingFor(DWORD samples, DWORD frequency) {
+    if (frequency == 0) {
+        return std::nullopt;
+    }
+    return CSoundFormatBlock::SamplesToMilliseconds(samples, frequency);
+}
+
 // The wake event and the pending "Read buffer" count of a reader in OnEvent mode.
 class CReaderPacing {
 public:
     enum Activation { kPeriodic = 0, kOnEvent = 1 };
 
+    // "ActivationMode" set: OnEvent enables "Read buffer" (at readBufferID) and makes the block
+    // wake on its event; anything else, polling.
+    static void SetActivation(CZtrBlock& block, int activation, int readBufferID);
+
     ~CReaderPacing() { CloseWakeEvent(); }
-    // Polling once per `pollingMilliseconds`, or the wake event for OnEvent; E_FAIL with a message
-    // for any other mode.
-    HRESULT Begin(CZtrBlock& block, int activation, DWORD pollingMilliseconds);
+    // Polling once per `polling` milliseconds (when given), or the wake event for OnEvent; E_FAIL
+    // with a message for any other mode.
+    HRESULT Begin(CZtrBlock& block, int activation, std::optional<DWORD> polling);
     // Start of a run: no command pending.
     void Reset();
     // A "Read buffer" command: one more buffer to read.

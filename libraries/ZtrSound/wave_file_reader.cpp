@@ -31,7 +31,6 @@ constexpr DWORD kReaderIcons[] = {22001, 22004, 22003, 22002, 22022, 22023};
 constexpr int kIconOfState[] = {3, 2, 1, 5, 4, 0};
 
 enum State { kPlay = 0, kPause = 1, kStop = 2, kRewind = 3, kFastForward = 4, kIdle = 5 };
-enum Activation { kPeriodic = 0, kOnEvent = 1 };
 // Offsets from the first transport command.
 enum Transport { kPlayCmd, kPauseCmd, kStopCmd, kRewindCmd, kFastForwardCmd, kGotoBegin, kGotoEnd };
 
@@ -93,8 +92,6 @@ public:
                      designRun);
     }
 
-    ~CWaveFileReader() override { CloseWakeEvent(); }
-
     STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
     STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
     STDMETHOD(Init)() override;
@@ -113,12 +110,6 @@ private:
     void UpdateControls();
     void ReadBuffer(bool& endOfFile);
     void OutputSilence();
-    void CloseWakeEvent() {
-        if (m_wakeEvent != nullptr) {
-            CloseHandle(m_wakeEvent);
-            m_wakeEvent = nullptr;
-        }
-    }
 
     const bool m_externalClock;
     const int m_transportID;
@@ -127,16 +118,15 @@ private:
     bool m_continuous = true;
     bool m_loop = true;
     bool m_rewindOnChange = true;
-    int m_activation = kPeriodic;
+    int m_activation = CReaderPacing::kPeriodic;
     // Written by commands from the GUI or scheduler thread, read by Execute.
     std::atomic<int> m_state{kIdle};
     CGotoRequests m_goto;
-    std::atomic<int> m_pending{0};
     DWORD m_savedPosition = 0;
     std::unique_ptr<CWaveFile> m_file;
     ZTR_SOUNDBUFFER_INIT_DATA m_initData{};
     std::vector<BYTE> m_pcm;
-    HANDLE m_wakeEvent = nullptr;
+    CReaderPacing m_pacing;
 };
 
 STDMETHODIMP CWaveFileReader::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
@@ -163,21 +153,11 @@ STDMETHODIMP CWaveFileReader::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
     }
     if (!m_externalClock && ID == kActivationMode) {
         m_activation = pValue->value.i;
-        if (IsConnectedToManager()) {
-            EnableParam(kReadBuffer, m_activation == kOnEvent ? TRUE : FALSE);
-        }
-        if (m_activation == kOnEvent) {
-            SetActiveEvent();
-        } else {
-            SetActivePolling();
-        }
+        CReaderPacing::SetActivation(*this, m_activation, kReadBuffer);
         return S_OK;
     }
     if (!m_externalClock && ID == kReadBuffer) {
-        m_pending.fetch_add(1);
-        if (m_wakeEvent != nullptr) {
-            SetEvent(m_wakeEvent);
-        }
+        m_pacing.Request();
         return S_OK;
     }
     if (ID >= m_transportID && ID < m_transportID + 7) {
@@ -259,17 +239,9 @@ STDMETHODIMP CWaveFileReader::Init() {
     m_file->Close();
     m_state = kStop;
     if (!m_externalClock) {
-        if (m_activation == kPeriodic) {
-            if (frequency != 0) {
-                SetPollingTime(SamplesToMilliseconds(samples, frequency));
-            }
-        } else if (m_activation == kOnEvent) {
-            CloseWakeEvent();
-            m_wakeEvent = CreateEvent(nullptr, FALSE, FALSE, nullptr);
-            SetWakeEvent(m_wakeEvent);
-        } else {
-            PrintMessage("Unsupported activation mode, use Periodic or OnEvent\n");
-            return E_FAIL;
+        const HRESULT paced = m_pacing.Begin(*this, m_activation, PollingFor(samples, frequency));
+        if (FAILED(paced)) {
+            return paced;
         }
     }
     UpdateControls();
@@ -284,12 +256,9 @@ STDMETHODIMP CWaveFileReader::Start() {
         m_file->GetLength() == 0) {
         return E_FAIL;
     }
-    if (m_wakeEvent != nullptr) {
-        ResetEvent(m_wakeEvent);
-    }
+    m_pacing.Reset();
     m_file->SeekToFrame(0);
     m_savedPosition = 0;
-    m_pending = 0;
     m_goto.Request(false, false);
     return S_OK;
 }
@@ -365,9 +334,8 @@ STDMETHODIMP CWaveFileReader::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
         LockOutput(1);
         UnlockOutput(1);
     }
-    if (!m_externalClock && m_activation == kOnEvent && m_pending.fetch_sub(1) - 1 > 0 &&
-        m_wakeEvent != nullptr) {
-        SetEvent(m_wakeEvent);
+    if (!m_externalClock && m_activation == CReaderPacing::kOnEvent) {
+        m_pacing.PassDone();
     }
     return S_OK;
 }
@@ -380,7 +348,7 @@ STDMETHODIMP CWaveFileReader::Stop() {
 }
 
 STDMETHODIMP CWaveFileReader::Done() {
-    CloseWakeEvent();
+    m_pacing.CloseWakeEvent();
     m_savedPosition = 0;
     m_pcm.clear();
     m_pcm.shrink_to_fit();

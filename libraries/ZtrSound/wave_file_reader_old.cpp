@@ -130,16 +130,8 @@ STDMETHODIMP CWaveFileReaderOld::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
         case kActivationMode:
             // The synchronised reader keeps the value (patches store it) but runs on its input.
             m_activation = pValue->value.i;
-            if (m_sync) {
-                return S_OK;
-            }
-            if (IsConnectedToManager()) {
-                EnableParam(kReadBuffer, m_activation == CReaderPacing::kOnEvent ? TRUE : FALSE);
-            }
-            if (m_activation == CReaderPacing::kOnEvent) {
-                SetActiveEvent();
-            } else {
-                SetActivePolling();
+            if (!m_sync) {
+                CReaderPacing::SetActivation(*this, m_activation, kReadBuffer);
             }
             return S_OK;
         case kBufferSizeMs:

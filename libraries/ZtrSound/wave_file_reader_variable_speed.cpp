@@ -174,14 +174,7 @@ STDMETHODIMP CWaveFileReaderVariableSpeed::SetParam(int ID, ZTR_PARAM_VALUE* pVa
     }
     if (!m_externalClock && ID == kActivationMode) {
         m_activation = pValue->value.i;
-        if (IsConnectedToManager()) {
-            EnableParam(kReadBuffer, m_activation == CReaderPacing::kOnEvent ? TRUE : FALSE);
-        }
-        if (m_activation == CReaderPacing::kOnEvent) {
-            SetActiveEvent();
-        } else {
-            SetActivePolling();
-        }
+        CReaderPacing::SetActivation(*this, m_activation, kReadBuffer);
         return S_OK;
     }
     if (!m_externalClock && ID == kReadBuffer) {
@@ -269,9 +262,8 @@ STDMETHODIMP CWaveFileReaderVariableSpeed::Init() {
     const DWORD samples = m_initData.dwMaxNumSamples;
     m_file->Close();
     m_state = kStop;
-    if (!m_externalClock && frequency != 0) {
-        const HRESULT paced =
-            m_pacing.Begin(*this, m_activation, SamplesToMilliseconds(samples, frequency));
+    if (!m_externalClock) {
+        const HRESULT paced = m_pacing.Begin(*this, m_activation, PollingFor(samples, frequency));
         if (FAILED(paced)) {
             return paced;
         }
