@@ -1,5 +1,7 @@
 #include "reader_shared.h"
 
+#include <algorithm>
+
 #include "generator.h"
 #include "zontara/datatypes/clock.h"
 #include "zontara/sdk/sdk_startup.h"
@@ -65,6 +67,42 @@ std::unique_ptr<CWaveFile> OpenRunTimeWaveFile(CZtrBlock& block, const char* rea
         return nullptr;
     }
     return file;
+}
+
+void PadWithSilence(const CWaveFile& file, std::vector<BYTE>& pcm, DWORD frames) {
+    const auto from = static_cast<std::size_t>(frames) * file.GetBlockAlign();
+    if (from < pcm.size()) {
+        std::fill(pcm.begin() + static_cast<std::ptrdiff_t>(from), pcm.end(),
+                  BYTE{file.GetBitsPerSample() == 8 ? BYTE{128} : BYTE{0}});
+    }
+}
+
+bool ReadWaveBuffer(CZtrBlock& block, CWaveFile& file, std::vector<BYTE>& pcm, DWORD start,
+                    DWORD saved, DWORD samples, WaveSeek seek, bool loop, bool& endOfFile) {
+    file.SeekToFrame(start);
+    if (seek == WaveSeek::kFastForward) {
+        file.SeekForward(samples, loop);
+    } else if (seek == WaveSeek::kRewind) {
+        file.SeekBackward(3 * samples, loop);
+    }
+    DWORD frames = 0;
+    if (!file.Read(pcm.data(), samples, &frames, loop)) {
+        return false;
+    }
+    auto* out = static_cast<IDTSoundBuffer*>(block.LockOutput(0));
+    if (out == nullptr) {
+        return false;
+    }
+    PadWithSilence(file, pcm, frames);
+    auto* format = const_cast<WaveFormatRecord*>(file.GetFormat());
+    out->ConvertFromPCM(0, 0, format, pcm.data());
+    if (file.GetChannels() > 1) {
+        out->ConvertFromPCM(1, 1, format, pcm.data());
+    }
+    block.UnlockOutput(0);
+    const DWORD position = file.GetPosition();
+    endOfFile = position < saved || position >= file.GetLength();
+    return true;
 }
 
 void CGotoRequests::Apply(const CWaveFile& file, DWORD& savedPosition) {

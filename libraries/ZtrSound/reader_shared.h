@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "sound_format_block.h"
 #include "wave_file.h"
@@ -34,6 +35,23 @@ std::unique_ptr<CWaveFile> OpenWaveFileAtInit(CZtrBlock& block, const std::strin
 std::unique_ptr<CWaveFile> OpenRunTimeWaveFile(CZtrBlock& block, const char* reader,
                                                const std::string& name,
                                                const ZTR_SOUNDBUFFER_INIT_DATA& running);
+
+// Frames `frames` on of pcm become PCM silence (128 for 8-bit samples, else 0).
+void PadWithSilence(const CWaveFile& file, std::vector<BYTE>& pcm, DWORD frames);
+
+// How a transport moves before it reads a buffer.
+enum class WaveSeek { kNone, kFastForward, kRewind };
+// The move of a tape-recorder transport state (3 rewind, 4 fast forward, others none).
+inline WaveSeek SeekOfTapeState(int state) {
+    return state == 4 ? WaveSeek::kFastForward : state == 3 ? WaveSeek::kRewind : WaveSeek::kNone;
+}
+
+// One buffer of a wave file reader into output 0: from frame `start`, moved on by a buffer for
+// fast forward or back by three for rewind (wrapping with loop), `samples` frames read into pcm
+// (an incomplete read ends in silence) and converted. False when nothing went out; else
+// endOfFile says whether the file's position wrapped before `saved` or reached the end.
+bool ReadWaveBuffer(CZtrBlock& block, CWaveFile& file, std::vector<BYTE>& pcm, DWORD start,
+                    DWORD saved, DWORD samples, WaveSeek seek, bool loop, bool& endOfFile);
 
 // The "Goto beginning" and "Goto end" requests of a wave file reader: set by commands on any
 // thread, applied to the saved position at the start of the next pass.

@@ -31,6 +31,7 @@ constexpr DWORD kReaderIcons[] = {22001, 22004, 22003, 22002, 22022, 22023};
 constexpr int kIconOfState[] = {3, 2, 1, 5, 4, 0};
 
 enum State { kPlay = 0, kPause = 1, kStop = 2, kRewind = 3, kFastForward = 4, kIdle = 5 };
+
 // Offsets from the first transport command.
 enum Transport { kPlayCmd, kPauseCmd, kStopCmd, kRewindCmd, kFastForwardCmd, kGotoBegin, kGotoEnd };
 
@@ -265,34 +266,10 @@ STDMETHODIMP CWaveFileReader::Start() {
 
 void CWaveFileReader::ReadBuffer(bool& endOfFile) {
     const DWORD length = m_file->GetLength();
-    const DWORD samples = m_initData.dwMaxNumSamples;
-    m_file->SeekToFrame(length != 0 ? m_savedPosition % length : 0);
-    if (m_state == kFastForward) {
-        m_file->SeekForward(samples, m_loop);
-    } else if (m_state == kRewind) {
-        m_file->SeekBackward(3 * samples, m_loop);
-    }
-    DWORD frames = 0;
-    if (!m_file->Read(m_pcm.data(), samples, &frames, m_loop)) {
-        return;
-    }
-    auto* out = static_cast<IDTSoundBuffer*>(LockOutput(0));
-    if (out == nullptr) {
-        return;
-    }
-    if (frames < samples) {
-        const BYTE silence = m_file->GetBitsPerSample() == 8 ? 128 : 0;
-        std::fill(m_pcm.begin() + static_cast<std::ptrdiff_t>(frames) * m_file->GetBlockAlign(),
-                  m_pcm.end(), silence);
-    }
-    auto* format = const_cast<WaveFormatRecord*>(m_file->GetFormat());
-    out->ConvertFromPCM(0, 0, format, m_pcm.data());
-    if (m_file->GetChannels() > 1) {
-        out->ConvertFromPCM(1, 1, format, m_pcm.data());
-    }
-    UnlockOutput(0);
-    const DWORD position = m_file->GetPosition();
-    endOfFile = position < m_savedPosition || position >= length;
+    const int state = m_state.load();
+    ReadWaveBuffer(*this, *m_file, m_pcm, length != 0 ? m_savedPosition % length : 0,
+                   m_savedPosition, m_initData.dwMaxNumSamples, SeekOfTapeState(state), m_loop,
+                   endOfFile);
 }
 
 void CWaveFileReader::OutputSilence() {

@@ -238,35 +238,13 @@ STDMETHODIMP CWaveFileReaderOld::Start() {
     return S_OK;
 }
 
+// The end-of-file bang goes out right after the buffer, within the read.
 void CWaveFileReaderOld::ReadBuffer() {
-    const DWORD samples = m_initData.dwMaxNumSamples;
-    m_file->SeekToFrame(m_savedPosition);
-    if (m_state == kFastForward) {
-        m_file->SeekForward(samples, m_loop);
-    } else if (m_state == kRewind) {
-        m_file->SeekBackward(3 * samples, m_loop);
-    }
-    DWORD frames = 0;
-    if (!m_file->Read(m_pcm.data(), samples, &frames, m_loop)) {
-        return;
-    }
-    auto* out = static_cast<IDTSoundBuffer*>(LockOutput(0));
-    if (out == nullptr) {
-        return;
-    }
-    if (frames < samples) {
-        const BYTE silence = m_file->GetBitsPerSample() == 8 ? 128 : 0;
-        std::fill(m_pcm.begin() + static_cast<std::ptrdiff_t>(frames) * m_file->GetBlockAlign(),
-                  m_pcm.end(), silence);
-    }
-    auto* format = const_cast<WaveFormatRecord*>(m_file->GetFormat());
-    out->ConvertFromPCM(0, 0, format, m_pcm.data());
-    if (m_file->GetChannels() > 1) {
-        out->ConvertFromPCM(1, 1, format, m_pcm.data());
-    }
-    UnlockOutput(0);
-    const DWORD position = m_file->GetPosition();
-    if (position < m_savedPosition || position >= m_file->GetLength()) {
+    const int state = m_state.load();
+    bool endOfFile = false;
+    if (ReadWaveBuffer(*this, *m_file, m_pcm, m_savedPosition, m_savedPosition,
+                       m_initData.dwMaxNumSamples, SeekOfTapeState(state), m_loop, endOfFile) &&
+        endOfFile) {
         LockOutput(1);
         UnlockOutput(1);
     }

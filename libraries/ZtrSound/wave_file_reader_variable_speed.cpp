@@ -303,10 +303,7 @@ void CWaveFileReaderVariableSpeed::ReadBuffer(bool& endOfFile) {
     if (!m_file->Read(pcm.data(), frames, &read, m_loop)) {
         return;
     }
-    if (read < frames) {
-        const BYTE silence = m_file->GetBitsPerSample() == 8 ? 128 : 0;
-        std::fill(pcm.begin() + static_cast<std::ptrdiff_t>(read) * align, pcm.end(), silence);
-    }
+    PadWithSilence(*m_file, pcm, read);
     const DWORD channels = m_initData.dwNumChannels;
     IDTSoundBuffer* scratch =
         ztr::sound::NewSoundBuffer({channels, frames, m_file->GetSamplingRate()});
