@@ -79,11 +79,16 @@ bool CAudioFileSource::Read(BYTE* buffer, DWORD frames, DWORD* framesRead, bool 
     bool restartedEmpty = false;
     while (m_running && Queued() < wanted) {
         const std::size_t before = Queued();
-        m_graph.Step();
+        const bool stepped = m_graph.Step();
         if (Queued() > before) {
             restartedEmpty = false;
         }
         if (!AtEnd()) {
+            // A source that cannot step short of its end (its file gone when it was reopened)
+            // has nothing more to give.
+            if (!stepped) {
+                break;
+            }
             continue;
         }
         if (!loop || restartedEmpty) {

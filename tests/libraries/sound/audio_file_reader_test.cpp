@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,24 @@ TEST(AudioFileSource, DecodesEachFormatToTheEndAsFfprobeCountsIt) {
             EXPECT_EQ(source.GetPosition(), source.GetDuration());
         }
     }
+}
+
+// A file removed while it plays: the read that would start it again gives what was decoded and
+// returns.
+TEST(AudioFileSource, AFileRemovedWhilePlayingEndsTheReadInsteadOfWaiting) {
+    const std::string path = TempPath("removed.wav");
+    soundtest::WriteBytes(
+        path, WavBuilder().Riff().Format(1, 1, 44100, 16).Data16(soundtest::Ramp(1500)).Build());
+    CAudioFileSource source;
+    ASSERT_TRUE(source.Open(path, 1)) << source.Error();
+    ASSERT_TRUE(source.Run());
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    std::vector<BYTE> buffer(2 * 1000);
+    DWORD got = 0;
+    ASSERT_TRUE(source.Read(buffer.data(), 1000, &got, true, false));
+    EXPECT_EQ(got, 1000u);
+    ASSERT_TRUE(source.Read(buffer.data(), 1000, &got, true, false));
+    EXPECT_EQ(got, 500u);
 }
 
 // A stereo 44100 Hz ramp of 2500 frames: the decoder gives its samples back unchanged, so a test
