@@ -13,6 +13,7 @@ packages=(
   libboost-dev libdw-dev libeigen3-dev
   python3-numpy python3-scipy
   dbus-daemon libglib2.0-bin
+  libavformat-dev libavcodec-dev libswresample-dev libavutil-dev libsoxr-dev ffmpeg sox
 )
 
 missing=()

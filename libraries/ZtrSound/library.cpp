@@ -27,6 +27,20 @@ constexpr const char kWaveInputText[] =
     "indipendentely from this number, the output will always be converted to a double in the "
     "range [-1.0, +1.0]\nNum Channels - specifies the number of channels to use";
 
+constexpr const char kWaveFileReaderText[] =
+    "Reads a standard Windows wave (.wav) file.\nFilename - indicates the name of the file "
+    "to be read\nActivationMode - choose periodic for normal usage. OnEvent causes the next "
+    "buffer to be read only when a ReadFile command is received\nBufferSize - size of the "
+    "output buffer, in milliseconds\nFileBufferSize - size of the internal file "
+    "cache\nContinuos - sends out data even when the block is paused\nLoop - automatically "
+    "restarts playing from the beginning when EOF is reached\nReadBuffer - see "
+    "ActivationMode\nPlay, Pause, Stop, Rewind, FastForward, GotoBeginning, GotoEnd - "
+    "standard command to specify playing speed and direction";
+
+constexpr const char kWaveFileReaderSyncText[] =
+    "Same as the WaveFileReader block, except that it has a sync-in input. This input is "
+    "used as a clock source. The ActivationMode parameter is currently disable.";
+
 const std::map<UINT, const char*>& StringTable() {
     static const std::map<UINT, const char*> table = {
         {8,
@@ -43,15 +57,7 @@ const std::map<UINT, const char*>& StringTable() {
          "[Min;Max].\nFinally, the square (zero crossing) option acts as the square one, except "
          "that the range of the wave is [-1.0 1.0], thus the number of zero crosses is greater "
          "than zero."},
-        {9,
-         "Reads a standard Windows wave (.wav) file.\nFilename - indicates the name of the file "
-         "to be read\nActivationMode - choose periodic for normal usage. OnEvent causes the next "
-         "buffer to be read only when a ReadFile command is received\nBufferSize - size of the "
-         "output buffer, in milliseconds\nFileBufferSize - size of the internal file "
-         "cache\nContinuos - sends out data even when the block is paused\nLoop - automatically "
-         "restarts playing from the beginning when EOF is reached\nReadBuffer - see "
-         "ActivationMode\nPlay, Pause, Stop, Rewind, FastForward, GotoBeginning, GotoEnd - "
-         "standard command to specify playing speed and direction"},
+        {9, kWaveFileReaderText},
         {10,
          "Save the input audio data on a standard WaveFile.\nFilename - specifies the name of the "
          "output file\nBits per sample - specifies the format of each saved sample\nNum of "
@@ -84,10 +90,21 @@ const std::map<UINT, const char*>& StringTable() {
         {31,
          "Generates a periodic clock signal, basing on the clock of the output audio "
          "device.\nRequires Zontara 2.3 or later."},
-        {16,
-         "Same as the WaveFileReader block, except that it has a sync-in input. This input is "
-         "used as a clock source. The ActivationMode parameter is currently disable."},
+        {16, kWaveFileReaderSyncText},
         {17, "Same as the Generator block, except that it has an auxiliary sync-in input."},
+        {27, kWaveFileReaderText},
+        {28, kWaveFileReaderSyncText},
+        {36,
+         "Same as the AudioFileReader block, except that it has a sync-in input. This input is "
+         "used as a clock source. The ActivationMode parameter is currently disable."},
+        {37,
+         "Reads a standard Windows audio (.wav, *.mp3) file.\nFilename - indicates the name of "
+         "the file to be read\nActivationMode - choose periodic for normal usage. OnEvent causes "
+         "the next buffer to be read only when a ReadFile command is received\nBufferSize - size "
+         "of the output buffer, in milliseconds\nContinuos - sends out data even when the block "
+         "is paused\nLoop - automatically restarts playing from the beginning when EOF is "
+         "reached\nReadBuffer - see ActivationMode\nPlay, Pause, Stop, Rewind, FastForward, "
+         "GotoBeginning, GotoEnd - standard command to specify playing speed and direction"},
         {24,
          "Generates a sinusoidal wave form. You may modify the following characteristic of the "
          "generated wave:\nBufferSize - the size, in milliseconds, of the output "

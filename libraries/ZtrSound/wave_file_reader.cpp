@@ -10,6 +10,7 @@
 
 #include "generator.h"
 #include "platform/sync.h"
+#include "reader_shared.h"
 #include "sound_clsids.h"
 #include "sound_format_block.h"
 #include "wave_file.h"
@@ -30,7 +31,7 @@ constexpr DWORD kReaderIcons[] = {22001, 22004, 22003, 22002, 22022, 22023};
 constexpr int kIconOfState[] = {3, 2, 1, 5, 4, 0};
 
 enum State { kPlay = 0, kPause = 1, kStop = 2, kRewind = 3, kFastForward = 4, kIdle = 5 };
-enum Activation { kPeriodic = 0, kOnEvent = 1 };
+
 // Offsets from the first transport command.
 enum Transport { kPlayCmd, kPauseCmd, kStopCmd, kRewindCmd, kFastForwardCmd, kGotoBegin, kGotoEnd };
 
@@ -92,8 +93,6 @@ public:
                      designRun);
     }
 
-    ~CWaveFileReader() override { CloseWakeEvent(); }
-
     STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
     STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
     STDMETHOD(Init)() override;
@@ -112,12 +111,6 @@ private:
     void UpdateControls();
     void ReadBuffer(bool& endOfFile);
     void OutputSilence();
-    void CloseWakeEvent() {
-        if (m_wakeEvent != nullptr) {
-            CloseHandle(m_wakeEvent);
-            m_wakeEvent = nullptr;
-        }
-    }
 
     const bool m_externalClock;
     const int m_transportID;
@@ -126,17 +119,15 @@ private:
     bool m_continuous = true;
     bool m_loop = true;
     bool m_rewindOnChange = true;
-    int m_activation = kPeriodic;
+    int m_activation = CReaderPacing::kPeriodic;
     // Written by commands from the GUI or scheduler thread, read by Execute.
     std::atomic<int> m_state{kIdle};
-    std::atomic<bool> m_gotoBegin{false};
-    std::atomic<bool> m_gotoEnd{false};
-    std::atomic<int> m_pending{0};
+    CGotoRequests m_goto;
     DWORD m_savedPosition = 0;
     std::unique_ptr<CWaveFile> m_file;
     ZTR_SOUNDBUFFER_INIT_DATA m_initData{};
     std::vector<BYTE> m_pcm;
-    HANDLE m_wakeEvent = nullptr;
+    CReaderPacing m_pacing;
 };
 
 STDMETHODIMP CWaveFileReader::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
@@ -163,33 +154,21 @@ STDMETHODIMP CWaveFileReader::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
     }
     if (!m_externalClock && ID == kActivationMode) {
         m_activation = pValue->value.i;
-        if (IsConnectedToManager()) {
-            EnableParam(kReadBuffer, m_activation == kOnEvent ? TRUE : FALSE);
-        }
-        if (m_activation == kOnEvent) {
-            SetActiveEvent();
-        } else {
-            SetActivePolling();
-        }
+        CReaderPacing::SetActivation(*this, m_activation, kReadBuffer);
         return S_OK;
     }
     if (!m_externalClock && ID == kReadBuffer) {
-        m_pending.fetch_add(1);
-        if (m_wakeEvent != nullptr) {
-            SetEvent(m_wakeEvent);
-        }
+        m_pacing.Request();
         return S_OK;
     }
     if (ID >= m_transportID && ID < m_transportID + 7) {
         const int command = ID - m_transportID;
         if (command == kGotoBegin || command == kGotoEnd) {
-            m_gotoBegin = command == kGotoBegin;
-            m_gotoEnd = command == kGotoEnd;
+            m_goto.Request(command == kGotoBegin, command == kGotoEnd);
             return S_OK;
         }
         if (command == kStopCmd) {
-            m_gotoBegin = true;
-            m_gotoEnd = false;
+            m_goto.Request(true, false);
         }
         SetState(command);
         return S_OK;
@@ -226,32 +205,8 @@ STDMETHODIMP CWaveFileReader::GetParam(int ID, ZTR_PARAM_VALUE* pValue) {
 // While the patch is locked only a file of the same shape may take the place of the one being
 // read; the stored name stays, so the next Start reopens the file the patch names.
 HRESULT CWaveFileReader::ChangeFile(const std::string& name) {
-    auto file = std::make_unique<CWaveFile>();
-    if (!file->Open(name, 0)) {
-        PrintError("Sound.Input.WaveFileReader::SetParam -- Failed to open file %s\n",
-                   name.c_str());
-        return E_FAIL;
-    }
-    const bool channels = file->GetChannels() == m_initData.dwNumChannels;
-    const bool rate = file->GetSamplingRate() == m_initData.dwSamplingFrequency;
-    const bool data = file->GetLength() > 0;
-    if (!channels || !rate || !data) {
-        PrintError(
-            "Sound.Input.WaveFileReader::SetParam -- File %s cannot be opened while the "
-            "patch is running!\n",
-            name.c_str());
-        constexpr const char kIndent[] = "                                        ";
-        if (!channels) {
-            PrintError("%sThe number of channels differs from the file currently in use.\n",
-                       kIndent);
-        }
-        if (!rate) {
-            PrintError("%sThe sampling frequency differs from the file currently in use.\n",
-                       kIndent);
-        }
-        if (!data) {
-            PrintError("%sThe specified file has no data.\n", kIndent);
-        }
+    auto file = OpenRunTimeWaveFile(*this, "Sound.Input.WaveFileReader", name, m_initData);
+    if (file == nullptr) {
         return E_FAIL;
     }
     m_file = std::move(file);
@@ -263,60 +218,31 @@ HRESULT CWaveFileReader::ChangeFile(const std::string& name) {
 
 void CWaveFileReader::UpdateControls() {
     const int state = m_state.load();
-    if (!IsConnectedToManager()) {
-        return;
-    }
-    SetIcon(state >= kPlay && state <= kIdle ? kIconOfState[state] : 0);
-    const bool running = IsConnectedToScheduler();
-    for (int k = kPlayCmd; k <= kFastForwardCmd; ++k) {
-        EnableParam(m_transportID + k, running && state != k ? TRUE : FALSE);
-    }
+    ShowTransport(*this, state >= kPlay && state <= kIdle ? kIconOfState[state] : 0, m_transportID,
+                  kFastForwardCmd + 1, state);
 }
 
 STDMETHODIMP CWaveFileReader::Init() {
-    m_file = std::make_unique<CWaveFile>();
-    if (!m_file->Open(m_fileName, 0) || m_file->GetLength() == 0) {
-        PrintSevereError("Cannot open wave file, check that filename is correct\n");
-        // Which damage it is, for the user who has to mend the file.
-        PrintError("%s: %s\n", m_fileName.c_str(),
-                   m_file->IsOpen() ? "the file holds no samples" : m_file->Error().c_str());
+    m_file = OpenWaveFileAtInit(*this, m_fileName, true);
+    if (m_file == nullptr) {
         return E_FAIL;
     }
     const DWORD frequency = m_file->GetSamplingRate();
-    m_initData = {m_file->GetChannels(), 0, frequency};
-    DWORD samples = 0;
-    if (m_externalClock) {
-        const auto* clock = static_cast<const ZTR_PERIODICCLOCK_INIT_DATA*>(GetInputInitData(0));
-        if (clock == nullptr) {
-            PrintError("CWaveFileReader::Init -- Cannot access input init data (clock input)\n");
-            return E_FAIL;
-        }
-        if ((samples = ClockBufferSize(*this, frequency, clock->m_uPeriod)) == 0) {
-            return E_FAIL;
-        }
-    } else {
-        samples = GetBufferSize(frequency);
+    const HRESULT output =
+        InitReaderOutput(*this, m_externalClock,
+                         "CWaveFileReader::Init -- Cannot access input init data (clock input)\n",
+                         m_file->GetChannels(), frequency, m_initData);
+    if (FAILED(output)) {
+        return output;
     }
-    m_initData.dwMaxNumSamples = samples;
-    SetOutputInitData(0, &m_initData);
-    if (FAILED(ZtrGetErrorCode())) {
-        return ZtrGetErrorCode();
-    }
+    const DWORD samples = m_initData.dwMaxNumSamples;
     m_pcm.assign(static_cast<std::size_t>(samples) * m_file->GetBlockAlign(), 0);
     m_file->Close();
     m_state = kStop;
     if (!m_externalClock) {
-        if (m_activation == kPeriodic) {
-            if (frequency != 0) {
-                SetPollingTime(SamplesToMilliseconds(samples, frequency));
-            }
-        } else if (m_activation == kOnEvent) {
-            CloseWakeEvent();
-            m_wakeEvent = CreateEvent(nullptr, FALSE, FALSE, nullptr);
-            SetWakeEvent(m_wakeEvent);
-        } else {
-            PrintMessage("Unsupported activation mode, use Periodic or OnEvent\n");
-            return E_FAIL;
+        const HRESULT paced = m_pacing.Begin(*this, m_activation, PollingFor(samples, frequency));
+        if (FAILED(paced)) {
+            return paced;
         }
     }
     UpdateControls();
@@ -331,47 +257,19 @@ STDMETHODIMP CWaveFileReader::Start() {
         m_file->GetLength() == 0) {
         return E_FAIL;
     }
-    if (m_wakeEvent != nullptr) {
-        ResetEvent(m_wakeEvent);
-    }
+    m_pacing.Reset();
     m_file->SeekToFrame(0);
     m_savedPosition = 0;
-    m_pending = 0;
-    m_gotoBegin = false;
-    m_gotoEnd = false;
+    m_goto.Request(false, false);
     return S_OK;
 }
 
 void CWaveFileReader::ReadBuffer(bool& endOfFile) {
     const DWORD length = m_file->GetLength();
-    const DWORD samples = m_initData.dwMaxNumSamples;
-    m_file->SeekToFrame(length != 0 ? m_savedPosition % length : 0);
-    if (m_state == kFastForward) {
-        m_file->SeekForward(samples, m_loop);
-    } else if (m_state == kRewind) {
-        m_file->SeekBackward(3 * samples, m_loop);
-    }
-    DWORD frames = 0;
-    if (!m_file->Read(m_pcm.data(), samples, &frames, m_loop)) {
-        return;
-    }
-    auto* out = static_cast<IDTSoundBuffer*>(LockOutput(0));
-    if (out == nullptr) {
-        return;
-    }
-    if (frames < samples) {
-        const BYTE silence = m_file->GetBitsPerSample() == 8 ? 128 : 0;
-        std::fill(m_pcm.begin() + static_cast<std::ptrdiff_t>(frames) * m_file->GetBlockAlign(),
-                  m_pcm.end(), silence);
-    }
-    auto* format = const_cast<WaveFormatRecord*>(m_file->GetFormat());
-    out->ConvertFromPCM(0, 0, format, m_pcm.data());
-    if (m_file->GetChannels() > 1) {
-        out->ConvertFromPCM(1, 1, format, m_pcm.data());
-    }
-    UnlockOutput(0);
-    const DWORD position = m_file->GetPosition();
-    endOfFile = position < m_savedPosition || position >= length;
+    const int state = m_state.load();
+    ReadWaveBuffer(*this, *m_file, m_pcm, length != 0 ? m_savedPosition % length : 0,
+                   m_savedPosition, m_initData.dwMaxNumSamples, SeekOfTapeState(state), m_loop,
+                   endOfFile);
 }
 
 void CWaveFileReader::OutputSilence() {
@@ -385,11 +283,8 @@ void CWaveFileReader::OutputSilence() {
 
 STDMETHODIMP CWaveFileReader::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
     const bool open = m_file != nullptr && m_file->IsOpen();
-    if (m_gotoBegin.exchange(false) && open) {
-        m_savedPosition = m_file->GetBeginFrame();
-    }
-    if (m_gotoEnd.exchange(false) && open) {
-        m_savedPosition = m_file->GetEndFrame();
+    if (m_file != nullptr) {
+        m_goto.Apply(*m_file, m_savedPosition);
     }
     bool endOfFile = false;
     const int state = m_state.load();
@@ -416,9 +311,8 @@ STDMETHODIMP CWaveFileReader::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
         LockOutput(1);
         UnlockOutput(1);
     }
-    if (!m_externalClock && m_activation == kOnEvent && m_pending.fetch_sub(1) - 1 > 0 &&
-        m_wakeEvent != nullptr) {
-        SetEvent(m_wakeEvent);
+    if (!m_externalClock && m_activation == CReaderPacing::kOnEvent) {
+        m_pacing.PassDone();
     }
     return S_OK;
 }
@@ -431,7 +325,7 @@ STDMETHODIMP CWaveFileReader::Stop() {
 }
 
 STDMETHODIMP CWaveFileReader::Done() {
-    CloseWakeEvent();
+    m_pacing.CloseWakeEvent();
     m_savedPosition = 0;
     m_pcm.clear();
     m_pcm.shrink_to_fit();

@@ -228,15 +228,16 @@ void BuildPlayback(ExampleBuilder& b) {
 
 const std::vector<Example>& AllExamples() {
     static const std::vector<Example> examples{
-        {"hello.ztr", BuildHello},       {"hello_counter.ztr", BuildHelloCounter},
-        {"switches.ztr", BuildSwitches}, {"strings.ztr", BuildStrings},
-        {"lists.ztr", BuildLists},       {"recording.ztr", BuildRecording},
-        {"playback.ztr", BuildPlayback}, {"math_formula.ztr", BuildMathFormula},
-        {"matrices.ztr", BuildMatrices}, {"sine.ztr", BuildSine},
-        {"graph.ztr", BuildMathGraph},   {"waves.ztr", BuildWaves},
-        {"scalars.ztr", BuildScalars},   {"doubled.ztr", BuildDoubled},
-        {"vectors.ztr", BuildVectors},   {"lowpass.ztr", BuildLowPass},
-        {"loopback.ztr", BuildLoopback}, {"analysis.ztr", BuildAnalysis},
+        {"hello.ztr", BuildHello},          {"hello_counter.ztr", BuildHelloCounter},
+        {"switches.ztr", BuildSwitches},    {"strings.ztr", BuildStrings},
+        {"lists.ztr", BuildLists},          {"recording.ztr", BuildRecording},
+        {"playback.ztr", BuildPlayback},    {"math_formula.ztr", BuildMathFormula},
+        {"matrices.ztr", BuildMatrices},    {"sine.ztr", BuildSine},
+        {"graph.ztr", BuildMathGraph},      {"waves.ztr", BuildWaves},
+        {"scalars.ztr", BuildScalars},      {"doubled.ztr", BuildDoubled},
+        {"vectors.ztr", BuildVectors},      {"lowpass.ztr", BuildLowPass},
+        {"loopback.ztr", BuildLoopback},    {"analysis.ztr", BuildAnalysis},
+        {"audio_file.ztr", BuildAudioFile},
     };
     return examples;
 }

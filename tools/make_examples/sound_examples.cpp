@@ -45,6 +45,10 @@ constexpr int kPrefix = 0;         // Concatenate
 constexpr int kPostfix = 1;        //
 constexpr int kTextFileName = 0;   // SndToText
 constexpr int kTextStep = 1;       //
+constexpr int kAudioFileName = 0;  // AudioFileReader
+constexpr int kAudioLoop = 2;      // AudioFileReader "Loop"
+constexpr int kAudioPlay = 9;      // AudioFileReader "Play"
+constexpr int kBangPeriod = 0;     // PeriodicBang
 }  // namespace
 
 void BuildSine(ExampleBuilder& b) {
@@ -202,6 +206,29 @@ void BuildAnalysis(ExampleBuilder& b) {
     b.Label(RECT{20, 400, 700, 450},
             "Every 441st sample of a 1 kHz sine at 44100 Hz falls on a zero: samples.txt fills "
             "with 0.00000000 (or -0.00000000), 20 lines per buffer of the mono tone.");
+}
+
+void BuildAudioFile(ExampleBuilder& b) {
+    b.Label(RECT{20, 10, 620, 60},
+            "Audio file: an AudioFileReader decodes tune.flac (any format FFmpeg reads) from the "
+            "patch's folder into 44100 Hz stereo buffers, once, from the first \"play\" bang on; a "
+            "WaveFileWriter keeps them in decoded.wav. Zontara quits after two seconds.");
+    CBlockView* pReader = b.Block(
+        CLSID_SoundAudioFileReader, "tune.flac", POINT{80, 100},
+        {{kAudioFileName, CParamValue(std::string("tune.flac"))}, {kAudioLoop, CParamValue(0)}});
+    CBlockView* pFile = b.Block(CLSID_SoundWaveFileWriter, "decoded.wav", POINT{260, 100},
+                                {{kWavFileName, CParamValue(std::string("decoded.wav"))}});
+    b.Link(pReader, 0, pFile, 0);
+    // A reader waits stopped until it is told to play; playing again changes nothing.
+    CBlockView* pPlay = b.Block(CLSID_GenericPeriodicBang, "play", POINT{80, 220},
+                                {{kBangPeriod, CParamValue(100)}});
+    b.LinkToParam(pPlay, 0, pReader, kAudioPlay);
+    CBlockView* pDelay = b.Block(CLSID_GenericTimeDelay, "2 s later", POINT{260, 220},
+                                 {{kDelay, CParamValue(2000)}});
+    CBlockView* pQuit = b.Block(CLSID_GenericQuit, "quit", POINT{420, 220},
+                                {{kQuitSaveMode, CParamValue(kQuitNeverSave)}});
+    b.Link(pReader, 0, pDelay, 0);
+    b.LinkToParam(pDelay, 0, pQuit, kQuitCommand);
 }
 
 }  // namespace ztr::examples

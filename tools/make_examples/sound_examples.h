@@ -20,5 +20,7 @@ void BuildLoopback(ExampleBuilder& builder);
 // A 1 kHz sine measured: its RMS volume and the width of a sample a second to the message log,
 // every 441st sample into samples.txt.
 void BuildAnalysis(ExampleBuilder& builder);
+// tune.flac (or any sound file renamed so) decoded into decoded.wav, then Zontara quits by itself.
+void BuildAudioFile(ExampleBuilder& builder);
 
 }  // namespace ztr::examples

@@ -52,6 +52,11 @@ ICONS = {
     # frame features, one per feature, and the samples extractor
     28008: ('analysis', 'RMS'), 28010: ('analysis', 'X0'), 28040: ('analysis', 'MAX'),
     28041: ('analysis', 'MIN'), 28042: ('analysis', 'ABS'), 28062: ('analysis', 'SMP'),
+    # audio file reader, and the old wave file reader, one per transport state
+    28063: ('reader', 'MP3'), 28068: ('reader', 'MP3'), 28065: ('reader', 'MP3'),
+    28066: ('reader', 'MP3'),
+    28018: ('reader', 'WV0'), 28023: ('reader', 'STP'), 28020: ('reader', 'PAU'),
+    28021: ('reader', 'PLY'), 28019: ('reader', 'FF'), 28022: ('reader', 'REW'),
 }
 
 
