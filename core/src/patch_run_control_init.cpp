@@ -1,7 +1,10 @@
 // Locking a patch: the schedulers, their blocks and orders, and every block's Init and Check on its
 // scheduler thread. Whatever fails is reported and everything made so far is released again, so a
 // failed lock leaves the patch unlocked.
+#include <algorithm>
+#include <atomic>
 #include <map>
+#include <thread>
 #include <vector>
 
 #include "zontara/block_info.h"
@@ -34,6 +37,31 @@ void ForEachConsumer(const CBlockInstance& producer, Visit visit) {
 
 bool IsMainLink(const CChannelConsumer& link) {
     return !link.IsParamLink() && link.GetIndex() == 0;
+}
+
+// Runs work(0) .. work(nCount - 1) on a few helper threads at once and returns when all are done.
+// Each index is taken by exactly one helper.
+template <class Work>
+void RunSideBySide(size_t nCount, Work work) {
+    const size_t nHelpers =
+        std::min<size_t>(nCount, std::max(2U, std::thread::hardware_concurrency()));
+    if (nHelpers <= 1) {
+        for (size_t i = 0; i < nCount; ++i)
+            work(i);
+        return;
+    }
+    std::atomic<size_t> next{0};
+    auto take = [&] {
+        for (size_t i = next.fetch_add(1); i < nCount; i = next.fetch_add(1))
+            work(i);
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(nHelpers - 1);
+    for (size_t i = 1; i < nHelpers; ++i)
+        helpers.emplace_back(take);
+    take();
+    for (std::thread& helper : helpers)
+        helper.join();
 }
 
 }  // namespace
@@ -261,10 +289,13 @@ BOOL CPatchData::ComputeExecutionOrder(CBlockInstance* pActive) {
 }
 
 BOOL CPatchData::CreateSchedulers() {
-    // Every thread is started and asked to connect its blocks before any is waited for.
-    std::vector<BOOL> begun;
-    for (CBlockInstance* pActive : m_activeBlocks)
-        begun.push_back(pActive->GetScheduler()->BeginCreate(m_bProfiling));
+    // Every thread is started and asked to connect its blocks before any is waited for. Starting
+    // a thread waits until it runs, which on a busy machine means waiting for a processor: the
+    // threads are started from several helpers at once rather than one after the other.
+    std::vector<BOOL> begun(m_activeBlocks.size(), FALSE);
+    RunSideBySide(m_activeBlocks.size(), [&](size_t i) {
+        begun[i] = m_activeBlocks[i]->GetScheduler()->BeginCreate(m_bProfiling);
+    });
     BOOL bResult = TRUE;
     for (size_t i = 0; i < m_activeBlocks.size(); ++i) {
         CBlockInstance* pActive = m_activeBlocks[i];

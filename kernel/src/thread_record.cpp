@@ -24,6 +24,9 @@ struct ListedRecord {
 
 pthread_key_t g_slot;
 bool g_slotAllocated = false;
+// The calling thread's entry as the slot holds it, read without asking the slot: every SDK call
+// stores a code, several times per block and pass. Only the thread itself sets and clears it.
+thread_local ListedRecord* t_pOwnEntry = nullptr;
 pthread_mutex_t g_listLock = PTHREAD_MUTEX_INITIALIZER;
 ListedRecord* g_listHead = nullptr;
 bool g_listClosed = false;
@@ -50,6 +53,8 @@ bool IsListed(const void* value) {
 }
 
 void FreeRecord(void* value) {
+    // The slot's destructor runs on the ending thread, whose entry this is.
+    t_pOwnEntry = nullptr;
     pthread_mutex_lock(&g_listLock);
     // Compared by address only: after the unload freed it, the entry must not be read.
     if (!g_listClosed && IsListed(value)) {
@@ -71,6 +76,7 @@ __attribute__((destructor)) void DetachProcess() {
         return;
     }
     pthread_setspecific(g_slot, nullptr);
+    t_pOwnEntry = nullptr;
     pthread_key_delete(g_slot);
     g_slotAllocated = false;
     pthread_mutex_lock(&g_listLock);
@@ -86,6 +92,9 @@ __attribute__((destructor)) void DetachProcess() {
 }  // namespace
 
 ThreadRecord* CurrentRecord() {
+    if (t_pOwnEntry != nullptr) {
+        return &t_pOwnEntry->record;
+    }
     if (!g_slotAllocated) {
         return nullptr;
     }
@@ -93,11 +102,15 @@ ThreadRecord* CurrentRecord() {
 }
 
 ThreadRecord* EnsureRecord() {
+    if (t_pOwnEntry != nullptr) {
+        return &t_pOwnEntry->record;
+    }
     if (!g_slotAllocated) {
         return nullptr;
     }
-    if (auto* record = static_cast<ThreadRecord*>(pthread_getspecific(g_slot))) {
-        return record;
+    if (auto* entry = static_cast<ListedRecord*>(pthread_getspecific(g_slot))) {
+        t_pOwnEntry = entry;
+        return &entry->record;
     }
     auto* entry = static_cast<ListedRecord*>(std::malloc(sizeof(ListedRecord)));
     if (entry == nullptr) {
@@ -116,6 +129,7 @@ ThreadRecord* EnsureRecord() {
     }
     g_listHead = entry;
     pthread_mutex_unlock(&g_listLock);
+    t_pOwnEntry = entry;
     return &entry->record;
 }
 

@@ -1,6 +1,7 @@
 #include "zontara/sdk/scheduler_client.h"
 
 #include "platform/thread.h"
+#include "sdk_state.h"
 #include "zontara/sdk/assertion.h"
 #include "zontara/sdk/gui_thread.h"
 #include "zontara/sdk/sdk_startup.h"
@@ -11,6 +12,12 @@
     "CZtrSchedulerClient::" name " - invalid dwParamID. Out of range!"
 
 namespace {
+
+// Every wrapper makes its entry check first: its result goes straight to the bound error record,
+// without a second check (a block locks and unlocks its pins several times per pass).
+void StoreResult(HRESULT hr) {
+    g_pfnSetErrorCode(hr);
+}
 
 constexpr char kNotConnected[] =
     "Block has not yet been connected to scheduler!\n"
@@ -69,7 +76,7 @@ void* CZtrSchedulerClient::LockInput(int ID) {
     ZtrSdkEntryCheck();
     void* p = nullptr;
     if (CheckConnected() && CheckInput(ID, ZTR_PIN_GUARD_TEXT("LockInput"))) {
-        ZtrSetErrorCode(m_pScheduler->LockInput(m_dwSchedulerCookie, ID, &p));
+        StoreResult(m_pScheduler->LockInput(m_dwSchedulerCookie, ID, &p));
     }
     return p;
 }
@@ -78,7 +85,7 @@ void* CZtrSchedulerClient::LockOutput(int ID) {
     ZtrSdkEntryCheck();
     void* p = nullptr;
     if (CheckConnected() && CheckOutput(ID, ZTR_PIN_GUARD_TEXT("LockOutput"))) {
-        ZtrSetErrorCode(m_pScheduler->LockOutput(m_dwSchedulerCookie, ID, &p));
+        StoreResult(m_pScheduler->LockOutput(m_dwSchedulerCookie, ID, &p));
     }
     return p;
 }
@@ -86,28 +93,28 @@ void* CZtrSchedulerClient::LockOutput(int ID) {
 void CZtrSchedulerClient::UnlockInput(int ID) {
     ZtrSdkEntryCheck();
     if (CheckConnected() && CheckInput(ID, ZTR_PIN_GUARD_TEXT("UnlockInput"))) {
-        ZtrSetErrorCode(m_pScheduler->UnlockInput(m_dwSchedulerCookie, ID));
+        StoreResult(m_pScheduler->UnlockInput(m_dwSchedulerCookie, ID));
     }
 }
 
 void CZtrSchedulerClient::UnlockOutput(int ID) {
     ZtrSdkEntryCheck();
     if (CheckConnected() && CheckOutput(ID, ZTR_PIN_GUARD_TEXT("UnlockOutput"))) {
-        ZtrSetErrorCode(m_pScheduler->UnlockOutput(m_dwSchedulerCookie, ID));
+        StoreResult(m_pScheduler->UnlockOutput(m_dwSchedulerCookie, ID));
     }
 }
 
 void CZtrSchedulerClient::SetOutputTimeStamp(int ID, DWORD dwTimeStamp) {
     ZtrSdkEntryCheck();
     if (CheckConnected() && CheckOutput(ID, ZTR_PIN_GUARD_TEXT("SetOutputTimeStamp"))) {
-        ZtrSetErrorCode(m_pScheduler->SetOutputTimeStamp(m_dwSchedulerCookie, ID, dwTimeStamp));
+        StoreResult(m_pScheduler->SetOutputTimeStamp(m_dwSchedulerCookie, ID, dwTimeStamp));
     }
 }
 
 void CZtrSchedulerClient::SetOutputCounter(int ID, DWORD dwCounter) {
     ZtrSdkEntryCheck();
     if (CheckConnected() && CheckOutput(ID, ZTR_PIN_GUARD_TEXT("SetOutputCounter"))) {
-        ZtrSetErrorCode(m_pScheduler->SetOutputCounter(m_dwSchedulerCookie, ID, dwCounter));
+        StoreResult(m_pScheduler->SetOutputCounter(m_dwSchedulerCookie, ID, dwCounter));
     }
 }
 
@@ -115,7 +122,7 @@ DWORD CZtrSchedulerClient::GetInputTimeStamp(int ID) {
     ZtrSdkEntryCheck();
     DWORD value = 0;
     if (CheckConnected() && CheckInput(ID, ZTR_PIN_GUARD_TEXT("GetInputTimeStamp"))) {
-        ZtrSetErrorCode(m_pScheduler->GetInputTimeStamp(m_dwSchedulerCookie, ID, &value));
+        StoreResult(m_pScheduler->GetInputTimeStamp(m_dwSchedulerCookie, ID, &value));
     }
     return value;
 }
@@ -124,7 +131,7 @@ DWORD CZtrSchedulerClient::GetInputCounter(int ID) {
     ZtrSdkEntryCheck();
     DWORD value = 0;
     if (CheckConnected() && CheckInput(ID, ZTR_PIN_GUARD_TEXT("GetInputCounter"))) {
-        ZtrSetErrorCode(m_pScheduler->GetInputCounter(m_dwSchedulerCookie, ID, &value));
+        StoreResult(m_pScheduler->GetInputCounter(m_dwSchedulerCookie, ID, &value));
     }
     return value;
 }
@@ -133,7 +140,7 @@ DWORD CZtrSchedulerClient::GetSystemTimeStamp() {
     ZtrSdkEntryCheck();
     DWORD value = 0;
     if (CheckConnected()) {
-        ZtrSetErrorCode(m_pScheduler->GetSystemTimeStamp(m_dwSchedulerCookie, &value));
+        StoreResult(m_pScheduler->GetSystemTimeStamp(m_dwSchedulerCookie, &value));
     }
     return value;
 }
@@ -141,21 +148,21 @@ DWORD CZtrSchedulerClient::GetSystemTimeStamp() {
 void CZtrSchedulerClient::SetWakeEvent(HANDLE hEvent) {
     ZtrSdkEntryCheck();
     if (CheckConnected()) {
-        ZtrSetErrorCode(m_pScheduler->SetWakeEvent(m_dwSchedulerCookie, hEvent));
+        StoreResult(m_pScheduler->SetWakeEvent(m_dwSchedulerCookie, hEvent));
     }
 }
 
 void CZtrSchedulerClient::SetPollingTime(DWORD dwMsecs) {
     ZtrSdkEntryCheck();
     if (CheckConnected()) {
-        ZtrSetErrorCode(m_pScheduler->SetPollingTime(m_dwSchedulerCookie, dwMsecs));
+        StoreResult(m_pScheduler->SetPollingTime(m_dwSchedulerCookie, dwMsecs));
     }
 }
 
 void CZtrSchedulerClient::SetInputCallback(int ID, ZTR_InputCallback pfn, DWORD_PTR dwUserData) {
     ZtrSdkEntryCheck();
     if (CheckConnected() && CheckInput(ID, ZTR_PIN_GUARD_TEXT("SetInputCallback"))) {
-        ZtrSetErrorCode(m_pScheduler->SetInputCallback(m_dwSchedulerCookie, ID, pfn, dwUserData));
+        StoreResult(m_pScheduler->SetInputCallback(m_dwSchedulerCookie, ID, pfn, dwUserData));
     }
 }
 
@@ -163,7 +170,7 @@ void* CZtrSchedulerClient::GetInputInitData(int ID) {
     ZtrSdkEntryCheck();
     void* p = nullptr;
     if (CheckConnected() && CheckInput(ID, ZTR_PIN_GUARD_TEXT("GetInputInitData"))) {
-        ZtrSetErrorCode(m_pScheduler->GetInputInitData(m_dwSchedulerCookie, ID, &p));
+        StoreResult(m_pScheduler->GetInputInitData(m_dwSchedulerCookie, ID, &p));
     }
     return p;
 }
@@ -172,7 +179,7 @@ DWORD CZtrSchedulerClient::GetInputInitDataSize(int ID) {
     ZtrSdkEntryCheck();
     DWORD size = 0;
     if (CheckConnected() && CheckInput(ID, ZTR_PIN_GUARD_TEXT("GetInputInitDataSize"))) {
-        ZtrSetErrorCode(m_pScheduler->GetInputInitDataSize(m_dwSchedulerCookie, ID, &size));
+        StoreResult(m_pScheduler->GetInputInitDataSize(m_dwSchedulerCookie, ID, &size));
     }
     return size;
 }
@@ -181,7 +188,7 @@ CLSID CZtrSchedulerClient::GetInputCLSID(int ID) {
     ZtrSdkEntryCheck();
     CLSID clsid = CLSID_NULL;
     if (CheckConnected() && CheckInput(ID, ZTR_PIN_GUARD_TEXT("GetInputCLSID"))) {
-        ZtrSetErrorCode(m_pScheduler->GetInputCLSID(m_dwSchedulerCookie, ID, &clsid));
+        StoreResult(m_pScheduler->GetInputCLSID(m_dwSchedulerCookie, ID, &clsid));
     }
     return clsid;
 }
@@ -189,28 +196,28 @@ CLSID CZtrSchedulerClient::GetInputCLSID(int ID) {
 void CZtrSchedulerClient::SetOutputCLSID(int ID, CLSID clsid) {
     ZtrSdkEntryCheck();
     if (CheckConnected() && CheckOutput(ID, ZTR_PIN_GUARD_TEXT("SetOutputCLSID"))) {
-        ZtrSetErrorCode(m_pScheduler->SetOutputCLSID(m_dwSchedulerCookie, ID, clsid));
+        StoreResult(m_pScheduler->SetOutputCLSID(m_dwSchedulerCookie, ID, clsid));
     }
 }
 
 void CZtrSchedulerClient::SetOutputIID(int ID, IID iid) {
     ZtrSdkEntryCheck();
     if (CheckConnected() && CheckOutput(ID, ZTR_PIN_GUARD_TEXT("SetOutputIID"))) {
-        ZtrSetErrorCode(m_pScheduler->SetOutputIID(m_dwSchedulerCookie, ID, iid));
+        StoreResult(m_pScheduler->SetOutputIID(m_dwSchedulerCookie, ID, iid));
     }
 }
 
 void CZtrSchedulerClient::SetOutputInitData(int ID, void* pInitData) {
     ZtrSdkEntryCheck();
     if (CheckConnected() && CheckOutput(ID, ZTR_PIN_GUARD_TEXT("SetOutputInitData"))) {
-        ZtrSetErrorCode(m_pScheduler->SetOutputInitData(m_dwSchedulerCookie, ID, pInitData));
+        StoreResult(m_pScheduler->SetOutputInitData(m_dwSchedulerCookie, ID, pInitData));
     }
 }
 
 void CZtrSchedulerClient::StopScheduler() {
     ZtrSdkEntryCheck();
     if (CheckConnected()) {
-        ZtrSetErrorCode(m_pScheduler->Stop(m_dwSchedulerCookie));
+        StoreResult(m_pScheduler->Stop(m_dwSchedulerCookie));
     }
 }
 
@@ -219,8 +226,8 @@ UINT CZtrSchedulerClient::SetMultimediaTimer(UINT uDelay, UINT uResolution, ZTR_
     ZtrSdkEntryCheck();
     UINT id = 0;
     if (CheckConnected()) {
-        ZtrSetErrorCode(m_pScheduler->SetMultimediaTimer(m_dwSchedulerCookie, uDelay, uResolution,
-                                                         pfn, dwUser, fuEvent, uInitialDelay, &id));
+        StoreResult(m_pScheduler->SetMultimediaTimer(m_dwSchedulerCookie, uDelay, uResolution, pfn,
+                                                     dwUser, fuEvent, uInitialDelay, &id));
     }
     return id;
 }
@@ -228,15 +235,15 @@ UINT CZtrSchedulerClient::SetMultimediaTimer(UINT uDelay, UINT uResolution, ZTR_
 void CZtrSchedulerClient::ChangeMultimediaTimer(UINT uTimerId, UINT uDelay, UINT uInitialDelay) {
     ZtrSdkEntryCheck();
     if (CheckConnected()) {
-        ZtrSetErrorCode(m_pScheduler->ChangeMultimediaTimer(m_dwSchedulerCookie, uTimerId, uDelay,
-                                                            uInitialDelay));
+        StoreResult(m_pScheduler->ChangeMultimediaTimer(m_dwSchedulerCookie, uTimerId, uDelay,
+                                                        uInitialDelay));
     }
 }
 
 void CZtrSchedulerClient::KillMultimediaTimer(UINT uTimerId) {
     ZtrSdkEntryCheck();
     if (CheckConnected()) {
-        ZtrSetErrorCode(m_pScheduler->KillMultimediaTimer(m_dwSchedulerCookie, uTimerId));
+        StoreResult(m_pScheduler->KillMultimediaTimer(m_dwSchedulerCookie, uTimerId));
     }
 }
 
@@ -248,13 +255,13 @@ void CZtrSchedulerClient::InvokeGUICallback(ZTR_GUICallback pfn, DWORD_PTR dwUse
     const DWORD guiThread = hostGuiThread != 0 ? hostGuiThread : m_dwGuiThreadId;
     if (GetCurrentThreadId() == guiThread) {
         // Through the scheduler the call-back would wait on this very thread.
-        ZtrSetErrorCode(S_OK);
+        StoreResult(S_OK);
         pfn(dwUserData);
         return;
     }
-    ZtrSetErrorCode(
-        connected ? m_pScheduler->InvokeGUICallback(m_dwSchedulerCookie, pfn, dwUserData, dwFlags)
-                  : E_FAIL);
+    StoreResult(connected
+                    ? m_pScheduler->InvokeGUICallback(m_dwSchedulerCookie, pfn, dwUserData, dwFlags)
+                    : E_FAIL);
 }
 
 void CZtrSchedulerClient::InvokeSchedulerCallback(ZTR_SchedulerCallback /*pfn*/,
@@ -264,27 +271,27 @@ void CZtrSchedulerClient::InvokeSchedulerCallback(ZTR_SchedulerCallback /*pfn*/,
 
 bool CZtrSchedulerClient::IsConnectedToScheduler() {
     ZtrSdkEntryCheck();
-    ZtrSetErrorCode(S_OK);
+    StoreResult(S_OK);
     return m_pScheduler != nullptr;
 }
 
 bool CZtrSchedulerClient::IsBlockStartedSupported() {
     ZtrSdkEntryCheck();
-    ZtrSetErrorCode(S_OK);
+    StoreResult(S_OK);
     return m_pSchedulerEx != nullptr;
 }
 
 bool CZtrSchedulerClient::IsSampledParamSupported() {
     ZtrSdkEntryCheck();
-    ZtrSetErrorCode(S_OK);
+    StoreResult(S_OK);
     return m_pSchedulerEx != nullptr;
 }
 
 bool CZtrSchedulerClient::IsBlockStarted() {
     ZtrSdkEntryCheck();
     BOOL b = 0;
-    ZtrSetErrorCode(
-        m_pSchedulerEx != nullptr ? m_pSchedulerEx->IsBlockStarted(m_dwSchedulerCookie, &b) : S_OK);
+    StoreResult(m_pSchedulerEx != nullptr ? m_pSchedulerEx->IsBlockStarted(m_dwSchedulerCookie, &b)
+                                          : S_OK);
     return b != 0;
 }
 
@@ -295,11 +302,11 @@ void CZtrSchedulerClient::SetSampledParamInfo(DWORD dwParamID, DWORD dw1, DWORD 
         return;
     }
     if (!ZTR_BLOCK_CHECK(m_pSchedulerEx != nullptr, kSampledNotSupported)) {
-        ZtrSetErrorCode(E_FAIL);
+        StoreResult(E_FAIL);
         return;
     }
-    ZtrSetErrorCode(m_pSchedulerEx->SetSampledParamInfo(m_dwSchedulerCookie, dwParamID, dw1, dw2,
-                                                        dw3, dw4, dw5));
+    StoreResult(m_pSchedulerEx->SetSampledParamInfo(m_dwSchedulerCookie, dwParamID, dw1, dw2, dw3,
+                                                    dw4, dw5));
 }
 
 DWORD_PTR CZtrSchedulerClient::GetSampledParamValue(DWORD dwParamID) {
@@ -309,11 +316,11 @@ DWORD_PTR CZtrSchedulerClient::GetSampledParamValue(DWORD dwParamID) {
     }
     if (m_pSchedulerEx == nullptr) {
         // No samples to point at: a block that reads the address must see the failure.
-        ZtrSetErrorCode(E_FAIL);
+        StoreResult(E_FAIL);
         return 0;
     }
     DWORD_PTR value = 0;
     const HRESULT hr = m_pSchedulerEx->GetSampledParamValue(m_dwSchedulerCookie, dwParamID, &value);
-    ZtrSetErrorCode(hr);
+    StoreResult(hr);
     return SUCCEEDED(hr) ? value : 0;
 }
