@@ -42,8 +42,8 @@ HRESULT CreateHostBlock(IUnknown** ppNewComponent, const CLSID* pCLSID) {
 
 bool HasClassKey(REFCLSID clsid) {
     HKEY key = nullptr;
-    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, ("CLSID\\" + ztr::GuidToString(clsid)).c_str(), 0,
-                     KEY_READ, &key) != ERROR_SUCCESS) {
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, ("CLSID\\" + ztr::GuidToString(clsid)).c_str(), 0, KEY_READ,
+                     &key) != ERROR_SUCCESS) {
         return false;
     }
     RegCloseKey(key);

@@ -1,13 +1,12 @@
 #include "vst_host_block.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "vst_editor.h"
 #include "vst_folders.h"
+#include "vst_message.h"
 #include "vst_names.h"
 #include "vst_registry_text.h"
 #include "zontara/sdk/gui/sdk_message_box.h"
@@ -49,13 +48,6 @@ void DeclareLayoutParam(CZtrBlock& block, int ID, const char* label) {
     block.SetComboItemLabel(ID, CVSTHostBlock::kMono, "Mono");
 }
 
-template <class... Args>
-void ShowMessage(const char* format, Args... args) {
-    char text[2048];
-    std::snprintf(text, sizeof text, format, args...);
-    ZtrSdkMessageBox(text);
-}
-
 }  // namespace
 
 CVSTHostBlock::CVSTHostBlock(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
@@ -72,9 +64,8 @@ CVSTHostBlock::CVSTHostBlock(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
     SetIconResourceID(0, kVSTIcon);
     SetAboutDialogResourceID(kVSTAboutDialog);
     DeclareParams();
-    SetGuiFlags(m_effect.HasFlag(vst2::effFlagsHasEditor)
-                    ? ZTRGF_ABOUT_DIALOG | ZTRGF_CUSTOM_DIALOG
-                    : ZTRGF_ABOUT_DIALOG);
+    SetGuiFlags(m_effect.HasFlag(vst2::effFlagsHasEditor) ? ZTRGF_ABOUT_DIALOG | ZTRGF_CUSTOM_DIALOG
+                                                          : ZTRGF_ABOUT_DIALOG);
     m_effect.Dispatch(vst2::effGetVstVersion);
     BuildInputs();
     if (GetNumInputs() > 0) {
@@ -98,20 +89,19 @@ bool CVSTHostBlock::OpenPlugin() {
     }
     const std::string name = registryName.substr(sizeof ztr::vst::kRegistryNamePrefix - 1);
     const std::string subFolder = ztr::vst::SubFolderOf(
-        ztr::vst::RegistryText(HKEY_CLASSES_ROOT, classKey, "ZtrLibraries"));
+        ztr::vst::RegistryText(HKEY_CLASSES_ROOT, classKey + "\\ZtrLibraries", nullptr));
     std::string path = ztr::vst::FindPluginFile(subFolder, name);
     std::string reason;
     if (path.empty()) {
-        ShowMessage("Cannot load DLL %s: error %d\n",
-                    (subFolder + name + ztr::vst::kPluginSuffix).c_str(), ENOENT);
+        ztr::vst::ShowMessage("Cannot load DLL %s: not found in the plug-in folders\n",
+                              (subFolder + name + ztr::vst::kPluginSuffix).c_str());
         return false;
     }
-    errno = 0;
     switch (m_effect.Load(path, &reason)) {
         case Effect::LoadResult::kLoaded:
             return true;
         case Effect::LoadResult::kCannotLoad:
-            ShowMessage("Cannot load DLL %s: error %d\n%s\n", path.c_str(), errno, reason.c_str());
+            ztr::vst::ShowMessage("Cannot load DLL %s: %s\n", path.c_str(), reason.c_str());
             return false;
         case Effect::LoadResult::kNoEntryPoint:
             ZtrSdkMessageBox("VST plugin doesn't expose the required entry point.\n");
@@ -128,9 +118,9 @@ void CVSTHostBlock::DeclareParams() {
     for (int k = 0; k < record.numParams; ++k) {
         const std::string name = Trimmed(m_effect.Text(vst2::effGetParamName, k));
         const std::string unit = Trimmed(m_effect.Text(vst2::effGetParamLabel, k));
-        SetParamInfo(k, name.c_str(), unit.empty() ? nullptr : unit.c_str(), ZTRP_DOUBLE_PARAM,
-                     ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG | ZTRP_HASMIN_FLAG |
-                         ZTRP_HASMAX_FLAG);
+        SetParamInfo(
+            k, name.c_str(), unit.empty() ? nullptr : unit.c_str(), ZTRP_DOUBLE_PARAM,
+            ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG | ZTRP_HASMIN_FLAG | ZTRP_HASMAX_FLAG);
         SetDoubleMin(k, 0.0);
         SetDoubleMax(k, 1.0);
     }
@@ -276,15 +266,17 @@ HRESULT CVSTHostBlock::CheckInputs() {
             return MissingInitData();
         }
         if (other->dwMaxNumSamples != first->dwMaxNumSamples) {
-            PrintSevereError("The audio input number %d has a number of samples different from "
-                             "audio input number 0\n",
-                             pin);
+            PrintSevereError(
+                "The audio input number %d has a number of samples different from "
+                "audio input number 0\n",
+                pin);
             return E_FAIL;
         }
         if (other->dwSamplingFrequency != first->dwSamplingFrequency) {
-            PrintSevereError("The audio input number %d has a sampling frequency different from "
-                             "audio input number 0\n",
-                             pin);
+            PrintSevereError(
+                "The audio input number %d has a sampling frequency different from "
+                "audio input number 0\n",
+                pin);
             return E_FAIL;
         }
     }
@@ -448,7 +440,8 @@ STDMETHODIMP CVSTHostBlock::OpenCustomDlg(HWND* pWnd) {
         return E_FAIL;
     }
     std::string why;
-    m_editor = ztr::vst::EditorWindow::Open(m_effect, [this] { NotifyEffectParams(); }, &why);
+    m_editor = ztr::vst::EditorWindow::Open(
+        m_effect, [this] { NotifyEffectParams(); }, &why);
     if (m_editor == nullptr) {
         PrintError("%s\n", why.c_str());
         return E_FAIL;

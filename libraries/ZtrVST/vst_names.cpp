@@ -16,7 +16,8 @@ std::uint32_t NameHash(std::string_view text) {
             c = static_cast<char>(c - 'A' + 'a');
         }
         // The signed byte, widened: a character from 0x80 on adds its code minus 256.
-        h = h * 33u + static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(c)));
+        h = h * 33u +
+            static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(c)));
     }
     return h;
 }

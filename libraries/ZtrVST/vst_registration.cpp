@@ -2,17 +2,15 @@
 
 #include <dirent.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <vector>
 
 #include "platform/module.h"
 #include "platform/registry.h"
 #include "vst_folders.h"
 #include "vst_library_file.h"
+#include "vst_message.h"
 #include "vst_names.h"
 #include "vst_registry_text.h"
-#include "zontara/sdk/gui/sdk_message_box.h"
 #include "zontara/sdk/registration.h"
 
 namespace ztr::vst {
@@ -22,14 +20,6 @@ namespace {
 constexpr char kProgIDFormat[] = "Lab_Kelvora_Qarn.ZtrVST.%s.1";
 constexpr char kVerIndProgIDFormat[] = "Lab_Kelvora_Qarn.ZtrVST.%s";
 constexpr char kVersion[] = "2.3";
-
-template <class... Args>
-std::string Format(const char* format, Args... args) {
-    const int length = std::snprintf(nullptr, 0, format, args...);
-    std::string text(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
-    std::snprintf(text.data(), text.size() + 1, format, args...);
-    return text;
-}
 
 struct FolderEntries {
     std::vector<std::string> files;
@@ -63,14 +53,13 @@ FolderEntries ListFolder(const std::string& folder) {
 bool IsPlugin(const std::string& path) {
     PluginLibraryFile library;
     std::string reason;
-    errno = 0;
     if (!library.Open(path, &reason)) {
-        ZtrSdkMessageBox(
-            Format("Cannot load %s: error %d (%s)", path.c_str(), errno, reason.c_str()).c_str());
+        // The loader names no number for its failure, but says why in words.
+        ShowMessage("Cannot load %s: %s", path.c_str(), reason.c_str());
         return false;
     }
     if (library.Entry() == nullptr) {
-        ZtrSdkMessageBox(Format("DLL %s doesn't export 'main'", path.c_str()).c_str());
+        ShowMessage("DLL %s doesn't export 'main'", path.c_str());
         return false;
     }
     return true;
@@ -132,8 +121,10 @@ void UnregisterAllPlugins() {
     std::string prefix = GuidToString(ComponentClsid(0u));
     prefix.erase(prefix.rfind('-') + 1);
     for (const std::string& key : ClassKeysWithPrefix(prefix)) {
-        const std::string progID = RegistryText(HKEY_CLASSES_ROOT, "CLSID\\" + key + "\\ProgID", nullptr);
-        const std::string verIndProgID = RegistryText(HKEY_CLASSES_ROOT, "CLSID\\" + key + "\\VersionIndependentProgID", nullptr);
+        const std::string progID =
+            RegistryText(HKEY_CLASSES_ROOT, "CLSID\\" + key + "\\ProgID", nullptr);
+        const std::string verIndProgID = RegistryText(
+            HKEY_CLASSES_ROOT, "CLSID\\" + key + "\\VersionIndependentProgID", nullptr);
         CLSID clsid{};
         if (progID.empty() || verIndProgID.empty() || !GuidFromString(key, &clsid)) {
             continue;

@@ -35,7 +35,10 @@ TEST(VstNamesTest, SubFoldersExtendTheLibraryPathAndLeadBackToTheFolder) {
     const std::string reverb = SubFolderLibraryPath(kRootLibraryPath, "Reverb.Pack");
     EXPECT_EQ(reverb, "Sound.VSTPlugin.Reverb\xA0Pack");
     const std::string deeper = SubFolderLibraryPath(reverb, "a.b.c");
-    EXPECT_EQ(deeper, "Sound.VSTPlugin.Reverb\xA0Pack.a\xA0" "b\xA0" "c");
+    EXPECT_EQ(deeper,
+              "Sound.VSTPlugin.Reverb\xA0Pack.a\xA0"
+              "b\xA0"
+              "c");
     EXPECT_EQ(SubFolderOf(reverb), "Reverb.Pack/");
     EXPECT_EQ(SubFolderOf(deeper), "Reverb.Pack/a.b.c/");
     EXPECT_EQ(SubFolderOf(kRootLibraryPath), "");

@@ -136,7 +136,7 @@ TEST_F(ConfiguredFolderTest, LibrariesThatAreNoPluginsAreReportedAndSkipped) {
     bool broken = false;
     for (const std::string& text : messages) {
         noMain |= text == "DLL " + root + "/NoMain.so doesn't export 'main'";
-        broken |= text.starts_with("Cannot load " + root + "/Broken.so: error ");
+        broken |= text.starts_with("Cannot load " + root + "/Broken.so: ");
     }
     EXPECT_TRUE(noMain && broken) << messages[0] << "\n" << messages[1];
     ExpectComponent("StereoGain", kRootLibraryPath);  // the folder beside the library still counts
@@ -178,7 +178,8 @@ TEST(VstUnregistrationTest, RemovesEveryPluginButKeysWithoutBothProgIDs) {
     EXPECT_EQ(block, nullptr);
     factory->Release();
     EXPECT_EQ(vsttest::TakeMessages(),
-              std::vector<std::string>{"Cannot load DLL Stranger.so: error 2\n"});
+              std::vector<std::string>{
+                  "Cannot load DLL Stranger.so: not found in the plug-in folders\n"});
     EXPECT_EQ(Call("DllRegisterServer"), S_OK);
     ExpectComponent("StereoGain", kRootLibraryPath);
 }

@@ -43,8 +43,8 @@ std::string ClassesText(const std::string& key, const char* value) {
 
 bool ClassKeyExists(REFCLSID clsid) {
     HKEY handle = nullptr;
-    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, ("CLSID\\" + ztr::GuidToString(clsid)).c_str(), 0,
-                     KEY_READ, &handle) != ERROR_SUCCESS) {
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, ("CLSID\\" + ztr::GuidToString(clsid)).c_str(), 0, KEY_READ,
+                     &handle) != ERROR_SUCCESS) {
         return false;
     }
     RegCloseKey(handle);
