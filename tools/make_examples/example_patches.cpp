@@ -5,6 +5,7 @@
 #include "math_examples.h"
 #include "math_extras_examples.h"
 #include "sound_examples.h"
+#include "vst_examples.h"
 
 namespace ztr::examples {
 
@@ -232,6 +233,7 @@ const std::vector<Example>& AllExamples() {
         {"lists.ztr", BuildLists},       {"recording.ztr", BuildRecording},
         {"playback.ztr", BuildPlayback}, {"math_formula.ztr", BuildMathFormula},
         {"matrices.ztr", BuildMatrices}, {"sine.ztr", BuildSine},
+        {"vst_gain.ztr", BuildVstGain},
     };
     return examples;
 }
