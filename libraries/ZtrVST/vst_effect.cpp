@@ -48,7 +48,7 @@ intptr_t Effect::Dispatch(int32_t opcode, int32_t index, intptr_t value, void* p
 
 void Effect::Process(float** inputs, float** outputs, int32_t frames) {
     std::lock_guard lock(m_lock);
-    if (HasFlag(vst2::effFlagsCanReplacing) && m_effect->processReplacing != nullptr) {
+    if (Replaces()) {
         m_effect->processReplacing(m_effect, inputs, outputs, frames);
     } else if (m_effect->process != nullptr) {
         m_effect->process(m_effect, inputs, outputs, frames);

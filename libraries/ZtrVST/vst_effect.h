@@ -38,6 +38,10 @@ public:
 
     intptr_t Dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
                       float opt = 0.0f);
+    // Whether Process replaces the outputs (else it adds into them).
+    bool Replaces() const {
+        return HasFlag(vst2::effFlagsCanReplacing) && m_effect->processReplacing != nullptr;
+    }
     // One block: processReplacing when the effect can replace, else process into the outputs
     // (which the caller has cleared).
     void Process(float** inputs, float** outputs, int32_t frames);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "vst_clip.h"
 #include "vst_editor.h"
 #include "vst_folders.h"
 #include "vst_message.h"
@@ -384,32 +385,54 @@ void CVSTHostBlock::ReadMidi() {
     m_effect.Dispatch(vst2::effProcessEvents, 0, 0, m_midi.Record());
 }
 
-HRESULT CVSTHostBlock::WriteOutputs() {
-    for (auto& buffer : m_outputBuffers) {
-        std::fill(buffer.begin(), buffer.end(), 0.0f);
-    }
-    m_effect.Process(m_inputPointers.data(), m_outputPointers.data(), m_blockSize);
+HRESULT CVSTHostBlock::LockOutputChannels(int* locked) {
     const int perPin = ChannelsPerPin(m_outputLayout);
     for (int pin = 0; pin < m_audioOutputs; ++pin) {
         auto* sound = static_cast<IDTSoundBuffer*>(LockOutput(pin));
         if (sound == nullptr) {
             return E_FAIL;
         }
+        ++*locked;
+        DWORD samples = 0;
+        sound->GetMaxNumSamples(&samples);
         for (int c = 0; c < perPin; ++c) {
             float* target = nullptr;
-            if (FAILED(sound->GetBuffer(static_cast<DWORD>(c), &target)) || target == nullptr) {
-                UnlockOutput(pin);
+            if (FAILED(sound->GetBuffer(static_cast<DWORD>(c), &target)) || target == nullptr ||
+                samples < static_cast<DWORD>(m_blockSize)) {
                 return E_FAIL;
             }
-            const std::vector<float>& buffer =
-                m_outputBuffers[static_cast<std::size_t>(pin * perPin + c)];
-            for (std::size_t i = 0; i < buffer.size(); ++i) {
-                target[i] = std::clamp(buffer[i], -1.0f, 1.0f);
-            }
+            m_outputPointers[static_cast<std::size_t>(pin * perPin + c)] = target;
         }
-        UnlockOutput(pin);
     }
     return S_OK;
+}
+
+HRESULT CVSTHostBlock::WriteOutputs() {
+    // The effect writes straight into the output pins' channels; a channel without a pin goes to
+    // its own buffer and is dropped.
+    int locked = 0;
+    HRESULT hr = LockOutputChannels(&locked);
+    const std::size_t mapped = static_cast<std::size_t>(m_audioOutputs) *
+                               static_cast<std::size_t>(ChannelsPerPin(m_outputLayout));
+    if (SUCCEEDED(hr)) {
+        // An adding effect adds into its outputs; a replacing one writes every sample of them.
+        if (!m_effect.Replaces()) {
+            for (float* channel : m_outputPointers) {
+                std::fill_n(channel, m_blockSize, 0.0f);
+            }
+        }
+        m_effect.Process(m_inputPointers.data(), m_outputPointers.data(), m_blockSize);
+        for (std::size_t k = 0; k < mapped; ++k) {
+            ztr::vst::ClipInPlace(m_outputPointers[k], static_cast<std::size_t>(m_blockSize));
+        }
+    }
+    for (std::size_t k = 0; k < m_outputPointers.size(); ++k) {
+        m_outputPointers[k] = m_outputBuffers[k].data();
+    }
+    for (int pin = 0; pin < locked; ++pin) {
+        UnlockOutput(pin);
+    }
+    return hr;
 }
 
 STDMETHODIMP CVSTHostBlock::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {

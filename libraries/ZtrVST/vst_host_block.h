@@ -52,6 +52,9 @@ private:
     HRESULT CheckInputs();
     HRESULT ReadInputs();
     void ReadMidi();
+    // Points the effect's mapped outputs at the output pins' channels, locking the pins (*locked
+    // counts them, also on failure).
+    HRESULT LockOutputChannels(int* locked);
     HRESULT WriteOutputs();
 
     ztr::vst::Effect m_effect;
