@@ -8,8 +8,6 @@
 
 namespace ztr::vst {
 
-// The configured "VSTPluginsPath" is read up to this many characters.
-inline constexpr std::size_t kMaxConfiguredPath = 1024;
 // Plug-in libraries are the files with this ending.
 inline constexpr char kPluginSuffix[] = ".so";
 

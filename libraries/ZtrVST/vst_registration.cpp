@@ -1,6 +1,7 @@
 #include "vst_registration.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <vector>
 
@@ -37,7 +38,12 @@ FolderEntries ListFolder(const std::string& folder) {
         if (name == "." || name == "..") {
             continue;
         }
-        const bool isFolder = entry->d_type == DT_DIR;
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) {
+            // Links to folders are not followed, so that a link to a parent cannot loop the search.
+            struct stat info {};
+            isFolder = lstat((folder + "/" + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        }
         if (isFolder) {
             entries.folders.push_back(name);
         } else if (name.size() > sizeof kPluginSuffix - 1 && name.ends_with(kPluginSuffix)) {

@@ -103,7 +103,7 @@ TEST(StereoGainTest, DescribesOneStereoPairAndItsParameter) {
     EXPECT_STREQ(host.Info()->pchInfo,
                  "This block allows a VST plugin to operate inside an Zontara patch");
     EXPECT_EQ(host.Info()->dwExecutionFlags, ZTREF_PASSIVE);
-    EXPECT_EQ(host.Info()->dwGuiFlags, ZTRGF_ABOUT_DIALOG);
+    EXPECT_EQ(host.Info()->dwGuiFlags, ZTRGF_ABOUT_DIALOG | ZTRGF_CUSTOM_DIALOG);
     EXPECT_EQ(host.Info()->iMaxNumInstances, 0);
     EXPECT_EQ(host.Info()->lpdwIconResource[0], 22001u);
     EXPECT_EQ(ParamLabels(host),
@@ -114,6 +114,18 @@ TEST(StereoGainTest, DescribesOneStereoPairAndItsParameter) {
     EXPECT_EQ(OutputLabels(host), std::vector<std::string>{"Audio (Stereo)"});
     EXPECT_EQ(host.GetInt(1), 0);
     EXPECT_EQ(host.SetInt(3, 0), E_FAIL);
+}
+
+TEST(StereoGainTest, TheEditorNeedsAnX11Session) {
+    GenericHost host(vsttest::PluginClsid("StereoGain"));
+    host.Connect();
+    HWND window = reinterpret_cast<HWND>(1);
+    EXPECT_EQ(host.block()->OpenCustomDlg(&window), E_FAIL);
+    EXPECT_EQ(window, nullptr);
+    EXPECT_EQ(host.manager.Texts(ZTRM_ERROR_LEVEL),
+              std::vector<std::string>{
+                  "The plugin's editor cannot be opened: it needs an X11 session\n"});
+    EXPECT_EQ(host.block()->CloseCustomDlg(), S_OK);
 }
 
 TEST(StereoGainTest, MultipliesBothChannelsAndClipsSampleForSample) {
