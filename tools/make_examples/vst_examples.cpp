@@ -30,7 +30,7 @@ constexpr int kQuitCommand = 3;    // Quit
 void BuildVstGain(ExampleBuilder& b) {
     b.Label(RECT{20, 10, 620, 60},
             "VST gain: a 440 Hz tone through the StereoGain plug-in at half level, recorded into "
-            "vst_gain.wav (16-bit stereo) in the working folder; Zontara quits after three "
+            "vst_gain.wav (16-bit stereo) in the patch's folder; Zontara quits after three "
             "seconds. StereoGain is the test plug-in the build puts in the VSTPlugins folder.");
     CBlockView* pTone =
         b.Block(CLSID_SoundGenerator, "440 Hz sine", POINT{80, 100},
