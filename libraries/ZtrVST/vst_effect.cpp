@@ -56,10 +56,12 @@ void Effect::Process(float** inputs, float** outputs, int32_t frames) {
 }
 
 void Effect::SetParameter(int32_t index, float value) {
+    std::lock_guard lock(m_lock);
     m_effect->setParameter(m_effect, index, value);
 }
 
 float Effect::GetParameter(int32_t index) {
+    std::lock_guard lock(m_lock);
     return m_effect->getParameter(m_effect, index);
 }
 

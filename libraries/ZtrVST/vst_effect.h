@@ -1,8 +1,9 @@
 // One opened VST 2 effect and the library it came from. The block calls it from two threads (its
 // parameters and editor from the GUI thread, processing from the scheduler thread), and effects
-// are not written for a dispatcher entered twice at once: every dispatcher call and every
-// processing call holds the effect's lock, re-entered freely by the thread holding it (an effect
-// may ask the host something that calls the effect back).
+// are not written for a dispatcher entered twice at once: every dispatcher, processing and
+// parameter call holds the effect's lock, re-entered freely by the thread holding it (an effect
+// may ask the host something that calls the effect back). A parameter set from the GUI thread
+// waits for the block being processed, at most one buffer.
 #pragma once
 
 #include <cstdint>

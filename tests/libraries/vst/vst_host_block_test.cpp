@@ -316,8 +316,8 @@ TEST(TinySynthTest, NotesStartAtTheFramesOfTheirTimeStamps) {
     EXPECT_EQ(Output(host, 0, 1, kBlock), right);
 }
 
-// Programs switched on the GUI thread while the scheduler thread processes: every call into the
-// effect is serialised, so the thread sanitizer sees no race inside it.
+// Programs and parameters changed on the GUI thread while the scheduler thread processes: every
+// call into the effect is serialised, so the thread sanitizer sees no race inside it.
 TEST(OddChannelsTest, TheEffectIsEnteredByOneThreadAtATime) {
     GenericHost host(vsttest::PluginClsid("OddChannels"));
     host.Connect();
@@ -331,6 +331,7 @@ TEST(OddChannelsTest, TheEffectIsEnteredByOneThreadAtATime) {
         for (int k = 0; !done.load(); ++k) {
             host.SetInt(1, k % 3);
             host.GetInt(1);
+            host.SetDouble(0, 0.25 * (k % 3));
         }
     });
     for (int pass = 0; pass < 300; ++pass) {
