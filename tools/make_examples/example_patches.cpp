@@ -6,6 +6,7 @@
 #include "math_extras_examples.h"
 #include "scalar_source_examples.h"
 #include "sound_examples.h"
+#include "vst_examples.h"
 
 namespace ztr::examples {
 
@@ -228,16 +229,36 @@ void BuildPlayback(ExampleBuilder& b) {
 
 const std::vector<Example>& AllExamples() {
     static const std::vector<Example> examples{
-        {"hello.ztr", BuildHello},          {"hello_counter.ztr", BuildHelloCounter},
-        {"switches.ztr", BuildSwitches},    {"strings.ztr", BuildStrings},
-        {"lists.ztr", BuildLists},          {"recording.ztr", BuildRecording},
-        {"playback.ztr", BuildPlayback},    {"math_formula.ztr", BuildMathFormula},
-        {"matrices.ztr", BuildMatrices},    {"sine.ztr", BuildSine},
-        {"graph.ztr", BuildMathGraph},      {"waves.ztr", BuildWaves},
-        {"scalars.ztr", BuildScalars},      {"doubled.ztr", BuildDoubled},
-        {"vectors.ztr", BuildVectors},      {"lowpass.ztr", BuildLowPass},
-        {"loopback.ztr", BuildLoopback},    {"analysis.ztr", BuildAnalysis},
+        {"hello.ztr", BuildHello},
+        {"hello_counter.ztr", BuildHelloCounter},
+        {"switches.ztr", BuildSwitches},
+        {"strings.ztr", BuildStrings},
+        {"lists.ztr", BuildLists},
+        {"recording.ztr", BuildRecording},
+        {"playback.ztr", BuildPlayback},
+        {"math_formula.ztr", BuildMathFormula},
+        {"matrices.ztr", BuildMatrices},
+        {"sine.ztr", BuildSine},
+        {"graph.ztr", BuildMathGraph},
+        {"waves.ztr", BuildWaves},
+        {"scalars.ztr", BuildScalars},
+        {"doubled.ztr", BuildDoubled},
+        {"vectors.ztr", BuildVectors},
+        {"lowpass.ztr", BuildLowPass},
+        {"loopback.ztr", BuildLoopback},
+        {"analysis.ztr", BuildAnalysis},
         {"audio_file.ztr", BuildAudioFile},
+        {"hello.ztr", BuildHello},
+        {"hello_counter.ztr", BuildHelloCounter},
+        {"switches.ztr", BuildSwitches},
+        {"strings.ztr", BuildStrings},
+        {"lists.ztr", BuildLists},
+        {"recording.ztr", BuildRecording},
+        {"playback.ztr", BuildPlayback},
+        {"math_formula.ztr", BuildMathFormula},
+        {"matrices.ztr", BuildMatrices},
+        {"sine.ztr", BuildSine},
+        {"vst_gain.ztr", BuildVstGain},
     };
     return examples;
 }
