@@ -143,11 +143,12 @@ TEST_F(RecordingExamplesTest, MatricesLogsTheMatricesItSums) {
     EXPECT_NE(text.str().find("\r\n10\t10\t10\t10\t\r\n"), std::string::npos) << text.str();
 }
 
-// The waves example counts the upward crossings of its 2 Hz sine, one line each and
-// in order, and its die rolls only 1 to 6.
+// The waves example counts the upward crossings of its 2 Hz sine, smoothed by an AlphaFilter
+// that must leave it swinging past the threshold, one line each and in order, and its die rolls
+// only 1 to 6.
 using WavesExampleTest = PrintingExampleTest;
 
-TEST_F(WavesExampleTest, CountsTheSinesCrossingsAndRollsTheDie) {
+TEST_F(WavesExampleTest, CountsTheSmoothedSinesCrossingsAndRollsTheDie) {
     const std::string crossings = "the sine rose past 0.5: ";
     EXPECT_TRUE(RunUntil("waves.ztr", [&](const std::string& log) {
         return NumbersAfter(log, crossings).size() >= 2 && !NumbersAfter(log, "die: ").empty();

@@ -23,7 +23,8 @@ constexpr int kQuitSaveMode = 0;   // Quit
 constexpr int kQuitNeverSave = 2;  //   its "NeverSave" choice
 constexpr int kQuitCommand = 3;    // Quit
 constexpr int kOperation = 0;      // sound BinaryOp and UnaryOp "Operation type"
-constexpr int kMul = 2;            //   BinaryOp's "Mul"
+constexpr int kAdd = 1;            //   BinaryOp's "Add"
+constexpr int kMul = 2;            //   BinaryOp's and UnaryOp's "Mul"
 constexpr int kSub = 5;            //   UnaryOp's "Sub"
 constexpr int kValue = 1;          // UnaryOp "Value"
 constexpr int kCutOff = 0;         // XLowPass "fc"
@@ -48,7 +49,16 @@ constexpr int kTextStep = 1;       //
 constexpr int kAudioFileName = 0;  // AudioFileReader
 constexpr int kAudioLoop = 2;      // AudioFileReader "Loop"
 constexpr int kAudioPlay = 9;      // AudioFileReader "Play"
+constexpr int kAudioNumCh = 12;    // AudioFileReader "Number of channels"
+constexpr int kAudioMono = 0;      //   its "Mono" choice
 constexpr int kBangPeriod = 0;     // PeriodicBang
+
+// A WaveFileWriter recording 16-bit mono into `name`, in the patch's folder; its label is the name.
+CBlockView* MonoWavFile(ExampleBuilder& b, const char* name, POINT at) {
+    return b.Block(
+        CLSID_SoundWaveFileWriter, name, at,
+        {{kWavFileName, CParamValue(std::string(name))}, {kWavChannels, CParamValue(kMono)}});
+}
 }  // namespace
 
 void BuildSine(ExampleBuilder& b) {
@@ -58,9 +68,7 @@ void BuildSine(ExampleBuilder& b) {
     CBlockView* pTone =
         b.Block(CLSID_SoundGenerator, "440 Hz sine", POINT{80, 100},
                 {{kWaveform, CParamValue(kSinusoidal)}, {kFrequency, CParamValue(440.0)}});
-    CBlockView* pFile = b.Block(
-        CLSID_SoundWaveFileWriter, "sine.wav", POINT{260, 100},
-        {{kWavFileName, CParamValue(std::string("sine.wav"))}, {kWavChannels, CParamValue(kMono)}});
+    CBlockView* pFile = MonoWavFile(b, "sine.wav", POINT{260, 100});
     b.Link(pTone, 0, pFile, 0);
     CBlockView* pDelay = b.Block(CLSID_GenericTimeDelay, "3 s later", POINT{260, 220},
                                  {{kDelay, CParamValue(3000)}});
@@ -85,9 +93,7 @@ void BuildDoubled(ExampleBuilder& b) {
                                   {{kOperation, CParamValue(kMul)}});
     CBlockView* pCentre = b.Block(CLSID_SoundUnaryOp, "- 0.5", POINT{360, 100},
                                   {{kOperation, CParamValue(kSub)}, {kValue, CParamValue(0.5)}});
-    CBlockView* pFile = b.Block(CLSID_SoundWaveFileWriter, "doubled.wav", POINT{500, 100},
-                                {{kWavFileName, CParamValue(std::string("doubled.wav"))},
-                                 {kWavChannels, CParamValue(kMono)}});
+    CBlockView* pFile = MonoWavFile(b, "doubled.wav", POINT{500, 100});
     b.Link(pTone, 0, pSquare, 0);
     b.Link(pTone, 0, pSquare, 1);
     b.Link(pSquare, 0, pCentre, 0);
@@ -110,9 +116,7 @@ void BuildLowPass(ExampleBuilder& b) {
                 {{kWaveform, CParamValue(kSinusoidal)}, {kFrequency, CParamValue(440.0)}});
     CBlockView* pFilter = b.Block(CLSID_AToolsXLowPass, "200 Hz low-pass", POINT{260, 100},
                                   {{kCutOff, CParamValue(200.0)}, {kSections, CParamValue(2)}});
-    CBlockView* pFile = b.Block(CLSID_SoundWaveFileWriter, "lowpass.wav", POINT{440, 100},
-                                {{kWavFileName, CParamValue(std::string("lowpass.wav"))},
-                                 {kWavChannels, CParamValue(kMono)}});
+    CBlockView* pFile = MonoWavFile(b, "lowpass.wav", POINT{440, 100});
     b.Link(pTone, 0, pFilter, 0);
     b.Link(pFilter, 0, pFile, 0);
     CBlockView* pDelay = b.Block(CLSID_GenericTimeDelay, "3 s later", POINT{260, 220},
@@ -142,9 +146,7 @@ void BuildLoopback(ExampleBuilder& b) {
     CBlockView* pRecord =
         b.Block(CLSID_SoundFixedBufferWaveInput, "from the loopback", POINT{80, 200},
                 {{kDevice, CParamValue(kLoopback)}, {kInputSize, CParamValue(1764)}});
-    CBlockView* pFile = b.Block(CLSID_SoundWaveFileWriter, "loopback.wav", POINT{260, 200},
-                                {{kWavFileName, CParamValue(std::string("loopback.wav"))},
-                                 {kWavChannels, CParamValue(kMono)}});
+    CBlockView* pFile = MonoWavFile(b, "loopback.wav", POINT{260, 200});
     b.Link(pRecord, 0, pFile, 0);
     CBlockView* pListen = b.Block(CLSID_SoundFixedBufferWaveOutput, "to the null device",
                                   POINT{440, 200}, {{kDevice, CParamValue(kNullDevice)}});
@@ -209,23 +211,39 @@ void BuildAnalysis(ExampleBuilder& b) {
 }
 
 void BuildAudioFile(ExampleBuilder& b) {
-    b.Label(RECT{20, 10, 620, 60},
+    b.Label(RECT{20, 10, 760, 60},
             "Audio file: an AudioFileReader decodes tune.flac (any format FFmpeg reads) from the "
-            "patch's folder into 44100 Hz stereo buffers, once, from the first \"play\" bang on; a "
-            "WaveFileWriter keeps them in decoded.wav. Zontara quits after two seconds.");
-    CBlockView* pReader = b.Block(
-        CLSID_SoundAudioFileReader, "tune.flac", POINT{80, 100},
-        {{kAudioFileName, CParamValue(std::string("tune.flac"))}, {kAudioLoop, CParamValue(0)}});
-    CBlockView* pFile = b.Block(CLSID_SoundWaveFileWriter, "decoded.wav", POINT{260, 100},
-                                {{kWavFileName, CParamValue(std::string("decoded.wav"))}});
-    b.Link(pReader, 0, pFile, 0);
+            "patch's folder into 44100 Hz mono buffers, once, from the first \"play\" bang on; an "
+            "XLowPass at 1000 Hz filters them, a 250 Hz sine at a quarter of full scale is added "
+            "and a WaveFileWriter keeps the mix in mixed.wav. Zontara quits after two seconds.");
+    CBlockView* pReader = b.Block(CLSID_SoundAudioFileReader, "tune.flac", POINT{80, 100},
+                                  {{kAudioFileName, CParamValue(std::string("tune.flac"))},
+                                   {kAudioLoop, CParamValue(0)},
+                                   {kAudioNumCh, CParamValue(kAudioMono)}});
+    CBlockView* pFilter = b.Block(CLSID_AToolsXLowPass, "1000 Hz low-pass", POINT{240, 100},
+                                  {{kCutOff, CParamValue(1000.0)}, {kSections, CParamValue(1)}});
+    CBlockView* pMix =
+        b.Block(CLSID_SoundBinaryOp, "+ hum", POINT{400, 100}, {{kOperation, CParamValue(kAdd)}});
+    CBlockView* pFile = MonoWavFile(b, "mixed.wav", POINT{560, 100});
+    b.Link(pReader, 0, pFilter, 0);
+    b.Link(pFilter, 0, pMix, 0);
+    b.Link(pMix, 0, pFile, 0);
+    // The generator's buffers match the reader's: 44100 Hz, mono, 1764 samples; ten whole periods
+    // of 250 Hz fit in each, so every buffer of the hum is the same.
+    CBlockView* pTone =
+        b.Block(CLSID_SoundGenerator, "250 Hz sine", POINT{240, 180},
+                {{kWaveform, CParamValue(kSinusoidal)}, {kFrequency, CParamValue(250.0)}});
+    CBlockView* pQuiet = b.Block(CLSID_SoundUnaryOp, "x 0.25", POINT{400, 180},
+                                 {{kOperation, CParamValue(kMul)}, {kValue, CParamValue(0.25)}});
+    b.Link(pTone, 0, pQuiet, 0);
+    b.Link(pQuiet, 0, pMix, 1);
     // A reader waits stopped until it is told to play; playing again changes nothing.
-    CBlockView* pPlay = b.Block(CLSID_GenericPeriodicBang, "play", POINT{80, 220},
+    CBlockView* pPlay = b.Block(CLSID_GenericPeriodicBang, "play", POINT{80, 260},
                                 {{kBangPeriod, CParamValue(100)}});
     b.LinkToParam(pPlay, 0, pReader, kAudioPlay);
-    CBlockView* pDelay = b.Block(CLSID_GenericTimeDelay, "2 s later", POINT{260, 220},
+    CBlockView* pDelay = b.Block(CLSID_GenericTimeDelay, "2 s later", POINT{240, 260},
                                  {{kDelay, CParamValue(2000)}});
-    CBlockView* pQuit = b.Block(CLSID_GenericQuit, "quit", POINT{420, 220},
+    CBlockView* pQuit = b.Block(CLSID_GenericQuit, "quit", POINT{400, 260},
                                 {{kQuitSaveMode, CParamValue(kQuitNeverSave)}});
     b.Link(pReader, 0, pDelay, 0);
     b.LinkToParam(pDelay, 0, pQuit, kQuitCommand);
