@@ -64,11 +64,12 @@ TransportPosition CReaderTransport::Position() const {
     return {m_savedPosition, static_cast<int>(std::min<unsigned long long>(percent, 100))};
 }
 
-void CReaderTransport::PublishPosition(bool open, DWORD savedPosition, DWORD length) {
+void CReaderTransport::PublishPosition(const CWaveFile* file, DWORD savedPosition) {
+    const bool open = file != nullptr && file->IsOpen();
     std::lock_guard<std::mutex> guard(m_positionLock);
     m_open = open;
     m_savedPosition = savedPosition;
-    m_length = length;
+    m_length = open ? file->GetLength() : 0;
 }
 
 void CReaderTransport::OnButton(TransportButton button) {

@@ -25,8 +25,13 @@ enum class TransportButton {
 };
 
 // The states every reader numbers alike; each reader has its own Idle after the last.
-enum TransportState { kPlayState = 0, kPauseState = 1, kStopState = 2, kRewindState = 3 };
-constexpr int kFastForwardState = 4;
+enum TransportState {
+    kPlayState = 0,
+    kPauseState = 1,
+    kStopState = 2,
+    kRewindState = 3,
+    kFastForwardState = 4,
+};
 
 // The state a button selects; none (-1) for the go-to buttons.
 int StateOfButton(TransportButton button);
@@ -62,8 +67,8 @@ protected:
     }
     // The icon and the commands for the state, then RefreshDialog.
     virtual void UpdateControls() = 0;
-    // Where the reader's file stands, for the position display (scheduler thread).
-    void PublishPosition(bool open, DWORD savedPosition, DWORD length);
+    // Where the reader stands in its file (none: closed), for the position display.
+    void PublishPosition(const CWaveFile* file, DWORD savedPosition);
 
     // The custom dialog: refused while one is open, or without the program's GUI application.
     HRESULT OpenTransportDialog(HWND* pWnd, CTransportDlg* (*make)(CReaderTransport&));

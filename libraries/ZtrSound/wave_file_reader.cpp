@@ -116,10 +116,6 @@ private:
     int RewindOnChangeID() const { return m_transportID + 7; }
     HRESULT ChangeFile(const std::string& name);
     void UpdateControls() override;
-    void PublishPosition() {
-        const bool open = m_file != nullptr && m_file->IsOpen();
-        CReaderTransport::PublishPosition(open, m_savedPosition, open ? m_file->GetLength() : 0);
-    }
     void ReadBuffer(bool& endOfFile);
     void OutputSilence();
 
@@ -262,7 +258,7 @@ STDMETHODIMP CWaveFileReader::Start() {
     m_file->SeekToFrame(0);
     m_savedPosition = 0;
     m_goto.Request(false, false);
-    PublishPosition();
+    PublishPosition(m_file.get(), m_savedPosition);
     return S_OK;
 }
 
@@ -309,7 +305,7 @@ STDMETHODIMP CWaveFileReader::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
             SetState(kStop);
         }
     }
-    PublishPosition();
+    PublishPosition(m_file.get(), m_savedPosition);
     RefreshDialogPosition();
     if (endOfFile) {
         LockOutput(1);
@@ -325,14 +321,14 @@ STDMETHODIMP CWaveFileReader::Stop() {
     if (m_file != nullptr) {
         m_file->Close();
     }
-    PublishPosition();
+    PublishPosition(m_file.get(), m_savedPosition);
     return S_OK;
 }
 
 STDMETHODIMP CWaveFileReader::Done() {
     m_pacing.CloseWakeEvent();
     m_savedPosition = 0;
-    CReaderTransport::PublishPosition(false, 0, 0);
+    PublishPosition(nullptr, 0);
     m_pcm.clear();
     m_pcm.shrink_to_fit();
     SetState(kIdle);

@@ -107,10 +107,6 @@ public:
 
 private:
     void UpdateControls() override;
-    void PublishPosition() {
-        const bool open = m_file != nullptr && m_file->IsOpen();
-        CReaderTransport::PublishPosition(open, m_savedPosition, open ? m_file->GetLength() : 0);
-    }
     void ReadBuffer();
     bool OnEventMode() const { return !m_sync && m_activation == CReaderPacing::kOnEvent; }
 
@@ -237,7 +233,7 @@ STDMETHODIMP CWaveFileReaderOld::Start() {
     m_file->SeekToFrame(0);
     m_savedPosition = 0;
     m_goto.Request(false, false);
-    PublishPosition();
+    PublishPosition(m_file.get(), m_savedPosition);
     return S_OK;
 }
 
@@ -276,7 +272,7 @@ STDMETHODIMP CWaveFileReaderOld::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) 
             SetState(kStop);
         }
     }
-    PublishPosition();
+    PublishPosition(m_file.get(), m_savedPosition);
     RefreshDialogPosition();
     if (OnEventMode()) {
         m_pacing.PassDone();
@@ -288,14 +284,14 @@ STDMETHODIMP CWaveFileReaderOld::Stop() {
     if (m_file != nullptr) {
         m_file->Close();
     }
-    PublishPosition();
+    PublishPosition(m_file.get(), m_savedPosition);
     return S_OK;
 }
 
 STDMETHODIMP CWaveFileReaderOld::Done() {
     m_pacing.CloseWakeEvent();
     m_savedPosition = 0;
-    CReaderTransport::PublishPosition(false, 0, 0);
+    PublishPosition(nullptr, 0);
     m_pcm.clear();
     m_pcm.shrink_to_fit();
     SetState(kIdle);

@@ -129,10 +129,6 @@ private:
     int RewindOnChangeID() const { return m_transportID + kTransportCount; }
     HRESULT ChangeFile(const std::string& name);
     void UpdateControls() override;
-    void PublishPosition() {
-        const bool open = m_file != nullptr && m_file->IsOpen();
-        CReaderTransport::PublishPosition(open, m_savedPosition, open ? m_file->GetLength() : 0);
-    }
     void ReadBuffer(bool& endOfFile);
     void OutputSilence();
 
@@ -286,7 +282,7 @@ STDMETHODIMP CWaveFileReaderVariableSpeed::Start() {
     m_file->SeekToFrame(0);
     m_savedPosition = 0;
     m_goto.Request(false, false);
-    PublishPosition();
+    PublishPosition(m_file.get(), m_savedPosition);
     return S_OK;
 }
 
@@ -367,7 +363,7 @@ STDMETHODIMP CWaveFileReaderVariableSpeed::Execute(DWORD /*dwFlags*/, DWORD /*dw
             SetState(kStop);
         }
     }
-    PublishPosition();
+    PublishPosition(m_file.get(), m_savedPosition);
     RefreshDialogPosition();
     if (endOfFile) {
         LockOutput(1);
@@ -383,14 +379,14 @@ STDMETHODIMP CWaveFileReaderVariableSpeed::Stop() {
     if (m_file != nullptr) {
         m_file->Close();
     }
-    PublishPosition();
+    PublishPosition(m_file.get(), m_savedPosition);
     return S_OK;
 }
 
 STDMETHODIMP CWaveFileReaderVariableSpeed::Done() {
     m_pacing.CloseWakeEvent();
     m_savedPosition = 0;
-    CReaderTransport::PublishPosition(false, 0, 0);
+    PublishPosition(nullptr, 0);
     SetState(kIdle);
     m_file.reset();
     m_resamplers.clear();
