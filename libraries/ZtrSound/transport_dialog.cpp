@@ -24,24 +24,19 @@ struct ButtonLook {
     const char* name;  // what a screen reader says
 };
 
+// In the order of TransportButton.
+constexpr ButtonLook kLooks[] = {
+    {kGotoBeginningID, 22074, "Goto beginning"},
+    {kRewindID, 22076, "Rewind"},
+    {kPlayID, 22072, "Play"},
+    {kPauseID, 22069, "Pause"},
+    {kStopID, 22073, "Stop"},
+    {kFastForwardID, 22077, "Fast Forward"},
+    {kGotoEndID, 22075, "Goto end"},
+};
+
 ButtonLook LookOf(TransportButton button) {
-    switch (button) {
-        case TransportButton::kGotoBeginning:
-            return {kGotoBeginningID, 22074, "Goto beginning"};
-        case TransportButton::kRewind:
-            return {kRewindID, 22076, "Rewind"};
-        case TransportButton::kPlay:
-            return {kPlayID, 22072, "Play"};
-        case TransportButton::kPause:
-            return {kPauseID, 22069, "Pause"};
-        case TransportButton::kStop:
-            return {kStopID, 22073, "Stop"};
-        case TransportButton::kFastForward:
-            return {kFastForwardID, 22077, "Fast Forward"};
-        case TransportButton::kGotoEnd:
-            return {kGotoEndID, 22075, "Goto end"};
-    }
-    return {};
+    return kLooks[static_cast<int>(button)];
 }
 
 }  // namespace
@@ -62,7 +57,6 @@ CTransportDlg::CTransportDlg(CReaderTransport& transport, int resourceID,
         button->setIcon(QIcon(QStringLiteral(":/ZtrSound/icons/%1").arg(look.icon)));
         button->setIconSize(QSize(DlgY(12) - 6, DlgY(12) - 6));
         button->setAccessibleName(QString::fromLatin1(look.name));
-        button->setToolTip(QString::fromLatin1(look.name));
         // Pressed stays pressed for the current state; the click itself does not toggle it.
         button->setCheckable(StateOfButton(place.button) >= 0);
         button->setFocusPolicy(Qt::NoFocus);
