@@ -11,8 +11,10 @@
 #include "generator.h"
 #include "platform/sync.h"
 #include "reader_shared.h"
+#include "reader_transport.h"
 #include "sound_clsids.h"
 #include "sound_format_block.h"
+#include "transport_dialog.h"
 #include "wave_file.h"
 #include "zontara/contract_ids.h"
 #include "zontara/datatypes/clock.h"
@@ -34,6 +36,10 @@ enum State { kPlay = 0, kPause = 1, kStop = 2, kRewind = 3, kFastForward = 4, kI
 
 // Offsets from the first transport command.
 enum Transport { kPlayCmd, kPauseCmd, kStopCmd, kRewindCmd, kFastForwardCmd, kGotoBegin, kGotoEnd };
+constexpr TransportButton kCommandButtons[] = {
+    TransportButton::kPlay,   TransportButton::kPause,       TransportButton::kStop,
+    TransportButton::kRewind, TransportButton::kFastForward, TransportButton::kGotoBeginning,
+    TransportButton::kGotoEnd};
 
 enum ReaderParam {
     kFileName = 0,
@@ -45,13 +51,14 @@ enum ReaderParam {
     kReadBuffer = 7,
 };
 
-class CWaveFileReader : public CSoundFormatBlock {
+class CWaveFileReader : public CSoundFormatBlock, public CReaderTransport {
 public:
     explicit CWaveFileReader(const CLSID* pCLSID)
         : CSoundFormatBlock(pCLSID),
+          CReaderTransport(*this, kIdle),
           m_externalClock(pCLSID != nullptr && *pCLSID == CLSID_SoundWaveFileReaderExternalClock),
           m_transportID(m_externalClock ? 4 : 8) {
-        SetGuiFlags(ZTRGF_ABOUT_DIALOG);
+        SetGuiFlags(ZTRGF_ABOUT_DIALOG | ZTRGF_CUSTOM_DIALOG);
         SetAboutDialogResourceID(kSoundAboutDialog);
         for (int i = 0; i < 6; ++i) {
             SetIconResourceID(i, kReaderIcons[i]);
@@ -100,15 +107,15 @@ public:
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;
     STDMETHOD(Stop)() override;
     STDMETHOD(Done)() override;
+    STDMETHOD(OpenCustomDlg)(HWND* pWnd) override {
+        return OpenTransportDialog(pWnd, &MakeTransportDialog<CWaveFileReaderDlg>);
+    }
+    STDMETHOD(CloseCustomDlg)() override { return CloseTransportDialog(); }
 
 private:
     int RewindOnChangeID() const { return m_transportID + 7; }
     HRESULT ChangeFile(const std::string& name);
-    void SetState(int state) {
-        m_state = state;
-        UpdateControls();
-    }
-    void UpdateControls();
+    void UpdateControls() override;
     void ReadBuffer(bool& endOfFile);
     void OutputSilence();
 
@@ -120,9 +127,6 @@ private:
     bool m_loop = true;
     bool m_rewindOnChange = true;
     int m_activation = CReaderPacing::kPeriodic;
-    // Written by commands from the GUI or scheduler thread, read by Execute.
-    std::atomic<int> m_state{kIdle};
-    CGotoRequests m_goto;
     DWORD m_savedPosition = 0;
     std::unique_ptr<CWaveFile> m_file;
     ZTR_SOUNDBUFFER_INIT_DATA m_initData{};
@@ -162,15 +166,7 @@ STDMETHODIMP CWaveFileReader::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
         return S_OK;
     }
     if (ID >= m_transportID && ID < m_transportID + 7) {
-        const int command = ID - m_transportID;
-        if (command == kGotoBegin || command == kGotoEnd) {
-            m_goto.Request(command == kGotoBegin, command == kGotoEnd);
-            return S_OK;
-        }
-        if (command == kStopCmd) {
-            m_goto.Request(true, false);
-        }
-        SetState(command);
+        Command(kCommandButtons[ID - m_transportID]);
         return S_OK;
     }
     return CSoundFormatBlock::SetParam(ID, pValue);
@@ -220,6 +216,7 @@ void CWaveFileReader::UpdateControls() {
     const int state = m_state.load();
     ShowTransport(*this, state >= kPlay && state <= kIdle ? kIconOfState[state] : 0, m_transportID,
                   kFastForwardCmd + 1, state);
+    RefreshDialog();
 }
 
 STDMETHODIMP CWaveFileReader::Init() {
@@ -261,6 +258,7 @@ STDMETHODIMP CWaveFileReader::Start() {
     m_file->SeekToFrame(0);
     m_savedPosition = 0;
     m_goto.Request(false, false);
+    PublishPosition(m_file.get(), m_savedPosition);
     return S_OK;
 }
 
@@ -307,6 +305,8 @@ STDMETHODIMP CWaveFileReader::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
             SetState(kStop);
         }
     }
+    PublishPosition(m_file.get(), m_savedPosition);
+    RefreshDialogPosition();
     if (endOfFile) {
         LockOutput(1);
         UnlockOutput(1);
@@ -321,12 +321,14 @@ STDMETHODIMP CWaveFileReader::Stop() {
     if (m_file != nullptr) {
         m_file->Close();
     }
+    PublishPosition(m_file.get(), m_savedPosition);
     return S_OK;
 }
 
 STDMETHODIMP CWaveFileReader::Done() {
     m_pacing.CloseWakeEvent();
     m_savedPosition = 0;
+    PublishPosition(nullptr, 0);
     m_pcm.clear();
     m_pcm.shrink_to_fit();
     SetState(kIdle);

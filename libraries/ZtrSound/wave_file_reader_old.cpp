@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "reader_shared.h"
+#include "reader_transport.h"
 #include "sound_clsids.h"
 #include "sound_format_block.h"
+#include "transport_dialog.h"
 #include "wave_file.h"
 #include "zontara/contract_ids.h"
 #include "zontara/datatypes/generic.h"
@@ -40,13 +42,18 @@ enum ReaderParam {
     kGotoBegin = 12,
     kGotoEnd = 13,
 };
+constexpr TransportButton kCommandButtons[] = {
+    TransportButton::kPlay,   TransportButton::kPause,       TransportButton::kStop,
+    TransportButton::kRewind, TransportButton::kFastForward, TransportButton::kGotoBeginning,
+    TransportButton::kGotoEnd};
 
-class CWaveFileReaderOld : public CZtrBlock {
+class CWaveFileReaderOld : public CZtrBlock, public CReaderTransport {
 public:
     explicit CWaveFileReaderOld(const CLSID* pCLSID)
         : CZtrBlock(pCLSID, 0, 2, 14),
+          CReaderTransport(*this, kIdle),
           m_sync(pCLSID == nullptr || *pCLSID != CLSID_SoundWaveFileReaderOld) {
-        SetGuiFlags(ZTRGF_ABOUT_DIALOG);
+        SetGuiFlags(ZTRGF_ABOUT_DIALOG | ZTRGF_CUSTOM_DIALOG);
         SetAboutDialogResourceID(kSoundAboutDialog);
         for (int i = 0; i < 6; ++i) {
             SetIconResourceID(i, kReaderIcons[i]);
@@ -93,13 +100,13 @@ public:
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;
     STDMETHOD(Stop)() override;
     STDMETHOD(Done)() override;
+    STDMETHOD(OpenCustomDlg)(HWND* pWnd) override {
+        return OpenTransportDialog(pWnd, &MakeTransportDialog<CWaveFileReaderOldDlg>);
+    }
+    STDMETHOD(CloseCustomDlg)() override { return CloseTransportDialog(); }
 
 private:
-    void SetState(int state) {
-        m_state = state;
-        UpdateControls();
-    }
-    void UpdateControls();
+    void UpdateControls() override;
     void ReadBuffer();
     bool OnEventMode() const { return !m_sync && m_activation == CReaderPacing::kOnEvent; }
 
@@ -110,8 +117,6 @@ private:
     int m_cacheBytes = 4096;
     bool m_continuous = true;
     bool m_loop = true;
-    std::atomic<int> m_state{kIdle};
-    CGotoRequests m_goto;
     DWORD m_savedPosition = 0;
     std::unique_ptr<CWaveFile> m_file;
     ZTR_SOUNDBUFFER_INIT_DATA m_initData{};
@@ -155,15 +160,7 @@ STDMETHODIMP CWaveFileReaderOld::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
     if (ID < kFirstTransport || ID > kGotoEnd) {
         return E_FAIL;
     }
-    if (ID == kGotoBegin || ID == kGotoEnd) {
-        m_goto.Request(ID == kGotoBegin, ID == kGotoEnd);
-        return S_OK;
-    }
-    const int command = ID - kFirstTransport;
-    if (command == kStop) {
-        m_goto.Request(true, false);
-    }
-    SetState(command);
+    Command(kCommandButtons[ID - kFirstTransport]);
     return S_OK;
 }
 
@@ -199,6 +196,7 @@ void CWaveFileReaderOld::UpdateControls() {
     const int state = m_state.load();
     ShowTransport(*this, state >= kPlay && state <= kIdle ? kIconOfState[state] : 0,
                   kFirstTransport, kFastForward + 1, state);
+    RefreshDialog();
 }
 
 STDMETHODIMP CWaveFileReaderOld::Init() {
@@ -235,6 +233,7 @@ STDMETHODIMP CWaveFileReaderOld::Start() {
     m_file->SeekToFrame(0);
     m_savedPosition = 0;
     m_goto.Request(false, false);
+    PublishPosition(m_file.get(), m_savedPosition);
     return S_OK;
 }
 
@@ -273,6 +272,8 @@ STDMETHODIMP CWaveFileReaderOld::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) 
             SetState(kStop);
         }
     }
+    PublishPosition(m_file.get(), m_savedPosition);
+    RefreshDialogPosition();
     if (OnEventMode()) {
         m_pacing.PassDone();
     }
@@ -283,12 +284,14 @@ STDMETHODIMP CWaveFileReaderOld::Stop() {
     if (m_file != nullptr) {
         m_file->Close();
     }
+    PublishPosition(m_file.get(), m_savedPosition);
     return S_OK;
 }
 
 STDMETHODIMP CWaveFileReaderOld::Done() {
     m_pacing.CloseWakeEvent();
     m_savedPosition = 0;
+    PublishPosition(nullptr, 0);
     m_pcm.clear();
     m_pcm.shrink_to_fit();
     SetState(kIdle);

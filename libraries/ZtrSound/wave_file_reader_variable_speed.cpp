@@ -12,10 +12,12 @@
 
 #include "generator.h"
 #include "reader_shared.h"
+#include "reader_transport.h"
 #include "sound_buffers.h"
 #include "sound_clsids.h"
 #include "sound_format_block.h"
 #include "speed_resampler.h"
+#include "transport_dialog.h"
 #include "wave_file.h"
 #include "zontara/contract_ids.h"
 #include "zontara/datatypes/clock.h"
@@ -35,6 +37,9 @@ constexpr int kIconOfState[] = {3, 2, 1};
 enum State { kPlay = 0, kPause = 1, kStop = 2, kIdle = 3 };
 // Offsets from the first transport command.
 enum Transport { kPlayCmd, kPauseCmd, kStopCmd, kGotoBegin, kGotoEnd, kTransportCount };
+constexpr TransportButton kCommandButtons[] = {
+    TransportButton::kPlay, TransportButton::kPause, TransportButton::kStop,
+    TransportButton::kGotoBeginning, TransportButton::kGotoEnd};
 
 enum ReaderParam {
     kFileName = 0,
@@ -47,14 +52,15 @@ enum ReaderParam {
     kReadBuffer = 8,
 };
 
-class CWaveFileReaderVariableSpeed : public CSoundFormatBlock {
+class CWaveFileReaderVariableSpeed : public CSoundFormatBlock, public CReaderTransport {
 public:
     explicit CWaveFileReaderVariableSpeed(const CLSID* pCLSID)
         : CSoundFormatBlock(pCLSID),
+          CReaderTransport(*this, kIdle),
           m_externalClock(pCLSID != nullptr &&
                           *pCLSID == CLSID_SoundWaveFileReaderVariableSpeedExternalClock),
           m_transportID(m_externalClock ? 5 : 9) {
-        SetGuiFlags(ZTRGF_ABOUT_DIALOG);
+        SetGuiFlags(ZTRGF_ABOUT_DIALOG | ZTRGF_CUSTOM_DIALOG);
         SetAboutDialogResourceID(kSoundAboutDialog);
         for (int i = 0; i < 6; ++i) {
             SetIconResourceID(i, kReaderIcons[i]);
@@ -105,6 +111,10 @@ public:
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;
     STDMETHOD(Stop)() override;
     STDMETHOD(Done)() override;
+    STDMETHOD(OpenCustomDlg)(HWND* pWnd) override {
+        return OpenTransportDialog(pWnd, &MakeTransportDialog<CVariableSpeedReaderDlg>);
+    }
+    STDMETHOD(CloseCustomDlg)() override { return CloseTransportDialog(); }
 
     // Too slow to read anything below a quarter; a quarter as it is; faster speeds rounded up
     // to whole numbers of buffers.
@@ -118,11 +128,7 @@ public:
 private:
     int RewindOnChangeID() const { return m_transportID + kTransportCount; }
     HRESULT ChangeFile(const std::string& name);
-    void SetState(int state) {
-        m_state = state;
-        UpdateControls();
-    }
-    void UpdateControls();
+    void UpdateControls() override;
     void ReadBuffer(bool& endOfFile);
     void OutputSilence();
 
@@ -137,8 +143,6 @@ private:
     double m_speed = 1.0;
     // Written by commands from the GUI or scheduler thread, read by Execute.
     std::atomic<float> m_effectiveSpeed{1.0f};
-    std::atomic<int> m_state{kIdle};
-    CGotoRequests m_goto;
     DWORD m_savedPosition = 0;
     std::unique_ptr<CWaveFile> m_file;
     ZTR_SOUNDBUFFER_INIT_DATA m_initData{};
@@ -182,15 +186,7 @@ STDMETHODIMP CWaveFileReaderVariableSpeed::SetParam(int ID, ZTR_PARAM_VALUE* pVa
         return S_OK;
     }
     if (ID >= m_transportID && ID < m_transportID + kTransportCount) {
-        const int command = ID - m_transportID;
-        if (command == kGotoBegin || command == kGotoEnd) {
-            m_goto.Request(command == kGotoBegin, command == kGotoEnd);
-            return S_OK;
-        }
-        if (command == kStopCmd) {
-            m_goto.Request(true, false);
-        }
-        SetState(command);
+        Command(kCommandButtons[ID - m_transportID]);
         return S_OK;
     }
     return CSoundFormatBlock::SetParam(ID, pValue);
@@ -244,6 +240,7 @@ void CWaveFileReaderVariableSpeed::UpdateControls() {
     const int state = m_state.load();
     ShowTransport(*this, state >= kPlay && state <= kStop ? kIconOfState[state] : 0, m_transportID,
                   kStopCmd + 1, state);
+    RefreshDialog();
 }
 
 STDMETHODIMP CWaveFileReaderVariableSpeed::Init() {
@@ -285,6 +282,7 @@ STDMETHODIMP CWaveFileReaderVariableSpeed::Start() {
     m_file->SeekToFrame(0);
     m_savedPosition = 0;
     m_goto.Request(false, false);
+    PublishPosition(m_file.get(), m_savedPosition);
     return S_OK;
 }
 
@@ -365,6 +363,8 @@ STDMETHODIMP CWaveFileReaderVariableSpeed::Execute(DWORD /*dwFlags*/, DWORD /*dw
             SetState(kStop);
         }
     }
+    PublishPosition(m_file.get(), m_savedPosition);
+    RefreshDialogPosition();
     if (endOfFile) {
         LockOutput(1);
         UnlockOutput(1);
@@ -379,12 +379,14 @@ STDMETHODIMP CWaveFileReaderVariableSpeed::Stop() {
     if (m_file != nullptr) {
         m_file->Close();
     }
+    PublishPosition(m_file.get(), m_savedPosition);
     return S_OK;
 }
 
 STDMETHODIMP CWaveFileReaderVariableSpeed::Done() {
     m_pacing.CloseWakeEvent();
     m_savedPosition = 0;
+    PublishPosition(nullptr, 0);
     SetState(kIdle);
     m_file.reset();
     m_resamplers.clear();

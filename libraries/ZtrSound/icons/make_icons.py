@@ -60,10 +60,44 @@ ICONS = {
 }
 
 
+# The transport buttons of the file readers' dialogs: dark glyphs on a clear ground, each a list of
+# shapes, ('bar', left, right) or ('right'/'left', tip, base) triangles over rows 8 to 23.
+GLYPHS = {
+    22074: [('bar', 7, 10), ('left', 11, 24)],  # go to the beginning
+    22076: [('left', 4, 15), ('left', 16, 27)],  # rewind
+    22072: [('right', 24, 9)],  # play
+    22069: [('bar', 9, 13), ('bar', 18, 22)],  # pause
+    22073: [('bar', 8, 23)],  # stop
+    22077: [('right', 15, 4), ('right', 27, 16)],  # fast forward
+    22075: [('right', 20, 7), ('bar', 21, 24)],  # go to the end
+}
+
+
+def glyph(shapes):
+    pixels = [[(0, 0, 0, 0)] * tiles.SIZE for _ in range(tiles.SIZE)]
+    top, bottom = 8, 23
+    half = (bottom - top) / 2
+    for y in range(top, bottom + 1):
+        spread = 1 - abs(y - top - half) / half  # 0 at the corners, 1 at the tip's row
+        for kind, a, b in shapes:
+            if kind == 'bar':
+                xs = range(a, b + 1)
+            elif kind == 'right':  # base at b, tip at a
+                xs = range(b, b + round((a - b) * spread) + 1)
+            else:  # base at b, tip at a
+                xs = range(b - round((b - a) * spread), b + 1)
+            for x in xs:
+                pixels[y][x] = (33, 33, 33, 255)
+    return pixels
+
+
 def main():
     for icon_id, (family, label) in sorted(ICONS.items()):
         with open(os.path.join(HERE, f'{icon_id}.png'), 'wb') as out:
             out.write(tiles.png(tiles.draw(FAMILIES[family], label)))
+    for icon_id, shapes in sorted(GLYPHS.items()):
+        with open(os.path.join(HERE, f'{icon_id}.png'), 'wb') as out:
+            out.write(tiles.png(glyph(shapes)))
 
 
 if __name__ == '__main__':
