@@ -232,7 +232,7 @@ const std::vector<Example>& AllExamples() {
         {"lists.ztr", BuildLists},       {"recording.ztr", BuildRecording},
         {"playback.ztr", BuildPlayback}, {"math_formula.ztr", BuildMathFormula},
         {"matrices.ztr", BuildMatrices}, {"sine.ztr", BuildSine},
-        {"loopback.ztr", BuildLoopback},
+        {"loopback.ztr", BuildLoopback}, {"directsound.ztr", BuildDirectSound},
     };
     return examples;
 }

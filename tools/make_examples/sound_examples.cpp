@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "dsound_clsids.h"
 #include "example_builder.h"
 #include "generic_clsids.h"
 #include "sound_clsids.h"
@@ -10,21 +11,22 @@ namespace ztr::examples {
 
 namespace {
 
-constexpr int kWaveform = 4;       // Generator "Waveform Type"
-constexpr int kSinusoidal = 1;     //   its "Sinusoidal" choice
-constexpr int kFrequency = 5;      //   and its first value, the frequency in Hz
-constexpr int kWavFileName = 0;    // WaveFileWriter
-constexpr int kWavChannels = 2;    // WaveFileWriter "Num of channels"
-constexpr int kMono = 0;           //   its "Mono" choice
-constexpr int kDelay = 0;          // TimeDelay
-constexpr int kQuitSaveMode = 0;   // Quit
-constexpr int kQuitNeverSave = 2;  //   its "NeverSave" choice
-constexpr int kQuitCommand = 3;    // Quit
-constexpr int kDevice = 0;         // WaveOutput, FixedBufferWaveInput, FixedBufferWaveOutput
-constexpr int kLoopback = 1;       //   the loopback pair, after the null device
-constexpr int kNullDevice = 0;     //   the null device
-constexpr int kRightChannel = 4;   // WaveOutput "Right channel index"
-constexpr int kInputSize = 2;      // FixedBufferWaveInput "Buffer size", in samples
+constexpr int kWaveform = 4;        // Generator "Waveform Type"
+constexpr int kSinusoidal = 1;      //   its "Sinusoidal" choice
+constexpr int kFrequency = 5;       //   and its first value, the frequency in Hz
+constexpr int kWavFileName = 0;     // WaveFileWriter
+constexpr int kWavChannels = 2;     // WaveFileWriter "Num of channels"
+constexpr int kMono = 0;            //   its "Mono" choice
+constexpr int kDelay = 0;           // TimeDelay
+constexpr int kQuitSaveMode = 0;    // Quit
+constexpr int kQuitNeverSave = 2;   //   its "NeverSave" choice
+constexpr int kQuitCommand = 3;     // Quit
+constexpr int kDevice = 0;          // WaveOutput, FixedBufferWaveInput, FixedBufferWaveOutput
+constexpr int kLoopback = 1;        //   the loopback pair, after the null device
+constexpr int kNullDevice = 0;      //   the null device
+constexpr int kRightChannel = 4;    // WaveOutput "Right channel index"
+constexpr int kInputSize = 2;       // FixedBufferWaveInput "Buffer size", in samples
+constexpr int kDsRightChannel = 7;  // DSoundOutput "Rightchannel index"
 
 }  // namespace
 
@@ -81,6 +83,35 @@ void BuildLoopback(ExampleBuilder& b) {
     b.Label(RECT{20, 350, 620, 400},
             "Choose a sound card's devices instead of the loopback and the null device to record "
             "from it and to hear what is recorded.");
+}
+
+void BuildDirectSound(ExampleBuilder& b) {
+    b.Label(RECT{20, 10, 620, 60},
+            "DirectSound: a 440 Hz tone played on both channels of the loopback device by "
+            "DSoundOutput and recorded back by DSoundInput into directsound.wav; Zontara quits "
+            "after three seconds.");
+    CBlockView* pTone =
+        b.Block(CLSID_SoundGenerator, "440 Hz sine", POINT{80, 100},
+                {{kWaveform, CParamValue(kSinusoidal)}, {kFrequency, CParamValue(440.0)}});
+    CBlockView* pPlay =
+        b.Block(CLSID_DSoundOutput, "to the loopback", POINT{260, 100},
+                {{kDevice, CParamValue(kLoopback)}, {kDsRightChannel, CParamValue(0)}});
+    b.Link(pTone, 0, pPlay, 0);
+    CBlockView* pRecord = b.Block(CLSID_DSoundInput, "from the loopback", POINT{80, 200},
+                                  {{kDevice, CParamValue(kLoopback)}});
+    CBlockView* pFile = b.Block(CLSID_SoundWaveFileWriter, "directsound.wav", POINT{260, 200},
+                                {{kWavFileName, CParamValue(std::string("directsound.wav"))},
+                                 {kWavChannels, CParamValue(kMono)}});
+    b.Link(pRecord, 0, pFile, 0);
+    CBlockView* pDelay = b.Block(CLSID_GenericTimeDelay, "3 s later", POINT{260, 300},
+                                 {{kDelay, CParamValue(3000)}});
+    CBlockView* pQuit = b.Block(CLSID_GenericQuit, "quit", POINT{420, 300},
+                                {{kQuitSaveMode, CParamValue(kQuitNeverSave)}});
+    b.Link(pTone, 0, pDelay, 0);
+    b.LinkToParam(pDelay, 0, pQuit, kQuitCommand);
+    b.Label(RECT{20, 350, 620, 400},
+            "Choose a sound card's devices instead of the loopback to play on it and record from "
+            "it; the output's Volume, Pan and Frequency change what is heard while it plays.");
 }
 
 }  // namespace ztr::examples

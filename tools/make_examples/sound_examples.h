@@ -12,4 +12,8 @@ void BuildSine(ExampleBuilder& builder);
 // loopback.wav and played on by FixedBufferWaveOutput to the null device, for three seconds.
 void BuildLoopback(ExampleBuilder& builder);
 
+// The tone played into the loopback device by DSoundOutput and recorded back by DSoundInput into
+// directsound.wav, for three seconds.
+void BuildDirectSound(ExampleBuilder& builder);
+
 }  // namespace ztr::examples
