@@ -55,9 +55,11 @@ void LoopingPlayBuffer::Render(std::uint8_t* out, std::size_t frames) {
     const Gains gains = CurrentGains();
     const unsigned rate = m_rate;
     const double step = rate == 0 ? 1.0 : static_cast<double>(rate) / m_format.rate;
-    if (gains.left == 1.0 && gains.right == 1.0 && step == 1.0 &&
-        m_position == std::floor(m_position)) {
+    const bool whole = m_position == std::floor(m_position);
+    if (gains.left == 1.0 && gains.right == 1.0 && step == 1.0 && whole) {
         Copy(out, frames);
+    } else if (step == 1.0 && whole && m_format.bitsPerSample == 16) {
+        Scale(out, frames, gains);
     } else {
         Resample(out, frames, gains, step);
     }
@@ -70,6 +72,26 @@ void LoopingPlayBuffer::Copy(std::uint8_t* out, std::size_t frames) {
         const std::size_t run = std::min(frames, m_partFrames - at % m_partFrames);
         std::memcpy(out, m_bytes.data() + at * frameBytes, run * frameBytes);
         out += run * frameBytes;
+        frames -= run;
+        m_position = static_cast<double>((at + run) % m_frames);
+        TellPartsLeft(at, run);
+    }
+}
+
+void LoopingPlayBuffer::Scale(std::uint8_t* out, std::size_t frames, Gains gains) {
+    const std::size_t channels = m_format.channels;
+    const double gain[2] = {gains.left, gains.right};
+    while (frames > 0) {
+        const auto at = static_cast<std::size_t>(m_position);
+        const std::size_t run = std::min(frames, m_partFrames - at % m_partFrames);
+        const std::uint8_t* in = m_bytes.data() + at * channels * 2;
+        for (std::size_t f = 0; f < run; ++f) {
+            for (std::size_t c = 0; c < channels; ++c) {
+                const std::size_t at2 = 2 * (f * channels + c);
+                Scale16(in + at2, out + at2, gain[c]);
+            }
+        }
+        out += run * channels * 2;
         frames -= run;
         m_position = static_cast<double>((at + run) % m_frames);
         TellPartsLeft(at, run);
@@ -91,8 +113,11 @@ void LoopingPlayBuffer::Resample(std::uint8_t* out, std::size_t frames, Gains ga
             }
         }
         const double next = m_position + step;
-        m_position = std::fmod(next, static_cast<double>(m_frames));
-        TellPartsLeft(at, static_cast<std::size_t>(next) - at);
+        const auto reached = static_cast<std::size_t>(next);
+        m_position = reached < m_frames ? next : std::fmod(next, static_cast<double>(m_frames));
+        if (reached / m_partFrames != at / m_partFrames) {
+            TellPartsLeft(at, reached - at);
+        }
     }
 }
 

@@ -47,6 +47,8 @@ private:
     };
     Gains CurrentGains() const;
     void Copy(std::uint8_t* out, std::size_t frames);
+    // 16-bit samples at the buffer's own rate, each channel at its gain.
+    void Scale(std::uint8_t* out, std::size_t frames, Gains gains);
     void Resample(std::uint8_t* out, std::size_t frames, Gains gains, double step);
     // The position moved on `advanced` frames from frame `before`: tell of every part it left.
     void TellPartsLeft(std::size_t before, std::size_t advanced);
