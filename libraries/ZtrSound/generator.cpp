@@ -69,24 +69,6 @@ bool InitMonoOutput(CZtrBlock& block, DWORD frequency, DWORD samples,
     return true;
 }
 
-DWORD ClockBufferSize(CZtrBlock& block, DWORD frequency, ULONGLONG periodMicroseconds,
-                      const char* prefix) {
-    const ULONGLONG t = static_cast<ULONGLONG>(frequency) * periodMicroseconds;
-    ULONGLONG samples = t / 1000000 + (t % 1000000 >= 500000 ? 1 : 0);
-    if (frequency == 0 || samples * 1000000 / frequency != periodMicroseconds ||
-        samples > 0xFFFFFFFFull) {
-        block.PrintError("%sUnable to compute the required buffer size\n", prefix);
-        return 0;
-    }
-    if (periodMicroseconds % 1000 != 0) {
-        block.PrintWarning(
-            "%sThe clock period (%llu microsecs) is not an integer number of milliseconds.\nThe "
-            "computed buffer size is not guaranteed to be exact\n",
-            prefix, static_cast<unsigned long long>(periodMicroseconds));
-    }
-    return static_cast<DWORD>(samples);
-}
-
 CGenerator::CGenerator(const CLSID* pCLSID)
     : CSoundFormatBlock(pCLSID),
       m_externalClock(pCLSID != nullptr && *pCLSID == CLSID_SoundGeneratorExternalClock),

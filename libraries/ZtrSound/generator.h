@@ -52,9 +52,3 @@ void DeclareWaveformParams(CZtrBlock& block, int waveformID);
 // buffer, else sets the output's init data (one channel); false after reporting a failure.
 bool InitMonoOutput(CZtrBlock& block, DWORD frequency, DWORD samples,
                     ZTR_SOUNDBUFFER_INIT_DATA& initData);
-// Samples per buffer for a clock of periodMicroseconds at frequency, rounded half up, and
-// whether that many samples last exactly the period (else 0). Warns through `block` when the
-// period is not whole milliseconds.
-// `prefix` starts both messages (the device blocks name their class and operation).
-DWORD ClockBufferSize(CZtrBlock& block, DWORD frequency, ULONGLONG periodMicroseconds,
-                      const char* prefix = "");

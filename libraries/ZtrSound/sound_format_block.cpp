@@ -3,7 +3,11 @@
 namespace {
 
 constexpr DWORD kFramesPerSecond[] = {5, 10, 25, 30};
-constexpr int kCustomBufferPreset = 4;
+constexpr const char* kFrameRateLabels[] = {
+    "5 fps (8820@44100Hz, 9600@48000Hz)", "10 fps (4410@44100Hz, 4800@48000Hz)",
+    "25 fps (1764@44100Hz, 1920@48000Hz)", "30 fps (1470@44100Hz, 1600@48000Hz)"};
+constexpr int kFrameRates = 4;
+constexpr int k25Fps = 2;
 constexpr int kCustomFrequencyPreset = 2;
 
 }  // namespace
@@ -74,21 +78,25 @@ void CSoundFormatBlock::AddNumChannelsParam(int ID) {
     m_stereo = 1;
 }
 
-void CSoundFormatBlock::AddBufferSizeParams(int ID) {
+void CSoundFormatBlock::AddBufferSizeParams(int ID, int firstRate) {
     m_bufferID = ID;
     m_customBufferID = ID + 1;
+    m_firstRate = firstRate;
     SetParamInfo(ID, "Buffer size", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
-    SetNumComboItems(ID, 5);
-    SetComboItemLabel(ID, 0, "5 fps (8820@44100Hz, 9600@48000Hz)");
-    SetComboItemLabel(ID, 1, "10 fps (4410@44100Hz, 4800@48000Hz)");
-    SetComboItemLabel(ID, 2, "25 fps (1764@44100Hz, 1920@48000Hz)");
-    SetComboItemLabel(ID, 3, "30 fps (1470@44100Hz, 1600@48000Hz)");
-    SetComboItemLabel(ID, 4, "Custom... (use 'Custom buffer size')");
+    SetNumComboItems(ID, CustomBufferPreset() + 1);
+    for (int k = firstRate; k < kFrameRates; ++k) {
+        SetComboItemLabel(ID, k - firstRate, kFrameRateLabels[k]);
+    }
+    SetComboItemLabel(ID, CustomBufferPreset(), "Custom... (use 'Custom buffer size')");
     SetParamInfo(ID + 1, "Custom buffer size", "sample", ZTRP_INTEGER_PARAM,
                  ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG | ZTRP_DISABLED_FLAG);
     SetIntegerMin(ID + 1, 1);
-    m_bufferPreset = 2;
+    m_bufferPreset = k25Fps - firstRate;
     m_customBufferSize = 1764;
+}
+
+int CSoundFormatBlock::CustomBufferPreset() const {
+    return kFrameRates - m_firstRate;
 }
 
 DWORD CSoundFormatBlock::GetSamplingFrequency() const {
@@ -105,13 +113,13 @@ DWORD CSoundFormatBlock::GetSamplingFrequency() const {
 }
 
 DWORD CSoundFormatBlock::GetBufferSize(DWORD frequency) const {
-    if (m_bufferPreset == kCustomBufferPreset) {
+    if (m_bufferPreset == CustomBufferPreset()) {
         return static_cast<DWORD>(m_customBufferSize);
     }
-    if (m_bufferPreset < 0 || m_bufferPreset >= kCustomBufferPreset) {
+    if (m_bufferPreset < 0 || m_bufferPreset > CustomBufferPreset()) {
         return 0;
     }
-    const DWORD divisor = kFramesPerSecond[m_bufferPreset];
+    const DWORD divisor = kFramesPerSecond[m_bufferPreset + m_firstRate];
     return frequency % divisor == 0 ? frequency / divisor : 0;
 }
 
@@ -159,7 +167,7 @@ STDMETHODIMP CSoundFormatBlock::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
         m_customFrequency = value;
     } else if (ID == m_bufferID) {
         m_bufferPreset = value;
-        FollowPreset(m_customBufferID, value == kCustomBufferPreset);
+        FollowPreset(m_customBufferID, value == CustomBufferPreset());
     } else if (ID == m_customBufferID) {
         m_customBufferSize = value;
     } else {
@@ -180,4 +188,22 @@ void CSoundFormatBlock::FollowPreset(int customID, bool custom) {
 
 void CUnsupportedBlock::OnConnectToManager() {
     PrintWarning("Using unsupported blocks: block \"%s\" is no longer supported\n", m_name.c_str());
+}
+
+DWORD ClockBufferSize(CZtrBlock& block, DWORD frequency, ULONGLONG periodMicroseconds,
+                      const char* prefix) {
+    const ULONGLONG t = static_cast<ULONGLONG>(frequency) * periodMicroseconds;
+    ULONGLONG samples = t / 1000000 + (t % 1000000 >= 500000 ? 1 : 0);
+    if (frequency == 0 || samples * 1000000 / frequency != periodMicroseconds ||
+        samples > 0xFFFFFFFFull) {
+        block.PrintError("%sUnable to compute the required buffer size\n", prefix);
+        return 0;
+    }
+    if (periodMicroseconds % 1000 != 0) {
+        block.PrintWarning(
+            "%sThe clock period (%llu microsecs) is not an integer number of milliseconds.\nThe "
+            "computed buffer size is not guaranteed to be exact\n",
+            prefix, static_cast<unsigned long long>(periodMicroseconds));
+    }
+    return static_cast<DWORD>(samples);
 }

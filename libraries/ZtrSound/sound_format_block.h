@@ -35,7 +35,9 @@ protected:
     void AddSamplingFrequencyParams(int ID);
     void AddBitsPerSampleParam(int ID);
     void AddNumChannelsParam(int ID);
-    void AddBufferSizeParams(int ID);
+    // The frame-rate presets from `firstRate` on (0: 5 fps, 1: 10, 2: 25, 3: 30), then
+    // "Custom..."; 25 fps is the default.
+    void AddBufferSizeParams(int ID, int firstRate = 0);
 
     // The internal buffer size of the device blocks: a combo of "Same as external", 64 to 32768
     // samples and "Custom...", with the custom size enabled only for the last.
@@ -49,9 +51,11 @@ protected:
 private:
     // Enables the custom parameter exactly for the custom preset and tells the host.
     void FollowPreset(int customID, bool custom);
+    int CustomBufferPreset() const;
 
     int m_bufferPreset = 2;
     int m_customBufferSize = 1764;
+    int m_firstRate = 0;
     int m_frequencyPreset = 0;
     int m_customFrequency = 44100;
     int m_sixteenBits = 1;
@@ -77,3 +81,10 @@ protected:
 private:
     std::string m_name;
 };
+
+// Samples per buffer for a clock of periodMicroseconds at frequency, rounded half up, and
+// whether that many samples last exactly the period (else 0). Warns through `block` when the
+// period is not whole milliseconds.
+// `prefix` starts both messages (the device blocks name their class and operation).
+DWORD ClockBufferSize(CZtrBlock& block, DWORD frequency, ULONGLONG periodMicroseconds,
+                      const char* prefix = "");

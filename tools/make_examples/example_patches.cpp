@@ -259,6 +259,18 @@ const std::vector<Example>& AllExamples() {
         {"matrices.ztr", BuildMatrices},
         {"sine.ztr", BuildSine},
         {"vst_gain.ztr", BuildVstGain},
+        {"hello.ztr", BuildHello},
+        {"hello_counter.ztr", BuildHelloCounter},
+        {"switches.ztr", BuildSwitches},
+        {"strings.ztr", BuildStrings},
+        {"lists.ztr", BuildLists},
+        {"recording.ztr", BuildRecording},
+        {"playback.ztr", BuildPlayback},
+        {"math_formula.ztr", BuildMathFormula},
+        {"matrices.ztr", BuildMatrices},
+        {"sine.ztr", BuildSine},
+        {"loopback.ztr", BuildLoopback},
+        {"directsound.ztr", BuildDirectSound},
     };
     return examples;
 }

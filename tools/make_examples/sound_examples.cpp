@@ -3,6 +3,7 @@
 #include <string>
 
 #include "atools_clsids.h"
+#include "dsound_clsids.h"
 #include "example_builder.h"
 #include "generic_clsids.h"
 #include "math_clsids.h"
@@ -59,6 +60,7 @@ CBlockView* MonoWavFile(ExampleBuilder& b, const char* name, POINT at) {
         CLSID_SoundWaveFileWriter, name, at,
         {{kWavFileName, CParamValue(std::string(name))}, {kWavChannels, CParamValue(kMono)}});
 }
+constexpr int kDsRightChannel = 7;  // DSoundOutput "Rightchannel index"
 }  // namespace
 
 void BuildSine(ExampleBuilder& b) {
@@ -247,6 +249,35 @@ void BuildAudioFile(ExampleBuilder& b) {
                                 {{kQuitSaveMode, CParamValue(kQuitNeverSave)}});
     b.Link(pReader, 0, pDelay, 0);
     b.LinkToParam(pDelay, 0, pQuit, kQuitCommand);
+}
+
+void BuildDirectSound(ExampleBuilder& b) {
+    b.Label(RECT{20, 10, 620, 60},
+            "DirectSound: a 440 Hz tone played on both channels of the loopback device by "
+            "DSoundOutput and recorded back by DSoundInput into directsound.wav; Zontara quits "
+            "after three seconds.");
+    CBlockView* pTone =
+        b.Block(CLSID_SoundGenerator, "440 Hz sine", POINT{80, 100},
+                {{kWaveform, CParamValue(kSinusoidal)}, {kFrequency, CParamValue(440.0)}});
+    CBlockView* pPlay =
+        b.Block(CLSID_DSoundOutput, "to the loopback", POINT{260, 100},
+                {{kDevice, CParamValue(kLoopback)}, {kDsRightChannel, CParamValue(0)}});
+    b.Link(pTone, 0, pPlay, 0);
+    CBlockView* pRecord = b.Block(CLSID_DSoundInput, "from the loopback", POINT{80, 200},
+                                  {{kDevice, CParamValue(kLoopback)}});
+    CBlockView* pFile = b.Block(CLSID_SoundWaveFileWriter, "directsound.wav", POINT{260, 200},
+                                {{kWavFileName, CParamValue(std::string("directsound.wav"))},
+                                 {kWavChannels, CParamValue(kMono)}});
+    b.Link(pRecord, 0, pFile, 0);
+    CBlockView* pDelay = b.Block(CLSID_GenericTimeDelay, "3 s later", POINT{260, 300},
+                                 {{kDelay, CParamValue(3000)}});
+    CBlockView* pQuit = b.Block(CLSID_GenericQuit, "quit", POINT{420, 300},
+                                {{kQuitSaveMode, CParamValue(kQuitNeverSave)}});
+    b.Link(pTone, 0, pDelay, 0);
+    b.LinkToParam(pDelay, 0, pQuit, kQuitCommand);
+    b.Label(RECT{20, 350, 620, 400},
+            "Choose a sound card's devices instead of the loopback to play on it and record from "
+            "it; the output's Volume, Pan and Frequency change what is heard while it plays.");
 }
 
 }  // namespace ztr::examples

@@ -22,5 +22,8 @@ void BuildLoopback(ExampleBuilder& builder);
 void BuildAnalysis(ExampleBuilder& builder);
 // tune.flac (or any sound file renamed so) decoded into decoded.wav, then Zontara quits by itself.
 void BuildAudioFile(ExampleBuilder& builder);
+// The tone played into the loopback device by DSoundOutput and recorded back by DSoundInput into
+// directsound.wav, for three seconds.
+void BuildDirectSound(ExampleBuilder& builder);
 
 }  // namespace ztr::examples
