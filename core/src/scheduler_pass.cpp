@@ -131,14 +131,17 @@ BOOL CScheduler::StartWake() {
             m_hOwnWakeEvent.store(hEvent);
             m_hWakeEvent.store(hEvent);
         }
-        // The first pass runs at once; the timer's first firing, due at once too, is that pass's.
+        // The first pass runs at once on the signalled event; the timer first fires one period
+        // later, for the second pass. A firing due at once too would have to be discounted as the
+        // first pass's, and a SetPollingTime made before it (by that pass, or by a producer's
+        // input call-back) moves it: the discount would then swallow the next real firing.
         m_lDuePeriods.store(1);
         m_bSkipReported = false;
         if (m_uWakeTimer.load() == 0) {
-            m_bFirstTickOwned.store(true);
-            UINT uTimer = m_pServices->SetTimer(GetPollingPeriod(), 1, PollingTickProc,
-                                                reinterpret_cast<DWORD_PTR>(this),
-                                                TIME_PERIODIC | TIME_CALLBACK_FUNCTION, 0, 0);
+            const DWORD dwPeriod = GetPollingPeriod();
+            UINT uTimer = m_pServices->SetTimer(
+                dwPeriod, 1, PollingTickProc, reinterpret_cast<DWORD_PTR>(this),
+                TIME_PERIODIC | TIME_CALLBACK_FUNCTION, dwPeriod, 0);
             if (uTimer == 0) {
                 Report(GetActiveInstance(), "Can't create timer. timeSetEventEx() failed.\n",
                        MESSAGE_LEVEL_ERROR);
@@ -160,9 +163,7 @@ BOOL CScheduler::StartWake() {
 }
 
 void CScheduler::OnPollingTick() {
-    if (!m_bFirstTickOwned.exchange(false, std::memory_order_acq_rel)) {
-        m_lDuePeriods.fetch_add(1, std::memory_order_acq_rel);
-    }
+    m_lDuePeriods.fetch_add(1, std::memory_order_acq_rel);
     HANDLE hEvent = GetWakeEvent();
     if (hEvent != nullptr) {
         SetEvent(hEvent);

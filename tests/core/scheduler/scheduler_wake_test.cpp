@@ -160,7 +160,7 @@ protected:
 TEST_F(SchedulerCatchUpTest, EveryPeriodThatFellDueGetsItsPass) {
     ASSERT_TRUE(LockScheduler(scheduler));
     ASSERT_TRUE(scheduler.Start());
-    // The pass at the start stands for the timer's first firing, due at once as well.
+    // The pass at the start is the only one until the timer fires.
     ASSERT_TRUE(SettlesAt(1));
     Fire(5);
     EXPECT_TRUE(SettlesAt(6));

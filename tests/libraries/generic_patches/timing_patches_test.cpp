@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <chrono>
 #include <cstdint>
 
 #include "generic_clsids.h"
@@ -78,6 +79,39 @@ TEST_P(TimeDelayPatchTest, DelayedValuesLeaveInArrivalOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Delays, TimeDelayPatchTest, ::testing::Values(0, 5, 25));
+
+// A steady stream, as a sound buffer every 40 ms, into a delay much longer than its period: the
+// first value comes out at its due time, not one whole delay later. The bound is loose; only a
+// wake that was lost shows beyond it.
+TEST_F(TimingPatchTest, TimeDelayFedEveryFortyMillisecondsOutputsOnTime) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kPeriod = 40;
+    constexpr auto kDelay = std::chrono::milliseconds(400);
+    CBlockInstance* pBang = AddGeneric(CLSID_GenericPeriodicBang, "bang",
+                                       {{kPeriodicBangPeriod, CParamValue(kPeriod)}});
+    CBlockInstance* pCounter = AddGeneric(CLSID_GenericTimingInfo, "counter",
+                                          {{kTimingInfoType, CParamValue(kTimingInfoCounter)}});
+    CBlockInstance* pDelay =
+        AddGeneric(CLSID_GenericTimeDelay, "delay",
+                   {{kTimeDelayDelay, CParamValue(static_cast<int>(kDelay.count()))}});
+    CBlockInstance* pSink = AddSink("sink");
+    ASSERT_FALSE(HasFailure());
+    LinkPins(pBang, 0, pCounter, 0);
+    LinkPins(pCounter, 0, pDelay, 0);
+    LinkPins(pDelay, 0, pSink, 0);
+
+    const Clock::time_point before = Clock::now();
+    ASSERT_TRUE(Run());
+    const Clock::time_point started = Clock::now();
+    ASSERT_TRUE(WaitUntil([&] { return Block(pSink).CountExecutions() >= 1; }));
+    const Clock::time_point out = Clock::now();
+    Halt();
+
+    EXPECT_GE(out - before, kDelay - std::chrono::milliseconds(20));
+    EXPECT_LT(out - started, kDelay * 3 / 2)
+        << std::chrono::duration_cast<std::chrono::milliseconds>(out - started).count() << " ms";
+    EXPECT_EQ(sink.Text().find("(Error)"), std::string::npos) << sink.Text();
+}
 
 }  // namespace
 }  // namespace genpatch

@@ -191,7 +191,6 @@ private:
     std::atomic<DWORD> m_dwPollingPeriod{0};
     std::atomic<UINT> m_uWakeTimer{0};
     std::atomic<LONG> m_lDuePeriods{0};
-    std::atomic<bool> m_bFirstTickOwned{false};
     bool m_bSkipReported = false;  // scheduler thread only
 
     std::deque<std::unique_ptr<CParamChangeRecord>> m_paramQueue;
