@@ -3,6 +3,7 @@
 // is heard while playing; a device that stops playing no longer holds the block for ever.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -52,27 +53,44 @@ void DrainLoopback() {
 // The capture side of the pair, both channels interleaved.
 struct PairRecorder {
     std::mutex lock;
-    std::vector<std::int16_t> frames;
+    std::vector<std::int16_t> samples;
     std::unique_ptr<ztr::audio::Device> device = ztr::audio::OpenDevice(
         "loopback", StereoCapture(),
         [this](std::uint8_t* data, std::size_t n) {
             const auto* s = reinterpret_cast<const std::int16_t*>(data);
             std::lock_guard<std::mutex> guard(lock);
-            frames.insert(frames.end(), s, s + 2 * n);
+            samples.insert(samples.end(), s, s + 2 * n);
         },
         nullptr);
     void Clear() {
         std::lock_guard<std::mutex> guard(lock);
-        frames.clear();
+        samples.clear();
     }
-    // The frames heard from the first that is not silent.
-    std::vector<std::int16_t> Heard() {
-        std::lock_guard<std::mutex> guard(lock);
-        std::size_t at = 0;
-        while (at < frames.size() && frames[at] == 0 && frames[at + 1] == 0) {
-            at += 2;
+    // The frames heard from the first whose two samples are `left` and `right`, once at least
+    // `frames` of them are there or two seconds have passed: a loaded machine delays what is heard,
+    // and what an earlier step played may still be arriving.
+    std::vector<std::int16_t> HeardFrom(std::int16_t left, std::int16_t right, std::size_t frames) {
+        const auto deadline = std::chrono::steady_clock::now() + 2s;
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> guard(lock);
+                std::size_t at = 0;
+                while (at + 1 < samples.size() &&
+                       (samples[at] != left || samples[at + 1] != right)) {
+                    at += 2;
+                }
+                if (samples.size() >= at + 2 * frames ||
+                    std::chrono::steady_clock::now() > deadline) {
+                    return {samples.begin() + static_cast<long>(std::min(at, samples.size())),
+                            samples.end()};
+                }
+            }
+            std::this_thread::sleep_for(5ms);
         }
-        return {frames.begin() + static_cast<long>(at), frames.end()};
+    }
+    bool Silent() {
+        std::lock_guard<std::mutex> guard(lock);
+        return std::all_of(samples.begin(), samples.end(), [](std::int16_t s) { return s == 0; });
     }
 };
 
@@ -133,21 +151,35 @@ bool HoldsBuffer(const std::vector<std::int16_t>& heard, std::size_t frame, int 
     return true;
 }
 
+// The frame where buffer b starts, searched from `from`; the end of `heard` when it is not there.
+std::size_t FindBuffer(const std::vector<std::int16_t>& heard, std::size_t from, int b) {
+    std::size_t frame = from;
+    while (2 * frame + 1 < heard.size() &&
+           (heard[2 * frame] != Value(b, 0, 0) || heard[2 * frame + 1] != Value(b, 1, 0))) {
+        ++frame;
+    }
+    return frame;
+}
+
 // With two parts nothing is heard before the second buffer is written; then the buffers follow
-// one another whole.
+// one another, each whole. (A loaded machine can make the writer late for a part, and the ring
+// then plays that part again before the next buffer: that is how the device behaves.)
 TEST_F(OutputTest, PlaysOnceThePartsAreFullAndEveryBufferWhole) {
     Open(CLSID_DSoundOutput);
     StartPlaying();
     ASSERT_EQ(Play(1), S_OK);
     std::this_thread::sleep_for(60ms);
-    EXPECT_TRUE(recorder.Heard().empty()) << "one part of two written: not playing yet";
+    EXPECT_TRUE(recorder.Silent()) << "one part of two written: not playing yet";
     for (int b = 2; b <= 6; ++b) {
         ASSERT_EQ(Play(b), S_OK);
     }
-    std::this_thread::sleep_for(60ms);
-    const auto heard = recorder.Heard();
-    for (int b = 1; b <= 6; ++b) {
-        EXPECT_TRUE(HoldsBuffer(heard, (b - 1) * kSamples, b)) << b;
+    const auto heard = recorder.HeardFrom(Value(1, 0, 0), Value(1, 1, 0), 6 * kSamples);
+    EXPECT_TRUE(HoldsBuffer(heard, 0, 1));
+    std::size_t frame = kSamples;
+    for (int b = 2; b <= 6; ++b) {
+        frame = FindBuffer(heard, frame, b);
+        EXPECT_TRUE(HoldsBuffer(heard, frame, b)) << b;
+        frame += kSamples;
     }
 }
 
@@ -156,8 +188,7 @@ TEST_F(OutputTest, StartsAtOnceWhenAskedTo) {
     ASSERT_EQ(block->SetInt(12, 1), S_OK);
     StartPlaying();
     ASSERT_EQ(Play(1), S_OK);
-    std::this_thread::sleep_for(60ms);
-    EXPECT_TRUE(HoldsBuffer(recorder.Heard(), 0, 1));
+    EXPECT_TRUE(HoldsBuffer(recorder.HeardFrom(Value(1, 0, 0), Value(1, 1, 0), kSamples), 0, 1));
 }
 
 // Volume -600 (half the amplitude, near enough), then the pan at the far right, then the input's
@@ -167,22 +198,23 @@ TEST_F(OutputTest, VolumePanAndRateChangeWhileItPlays) {
     ASSERT_EQ(block->SetInt(12, 1), S_OK);
     StartPlaying();
     const double half = std::pow(10.0, -0.3);
+    const auto halved = [half](std::int16_t v) {
+        return static_cast<std::int16_t>(std::lround(v * half));
+    };
     ASSERT_EQ(block->SetInt(8, -600), S_OK);
     ASSERT_EQ(Play(1), S_OK);
-    std::this_thread::sleep_for(40ms);
-    auto heard = recorder.Heard();
+    auto heard = recorder.HeardFrom(halved(Value(1, 0, 0)), halved(Value(1, 1, 0)), kSamples);
     ASSERT_GE(heard.size(), 2u * kSamples);
     for (DWORD i = 0; i < kSamples; ++i) {
-        ASSERT_EQ(heard[2 * i], std::lround(Value(1, 0, i) * half)) << i;
-        ASSERT_EQ(heard[2 * i + 1], std::lround(Value(1, 1, i) * half)) << i;
+        ASSERT_EQ(heard[2 * i], halved(Value(1, 0, i))) << i;
+        ASSERT_EQ(heard[2 * i + 1], halved(Value(1, 1, i))) << i;
     }
     ASSERT_EQ(block->SetInt(8, 0), S_OK);
     ASSERT_EQ(block->SetInt(9, 10000), S_OK);  // left silent
     block->Command(13);                        // back to the start, every part free
     recorder.Clear();
     ASSERT_EQ(Play(2), S_OK);
-    std::this_thread::sleep_for(40ms);
-    heard = recorder.Heard();
+    heard = recorder.HeardFrom(0, Value(2, 1, 0), kSamples);
     ASSERT_GE(heard.size(), 2u * kSamples);
     for (DWORD i = 0; i < kSamples; ++i) {
         ASSERT_EQ(heard[2 * i], 0) << i;
@@ -194,8 +226,7 @@ TEST_F(OutputTest, VolumePanAndRateChangeWhileItPlays) {
     block->Command(13);
     recorder.Clear();
     ASSERT_EQ(Play(3), S_OK);
-    std::this_thread::sleep_for(60ms);
-    heard = recorder.Heard();
+    heard = recorder.HeardFrom(Value(3, 0, 0), Value(3, 1, 0), 2 * kSamples);
     ASSERT_GE(heard.size(), 4u * kSamples);
     for (DWORD i = 0; i < 2 * kSamples; ++i) {
         ASSERT_EQ(heard[2 * i], Value(3, 0, i / 2)) << i;
@@ -257,6 +288,10 @@ TEST(DirectSoundLoop, WhatIsPlayedIsWhatIsRecorded) {
     GenericHost player(CLSID_DSoundOutput);
     player.Connect();
     ASSERT_EQ(player.SetInt(0, kLoopback), S_OK);
+    constexpr int kBuffers = 8;
+    // One part per buffer: all are written before it plays, so a writer late on a loaded machine
+    // cannot make the ring play a part again.
+    ASSERT_EQ(player.SetInt(3, kBuffers), S_OK);
     IZontaraDatatype* object = player.scheduler.SetInput(
         0, CLSID_DTSoundBuffer, soundtest::SoundInitData(2, kSamples, 44100));
     IDTSoundBuffer* in = nullptr;
@@ -266,7 +301,6 @@ TEST(DirectSoundLoop, WhatIsPlayedIsWhatIsRecorded) {
 
     ASSERT_EQ(capture.Start(), S_OK);
     ASSERT_EQ(player.Start(), S_OK);
-    constexpr int kBuffers = 8;
     for (int b = 1; b <= kBuffers; ++b) {
         for (DWORD c = 0; c < 2; ++c) {
             for (DWORD i = 0; i < kSamples; ++i) {
@@ -275,25 +309,36 @@ TEST(DirectSoundLoop, WhatIsPlayedIsWhatIsRecorded) {
         }
         ASSERT_EQ(player.Execute(), S_OK);
     }
-    std::this_thread::sleep_for(100ms);
-    player.Stop();
-    while (WaitForSingleObject(capture.scheduler.WakeEvent(), 0) == WAIT_OBJECT_0) {
-        ASSERT_EQ(capture.Execute(), S_OK);
-    }
-    capture.Stop();
+    // What the capture block publishes is taken as it comes, until all eight buffers are there
+    // (or two seconds have passed).
     std::vector<long> left, right;
-    for (const auto& p : capture.scheduler.Published(0)) {
-        for (float s : soundtest::ChannelOf(p.serialized, kSamples, 0)) {
-            left.push_back(std::lround(s * 32768.0f));
-        }
-        for (float s : soundtest::ChannelOf(p.serialized, kSamples, 1)) {
-            right.push_back(std::lround(s * 32768.0f));
-        }
-    }
     std::size_t at = 0;
-    while (at < left.size() && left[at] == 0) {
-        ++at;
+    const auto deadline = std::chrono::steady_clock::now() + 2s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        while (WaitForSingleObject(capture.scheduler.WakeEvent(), 0) == WAIT_OBJECT_0) {
+            ASSERT_EQ(capture.Execute(), S_OK);
+        }
+        left.clear();
+        right.clear();
+        for (const auto& p : capture.scheduler.Published(0)) {
+            for (float s : soundtest::ChannelOf(p.serialized, kSamples, 0)) {
+                left.push_back(std::lround(s * 32768.0f));
+            }
+            for (float s : soundtest::ChannelOf(p.serialized, kSamples, 1)) {
+                right.push_back(std::lround(s * 32768.0f));
+            }
+        }
+        at = 0;
+        while (at < left.size() && left[at] == 0) {
+            ++at;
+        }
+        if (left.size() >= at + kBuffers * kSamples) {
+            break;
+        }
+        std::this_thread::sleep_for(5ms);
     }
+    player.Stop();
+    capture.Stop();
     ASSERT_GE(left.size(), at + kBuffers * kSamples);
     for (int b = 1; b <= kBuffers; ++b) {
         for (DWORD i = 0; i < kSamples; ++i) {
