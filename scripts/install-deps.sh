@@ -12,6 +12,7 @@ packages=(
   libboost-dev libdw-dev libeigen3-dev
   python3-numpy
   dbus-daemon libglib2.0-bin
+  jackd2 libjack-jackd2-dev
 )
 
 missing=()
