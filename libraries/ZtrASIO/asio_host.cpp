@@ -229,17 +229,17 @@ ASIOError ASIODisposeBuffers() {
 bool RegisterDriver(const char* name, REFCLSID clsid, const char* description) {
     HKEY key = nullptr;
     if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, ListEntry(name).c_str(), 0, nullptr,
-                       REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key, nullptr) !=
-        ERROR_SUCCESS) {
+                       REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key,
+                       nullptr) != ERROR_SUCCESS) {
         return false;
     }
     LPSTR text = nullptr;
     bool ok = SUCCEEDED(StringFromCLSID(clsid, &text));
     ok = ok && RegSetValueEx(key, "clsid", 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
                              static_cast<DWORD>(std::strlen(text) + 1)) == ERROR_SUCCESS;
-    ok = ok && RegSetValueEx(key, "description", 0, REG_SZ,
-                             reinterpret_cast<const BYTE*>(description),
-                             static_cast<DWORD>(std::strlen(description) + 1)) == ERROR_SUCCESS;
+    ok = ok &&
+         RegSetValueEx(key, "description", 0, REG_SZ, reinterpret_cast<const BYTE*>(description),
+                       static_cast<DWORD>(std::strlen(description) + 1)) == ERROR_SUCCESS;
     if (text != nullptr) {
         CoTaskMemFree(text);
     }

@@ -11,8 +11,8 @@
 #include "driver_wrapper.h"
 #include "platform/sync.h"
 #include "zontara/contract_ids.h"
-#include "zontara/sdk/component_table.h"
 #include "zontara/sdk/assertion.h"
+#include "zontara/sdk/component_table.h"
 #include "zontara/sdk/declared_block.h"
 
 namespace {

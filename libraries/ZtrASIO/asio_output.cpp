@@ -60,8 +60,8 @@ STDMETHODIMP CASIOOutput::Init() {
     }
     std::string error;
     bool rateDiffers = false;
-    m_wrapper = AcquireDriverWrapper(m_device, static_cast<int>(input->dwSamplingFrequency),
-                                     input, &error, &rateDiffers);
+    m_wrapper = AcquireDriverWrapper(m_device, static_cast<int>(input->dwSamplingFrequency), input,
+                                     &error, &rateDiffers);
     if (m_wrapper == nullptr) {
         PrintSevereError("%s", error.c_str());
         return E_FAIL;

@@ -99,8 +99,7 @@ struct ASIOCallbacks {
     void (*bufferSwitch)(LONG doubleBufferIndex, LONG directProcess);
     void (*sampleRateDidChange)(double sampleRate);
     LONG (*asioMessage)(LONG selector, LONG value, void* message, double* opt);
-    ASIOTime* (*bufferSwitchTimeInfo)(ASIOTime* params, LONG doubleBufferIndex,
-                                      LONG directProcess);
+    ASIOTime* (*bufferSwitchTimeInfo)(ASIOTime* params, LONG doubleBufferIndex, LONG directProcess);
 };
 
 }  // namespace ztr::asio

@@ -209,8 +209,7 @@ bool CASIODriverWrapper::InitInstance(std::string* errorText) {
         *errorText = "Cannot set the requested sample rate\n";
         return false;
     }
-    g_state.callbacks = {&BufferSwitch, &SampleRateDidChange, &AsioMessage,
-                         &BufferSwitchTimeInfo};
+    g_state.callbacks = {&BufferSwitch, &SampleRateDidChange, &AsioMessage, &BufferSwitchTimeInfo};
     g_state.bufferInfos.assign(static_cast<std::size_t>(g_state.total), ASIOBufferInfo{});
     for (long c = 0; c < g_state.total; ++c) {
         ASIOBufferInfo& info = g_state.bufferInfos[static_cast<std::size_t>(c)];
@@ -218,8 +217,8 @@ bool CASIODriverWrapper::InitInstance(std::string* errorText) {
         info.channelNum = static_cast<LONG>(c < inputs ? c : c - inputs);
     }
     const bool created =
-        ASIOCreateBuffers(g_state.bufferInfos.data(), static_cast<LONG>(g_state.total),
-                          preferred, &g_state.callbacks) == ASE_OK;
+        ASIOCreateBuffers(g_state.bufferInfos.data(), static_cast<LONG>(g_state.total), preferred,
+                          &g_state.callbacks) == ASE_OK;
     g_state.sampleSize = 0;
     if (created) {
         g_state.channelInfos.assign(g_state.bufferInfos.size(), ASIOChannelInfo{});
@@ -281,8 +280,7 @@ void CASIODriverWrapper::ExitInstance() {
 
 void CASIODriverWrapper::BufferSwitch(LONG index, LONG processNow) {
     ASIOTime time{};
-    if (ASIOGetSamplePosition(&time.timeInfo.samplePosition, &time.timeInfo.systemTime) ==
-        ASE_OK) {
+    if (ASIOGetSamplePosition(&time.timeInfo.samplePosition, &time.timeInfo.systemTime) == ASE_OK) {
         time.timeInfo.flags = kSystemTimeValid | kSamplePositionValid;
     }
     BufferSwitchTimeInfo(&time, index, processNow);

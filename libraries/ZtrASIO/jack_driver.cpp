@@ -45,9 +45,8 @@ public:
             const bool input = c < m_inputs;
             const std::string name =
                 (input ? "in_" : "out_") + std::to_string(input ? c + 1 : c - m_inputs + 1);
-            jack_port_t* port =
-                jack_port_register(m_client, name.c_str(), JACK_DEFAULT_AUDIO_TYPE,
-                                   input ? JackPortIsInput : JackPortIsOutput, 0);
+            jack_port_t* port = jack_port_register(m_client, name.c_str(), JACK_DEFAULT_AUDIO_TYPE,
+                                                   input ? JackPortIsInput : JackPortIsOutput, 0);
             if (port == nullptr) {
                 *errorText = "Cannot register the JACK port " + name;
                 return false;
@@ -161,11 +160,12 @@ private:
 
     // On the server's thread.
     void Cycle(jack_nframes_t frames) {
-        const auto count = static_cast<std::size_t>(std::min<LONG>(static_cast<LONG>(frames),
-                                                                   m_bufferSize));
+        const auto count =
+            static_cast<std::size_t>(std::min<LONG>(static_cast<LONG>(frames), m_bufferSize));
         for (Channel& channel : m_channels) {
             if (channel.input) {
-                const auto* source = static_cast<const float*>(jack_port_get_buffer(channel.port, frames));
+                const auto* source =
+                    static_cast<const float*>(jack_port_get_buffer(channel.port, frames));
                 ConvertFromFloat(ASIOSTInt32LSB, source, channel.halves[m_index].data(), count);
             }
         }
@@ -188,16 +188,16 @@ private:
     // the server refuses are left to the user's patchbay.
     void ConnectToPhysicalPorts() {
         for (const bool input : {true, false}) {
-            const char** physical = jack_get_ports(
-                m_client, nullptr, JACK_DEFAULT_AUDIO_TYPE,
-                JackPortIsPhysical | (input ? JackPortIsOutput : JackPortIsInput));
+            const char** physical =
+                jack_get_ports(m_client, nullptr, JACK_DEFAULT_AUDIO_TYPE,
+                               JackPortIsPhysical | (input ? JackPortIsOutput : JackPortIsInput));
             if (physical == nullptr) {
                 continue;
             }
             const LONG count = input ? m_inputs : m_outputs;
             for (LONG c = 0; c < count && physical[c] != nullptr; ++c) {
-                const char* own = jack_port_name(
-                    m_ports[static_cast<std::size_t>(input ? c : m_inputs + c)]);
+                const char* own =
+                    jack_port_name(m_ports[static_cast<std::size_t>(input ? c : m_inputs + c)]);
                 if (input) {
                     jack_connect(m_client, physical[c], own);
                 } else {

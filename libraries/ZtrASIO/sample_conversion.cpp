@@ -69,7 +69,8 @@ bool ConvertFromFloat(ASIOSampleType type, const float* source, void* target, st
     switch (type) {
         case ASIOSTInt16LSB:
             for (std::size_t i = 0; i < count; ++i) {
-                const auto s = static_cast<std::uint16_t>(Scaled(source[i], kScale16, -32768, 32767));
+                const auto s =
+                    static_cast<std::uint16_t>(Scaled(source[i], kScale16, -32768, 32767));
                 bytes[2 * i] = static_cast<std::uint8_t>(s);
                 bytes[2 * i + 1] = static_cast<std::uint8_t>(s >> 8);
             }

@@ -23,7 +23,8 @@ public:
         : m_inputs(static_cast<LONG>(DriverSetting(key, "inputs", 2))),
           m_outputs(static_cast<LONG>(DriverSetting(key, "outputs", 2))),
           m_bufferSize(static_cast<LONG>(DriverSetting(key, "bufferSize", 256))),
-          m_inputType(static_cast<ASIOSampleType>(DriverSetting(key, "sampleType", ASIOSTInt32LSB))),
+          m_inputType(
+              static_cast<ASIOSampleType>(DriverSetting(key, "sampleType", ASIOSTInt32LSB))),
           m_outputType(static_cast<ASIOSampleType>(
               DriverSetting(key, "outputSampleType", static_cast<DWORD>(m_inputType)))),
           m_paced(DriverSetting(key, "paced", 1) != 0) {}
@@ -146,7 +147,8 @@ public:
             for (const Channel& out : m_channels) {
                 if (!out.input && out.number == in.number) {
                     const std::vector<BYTE>& source = out.halves[1 - half];
-                    std::memcpy(target.data(), source.data(), std::min(target.size(), source.size()));
+                    std::memcpy(target.data(), source.data(),
+                                std::min(target.size(), source.size()));
                 }
             }
         }
