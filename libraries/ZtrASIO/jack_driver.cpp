@@ -2,7 +2,8 @@
 // The server chosen is the one JACK_DEFAULT_SERVER names, else the default. Its ports carry
 // floats; towards the host the driver shows 32-bit integer samples, double-buffered: each process
 // cycle converts the inputs into one half, calls the host with it, and sends that half's outputs
-// to the server, so the host sees the server's period as its buffer size.
+// to the server, so the host sees the server's period as its buffer size. The conversions are the
+// host's own 32-bit ones, so a float below full scale crosses the driver unchanged.
 #include <jack/jack.h>
 
 #include <algorithm>
@@ -18,8 +19,6 @@
 namespace ztr::asio {
 
 namespace {
-
-constexpr double kIntScale = 2147483648.0;
 
 class JackDriver : public AsioDriver {
 public:
@@ -173,10 +172,7 @@ private:
         for (Channel& channel : m_channels) {
             if (!channel.input) {
                 auto* target = static_cast<float*>(jack_port_get_buffer(channel.port, frames));
-                const std::int32_t* half = channel.halves[m_index].data();
-                for (std::size_t i = 0; i < count; ++i) {
-                    target[i] = static_cast<float>(half[i] / kIntScale);
-                }
+                ConvertToFloat(ASIOSTInt32LSB, channel.halves[m_index].data(), target, count);
                 std::fill(target + count, target + frames, 0.0f);
             }
         }
