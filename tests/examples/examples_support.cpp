@@ -22,7 +22,7 @@ namespace {
     ::testing::AddGlobalTestEnvironment(new dttest::RegisteredLibraries(
         {ZTR_MATH_DATATYPE_PATH, ZTR_GENERIC_DATATYPE_PATH, ZTR_GENERIC_LIBRARY_PATH,
          ZTR_MATH_LIBRARY_PATH, ZTR_MATH_EXTRAS_LIBRARY_PATH, ZTR_SOUND_DATATYPE_PATH,
-         ZTR_CLOCK_DATATYPE_PATH, ZTR_SOUND_LIBRARY_PATH}));
+         ZTR_CLOCK_DATATYPE_PATH, ZTR_SOUND_LIBRARY_PATH, ZTR_ASIO_LIBRARY_PATH}));
 
 std::string Quoted(const std::string& text) {
     return "'" + text + "'";

@@ -1,5 +1,6 @@
 #include "example_patches.h"
 
+#include "asio_examples.h"
 #include "example_builder.h"
 #include "generic_clsids.h"
 #include "math_examples.h"
@@ -232,6 +233,7 @@ const std::vector<Example>& AllExamples() {
         {"lists.ztr", BuildLists},       {"recording.ztr", BuildRecording},
         {"playback.ztr", BuildPlayback}, {"math_formula.ztr", BuildMathFormula},
         {"matrices.ztr", BuildMatrices}, {"sine.ztr", BuildSine},
+        {"asio.ztr", BuildAsio},
     };
     return examples;
 }
