@@ -205,6 +205,11 @@ TEST_F(OutputTest, VolumePanAndRateChangeWhileItPlays) {
 // The device stops (the patch is stopped) with a part still waiting to be played: the next pass
 // gives up after its bound and says so instead of holding the scheduler thread.
 TEST_F(OutputTest, GivesUpWaitingForADeviceThatNoLongerPlays) {
+#if defined(__SANITIZE_THREAD__)
+    // The thread sanitizer slows the test's thread enough that the device plays the waiting part
+    // before it is stopped, and then nothing is left to wait for.
+    GTEST_SKIP() << "needs the device stopped before it plays the waiting part";
+#endif
     Open(CLSID_DSoundOutput);
     StartPlaying();
     ASSERT_EQ(Play(1), S_OK);
