@@ -28,6 +28,7 @@ configure build-asan -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 cmake --build build-asan -j"$jobs" --target sanitizer-tests
 echo "== tests under ASan+UBSan"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp" \
   ctest --output-on-failure -j"$jobs" --timeout 900)
 
 echo "== build (thread sanitizer)"

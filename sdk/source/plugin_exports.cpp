@@ -71,6 +71,8 @@ HRESULT DllRegisterServer() {
         if (record != nullptr && record->m_bRegister && FAILED(Register(*record)))
             result = E_FAIL;
     }
+    if (g_pfnRegisterExtras != nullptr && FAILED(g_pfnRegisterExtras(true)))
+        result = E_FAIL;
     return result;
 }
 
@@ -82,6 +84,8 @@ HRESULT DllUnregisterServer() {
         if (record != nullptr && record->m_bRegister)
             Unregister(*record);
     }
+    if (g_pfnRegisterExtras != nullptr)
+        g_pfnRegisterExtras(false);
     return S_OK;
 }
 

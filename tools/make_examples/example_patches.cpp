@@ -1,5 +1,6 @@
 #include "example_patches.h"
 
+#include "asio_examples.h"
 #include "example_builder.h"
 #include "generic_clsids.h"
 #include "math_examples.h"
@@ -271,6 +272,17 @@ const std::vector<Example>& AllExamples() {
         {"sine.ztr", BuildSine},
         {"loopback.ztr", BuildLoopback},
         {"directsound.ztr", BuildDirectSound},
+        {"hello.ztr", BuildHello},
+        {"hello_counter.ztr", BuildHelloCounter},
+        {"switches.ztr", BuildSwitches},
+        {"strings.ztr", BuildStrings},
+        {"lists.ztr", BuildLists},
+        {"recording.ztr", BuildRecording},
+        {"playback.ztr", BuildPlayback},
+        {"math_formula.ztr", BuildMathFormula},
+        {"matrices.ztr", BuildMatrices},
+        {"sine.ztr", BuildSine},
+        {"asio.ztr", BuildAsio},
     };
     return examples;
 }

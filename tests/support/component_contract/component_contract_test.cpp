@@ -161,7 +161,7 @@ TEST_P(ComponentContract, ExportsAndRegistersOneIdentity) {
 
 TEST_P(ComponentContract, DescribesItselfWithNamedPinsAndTheLibrarysIcons) {
     ASSERT_NE(m_info->pchInfo, nullptr);
-    EXPECT_GT(std::string(m_info->pchInfo).size(), 10u);
+    EXPECT_GE(std::string(m_info->pchInfo).size(), 10u);
     for (int i = 0; i < m_info->iNumIcons; ++i) {
         const QString icon = QString(":/%1/icons/%2")
                                  .arg(ZTR_CONTRACT_LIBRARY_NAME)

@@ -25,6 +25,11 @@ extern const char* g_szLibName;
 // library with a type library assigns it when it loads, before it registers.
 extern GUID g_LibID;
 
+// What a library registers beside its components (the entries of a device list, say):
+// DllRegisterServer calls it with true after the components, DllUnregisterServer with false.
+// NULL (the SDK's definition) for a library without; a library sets it when it loads.
+extern HRESULT (*g_pfnRegisterExtras)(bool bRegister);
+
 // The rule of DllCanUnloadNow: S_OK when no component lives and no factory lock is held, else
 // S_FALSE.
 HRESULT ZtrCanUnloadNow();

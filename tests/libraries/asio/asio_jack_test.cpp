@@ -1,0 +1,90 @@
+// ASIOOutput through the JACK driver against a JACK server of the test's own (the dummy back-end,
+// named after the test process): a JACK client of the test records the block's output ports, and
+// what it hears is the block's buffers, sample for sample, in the order they were written.
+#include <gtest/gtest.h>
+#include <jack/jack.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "asio_clsids.h"
+#include "asio_test_support.h"
+#include "jack_server.h"
+#include "zontara/datatypes/sound.h"
+
+namespace {
+
+using gentest::GenericHost;
+using namespace std::chrono_literals;
+
+const ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(gentest::MakeEnvironment());
+
+constexpr DWORD kPeriod = 256;
+constexpr DWORD kRate = 44100;
+
+// Buffer k, channel c, sample i: a value no other sample has, exact in a float and in 32 bits.
+float Value(int k, DWORD c, DWORD i) {
+    return static_cast<float>((k * 2 + static_cast<int>(c)) * kPeriod + i + 1) / (1 << 20);
+}
+
+TEST(AsioJackTest, TheOutputBlockPlaysItsBuffersThroughTheJackServer) {
+    jacktest::JackServer server(kRate, kPeriod);
+    if (server.recorder() == nullptr) {
+        GTEST_SKIP() << "jackd -d dummy could not be started here, so there is no JACK server to "
+                        "play to";
+    }
+    jacktest::Recording recording;
+    ASSERT_TRUE(recording.Begin(server.recorder(), 2));
+
+    const int jack = asiotest::DriverItem("JACK");
+    ASSERT_GE(jack, 0) << "registration lists the JACK driver";
+    GenericHost output{CLSID_ASIOOutput};
+    IDTSoundBuffer* input = asiotest::ConnectOutput(output, jack, kPeriod, kRate);
+    ASSERT_EQ(output.Init(), S_OK) << asiotest::Printed(output);
+    ASSERT_EQ(output.Start(), S_OK);
+    ASSERT_EQ(jack_connect(server.recorder(), "Zontara:out_1", "recorder:in_1"), 0);
+    ASSERT_EQ(jack_connect(server.recorder(), "Zontara:out_2", "recorder:in_2"), 0);
+    constexpr int kBuffers = 60;
+    for (int k = 0; k < kBuffers; ++k) {
+        for (DWORD c = 0; c < 2; ++c) {
+            float* samples = nullptr;
+            ASSERT_EQ(input->GetBuffer(c, &samples), S_OK);
+            for (DWORD i = 0; i < kPeriod; ++i) {
+                samples[i] = Value(k, c, i);
+            }
+        }
+        ASSERT_EQ(output.Execute(), S_OK);
+        std::this_thread::sleep_for(5ms);  // a period is 5.8 ms
+    }
+    std::this_thread::sleep_for(50ms);
+    output.Stop();
+    output.Done();
+    jack_deactivate(server.recorder());
+
+    // Each recorded period is silence or one whole written buffer on both channels; the buffers
+    // come in the order written (a burst may drop waiting ones, never reorder them).
+    const auto recorded = recording.Take();
+    std::vector<int> heard;
+    for (std::size_t start = 0; start + kPeriod <= recorded[0].size(); start += kPeriod) {
+        const float first = recorded[0][start];
+        if (first == 0.0f) {
+            continue;
+        }
+        const int k = static_cast<int>(first * (1 << 20) - 1) / static_cast<int>(2 * kPeriod);
+        for (DWORD c = 0; c < 2; ++c) {
+            for (DWORD i = 0; i < kPeriod; ++i) {
+                ASSERT_EQ(recorded[c][start + i], Value(k, c, i))
+                    << "buffer " << k << " channel " << c << " sample " << i;
+            }
+        }
+        heard.push_back(k);
+    }
+    EXPECT_GE(heard.size(), kBuffers / 2u);
+    for (std::size_t n = 1; n < heard.size(); ++n) {
+        EXPECT_GT(heard[n], heard[n - 1]);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+// A JACK server of the test's own (jackd with its dummy back-end, named after the test process and
+// made the default server of the process) and a client of the test on it that records its input
+// ports.
+#pragma once
+
+#include <jack/jack.h>
+#include <sys/types.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace jacktest {
+
+class JackServer {
+public:
+    JackServer(unsigned rate, unsigned period);
+    ~JackServer();
+    JackServer(const JackServer&) = delete;
+    JackServer& operator=(const JackServer&) = delete;
+
+    // NULL when the server could not be started here.
+    jack_client_t* recorder() const { return m_recorder; }
+
+private:
+    std::string m_name;
+    pid_t m_pid = -1;
+    jack_client_t* m_recorder = nullptr;
+};
+
+// Records `channels` input ports of the server's recording client ("recorder:in_1" ...).
+class Recording {
+public:
+    // False when the ports cannot be made or the client cannot be activated.
+    bool Begin(jack_client_t* client, int channels);
+    // Copies of what was recorded so far, channel by channel.
+    std::vector<std::vector<float>> Take();
+
+private:
+    static int Process(jack_nframes_t frames, void* self);
+
+    std::mutex m_lock;
+    std::vector<jack_port_t*> m_ports;
+    std::vector<std::vector<float>> m_channels;
+};
+
+}  // namespace jacktest
