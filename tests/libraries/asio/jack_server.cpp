@@ -43,6 +43,12 @@ JackServer::~JackServer() {
     }
 }
 
+Recording::~Recording() {
+    if (m_client != nullptr) {
+        jack_deactivate(m_client);
+    }
+}
+
 bool Recording::Begin(jack_client_t* client, int channels) {
     m_channels.assign(static_cast<std::size_t>(channels), {});
     for (int c = 0; c < channels; ++c) {
@@ -55,7 +61,11 @@ bool Recording::Begin(jack_client_t* client, int channels) {
         m_ports.push_back(port);
     }
     jack_set_process_callback(client, &Recording::Process, this);
-    return jack_activate(client) == 0;
+    if (jack_activate(client) != 0) {
+        return false;
+    }
+    m_client = client;
+    return true;
 }
 
 std::vector<std::vector<float>> Recording::Take() {

@@ -31,6 +31,13 @@ private:
 // Records `channels` input ports of the server's recording client ("recorder:in_1" ...).
 class Recording {
 public:
+    Recording() = default;
+    // Deactivates the client: its process call-back must not outlive the recording it fills,
+    // whichever way the test leaves.
+    ~Recording();
+    Recording(const Recording&) = delete;
+    Recording& operator=(const Recording&) = delete;
+
     // False when the ports cannot be made or the client cannot be activated.
     bool Begin(jack_client_t* client, int channels);
     // Copies of what was recorded so far, channel by channel.
@@ -40,6 +47,7 @@ private:
     static int Process(jack_nframes_t frames, void* self);
 
     std::mutex m_lock;
+    jack_client_t* m_client = nullptr;
     std::vector<jack_port_t*> m_ports;
     std::vector<std::vector<float>> m_channels;
 };
