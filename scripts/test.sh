@@ -27,9 +27,19 @@ configure build-asan -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=Debug -DZTR_SANITIZE=address -DZTR_FUZZ=ON
 cmake --build build-asan -j"$jobs" --target sanitizer-tests
 echo "== tests under ASan+UBSan"
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp" \
-  ctest --output-on-failure -j"$jobs" --timeout 900)
+# The leak checker's own tracer now and then crashes at a test's exit, while a thread of the
+# process is still ending ("Tracer caught signal 11"): that is no finding of ours, so when it is
+# among the failures the failed tests run once more, and must pass then.
+asan_ctest() {
+  (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp" \
+    ctest --output-on-failure -j"$jobs" --timeout 900 "$@")
+}
+if ! asan_ctest 2>&1 | tee build-asan/ctest.log; then  # pipefail: ctest's own status
+  grep -q "LeakSanitizer has encountered a fatal error" build-asan/ctest.log || exit 1
+  echo "== the leak checker itself failed: its tests once more"
+  asan_ctest --rerun-failed
+fi
 
 echo "== build (thread sanitizer)"
 mkdir -p build-tsan

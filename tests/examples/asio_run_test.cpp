@@ -18,6 +18,12 @@ namespace {
 using AsioRunTest = ExamplesTest;
 
 TEST_F(AsioRunTest, PlaysATuneThroughTheJackServer) {
+#if defined(__SANITIZE_THREAD__)
+    // libjack is not built for the thread sanitizer, which cannot see the server's hand-over
+    // between the clients of one process; the sanitizer also slows the block's client past its
+    // period, and the server then plays its last buffer again.
+    GTEST_SKIP() << "JACK clients are not checked by the thread sanitizer";
+#endif
     jacktest::JackServer server(44100, 256);
     if (server.recorder() == nullptr) {
         GTEST_SKIP() << "jackd -d dummy could not be started here, so there is no JACK server to "

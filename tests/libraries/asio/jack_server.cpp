@@ -1,15 +1,14 @@
 #include "jack_server.h"
 
+#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <thread>
-
-extern char** environ;
 
 namespace jacktest {
 
@@ -22,8 +21,25 @@ JackServer::JackServer(unsigned rate, unsigned period)
     // -r before -d: no real-time scheduling, which a test machine may refuse.
     const char* argv[] = {"jackd",          "-n", m_name.c_str(),     "-r",   "-d", "dummy", "-r",
                           rateText.c_str(), "-p", periodText.c_str(), nullptr};
-    if (posix_spawnp(&m_pid, "jackd", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-        m_pid = -1;
+    // The server dies with the test and never holds the test's output open: a test that crashes
+    // must not leave a jackd behind that keeps ctest waiting for its output to end.
+    const pid_t parent = getpid();
+    m_pid = fork();
+    if (m_pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) {
+            _exit(127);
+        }
+        const int null = open("/dev/null", O_RDWR);
+        if (null >= 0) {
+            dup2(null, STDIN_FILENO);
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+        }
+        execvp("jackd", const_cast<char**>(argv));
+        _exit(127);
+    }
+    if (m_pid < 0) {
         return;
     }
     for (int attempt = 0; attempt < 50 && m_recorder == nullptr; ++attempt) {
