@@ -72,6 +72,30 @@ private:
     CProfileStats* m_pStats;
 };
 
+// A passive block executes when its main input received new data, it is activated and its least
+// interval has passed.
+bool IsDue(const SchedulerPassState& state, DWORD dwLastExecution, DWORD dwPassTime) {
+    if (state.pMainInputNewData == nullptr ||
+        !state.pMainInputNewData->load(std::memory_order_acquire) ||
+        !state.pActivated->load(std::memory_order_acquire)) {
+        return false;
+    }
+    const auto dwMinInterval =
+        static_cast<DWORD>(state.pMinInterval->load(std::memory_order_relaxed));
+    return dwMinInterval == 0 || dwPassTime - dwLastExecution > dwMinInterval;
+}
+
+// The block's Execute, its sampled parameters brought to the pass time first.
+HRESULT ExecuteBlock(ISchedulerBlock* pInstance, const SchedulerPassState& state,
+                     DWORD dwPassTime) {
+    if (state.pSampledParams != nullptr &&
+        state.pSampledParams->load(std::memory_order_acquire) != 0) {
+        pInstance->SampleParams(dwPassTime);
+    }
+    CProfileScope profile(state.pProfileStats);
+    return pInstance->Execute(state.dwExecutionFlags, 0);
+}
+
 }  // namespace
 
 // ---- Wake source -------------------------------------------------------------------------------
@@ -263,27 +287,6 @@ void CScheduler::TakePassStates() {
     for (size_t i = 0; i < m_blocks.size(); ++i) {
         m_blocks[i]->DescribeForPass(m_passStates[i]);
     }
-}
-
-bool CScheduler::IsDue(const SchedulerPassState& state, DWORD dwLastExecution, DWORD dwPassTime) {
-    if (state.pMainInputNewData == nullptr ||
-        !state.pMainInputNewData->load(std::memory_order_acquire) ||
-        !state.pActivated->load(std::memory_order_acquire)) {
-        return false;
-    }
-    const auto dwMinInterval =
-        static_cast<DWORD>(state.pMinInterval->load(std::memory_order_relaxed));
-    return dwMinInterval == 0 || dwPassTime - dwLastExecution > dwMinInterval;
-}
-
-HRESULT CScheduler::ExecuteBlock(ISchedulerBlock* pInstance, const SchedulerPassState& state,
-                                 DWORD dwPassTime) {
-    if (state.pSampledParams != nullptr &&
-        state.pSampledParams->load(std::memory_order_acquire) != 0) {
-        pInstance->SampleParams(dwPassTime);
-    }
-    CProfileScope profile(state.pProfileStats);
-    return pInstance->Execute(state.dwExecutionFlags, 0);
 }
 
 BOOL CScheduler::ExecutePass() {

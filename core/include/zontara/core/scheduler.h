@@ -159,12 +159,6 @@ private:
     void PostToView(UINT uMsg, WPARAM wParam, LPARAM lParam) const;
     // What the passes read of the blocks, taken afresh at every start.
     void TakePassStates();
-    // A passive block executes when its main input received new data, it is activated and its
-    // least interval has passed.
-    static bool IsDue(const SchedulerPassState& state, DWORD dwLastExecution, DWORD dwPassTime);
-    // The block's Execute, its sampled parameters brought to the pass time first.
-    static HRESULT ExecuteBlock(ISchedulerBlock* pInstance, const SchedulerPassState& state,
-                                DWORD dwPassTime);
 
     std::atomic<LONG> m_lNotConnected{-1};
     std::atomic<LONG> m_lRefCount{0};
