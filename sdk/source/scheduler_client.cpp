@@ -19,7 +19,7 @@ namespace {
 // calls these wrappers several times per pass.
 inline void EntryCheck() {
     if (ZTR_SDK_CHECKS || hKernelDll == nullptr) {
-        EntryCheck();
+        ZtrSdkEntryCheck();
     }
 }
 
