@@ -7,18 +7,6 @@
 #include "zontara/core/channel_consumer.h"
 #include "zontara/core/datatype_object.h"
 
-CChannel* CBlockInstance::GetOutputChannel(int nOutput) const {
-    return nOutput >= 0 && static_cast<std::size_t>(nOutput) < m_outputChannels.size()
-               ? m_outputChannels[nOutput]
-               : nullptr;
-}
-
-CChannelConsumer* CBlockInstance::GetInputConnection(int nInput) const {
-    return nInput >= 0 && static_cast<std::size_t>(nInput) < m_inputConnections.size()
-               ? m_inputConnections[nInput]
-               : nullptr;
-}
-
 void CBlockInstance::SetInputConnection(int nInput, CChannelConsumer* pConnection) {
     if (nInput >= 0 && static_cast<std::size_t>(nInput) < m_inputConnections.size())
         m_inputConnections[nInput] = pConnection;

@@ -432,30 +432,22 @@ void CChannel::RefreshParam(CChannelConsumer* pConsumer, BOOL& bResult) {
     }
 }
 
-void CChannel::RefreshInput(CChannelConsumer* pConsumer) {
-    // Every copy is refreshed, also an in-place input's on another scheduler: without it that
-    // input would never see a publication.
-    if (pConsumer->HasAnyCopy()) {
-        CSynchronizer* pLock = pConsumer->m_pLock;
-        if (pLock != nullptr)
-            pLock->Lock();
-        pConsumer->m_bBusy.store(true, std::memory_order_release);
-        if (FAILED(pConsumer->m_pObject->GetDatatype()->CopyFrom(m_pObject->GetDatatype()))) {
-            char szText[512];
-            std::snprintf(szText, sizeof szText,
-                          "CChannel::Refresh(): CopyFrom() failed for channel #%i, block %s, "
-                          "datatype %s.\n",
-                          m_nOutput, m_pProducer->GetName().c_str(), m_pType->GetName().c_str());
-            Report(MESSAGE_LEVEL_WARNING, szText);
-        }
-        pConsumer->m_bBusy.store(false, std::memory_order_release);
-        if (pLock != nullptr)
-            pLock->Unlock();
+void CChannel::RefreshCopy(CChannelConsumer* pConsumer) {
+    CSynchronizer* pLock = pConsumer->m_pLock;
+    if (pLock != nullptr)
+        pLock->Lock();
+    pConsumer->m_bBusy.store(true, std::memory_order_release);
+    if (FAILED(pConsumer->m_pObject->GetDatatype()->CopyFrom(m_pObject->GetDatatype()))) {
+        char szText[512];
+        std::snprintf(szText, sizeof szText,
+                      "CChannel::Refresh(): CopyFrom() failed for channel #%i, block %s, "
+                      "datatype %s.\n",
+                      m_nOutput, m_pProducer->GetName().c_str(), m_pType->GetName().c_str());
+        Report(MESSAGE_LEVEL_WARNING, szText);
     }
-    pConsumer->SetNewData(TRUE);
-    const ZTR_InputCallback pfnCallback = pConsumer->GetInputCallback();
-    if (pfnCallback != nullptr && m_pProducer->GetScheduler() != nullptr)
-        pfnCallback(pConsumer->GetIndex(), pConsumer->GetInputCallbackData());
+    pConsumer->m_bBusy.store(false, std::memory_order_release);
+    if (pLock != nullptr)
+        pLock->Unlock();
 }
 
 BOOL CChannel::Refresh() {
@@ -470,20 +462,23 @@ BOOL CChannel::Refresh() {
             RefreshParam(pConsumer, bResult);
             if (!bResult)
                 break;
-        } else {
-            RefreshInput(pConsumer);
+            continue;
         }
+        // Every copy is refreshed, also an in-place input's on another scheduler: without it that
+        // input would never see a publication. An input that shares the output's object (the
+        // common case, served on every publication) sees it at once.
+        if (pConsumer->HasAnyCopy())
+            RefreshCopy(pConsumer);
+        pConsumer->SetNewData(TRUE);
+        const ZTR_InputCallback pfnCallback = pConsumer->GetInputCallback();
+        if (pfnCallback != nullptr && m_pProducer->GetScheduler() != nullptr)
+            pfnCallback(pConsumer->GetIndex(), pConsumer->GetInputCallbackData());
     }
-    if (bResult)
+    if (bResult && m_bWatched.load(std::memory_order_acquire))
         NotifyWatch();
     if (m_pSourceLock != nullptr)
         m_pSourceLock->Unlock();
     return bResult;
-}
-
-void CChannel::ClearNewData() {
-    for (CChannelConsumer* pConsumer : m_consumers)
-        pConsumer->SetNewData(FALSE);
 }
 
 void CChannel::SetRemoteInterfaces(IDispatch* pOutput, IRemoteOutputEvents* pSink) {

@@ -72,6 +72,30 @@ private:
     CProfileStats* m_pStats;
 };
 
+// A passive block executes when its main input received new data, it is activated and its least
+// interval has passed.
+bool IsDue(const SchedulerPassState& state, DWORD dwLastExecution, DWORD dwPassTime) {
+    if (state.pMainInputNewData == nullptr ||
+        !state.pMainInputNewData->load(std::memory_order_acquire) ||
+        !state.pActivated->load(std::memory_order_acquire)) {
+        return false;
+    }
+    const auto dwMinInterval =
+        static_cast<DWORD>(state.pMinInterval->load(std::memory_order_relaxed));
+    return dwMinInterval == 0 || dwPassTime - dwLastExecution > dwMinInterval;
+}
+
+// The block's Execute, its sampled parameters brought to the pass time first.
+HRESULT ExecuteBlock(ISchedulerBlock* pInstance, const SchedulerPassState& state,
+                     DWORD dwPassTime) {
+    if (state.pSampledParams != nullptr &&
+        state.pSampledParams->load(std::memory_order_acquire) != 0) {
+        pInstance->SampleParams(dwPassTime);
+    }
+    CProfileScope profile(state.pProfileStats);
+    return pInstance->Execute(state.dwExecutionFlags, 0);
+}
+
 }  // namespace
 
 // ---- Wake source -------------------------------------------------------------------------------
@@ -265,37 +289,6 @@ void CScheduler::TakePassStates() {
     }
 }
 
-BOOL CScheduler::ExecuteBlock(size_t nIndex, DWORD dwPassTime) {
-    ISchedulerBlock* pInstance = m_blocks[nIndex];
-    const SchedulerPassState& state = m_passStates[nIndex];
-    if (state.pSampledParams != nullptr &&
-        state.pSampledParams->load(std::memory_order_acquire) != 0) {
-        pInstance->SampleParams(dwPassTime);
-    }
-    HRESULT hr;
-    {
-        CProfileScope profile(state.pProfileStats);
-        hr = pInstance->Execute(state.dwExecutionFlags, 0);
-    }
-    if (FAILED(hr)) {
-        m_pFailedBlock = pInstance;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-bool CScheduler::IsDue(size_t nIndex, DWORD dwPassTime) const {
-    const SchedulerPassState& state = m_passStates[nIndex];
-    if (state.pMainInputNewData == nullptr ||
-        !state.pMainInputNewData->load(std::memory_order_acquire) ||
-        !state.pActivated->load(std::memory_order_acquire)) {
-        return false;
-    }
-    const auto dwMinInterval =
-        static_cast<DWORD>(state.pMinInterval->load(std::memory_order_relaxed));
-    return dwMinInterval == 0 || dwPassTime - m_lastExecution[nIndex] > dwMinInterval;
-}
-
 BOOL CScheduler::ExecutePass() {
     ApplyQueuedParamChanges();
     // A pass asked for without a start (the blocks driven directly) reads the blocks afresh.
@@ -305,20 +298,28 @@ BOOL CScheduler::ExecutePass() {
     const DWORD dwPassTime = m_pServices->GetTimeStamp();
     m_dwCurrentTime.store(dwPassTime, std::memory_order_relaxed);
 
+    // One loop over plain arrays: the list does not change during a pass, and a pass of a long
+    // chain spends on this bookkeeping as much as on a block that does little.
     BOOL bResult = TRUE;
     const size_t nBlocks = m_blocks.size();
-    if (nBlocks != 0 && !ExecuteBlock(0, dwPassTime)) {
-        bResult = FALSE;
-    }
-    for (size_t i = 1; bResult && i < nBlocks; ++i) {
-        if (!IsDue(i, dwPassTime)) {
-            continue;
+    ISchedulerBlock* const* const pBlocks = m_blocks.data();
+    const SchedulerPassState* const pStates = m_passStates.data();
+    DWORD* const pLastExecution = m_lastExecution.data();
+    for (size_t i = 0; i < nBlocks; ++i) {
+        const SchedulerPassState& state = pStates[i];
+        // The active block, first, executes whatever its inputs hold.
+        if (i != 0) {
+            if (!IsDue(state, pLastExecution[i], dwPassTime)) {
+                continue;
+            }
+            pLastExecution[i] = dwPassTime;
+            m_dwCurrentTime.store(state.pMainInputTimeStamp->load(std::memory_order_acquire),
+                                  std::memory_order_relaxed);
         }
-        m_lastExecution[i] = dwPassTime;
-        m_dwCurrentTime.store(m_passStates[i].pMainInputTimeStamp->load(std::memory_order_acquire),
-                              std::memory_order_relaxed);
-        if (!ExecuteBlock(i, dwPassTime)) {
+        if (FAILED(ExecuteBlock(pBlocks[i], state, dwPassTime))) {
+            m_pFailedBlock = pBlocks[i];
             bResult = FALSE;
+            break;
         }
     }
     if (m_pThreadStats != nullptr) {

@@ -24,9 +24,6 @@ struct ListedRecord {
 
 pthread_key_t g_slot;
 bool g_slotAllocated = false;
-// The calling thread's entry as the slot holds it, read without asking the slot: every SDK call
-// stores a code, several times per block and pass. Only the thread itself sets and clears it.
-thread_local ListedRecord* t_pOwnEntry = nullptr;
 pthread_mutex_t g_listLock = PTHREAD_MUTEX_INITIALIZER;
 ListedRecord* g_listHead = nullptr;
 bool g_listClosed = false;
@@ -54,7 +51,7 @@ bool IsListed(const void* value) {
 
 void FreeRecord(void* value) {
     // The slot's destructor runs on the ending thread, whose entry this is.
-    t_pOwnEntry = nullptr;
+    t_pOwnRecord = nullptr;
     pthread_mutex_lock(&g_listLock);
     // Compared by address only: after the unload freed it, the entry must not be read.
     if (!g_listClosed && IsListed(value)) {
@@ -76,7 +73,7 @@ __attribute__((destructor)) void DetachProcess() {
         return;
     }
     pthread_setspecific(g_slot, nullptr);
-    t_pOwnEntry = nullptr;
+    t_pOwnRecord = nullptr;
     pthread_key_delete(g_slot);
     g_slotAllocated = false;
     pthread_mutex_lock(&g_listLock);
@@ -91,25 +88,21 @@ __attribute__((destructor)) void DetachProcess() {
 
 }  // namespace
 
-ThreadRecord* CurrentRecord() {
-    if (t_pOwnEntry != nullptr) {
-        return &t_pOwnEntry->record;
-    }
+constinit thread_local ThreadRecord* t_pOwnRecord = nullptr;
+
+ThreadRecord* SlotRecord() {
     if (!g_slotAllocated) {
         return nullptr;
     }
     return static_cast<ThreadRecord*>(pthread_getspecific(g_slot));
 }
 
-ThreadRecord* EnsureRecord() {
-    if (t_pOwnEntry != nullptr) {
-        return &t_pOwnEntry->record;
-    }
+ThreadRecord* MakeRecord() {
     if (!g_slotAllocated) {
         return nullptr;
     }
     if (auto* entry = static_cast<ListedRecord*>(pthread_getspecific(g_slot))) {
-        t_pOwnEntry = entry;
+        t_pOwnRecord = &entry->record;
         return &entry->record;
     }
     auto* entry = static_cast<ListedRecord*>(std::malloc(sizeof(ListedRecord)));
@@ -129,7 +122,7 @@ ThreadRecord* EnsureRecord() {
     }
     g_listHead = entry;
     pthread_mutex_unlock(&g_listLock);
-    t_pOwnEntry = entry;
+    t_pOwnRecord = &entry->record;
     return &entry->record;
 }
 

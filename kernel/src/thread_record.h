@@ -10,9 +10,24 @@ struct ThreadRecord {
     char* text;  // owned; NULL when none
 };
 
+// The calling thread's record as its slot holds it, read without asking the slot: every SDK call
+// stores a code, several times per block and pass, and a look-up here costs a call less than one
+// in the slot's own file. Only the thread itself sets and clears it.
+extern constinit thread_local ThreadRecord* t_pOwnRecord;
+
+// The slow paths of the two below, for a thread whose record is not known here yet.
+ThreadRecord* SlotRecord();
+ThreadRecord* MakeRecord();
+
 // The calling thread's record, or NULL when it has none yet (or the slot is unavailable).
-ThreadRecord* CurrentRecord();
+inline ThreadRecord* CurrentRecord() {
+    ThreadRecord* record = t_pOwnRecord;
+    return record != nullptr ? record : SlotRecord();
+}
 // The calling thread's record, made {E_FAIL, NULL} on first use; NULL when it cannot be made.
-ThreadRecord* EnsureRecord();
+inline ThreadRecord* EnsureRecord() {
+    ThreadRecord* record = t_pOwnRecord;
+    return record != nullptr ? record : MakeRecord();
+}
 
 }  // namespace ztr::kernel

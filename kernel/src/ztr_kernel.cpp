@@ -8,10 +8,24 @@
 using ztr::kernel::CurrentRecord;
 using ztr::kernel::EnsureRecord;
 
-void ZtrKernel_SetErrorCode(HRESULT hr) {
-    if (auto* record = EnsureRecord()) {
+namespace {
+
+// A thread's store before its record is known here: kept apart, so that every later store is a
+// load and a store.
+[[gnu::noinline]] void SetErrorCodeInNewRecord(HRESULT hr) {
+    if (auto* record = ztr::kernel::MakeRecord()) {
         record->code = hr;
     }
+}
+
+}  // namespace
+
+void ZtrKernel_SetErrorCode(HRESULT hr) {
+    if (auto* record = ztr::kernel::t_pOwnRecord) {
+        record->code = hr;
+        return;
+    }
+    SetErrorCodeInNewRecord(hr);
 }
 
 HRESULT ZtrKernel_GetErrorCode() {

@@ -1,6 +1,7 @@
 #include "zontara/sdk/scheduler_client.h"
 
 #include "platform/thread.h"
+#include "sdk_notice.h"
 #include "sdk_state.h"
 #include "zontara/sdk/assertion.h"
 #include "zontara/sdk/gui_thread.h"
@@ -12,6 +13,15 @@
     "CZtrSchedulerClient::" name " - invalid dwParamID. Out of range!"
 
 namespace {
+
+// The entry check without its call where it has nothing to do: with the kernel keeping the
+// threads' records, a build without the SDK's checks has nothing to make or report, and a block
+// calls these wrappers several times per pass.
+inline void EntryCheck() {
+    if (ZTR_SDK_CHECKS || hKernelDll == nullptr) {
+        ZtrSdkEntryCheck();
+    }
+}
 
 // Every wrapper makes its entry check first: its result goes straight to the bound error record,
 // without a second check (a block locks and unlocks its pins several times per pass).
@@ -73,7 +83,7 @@ bool CZtrSchedulerClient::CheckParam(DWORD dwParamID, LPCSTR text) {
 }
 
 void* CZtrSchedulerClient::LockInput(int ID) {
-    ZtrSdkEntryCheck();
+    EntryCheck();
     void* p = nullptr;
     if (CheckConnected() && CheckInput(ID, ZTR_PIN_GUARD_TEXT("LockInput"))) {
         StoreResult(m_pScheduler->LockInput(m_dwSchedulerCookie, ID, &p));
@@ -82,7 +92,7 @@ void* CZtrSchedulerClient::LockInput(int ID) {
 }
 
 void* CZtrSchedulerClient::LockOutput(int ID) {
-    ZtrSdkEntryCheck();
+    EntryCheck();
     void* p = nullptr;
     if (CheckConnected() && CheckOutput(ID, ZTR_PIN_GUARD_TEXT("LockOutput"))) {
         StoreResult(m_pScheduler->LockOutput(m_dwSchedulerCookie, ID, &p));
@@ -91,35 +101,35 @@ void* CZtrSchedulerClient::LockOutput(int ID) {
 }
 
 void CZtrSchedulerClient::UnlockInput(int ID) {
-    ZtrSdkEntryCheck();
+    EntryCheck();
     if (CheckConnected() && CheckInput(ID, ZTR_PIN_GUARD_TEXT("UnlockInput"))) {
         StoreResult(m_pScheduler->UnlockInput(m_dwSchedulerCookie, ID));
     }
 }
 
 void CZtrSchedulerClient::UnlockOutput(int ID) {
-    ZtrSdkEntryCheck();
+    EntryCheck();
     if (CheckConnected() && CheckOutput(ID, ZTR_PIN_GUARD_TEXT("UnlockOutput"))) {
         StoreResult(m_pScheduler->UnlockOutput(m_dwSchedulerCookie, ID));
     }
 }
 
 void CZtrSchedulerClient::SetOutputTimeStamp(int ID, DWORD dwTimeStamp) {
-    ZtrSdkEntryCheck();
+    EntryCheck();
     if (CheckConnected() && CheckOutput(ID, ZTR_PIN_GUARD_TEXT("SetOutputTimeStamp"))) {
         StoreResult(m_pScheduler->SetOutputTimeStamp(m_dwSchedulerCookie, ID, dwTimeStamp));
     }
 }
 
 void CZtrSchedulerClient::SetOutputCounter(int ID, DWORD dwCounter) {
-    ZtrSdkEntryCheck();
+    EntryCheck();
     if (CheckConnected() && CheckOutput(ID, ZTR_PIN_GUARD_TEXT("SetOutputCounter"))) {
         StoreResult(m_pScheduler->SetOutputCounter(m_dwSchedulerCookie, ID, dwCounter));
     }
 }
 
 DWORD CZtrSchedulerClient::GetInputTimeStamp(int ID) {
-    ZtrSdkEntryCheck();
+    EntryCheck();
     DWORD value = 0;
     if (CheckConnected() && CheckInput(ID, ZTR_PIN_GUARD_TEXT("GetInputTimeStamp"))) {
         StoreResult(m_pScheduler->GetInputTimeStamp(m_dwSchedulerCookie, ID, &value));
@@ -128,7 +138,7 @@ DWORD CZtrSchedulerClient::GetInputTimeStamp(int ID) {
 }
 
 DWORD CZtrSchedulerClient::GetInputCounter(int ID) {
-    ZtrSdkEntryCheck();
+    EntryCheck();
     DWORD value = 0;
     if (CheckConnected() && CheckInput(ID, ZTR_PIN_GUARD_TEXT("GetInputCounter"))) {
         StoreResult(m_pScheduler->GetInputCounter(m_dwSchedulerCookie, ID, &value));
@@ -137,7 +147,7 @@ DWORD CZtrSchedulerClient::GetInputCounter(int ID) {
 }
 
 DWORD CZtrSchedulerClient::GetSystemTimeStamp() {
-    ZtrSdkEntryCheck();
+    EntryCheck();
     DWORD value = 0;
     if (CheckConnected()) {
         StoreResult(m_pScheduler->GetSystemTimeStamp(m_dwSchedulerCookie, &value));
@@ -146,28 +156,28 @@ DWORD CZtrSchedulerClient::GetSystemTimeStamp() {
 }
 
 void CZtrSchedulerClient::SetWakeEvent(HANDLE hEvent) {
-    ZtrSdkEntryCheck();
+    EntryCheck();
     if (CheckConnected()) {
         StoreResult(m_pScheduler->SetWakeEvent(m_dwSchedulerCookie, hEvent));
     }
 }
 
 void CZtrSchedulerClient::SetPollingTime(DWORD dwMsecs) {
-    ZtrSdkEntryCheck();
+    EntryCheck();
     if (CheckConnected()) {
         StoreResult(m_pScheduler->SetPollingTime(m_dwSchedulerCookie, dwMsecs));
     }
 }
 
 void CZtrSchedulerClient::SetInputCallback(int ID, ZTR_InputCallback pfn, DWORD_PTR dwUserData) {
-    ZtrSdkEntryCheck();
+    EntryCheck();
     if (CheckConnected() && CheckInput(ID, ZTR_PIN_GUARD_TEXT("SetInputCallback"))) {
         StoreResult(m_pScheduler->SetInputCallback(m_dwSchedulerCookie, ID, pfn, dwUserData));
     }
 }
 
 void* CZtrSchedulerClient::GetInputInitData(int ID) {
-    ZtrSdkEntryCheck();
+    EntryCheck();
     void* p = nullptr;
     if (CheckConnected() && CheckInput(ID, ZTR_PIN_GUARD_TEXT("GetInputInitData"))) {
         StoreResult(m_pScheduler->GetInputInitData(m_dwSchedulerCookie, ID, &p));
@@ -176,7 +186,7 @@ void* CZtrSchedulerClient::GetInputInitData(int ID) {
 }
 
 DWORD CZtrSchedulerClient::GetInputInitDataSize(int ID) {
-    ZtrSdkEntryCheck();
+    EntryCheck();
     DWORD size = 0;
     if (CheckConnected() && CheckInput(ID, ZTR_PIN_GUARD_TEXT("GetInputInitDataSize"))) {
         StoreResult(m_pScheduler->GetInputInitDataSize(m_dwSchedulerCookie, ID, &size));
@@ -185,7 +195,7 @@ DWORD CZtrSchedulerClient::GetInputInitDataSize(int ID) {
 }
 
 CLSID CZtrSchedulerClient::GetInputCLSID(int ID) {
-    ZtrSdkEntryCheck();
+    EntryCheck();
     CLSID clsid = CLSID_NULL;
     if (CheckConnected() && CheckInput(ID, ZTR_PIN_GUARD_TEXT("GetInputCLSID"))) {
         StoreResult(m_pScheduler->GetInputCLSID(m_dwSchedulerCookie, ID, &clsid));
@@ -194,28 +204,28 @@ CLSID CZtrSchedulerClient::GetInputCLSID(int ID) {
 }
 
 void CZtrSchedulerClient::SetOutputCLSID(int ID, CLSID clsid) {
-    ZtrSdkEntryCheck();
+    EntryCheck();
     if (CheckConnected() && CheckOutput(ID, ZTR_PIN_GUARD_TEXT("SetOutputCLSID"))) {
         StoreResult(m_pScheduler->SetOutputCLSID(m_dwSchedulerCookie, ID, clsid));
     }
 }
 
 void CZtrSchedulerClient::SetOutputIID(int ID, IID iid) {
-    ZtrSdkEntryCheck();
+    EntryCheck();
     if (CheckConnected() && CheckOutput(ID, ZTR_PIN_GUARD_TEXT("SetOutputIID"))) {
         StoreResult(m_pScheduler->SetOutputIID(m_dwSchedulerCookie, ID, iid));
     }
 }
 
 void CZtrSchedulerClient::SetOutputInitData(int ID, void* pInitData) {
-    ZtrSdkEntryCheck();
+    EntryCheck();
     if (CheckConnected() && CheckOutput(ID, ZTR_PIN_GUARD_TEXT("SetOutputInitData"))) {
         StoreResult(m_pScheduler->SetOutputInitData(m_dwSchedulerCookie, ID, pInitData));
     }
 }
 
 void CZtrSchedulerClient::StopScheduler() {
-    ZtrSdkEntryCheck();
+    EntryCheck();
     if (CheckConnected()) {
         StoreResult(m_pScheduler->Stop(m_dwSchedulerCookie));
     }
@@ -223,7 +233,7 @@ void CZtrSchedulerClient::StopScheduler() {
 
 UINT CZtrSchedulerClient::SetMultimediaTimer(UINT uDelay, UINT uResolution, ZTR_TimerCallback pfn,
                                              DWORD_PTR dwUser, UINT fuEvent, UINT uInitialDelay) {
-    ZtrSdkEntryCheck();
+    EntryCheck();
     UINT id = 0;
     if (CheckConnected()) {
         StoreResult(m_pScheduler->SetMultimediaTimer(m_dwSchedulerCookie, uDelay, uResolution, pfn,
@@ -233,7 +243,7 @@ UINT CZtrSchedulerClient::SetMultimediaTimer(UINT uDelay, UINT uResolution, ZTR_
 }
 
 void CZtrSchedulerClient::ChangeMultimediaTimer(UINT uTimerId, UINT uDelay, UINT uInitialDelay) {
-    ZtrSdkEntryCheck();
+    EntryCheck();
     if (CheckConnected()) {
         StoreResult(m_pScheduler->ChangeMultimediaTimer(m_dwSchedulerCookie, uTimerId, uDelay,
                                                         uInitialDelay));
@@ -241,7 +251,7 @@ void CZtrSchedulerClient::ChangeMultimediaTimer(UINT uTimerId, UINT uDelay, UINT
 }
 
 void CZtrSchedulerClient::KillMultimediaTimer(UINT uTimerId) {
-    ZtrSdkEntryCheck();
+    EntryCheck();
     if (CheckConnected()) {
         StoreResult(m_pScheduler->KillMultimediaTimer(m_dwSchedulerCookie, uTimerId));
     }
@@ -249,7 +259,7 @@ void CZtrSchedulerClient::KillMultimediaTimer(UINT uTimerId) {
 
 void CZtrSchedulerClient::InvokeGUICallback(ZTR_GUICallback pfn, DWORD_PTR dwUserData,
                                             DWORD dwFlags) {
-    ZtrSdkEntryCheck();
+    EntryCheck();
     const bool connected = ZTR_BLOCK_CHECK(m_pScheduler != nullptr, kNotConnected);
     const DWORD hostGuiThread = ZtrGetGuiThreadId();
     const DWORD guiThread = hostGuiThread != 0 ? hostGuiThread : m_dwGuiThreadId;
@@ -266,29 +276,29 @@ void CZtrSchedulerClient::InvokeGUICallback(ZTR_GUICallback pfn, DWORD_PTR dwUse
 
 void CZtrSchedulerClient::InvokeSchedulerCallback(ZTR_SchedulerCallback /*pfn*/,
                                                   DWORD_PTR /*dwUserData*/, DWORD /*dwFlags*/) {
-    ZtrSdkEntryCheck();
+    EntryCheck();
 }
 
 bool CZtrSchedulerClient::IsConnectedToScheduler() {
-    ZtrSdkEntryCheck();
+    EntryCheck();
     StoreResult(S_OK);
     return m_pScheduler != nullptr;
 }
 
 bool CZtrSchedulerClient::IsBlockStartedSupported() {
-    ZtrSdkEntryCheck();
+    EntryCheck();
     StoreResult(S_OK);
     return m_pSchedulerEx != nullptr;
 }
 
 bool CZtrSchedulerClient::IsSampledParamSupported() {
-    ZtrSdkEntryCheck();
+    EntryCheck();
     StoreResult(S_OK);
     return m_pSchedulerEx != nullptr;
 }
 
 bool CZtrSchedulerClient::IsBlockStarted() {
-    ZtrSdkEntryCheck();
+    EntryCheck();
     BOOL b = 0;
     StoreResult(m_pSchedulerEx != nullptr ? m_pSchedulerEx->IsBlockStarted(m_dwSchedulerCookie, &b)
                                           : S_OK);
@@ -297,7 +307,7 @@ bool CZtrSchedulerClient::IsBlockStarted() {
 
 void CZtrSchedulerClient::SetSampledParamInfo(DWORD dwParamID, DWORD dw1, DWORD dw2, DWORD dw3,
                                               DWORD dw4, DWORD dw5) {
-    ZtrSdkEntryCheck();
+    EntryCheck();
     if (!CheckParam(dwParamID, ZTR_PARAM_GUARD_TEXT("SetSampledParamInfo"))) {
         return;
     }
@@ -310,7 +320,7 @@ void CZtrSchedulerClient::SetSampledParamInfo(DWORD dwParamID, DWORD dw1, DWORD 
 }
 
 DWORD_PTR CZtrSchedulerClient::GetSampledParamValue(DWORD dwParamID) {
-    ZtrSdkEntryCheck();
+    EntryCheck();
     if (!CheckParam(dwParamID, ZTR_PARAM_GUARD_TEXT("GetSampledParamValue"))) {
         return 0;
     }

@@ -104,6 +104,7 @@ public:
         SetErrorString = Bind<void (*)(const char*)>("TestPlugin_SetErrorString");
         GetErrorString = Bind<char* (*)()>("TestPlugin_GetErrorString");
         StoreAfterShutDown = Bind<HRESULT (*)(char**)>("TestPlugin_StoreAfterShutDown");
+        LockInputUnconnected = Bind<void* (*)()>("TestPlugin_LockInputUnconnected");
     }
     ~TestPlugin() {
         if (module_ != nullptr) {
@@ -115,7 +116,7 @@ public:
 
     bool Loaded() const {
         return module_ != nullptr && SetErrorCode && GetErrorCode && SetErrorString &&
-               GetErrorString && StoreAfterShutDown;
+               GetErrorString && StoreAfterShutDown && LockInputUnconnected;
     }
 
     void (*SetErrorCode)(HRESULT) = nullptr;
@@ -123,6 +124,7 @@ public:
     void (*SetErrorString)(const char*) = nullptr;
     char* (*GetErrorString)() = nullptr;
     HRESULT (*StoreAfterShutDown)(char** text) = nullptr;
+    void* (*LockInputUnconnected)() = nullptr;
 
 private:
     template <typename Fn>
@@ -270,6 +272,18 @@ TEST_P(ErrorRecord, CallsAfterShutDownStoreNothing) {
         reported.find("dwZtrTls == -1 and hKernelDll == NULL") != std::string::npos;
     EXPECT_EQ(reportedNotStarted, kDebugBuild) << reported;
     unsetenv("ZTR_TEST_KERNEL");
+}
+
+// A block's pin call reaches the thread's record whichever record keeps it.
+TEST_P(ErrorRecord, PinCallStoresItsResult) {
+    TwoLibraries libraries(GetParam().kernel);
+    ASSERT_TRUE(libraries.Loaded());
+    libraries.A().SetErrorCode(S_OK);
+    {
+        StderrCapture capture;  // debug builds report the call that comes too early
+        EXPECT_EQ(libraries.A().LockInputUnconnected(), nullptr);
+    }
+    EXPECT_EQ(libraries.A().GetErrorCode(), E_FAIL);
 }
 
 TEST(KernelBinding, CompleteKernelIsFoundByNameAndReleasedWhenTheLibrariesUnload) {

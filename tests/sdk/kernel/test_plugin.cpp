@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/module.h"
+#include "zontara/sdk/scheduler_client.h"
 #include "zontara/sdk/sdk_startup.h"
 
 #define TEST_PLUGIN_EXPORT extern "C" __attribute__((visibility("default")))
@@ -59,4 +60,10 @@ TEST_PLUGIN_EXPORT HRESULT TestPlugin_StoreAfterShutDown(char** text) {
     *text = ZtrGetErrorString();
     ZtrInitSDK(ZTR_THIS_MODULE());
     return code;
+}
+
+// A block's pin call before any scheduler connected it: refused, with its code in the record.
+TEST_PLUGIN_EXPORT void* TestPlugin_LockInputUnconnected() {
+    CZtrSchedulerClient client;
+    return client.LockInput(0);
 }

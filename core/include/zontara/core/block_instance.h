@@ -39,7 +39,7 @@ class CPatchData;
 class CSampledParamRecord;
 class CScheduler;
 
-class CBlockInstance : public CObject, public ISchedulerBlock, public IChannelBlock {
+class CBlockInstance final : public CObject, public ISchedulerBlock, public IChannelBlock {
     DECLARE_DYNAMIC(CBlockInstance)
 
 public:
@@ -206,10 +206,18 @@ public:
     CProfileStats* GetProfileStats() const override { return m_pProfileStats.get(); }
     CThreadProfileStats* GetThreadProfileStats() const override { return m_pThreadStats.get(); }
 
-    // ---- Link channels and input connections.
-    CChannel* GetOutputChannel(int nOutput) const override;
+    // ---- Link channels and input connections. Inline: every pin call of a block asks one of them.
+    CChannel* GetOutputChannel(int nOutput) const override {
+        return nOutput >= 0 && static_cast<std::size_t>(nOutput) < m_outputChannels.size()
+                   ? m_outputChannels[nOutput]
+                   : nullptr;
+    }
     // The connection feeding the input, or NULL.
-    CChannelConsumer* GetInputConnection(int nInput) const override;
+    CChannelConsumer* GetInputConnection(int nInput) const override {
+        return nInput >= 0 && static_cast<std::size_t>(nInput) < m_inputConnections.size()
+                   ? m_inputConnections[nInput]
+                   : nullptr;
+    }
     // The channels keep the input table: a new connection enters it, a removed one leaves it.
     // Nothing outside the table.
     void SetInputConnection(int nInput, CChannelConsumer* pConnection) override;

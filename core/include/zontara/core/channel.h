@@ -109,7 +109,10 @@ public:
     // value could not be converted for a parameter; the consumers after it are not served.
     BOOL Refresh();
     // Clears the new-data flag of every connection.
-    void ClearNewData();
+    void ClearNewData() {
+        for (CChannelConsumer* pConsumer : m_consumers)
+            pConsumer->SetNewData(FALSE);
+    }
 
     CDatatypeObject* GetDatatypeObject() const { return m_pObject; }
     CDatatypeType* GetDatatypeType() const { return m_pType; }
@@ -136,7 +139,8 @@ private:
     void ReleaseObjects();
     BOOL MakeOwnCopy(CChannelConsumer* pConsumer);
     void RefreshParam(CChannelConsumer* pConsumer, BOOL& bResult);
-    void RefreshInput(CChannelConsumer* pConsumer);
+    // CopyFrom into an input's own copy, under the connection lock.
+    void RefreshCopy(CChannelConsumer* pConsumer);
     void NotifyWatch();
     void Report(int nLevel, const char* pchText) const;
     void ReportNotImplemented(REFIID iid) const;

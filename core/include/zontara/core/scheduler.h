@@ -159,10 +159,6 @@ private:
     void PostToView(UINT uMsg, WPARAM wParam, LPARAM lParam) const;
     // What the passes read of the blocks, taken afresh at every start.
     void TakePassStates();
-    // A passive block executes when its main input received new data, it is activated and its
-    // least interval has passed.
-    bool IsDue(size_t nIndex, DWORD dwPassTime) const;
-    BOOL ExecuteBlock(size_t nIndex, DWORD dwPassTime);
 
     std::atomic<LONG> m_lNotConnected{-1};
     std::atomic<LONG> m_lRefCount{0};
