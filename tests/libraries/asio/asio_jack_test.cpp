@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <jack/jack.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -64,7 +65,8 @@ TEST(AsioJackTest, TheOutputBlockPlaysItsBuffersThroughTheJackServer) {
     jack_deactivate(server.recorder());
 
     // Each recorded period is silence or one whole written buffer on both channels; the buffers
-    // come in the order written (a burst may drop waiting ones, never reorder them).
+    // come in the order written (a burst may drop waiting ones, never reorder them), and at least
+    // half of them are heard.
     const auto recorded = recording.Take();
     std::vector<int> heard;
     for (std::size_t start = 0; start + kPeriod <= recorded[0].size(); start += kPeriod) {
@@ -81,10 +83,14 @@ TEST(AsioJackTest, TheOutputBlockPlaysItsBuffersThroughTheJackServer) {
         }
         heard.push_back(k);
     }
-    EXPECT_GE(heard.size(), kBuffers / 2u);
+    // A period the server found the block's client late for carries what the client wrote the
+    // period before (the server's own handling of a late client): a buffer may be heard twice in a
+    // row, but never after a later one.
     for (std::size_t n = 1; n < heard.size(); ++n) {
-        EXPECT_GT(heard[n], heard[n - 1]);
+        EXPECT_GE(heard[n], heard[n - 1]);
     }
+    heard.erase(std::unique(heard.begin(), heard.end()), heard.end());
+    EXPECT_GE(heard.size(), kBuffers / 2u);
 }
 
 }  // namespace
