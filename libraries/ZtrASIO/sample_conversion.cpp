@@ -6,6 +6,10 @@
 #include <cstring>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ztr::asio {
 
 namespace {
@@ -33,7 +37,6 @@ std::int64_t Scaled(float value, double scale, std::int64_t low, std::int64_t hi
 }
 
 // value x 2^31 (exact in a float) truncated toward zero and held to the 32-bit range; NaN gives 0.
-// Written with selects, not branches, so that the loop around it vectorises.
 std::int32_t Scaled32(float value) {
     const float x = value * kScale32;
     const float held = x < -kScale32 ? -kScale32 : (x > kBelowScale32 ? kBelowScale32 : x);
@@ -118,15 +121,27 @@ bool ConvertFromFloat(ASIOSampleType type, const float* source, void* target, st
                 bytes[3 * i + 2] = static_cast<std::uint8_t>(s >> 16);
             }
             return true;
-        case ASIOSTInt32LSB:
-            InBlocks(count, [&](std::size_t at, auto n) {
-                std::int32_t s[kBlock];
-                for (std::size_t i = 0; i < n; ++i) {
-                    s[i] = Scaled32(source[at + i]);
-                }
-                std::memcpy(bytes + 4 * at, s, 4 * n);
-            });
+        case ASIOSTInt32LSB: {
+            std::size_t i = 0;
+#if defined(__SSE2__)
+            // Four at a time: the truncating conversion gives 0x80000000 for NaN and for anything
+            // outside the range; flipping its bits where x >= 2^31 gives the top, and the ordered
+            // mask clears NaN, so the result is Scaled32's bit for bit.
+            const __m128 scale = _mm_set1_ps(kScale32);
+            for (; i + 4 <= count; i += 4) {
+                const __m128 x = _mm_mul_ps(_mm_loadu_ps(source + i), scale);
+                __m128i s = _mm_cvttps_epi32(x);
+                s = _mm_xor_si128(s, _mm_castps_si128(_mm_cmpge_ps(x, scale)));
+                s = _mm_and_si128(s, _mm_castps_si128(_mm_cmpord_ps(x, x)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + 4 * i), s);
+            }
+#endif
+            for (; i < count; ++i) {
+                const std::int32_t s = Scaled32(source[i]);
+                std::memcpy(bytes + 4 * i, &s, 4);
+            }
             return true;
+        }
         default:
             return false;
     }

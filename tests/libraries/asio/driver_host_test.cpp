@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,36 @@ TEST(SampleConversion, ThirtyTwoBitSamplesRoundTripExactly) {
     ASSERT_TRUE(ConvertFromFloat(ASIOSTInt32LSB, values.data(), bytes.data(), values.size()));
     ASSERT_TRUE(ConvertToFloat(ASIOSTInt32LSB, bytes.data(), back.data(), values.size()));
     EXPECT_EQ(back, values);
+}
+
+// Long runs take a faster road than single samples: the edges (full scale and past it, infinities,
+// NaN, the smallest steps) come out the same, wherever in the run they fall.
+TEST(SampleConversion, ThirtyTwoBitRunsMatchSingleSamples) {
+    const float edges[] = {1.0f,
+                           -1.0f,
+                           1.5f,
+                           -1.5f,
+                           std::nextafter(1.0f, 0.0f),
+                           std::nextafter(-1.0f, 0.0f),
+                           std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity(),
+                           std::numeric_limits<float>::quiet_NaN(),
+                           0.0f,
+                           -0.0f,
+                           1e-12f,
+                           -0.3f};
+    std::vector<float> run;
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        run.insert(run.end(), std::begin(edges), std::end(edges));
+    }
+    std::vector<BYTE> together(4 * run.size());
+    ASSERT_TRUE(ConvertFromFloat(ASIOSTInt32LSB, run.data(), together.data(), run.size()));
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        BYTE alone[4];
+        ASSERT_TRUE(ConvertFromFloat(ASIOSTInt32LSB, &run[i], alone, 1));
+        EXPECT_TRUE(std::equal(alone, alone + 4, together.begin() + static_cast<long>(4 * i)))
+            << "sample " << i << " (" << run[i] << ")";
+    }
 }
 
 TEST(SoundBufferPool, HoldsFiveBuffersPerLargerOfDriverAndBufferSize) {
