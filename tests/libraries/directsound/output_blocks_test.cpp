@@ -242,6 +242,10 @@ TEST_F(OutputTest, GivesUpWaitingForADeviceThatNoLongerPlays) {
     GTEST_SKIP() << "needs the device stopped before it plays the waiting part";
 #endif
     Open(CLSID_DSoundOutput);
+    // Played at a twentieth of the input's rate a part lasts 200 ms, so that a loaded machine
+    // cannot let the device finish it between the second buffer and the stop.
+    ASSERT_EQ(block->SetInt(10, 0), S_OK);
+    ASSERT_EQ(block->SetInt(11, 2205), S_OK);
     StartPlaying();
     ASSERT_EQ(Play(1), S_OK);
     ASSERT_EQ(Play(2), S_OK);
