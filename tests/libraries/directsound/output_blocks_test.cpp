@@ -66,27 +66,35 @@ struct PairRecorder {
         std::lock_guard<std::mutex> guard(lock);
         samples.clear();
     }
-    // The frames heard from the first whose two samples are `left` and `right`, once at least
-    // `frames` of them are there or two seconds have passed: a loaded machine delays what is heard,
-    // and what an earlier step played may still be arriving.
-    std::vector<std::int16_t> HeardFrom(std::int16_t left, std::int16_t right, std::size_t frames) {
+    // What is heard once `done` holds for it or two seconds have passed: a loaded machine delays
+    // what is heard, and what an earlier step played may still be arriving.
+    template <class Done>
+    std::vector<std::int16_t> Until(Done done) {
         const auto deadline = std::chrono::steady_clock::now() + 2s;
         for (;;) {
             {
                 std::lock_guard<std::mutex> guard(lock);
-                std::size_t at = 0;
-                while (at + 1 < samples.size() &&
-                       (samples[at] != left || samples[at + 1] != right)) {
-                    at += 2;
-                }
-                if (samples.size() >= at + 2 * frames ||
-                    std::chrono::steady_clock::now() > deadline) {
-                    return {samples.begin() + static_cast<long>(std::min(at, samples.size())),
-                            samples.end()};
+                if (done(samples) || std::chrono::steady_clock::now() > deadline) {
+                    return samples;
                 }
             }
             std::this_thread::sleep_for(5ms);
         }
+    }
+    // The frames heard from the first whose two samples are `left` and `right`, once at least
+    // `frames` of them are there (or two seconds have passed).
+    std::vector<std::int16_t> HeardFrom(std::int16_t left, std::int16_t right, std::size_t frames) {
+        const auto start = [left, right](const std::vector<std::int16_t>& heard) {
+            std::size_t at = 0;
+            while (at + 1 < heard.size() && (heard[at] != left || heard[at + 1] != right)) {
+                at += 2;
+            }
+            return std::min(at, heard.size());
+        };
+        const auto heard = Until([&](const std::vector<std::int16_t>& sofar) {
+            return sofar.size() >= start(sofar) + 2 * frames;
+        });
+        return {heard.begin() + static_cast<long>(start(heard)), heard.end()};
     }
     bool Silent() {
         std::lock_guard<std::mutex> guard(lock);
@@ -173,14 +181,21 @@ TEST_F(OutputTest, PlaysOnceThePartsAreFullAndEveryBufferWhole) {
     for (int b = 2; b <= 6; ++b) {
         ASSERT_EQ(Play(b), S_OK);
     }
-    const auto heard = recorder.HeardFrom(Value(1, 0, 0), Value(1, 1, 0), 6 * kSamples);
-    EXPECT_TRUE(HoldsBuffer(heard, 0, 1));
-    std::size_t frame = kSamples;
-    for (int b = 2; b <= 6; ++b) {
-        frame = FindBuffer(heard, frame, b);
-        EXPECT_TRUE(HoldsBuffer(heard, frame, b)) << b;
-        frame += kSamples;
-    }
+    // Buffer b whole after buffer b - 1, for each, from the first frame of buffer 1.
+    const auto inOrder = [](const std::vector<std::int16_t>& heard, int last) {
+        std::size_t frame = FindBuffer(heard, 0, 1);
+        for (int b = 1; b <= last; ++b) {
+            frame = FindBuffer(heard, frame, b);
+            if (!HoldsBuffer(heard, frame, b)) {
+                return b;
+            }
+            frame += kSamples;
+        }
+        return 0;
+    };
+    const auto heard = recorder.Until(
+        [&](const std::vector<std::int16_t>& sofar) { return inOrder(sofar, 6) == 0; });
+    EXPECT_EQ(inOrder(heard, 6), 0) << "the first buffer not heard whole after the one before it";
 }
 
 TEST_F(OutputTest, StartsAtOnceWhenAskedTo) {
