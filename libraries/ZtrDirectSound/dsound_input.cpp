@@ -2,8 +2,7 @@
 // deliver one per wake-up, in order, or the newest on each tick of the clock input.
 #include <string>
 
-#include "capture_parts.h"
-#include "device_choice.h"
+#include "capture_block.h"
 #include "dsound_clsids.h"
 #include "platform/sync.h"
 #include "sound_format_block.h"
@@ -28,10 +27,10 @@ enum InputParam {
     kBufferSize = 6
 };
 
-class CDSoundInput : public CSoundFormatBlock {
+class CDSoundInput : public ztr::dsound::CCaptureBlock<CSoundFormatBlock> {
 public:
     explicit CDSoundInput(const CLSID* pCLSID)
-        : CSoundFormatBlock(pCLSID),
+        : CCaptureBlock(pCLSID),
           m_externalClock(pCLSID != nullptr && *pCLSID == CLSID_DSoundInputExternalClock) {
         SetGuiFlags(ZTRGF_ABOUT_DIALOG);
         SetAboutDialogResourceID(kSoundAboutDialog);
@@ -58,8 +57,6 @@ public:
             AddBufferSizeParams(kBufferSize, k25FpsOnwards);
         }
     }
-
-    ~CDSoundInput() override { Done(); }
 
     STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
         if (pValue == nullptr) {
@@ -160,38 +157,11 @@ public:
         return ztr::dsound::DeliverPart(*this, m_format, part) ? S_OK : E_FAIL;
     }
 
-    STDMETHOD(Stop)() override {
-        m_capture.Stop();
-        return S_OK;
-    }
-
-    STDMETHOD(Done)() override {
-        m_capture.Close();
-        if (m_wake != nullptr) {
-            CloseHandle(m_wake);
-            m_wake = nullptr;
-        }
-        return S_OK;
-    }
-
-    STDMETHOD(GetPrivateDataSize)(DWORD* pdwSize) override {
-        return m_devices.GetPrivateDataSize(pdwSize);
-    }
-    STDMETHOD(SavePrivateData)(void* pData) override {
-        return m_devices.SavePrivateData(m_clsid, pData);
-    }
-    STDMETHOD(LoadPrivateData)(DWORD dwSize, void* pData) override {
-        return m_devices.LoadPrivateData(*this, kDevice, m_clsid, dwSize, pData);
-    }
-
 private:
     const bool m_externalClock;
-    ztr::dsound::DeviceChoice m_devices{true};
     int m_numBuffers = 2;
     WaveFormatRecord m_format{};
     ZTR_SOUNDBUFFER_INIT_DATA m_initData{};
-    HANDLE m_wake = nullptr;
-    ztr::dsound::CaptureParts m_capture;
 };
 
 }  // namespace

@@ -2,8 +2,7 @@
 // capture started by its first pass; then one buffer per wake-up, read in turn.
 #include <string>
 
-#include "capture_parts.h"
-#include "device_choice.h"
+#include "capture_block.h"
 #include "dsound_clsids.h"
 #include "platform/sync.h"
 #include "sound_format_block.h"
@@ -18,9 +17,9 @@ constexpr DWORD kInputOldIcon = 28006;
 
 enum OldParam { kDevice, kBufferMs, kNumBuffers, kFrequency, kBits, kChannels };
 
-class CDSoundInputOld : public CZtrBlock {
+class CDSoundInputOld : public ztr::dsound::CCaptureBlock<CZtrBlock> {
 public:
-    explicit CDSoundInputOld(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
+    explicit CDSoundInputOld(const CLSID* pCLSID) : CCaptureBlock(pCLSID) {
         SetGuiFlags(ZTRGF_ABOUT_DIALOG);
         SetAboutDialogResourceID(kSoundAboutDialog);
         SetBlockDescription(kInputOldDescription);
@@ -29,26 +28,8 @@ public:
         SetOutputInfo(0, "Output buffer", CLSID_DTSoundBuffer, IID_IDTSoundBuffer, -1, -1);
         SetParamInfo(kDevice, "Device", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
         m_devices.FillCombo(*this, kDevice);
-        SetParamInfo(kBufferMs, "Buffer size", "ms", ZTRP_INTEGER_PARAM,
-                     ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG);
-        SetIntegerMin(kBufferMs, 1);
-        SetParamInfo(kNumBuffers, "Num buffers", nullptr, ZTRP_INTEGER_PARAM,
-                     ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG | ZTRP_HASMAX_FLAG);
-        SetIntegerMin(kNumBuffers, 1);
-        SetIntegerMax(kNumBuffers, 100);
-        SetParamInfo(kFrequency, "Sampling frequency", "Hz", ZTRP_INTEGER_PARAM,
-                     ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG | ZTRP_HASMAX_FLAG);
-        SetIntegerMin(kFrequency, 100);
-        SetIntegerMax(kFrequency, 200000);
-        SetParamInfo(kBits, "Bits per sample", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
-        SetComboItemLabel(kBits, 0, "8 bits");
-        SetComboItemLabel(kBits, 1, "16 bits");
-        SetParamInfo(kChannels, "Num of channels", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
-        SetComboItemLabel(kChannels, 0, "Mono");
-        SetComboItemLabel(kChannels, 1, "Stereo");
+        AddOldCaptureParams(*this, kBufferMs);
     }
-
-    ~CDSoundInputOld() override { Done(); }
 
     STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
         if (pValue == nullptr || ID < kDevice || ID > kChannels) {
@@ -128,39 +109,12 @@ public:
         return ztr::dsound::DeliverPart(*this, m_format, part) ? S_OK : E_FAIL;
     }
 
-    STDMETHOD(Stop)() override {
-        m_capture.Stop();
-        return S_OK;
-    }
-
-    STDMETHOD(Done)() override {
-        m_capture.Close();
-        if (m_wake != nullptr) {
-            CloseHandle(m_wake);
-            m_wake = nullptr;
-        }
-        return S_OK;
-    }
-
-    STDMETHOD(GetPrivateDataSize)(DWORD* pdwSize) override {
-        return m_devices.GetPrivateDataSize(pdwSize);
-    }
-    STDMETHOD(SavePrivateData)(void* pData) override {
-        return m_devices.SavePrivateData(m_clsid, pData);
-    }
-    STDMETHOD(LoadPrivateData)(DWORD dwSize, void* pData) override {
-        return m_devices.LoadPrivateData(*this, kDevice, m_clsid, dwSize, pData);
-    }
-
 private:
-    ztr::dsound::DeviceChoice m_devices{true};
     // By parameter ID (the device's is not used): buffer ms, buffers, Hz, 16 bits, stereo.
     int m_values[kChannels + 1] = {0, 2000, 2, 44100, 1, 1};
     bool m_started = false;
     WaveFormatRecord m_format{};
     ZTR_SOUNDBUFFER_INIT_DATA m_initData{};
-    HANDLE m_wake = nullptr;
-    ztr::dsound::CaptureParts m_capture;
 };
 
 }  // namespace

@@ -207,3 +207,29 @@ DWORD ClockBufferSize(CZtrBlock& block, DWORD frequency, ULONGLONG periodMicrose
     }
     return static_cast<DWORD>(samples);
 }
+
+void AddOldCaptureParams(CZtrBlock& block, int firstID) {
+    const int bufferMs = firstID;
+    const int numBuffers = firstID + 1;
+    const int frequency = firstID + 2;
+    const int bits = firstID + 3;
+    const int channels = firstID + 4;
+    block.SetParamInfo(bufferMs, "Buffer size", "ms", ZTRP_INTEGER_PARAM,
+                       ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG);
+    block.SetIntegerMin(bufferMs, 1);
+    block.SetParamInfo(numBuffers, "Num buffers", nullptr, ZTRP_INTEGER_PARAM,
+                       ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG | ZTRP_HASMAX_FLAG);
+    block.SetIntegerMin(numBuffers, 1);
+    block.SetIntegerMax(numBuffers, 100);
+    block.SetParamInfo(frequency, "Sampling frequency", "Hz", ZTRP_INTEGER_PARAM,
+                       ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG | ZTRP_HASMAX_FLAG);
+    block.SetIntegerMin(frequency, 100);
+    block.SetIntegerMax(frequency, 200000);
+    block.SetParamInfo(bits, "Bits per sample", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
+    block.SetComboItemLabel(bits, 0, "8 bits");
+    block.SetComboItemLabel(bits, 1, "16 bits");
+    block.SetParamInfo(channels, "Num of channels", nullptr, ZTRP_COMBO_PARAM,
+                       ZTRP_DESIGNTIME_FLAG);
+    block.SetComboItemLabel(channels, 0, "Mono");
+    block.SetComboItemLabel(channels, 1, "Stereo");
+}

@@ -88,3 +88,7 @@ private:
 // `prefix` starts both messages (the device blocks name their class and operation).
 DWORD ClockBufferSize(CZtrBlock& block, DWORD frequency, ULONGLONG periodMicroseconds,
                       const char* prefix = "");
+
+// The superseded capture blocks' own format parameters, at IDs from `firstID` on: buffer size in
+// milliseconds, number of buffers, sampling frequency in Hz, 8/16 bits and mono/stereo.
+void AddOldCaptureParams(CZtrBlock& block, int firstID);

@@ -43,23 +43,7 @@ public:
         for (int d = 0; d < CSoundInputServer::GetNumDevices(); ++d) {
             SetComboItemLabel(kDevice, d, CSoundInputServer::GetDeviceName(d).c_str());
         }
-        SetParamInfo(kBufferMs, "Buffer size", "ms", ZTRP_INTEGER_PARAM,
-                     ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG);
-        SetIntegerMin(kBufferMs, 1);
-        SetParamInfo(kNumBuffers, "Num buffers", nullptr, ZTRP_INTEGER_PARAM,
-                     ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG | ZTRP_HASMAX_FLAG);
-        SetIntegerMin(kNumBuffers, 1);
-        SetIntegerMax(kNumBuffers, 100);
-        SetParamInfo(kFrequency, "Sampling frequency", "Hz", ZTRP_INTEGER_PARAM,
-                     ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG | ZTRP_HASMAX_FLAG);
-        SetIntegerMin(kFrequency, 100);
-        SetIntegerMax(kFrequency, 200000);
-        SetParamInfo(kBits, "Bits per sample", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
-        SetComboItemLabel(kBits, 0, "8 bits");
-        SetComboItemLabel(kBits, 1, "16 bits");
-        SetParamInfo(kChannels, "Num of channels", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
-        SetComboItemLabel(kChannels, 0, "Mono");
-        SetComboItemLabel(kChannels, 1, "Stereo");
+        AddOldCaptureParams(*this, kBufferMs);
     }
 
     ~CWaveInputOld() override { Done(); }
