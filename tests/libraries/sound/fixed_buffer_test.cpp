@@ -5,6 +5,7 @@
 // buffer size and private data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -260,8 +261,19 @@ TEST_F(FixedBufferWaveOutputTest, FedFasterThanItPlaysDropsWhatComesOnceAllFiveA
     for (int b = 1; b <= 10; ++b) {
         Play(b);
     }
-    std::this_thread::sleep_for(150ms);
-    EXPECT_EQ(BuffersHeard(), (std::vector<int>{1, 2, 3, 4, 5}));
+    // The buffers heard, leaving out silent periods: on a loaded machine the recording side of
+    // the loopback pair can take a period before the playing side has put it there.
+    const auto sounding = [this] {
+        auto heard = BuffersHeard();
+        heard.erase(std::remove(heard.begin(), heard.end(), 0), heard.end());
+        return heard;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + 2s;
+    while (sounding().size() < 5 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(5ms);
+    }
+    std::this_thread::sleep_for(60ms);  // room for a sixth buffer, which must not come
+    EXPECT_EQ(sounding(), (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
 // 10 ms at 44100 Hz is 441 samples; at 48000 Hz the 10 ms stay and make 480 samples. Sizes given
