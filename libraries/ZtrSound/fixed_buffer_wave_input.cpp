@@ -222,10 +222,7 @@ public:
 
     STDMETHOD(Done)() override {
         if (m_device != nullptr) {
-            m_stopping = true;
-            m_device->Stop();
-            ReleaseBuffers();
-            m_device.reset();
+            Stop();
         }
         if (m_wake != nullptr) {
             CloseHandle(m_wake);

@@ -174,10 +174,7 @@ public:
 
     STDMETHOD(Done)() override {
         if (m_device != nullptr) {
-            m_stopping = true;
-            m_device->Stop();
-            ReleaseBuffers();
-            m_device.reset();
+            Stop();
         }
         return S_OK;
     }
