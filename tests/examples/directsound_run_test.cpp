@@ -5,18 +5,13 @@
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <numbers>
 
 #include "examples_support.h"
-#include "zontara/app/patch_file.h"
-#include "zontara/app/patch_view.h"
-#include "zontara/core/patch_data.h"
 
 namespace examplestest {
 namespace {
 
-constexpr std::size_t kHeader = 44;
 constexpr std::size_t kSamples = 1764;  // 25 fps at 44100 Hz, 16-bit mono in the file
 
 // Every sample of a sine lies on the line its two neighbours give: s[n-1] + s[n+1] = 2 cos(w) s[n].
@@ -35,37 +30,11 @@ bool IsTone(const std::int16_t* s) {
 using DirectSoundRunTest = ExamplesTest;
 
 TEST_F(DirectSoundRunTest, RecordsTheTonePlayedIntoTheLoopback) {
-    TempFolder folder;
-    const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(folder.Path());
-    const std::string wav = folder.Path() + "/directsound.wav";
-    std::string error;
-    std::unique_ptr<CPatchView> pView =
-        ztr::LoadPatchFile(ExamplesFolder() + "/directsound.ztr", &error);
-    ASSERT_NE(pView, nullptr) << error;
-    CPatchData* pData = pView->GetPatchData();
-    ASSERT_TRUE(pData->Initialize(FALSE)) << sink.Text();
-    pView->OnLock();
-    const bool bStarted = pData->Start() != FALSE;
-    const bool bRecorded =
-        bStarted && WaitUntil([&] {
-            std::error_code ec;
-            return std::filesystem::file_size(wav, ec) >= kHeader + 30 * 2 * kSamples;
-        });
-    pData->Stop();
-    EXPECT_TRUE(pData->Release()) << sink.Text();
-    pView->OnUnlock();
-    std::filesystem::current_path(before);
-    ASSERT_TRUE(bStarted) << sink.Text();
-    ASSERT_TRUE(bRecorded) << sink.Text();
-
-    const std::vector<BYTE> bytes = ReadBytes(wav);
-    const std::size_t count = (bytes.size() - kHeader) / 2;
-    std::vector<std::int16_t> samples(count);
-    for (std::size_t n = 0; n < count; ++n) {
-        samples[n] =
-            static_cast<std::int16_t>(bytes[kHeader + 2 * n] | (bytes[kHeader + 2 * n + 1] << 8));
-    }
+    const std::vector<BYTE> bytes =
+        RecordExample("directsound.ztr", "directsound.wav", kWaveHeader + 30 * 2 * kSamples);
+    ASSERT_FALSE(bytes.empty());
+    const std::vector<std::int16_t> samples = WaveSamples(bytes);
+    const std::size_t count = samples.size();
     // A loaded machine may let the device run ahead of the generator now and then (the output
     // then plays a part again): most buffers, not all, must be the clean tone.
     int tone = 0;

@@ -11,23 +11,21 @@
 namespace examplestest {
 namespace {
 
-constexpr std::size_t kHeader = 44;
 constexpr std::size_t kBufferBytes = 1764 * 2;  // 25 fps at 44100 Hz, 16-bit mono
 
 using DoubledRunTest = ExamplesTest;
 
 TEST_F(DoubledRunTest, RecordsTheDoubledToneIntoAWavFile) {
     const std::vector<BYTE> bytes =
-        RecordExample("doubled.ztr", "doubled.wav", kHeader + 3 * kBufferBytes);
-    ASSERT_GE(bytes.size(), kHeader + 3 * kBufferBytes);
-    const std::size_t data = bytes.size() - kHeader;
+        RecordExample("doubled.ztr", "doubled.wav", kWaveHeader + 3 * kBufferBytes);
+    ASSERT_GE(bytes.size(), kWaveHeader + 3 * kBufferBytes);
+    const std::size_t data = bytes.size() - kWaveHeader;
     EXPECT_EQ(data % kBufferBytes, 0u);
-    for (std::size_t n = 0; n < data / 2; ++n) {
-        const auto sample =
-            static_cast<std::int16_t>(bytes[kHeader + 2 * n] | (bytes[kHeader + 2 * n + 1] << 8));
+    const std::vector<std::int16_t> samples = WaveSamples(bytes);
+    for (std::size_t n = 0; n < samples.size(); ++n) {
         const double expected =
             -0.5 * std::cos(2 * std::numbers::pi * 880.0 * n / 44100.0) * 32767.0;
-        ASSERT_NEAR(sample, expected, 1.01) << "sample " << n;
+        ASSERT_NEAR(samples[n], expected, 1.01) << "sample " << n;
     }
 }
 

@@ -102,6 +102,13 @@ std::vector<BYTE> ExamplesTest::RecordExample(const std::string& patch, const st
     return bRecorded ? ReadBytes(path) : std::vector<BYTE>{};
 }
 
+std::vector<std::int16_t> WaveSamples(const std::vector<BYTE>& bytes) {
+    std::vector<std::int16_t> samples;
+    for (std::size_t at = kWaveHeader; at + 1 < bytes.size(); at += 2)
+        samples.push_back(static_cast<std::int16_t>(bytes[at] | (bytes[at + 1] << 8)));
+    return samples;
+}
+
 TempFolder::TempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "examples-XXXXXX").string();
     if (mkdtemp(pattern.data()) != nullptr)

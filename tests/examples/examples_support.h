@@ -7,6 +7,7 @@
 #include "engine_fakes.h"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -48,6 +49,11 @@ protected:
 std::string ExamplesFolder();
 std::vector<std::string> PatchFilesIn(const std::string& folder);
 std::vector<BYTE> ReadBytes(const std::string& path);
+
+// The header the recording examples write before their 16-bit samples.
+constexpr std::size_t kWaveHeader = 44;
+// The samples of a recorded wave file (channels interleaved), read little-endian after its header.
+std::vector<std::int16_t> WaveSamples(const std::vector<BYTE>& bytes);
 
 // A fresh folder of the test's own, removed with the object.
 class TempFolder {

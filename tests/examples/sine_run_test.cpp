@@ -11,7 +11,6 @@
 namespace examplestest {
 namespace {
 
-constexpr std::size_t kHeader = 44;
 constexpr std::size_t kBufferBytes = 1764 * 2;  // 25 fps at 44100 Hz, 16-bit mono
 
 DWORD U32At(const std::vector<BYTE>& b, std::size_t at) {
@@ -22,18 +21,17 @@ using SineRunTest = ExamplesTest;
 
 TEST_F(SineRunTest, RecordsATuneIntoAWavFile) {
     const std::vector<BYTE> bytes =
-        RecordExample("sine.ztr", "sine.wav", kHeader + 3 * kBufferBytes);
-    ASSERT_GE(bytes.size(), kHeader + 3 * kBufferBytes);
-    const std::size_t data = bytes.size() - kHeader;
+        RecordExample("sine.ztr", "sine.wav", kWaveHeader + 3 * kBufferBytes);
+    ASSERT_GE(bytes.size(), kWaveHeader + 3 * kBufferBytes);
+    const std::size_t data = bytes.size() - kWaveHeader;
     EXPECT_EQ(data % kBufferBytes, 0u);
     EXPECT_EQ(U32At(bytes, 4), bytes.size() - 8);
     EXPECT_EQ(U32At(bytes, 24), 44100u);
     EXPECT_EQ(U32At(bytes, 40), data);
-    for (std::size_t n = 0; n < data / 2; ++n) {
-        const auto sample =
-            static_cast<std::int16_t>(bytes[kHeader + 2 * n] | (bytes[kHeader + 2 * n + 1] << 8));
+    const std::vector<std::int16_t> samples = WaveSamples(bytes);
+    for (std::size_t n = 0; n < samples.size(); ++n) {
         const double expected = std::sin(2 * std::numbers::pi * 440.0 * n / 44100.0) * 32767.0;
-        ASSERT_NEAR(sample, expected, 1.01) << "sample " << n;
+        ASSERT_NEAR(samples[n], expected, 1.01) << "sample " << n;
     }
 }
 
