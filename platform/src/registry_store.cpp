@@ -323,6 +323,27 @@ LONG Connection::Missing(KeyId key, LONG ifPresent) {
     return exists ? ifPresent : ERROR_KEY_DELETED;
 }
 
+template <class Entry>
+LONG Connection::ReadEntries(Sql which, KeyId key, std::vector<Entry>& out) {
+    out.clear();
+    {
+        ZTR_USE_STATEMENT(s, which);
+        sqlite3_bind_int64(s, 1, key);
+        for (;;) {
+            Entry entry;
+            int rc = sqlite3_step(s);
+            if (rc == SQLITE_DONE)
+                break;
+            if (LONG result = ReadEntry(s, rc, key, entry))
+                return result;
+            out.push_back(std::move(entry));
+        }
+    }
+    return out.empty() ? Missing(key, ERROR_SUCCESS) : ERROR_SUCCESS;
+}
+template LONG Connection::ReadEntries(Sql, KeyId, std::vector<KeyEntry>&);
+template LONG Connection::ReadEntries(Sql, KeyId, std::vector<ValueEntry>&);
+
 LONG Connection::Checkpoint() {
     int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     // Busy only means that other processes are reading; what they have committed stays safe.

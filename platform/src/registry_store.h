@@ -150,6 +150,10 @@ private:
     LONG ReadLevels(const char* query, KeyId key, std::string_view text, std::string_view only,
                     std::vector<GrandchildDefault>& out, bool withValue);
     LONG ReadEntry(sqlite3_stmt* s, int rc, KeyId key, ValueEntry& out);
+    // Every row the statement gives for the key (its children or its values), in its order; a key
+    // with none is told from a deleted one.
+    template <class Entry>
+    LONG ReadEntries(Sql which, KeyId key, std::vector<Entry>& out);
 
     sqlite3* db_;
     std::string path_;

@@ -118,21 +118,7 @@ LONG Connection::ChildAt(KeyId key, DWORD index, KeyEntry& out) {
 }
 
 LONG Connection::Children(KeyId key, std::vector<KeyEntry>& out) {
-    out.clear();
-    {
-        ZTR_USE_STATEMENT(s, kChildren);
-        sqlite3_bind_int64(s, 1, key);
-        for (;;) {
-            KeyEntry entry;
-            int rc = sqlite3_step(s);
-            if (rc == SQLITE_DONE)
-                break;
-            if (LONG result = ReadEntry(s, rc, key, entry))
-                return result;
-            out.push_back(std::move(entry));
-        }
-    }
-    return out.empty() ? Missing(key, ERROR_SUCCESS) : ERROR_SUCCESS;
+    return ReadEntries(kChildren, key, out);
 }
 
 LONG Connection::Modified(KeyId key, std::int64_t& out) {

@@ -98,21 +98,7 @@ LONG Connection::ValueAt(KeyId key, DWORD index, ValueEntry& out) {
 }
 
 LONG Connection::Values(KeyId key, std::vector<ValueEntry>& out) {
-    out.clear();
-    {
-        ZTR_USE_STATEMENT(s, kValues);
-        sqlite3_bind_int64(s, 1, key);
-        for (;;) {
-            ValueEntry entry;
-            int rc = sqlite3_step(s);
-            if (rc == SQLITE_DONE)
-                break;
-            if (LONG result = ReadEntry(s, rc, key, entry))
-                return result;
-            out.push_back(std::move(entry));
-        }
-    }
-    return out.empty() ? Missing(key, ERROR_SUCCESS) : ERROR_SUCCESS;
+    return ReadEntries(kValues, key, out);
 }
 
 }  // namespace ztr::reg
