@@ -7,34 +7,31 @@
 #include "example_builder.h"
 #include "generic_clsids.h"
 #include "math_clsids.h"
+#include "quit_after.h"
 #include "sound_clsids.h"
 
 namespace ztr::examples {
 
 namespace {
 
-constexpr int kWaveform = 4;       // Generator "Waveform Type"
-constexpr int kSinusoidal = 1;     //   its "Sinusoidal" choice
-constexpr int kFrequency = 5;      //   and its first value, the frequency in Hz
-constexpr int kWavFileName = 0;    // WaveFileWriter
-constexpr int kWavChannels = 2;    // WaveFileWriter "Num of channels"
-constexpr int kMono = 0;           //   its "Mono" choice
-constexpr int kDelay = 0;          // TimeDelay
-constexpr int kQuitSaveMode = 0;   // Quit
-constexpr int kQuitNeverSave = 2;  //   its "NeverSave" choice
-constexpr int kQuitCommand = 3;    // Quit
-constexpr int kOperation = 0;      // sound BinaryOp and UnaryOp "Operation type"
-constexpr int kAdd = 1;            //   BinaryOp's "Add"
-constexpr int kMul = 2;            //   BinaryOp's and UnaryOp's "Mul"
-constexpr int kSub = 5;            //   UnaryOp's "Sub"
-constexpr int kValue = 1;          // UnaryOp "Value"
-constexpr int kCutOff = 0;         // XLowPass "fc"
-constexpr int kSections = 1;       // XLowPass "NFilter"
-constexpr int kDevice = 0;         // WaveOutput, FixedBufferWaveInput, FixedBufferWaveOutput
-constexpr int kLoopback = 1;       //   the loopback pair, after the null device
-constexpr int kNullDevice = 0;     //   the null device
-constexpr int kRightChannel = 4;   // WaveOutput "Right channel index"
-constexpr int kInputSize = 2;      // FixedBufferWaveInput "Buffer size", in samples
+constexpr int kWaveform = 4;      // Generator "Waveform Type"
+constexpr int kSinusoidal = 1;    //   its "Sinusoidal" choice
+constexpr int kFrequency = 5;     //   and its first value, the frequency in Hz
+constexpr int kWavFileName = 0;   // WaveFileWriter
+constexpr int kWavChannels = 2;   // WaveFileWriter "Num of channels"
+constexpr int kMono = 0;          //   its "Mono" choice
+constexpr int kOperation = 0;     // sound BinaryOp and UnaryOp "Operation type"
+constexpr int kAdd = 1;           //   BinaryOp's "Add"
+constexpr int kMul = 2;           //   BinaryOp's and UnaryOp's "Mul"
+constexpr int kSub = 5;           //   UnaryOp's "Sub"
+constexpr int kValue = 1;         // UnaryOp "Value"
+constexpr int kCutOff = 0;        // XLowPass "fc"
+constexpr int kSections = 1;      // XLowPass "NFilter"
+constexpr int kDevice = 0;        // WaveOutput, FixedBufferWaveInput, FixedBufferWaveOutput
+constexpr int kLoopback = 1;      //   the loopback pair, after the null device
+constexpr int kNullDevice = 0;    //   the null device
+constexpr int kRightChannel = 4;  // WaveOutput "Right channel index"
+constexpr int kInputSize = 2;     // FixedBufferWaveInput "Buffer size", in samples
 
 constexpr int kBufferSize = 2;     // Generator "Buffer size"
 constexpr int kFivePerSecond = 0;  //   its "5 fps" choice
@@ -72,12 +69,7 @@ void BuildSine(ExampleBuilder& b) {
                 {{kWaveform, CParamValue(kSinusoidal)}, {kFrequency, CParamValue(440.0)}});
     CBlockView* pFile = MonoWavFile(b, "sine.wav", POINT{260, 100});
     b.Link(pTone, 0, pFile, 0);
-    CBlockView* pDelay = b.Block(CLSID_GenericTimeDelay, "3 s later", POINT{260, 220},
-                                 {{kDelay, CParamValue(3000)}});
-    CBlockView* pQuit = b.Block(CLSID_GenericQuit, "quit", POINT{420, 220},
-                                {{kQuitSaveMode, CParamValue(kQuitNeverSave)}});
-    b.Link(pTone, 0, pDelay, 0);
-    b.LinkToParam(pDelay, 0, pQuit, kQuitCommand);
+    QuitAfter(b, pTone, 3, POINT{260, 220}, POINT{420, 220});
     b.Label(RECT{20, 270, 620, 320},
             "The first buffer, delayed by three seconds, fires the Quit block's QuitCMD. The file "
             "gets its final sizes when the patch is unlocked (or Zontara quits).");
@@ -100,12 +92,7 @@ void BuildDoubled(ExampleBuilder& b) {
     b.Link(pTone, 0, pSquare, 1);
     b.Link(pSquare, 0, pCentre, 0);
     b.Link(pCentre, 0, pFile, 0);
-    CBlockView* pDelay = b.Block(CLSID_GenericTimeDelay, "3 s later", POINT{220, 220},
-                                 {{kDelay, CParamValue(3000)}});
-    CBlockView* pQuit = b.Block(CLSID_GenericQuit, "quit", POINT{380, 220},
-                                {{kQuitSaveMode, CParamValue(kQuitNeverSave)}});
-    b.Link(pTone, 0, pDelay, 0);
-    b.LinkToParam(pDelay, 0, pQuit, kQuitCommand);
+    QuitAfter(b, pTone, 3, POINT{220, 220}, POINT{380, 220});
 }
 
 void BuildLowPass(ExampleBuilder& b) {
@@ -121,12 +108,7 @@ void BuildLowPass(ExampleBuilder& b) {
     CBlockView* pFile = MonoWavFile(b, "lowpass.wav", POINT{440, 100});
     b.Link(pTone, 0, pFilter, 0);
     b.Link(pFilter, 0, pFile, 0);
-    CBlockView* pDelay = b.Block(CLSID_GenericTimeDelay, "3 s later", POINT{260, 220},
-                                 {{kDelay, CParamValue(3000)}});
-    CBlockView* pQuit = b.Block(CLSID_GenericQuit, "quit", POINT{440, 220},
-                                {{kQuitSaveMode, CParamValue(kQuitNeverSave)}});
-    b.Link(pTone, 0, pDelay, 0);
-    b.LinkToParam(pDelay, 0, pQuit, kQuitCommand);
+    QuitAfter(b, pTone, 3, POINT{260, 220}, POINT{440, 220});
     b.Label(RECT{20, 270, 620, 320},
             "Change the filter's fc or NFilter while the patch runs: the filter starts again "
             "from silence with the new values. The tone comes out softer and later than the "
@@ -153,12 +135,7 @@ void BuildLoopback(ExampleBuilder& b) {
     CBlockView* pListen = b.Block(CLSID_SoundFixedBufferWaveOutput, "to the null device",
                                   POINT{440, 200}, {{kDevice, CParamValue(kNullDevice)}});
     b.Link(pRecord, 0, pListen, 0);
-    CBlockView* pDelay = b.Block(CLSID_GenericTimeDelay, "3 s later", POINT{260, 300},
-                                 {{kDelay, CParamValue(3000)}});
-    CBlockView* pQuit = b.Block(CLSID_GenericQuit, "quit", POINT{420, 300},
-                                {{kQuitSaveMode, CParamValue(kQuitNeverSave)}});
-    b.Link(pTone, 0, pDelay, 0);
-    b.LinkToParam(pDelay, 0, pQuit, kQuitCommand);
+    QuitAfter(b, pTone, 3, POINT{260, 300}, POINT{420, 300});
     b.Label(RECT{20, 350, 620, 400},
             "Choose a sound card's devices instead of the loopback and the null device to record "
             "from it and to hear what is recorded.");
@@ -243,12 +220,7 @@ void BuildAudioFile(ExampleBuilder& b) {
     CBlockView* pPlay = b.Block(CLSID_GenericPeriodicBang, "play", POINT{80, 260},
                                 {{kBangPeriod, CParamValue(100)}});
     b.LinkToParam(pPlay, 0, pReader, kAudioPlay);
-    CBlockView* pDelay = b.Block(CLSID_GenericTimeDelay, "2 s later", POINT{240, 260},
-                                 {{kDelay, CParamValue(2000)}});
-    CBlockView* pQuit = b.Block(CLSID_GenericQuit, "quit", POINT{400, 260},
-                                {{kQuitSaveMode, CParamValue(kQuitNeverSave)}});
-    b.Link(pReader, 0, pDelay, 0);
-    b.LinkToParam(pDelay, 0, pQuit, kQuitCommand);
+    QuitAfter(b, pReader, 2, POINT{240, 260}, POINT{400, 260});
 }
 
 void BuildDirectSound(ExampleBuilder& b) {
@@ -269,12 +241,7 @@ void BuildDirectSound(ExampleBuilder& b) {
                                 {{kWavFileName, CParamValue(std::string("directsound.wav"))},
                                  {kWavChannels, CParamValue(kMono)}});
     b.Link(pRecord, 0, pFile, 0);
-    CBlockView* pDelay = b.Block(CLSID_GenericTimeDelay, "3 s later", POINT{260, 300},
-                                 {{kDelay, CParamValue(3000)}});
-    CBlockView* pQuit = b.Block(CLSID_GenericQuit, "quit", POINT{420, 300},
-                                {{kQuitSaveMode, CParamValue(kQuitNeverSave)}});
-    b.Link(pTone, 0, pDelay, 0);
-    b.LinkToParam(pDelay, 0, pQuit, kQuitCommand);
+    QuitAfter(b, pTone, 3, POINT{260, 300}, POINT{420, 300});
     b.Label(RECT{20, 350, 620, 400},
             "Choose a sound card's devices instead of the loopback to play on it and record from "
             "it; the output's Volume, Pan and Frequency change what is heard while it plays.");
