@@ -3,11 +3,15 @@
 // server's floats into the 32-bit input half, the host's buffer switch (inputs to float channels,
 // the queued sound buffer into the 32-bit output half, the capture call-back), and the output half
 // back to the server's floats; the output block's Write of the next buffer is counted too, so the
-// queue never runs dry. The direct work copies the same 2 x 256 floats in and 2 x 256 out.
+// queue never runs dry. Two references run with it: memcpy of the same 2 x 256 floats in and
+// 2 x 256 out, and the same four conversions and Write's copy done directly by the fastest
+// conversion code, so that the difference is the driver path's own overhead. Each version of the
+// conversion code is measured too, on the same samples.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -16,10 +20,10 @@
 #include "asio_driver.h"
 #include "asio_host.h"
 #include "driver_wrapper.h"
+#include "int32_sample_code.h"
 #include "platform/com.h"
 #include "platform/module.h"
 #include "platform/registry.h"
-#include "sample_conversion.h"
 #include "test_driver.h"
 #include "zontara/sdk/private_datatype.h"
 #include "zontara/sdk/sdk_startup.h"
@@ -97,17 +101,25 @@ void BM_JackDriverBufferSwitch(benchmark::State& state) {
     const std::vector<float> serverIn[kChannels] = {Ramp(0.25f), Ramp(-0.25f)};
     std::vector<float> serverOut[kChannels] = {std::vector<float>(kSamples),
                                                std::vector<float>(kSamples)};
+    // The JACK driver holds its halves and its conversions; the test driver's are looked up once.
+    void* inputHalves[2][kChannels];
+    void* outputHalves[2][kChannels];
+    for (int half = 0; half < 2; ++half) {
+        for (int c = 0; c < kChannels; ++c) {
+            inputHalves[half][c] = TestDriverHalf(true, c, half);
+            outputHalves[half][c] = TestDriverHalf(false, c, half);
+        }
+    }
+    const Int32SampleCode& code = FastestInt32SampleCode();
     LONG index = 0;
     for (auto _ : state) {
         wrapper->Write(played);
         for (int c = 0; c < kChannels; ++c) {
-            ConvertFromFloat(ASIOSTInt32LSB, serverIn[c].data(), TestDriverHalf(true, c, index),
-                             kSamples);
+            code.fromFloat(serverIn[c].data(), inputHalves[index][c], kSamples);
         }
         CASIODriverWrapper::BufferSwitch(index, 1);
         for (int c = 0; c < kChannels; ++c) {
-            ConvertToFloat(ASIOSTInt32LSB, TestDriverHalf(false, c, index), serverOut[c].data(),
-                           kSamples);
+            code.toFloat(outputHalves[index][c], serverOut[c].data(), kSamples);
         }
         benchmark::DoNotOptimize(serverOut[0].data());
         benchmark::ClobberMemory();
@@ -140,6 +152,59 @@ void BM_MemcpySameSamples(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kChannels * kSamples * 2);
 }
 BENCHMARK(BM_MemcpySameSamples);
+
+// What the driver and the host convert in one switch, without the driver path: the server's floats
+// into the input half and back to float channels, the queued buffer (copied as Write copies it)
+// into the output half and back to the server's floats.
+void ConvertSameSamples(benchmark::State& state, const Int32SampleCode& code) {
+    const std::vector<float> serverIn[kChannels] = {Ramp(0.25f), Ramp(-0.25f)};
+    const std::vector<float> written[kChannels] = {Ramp(0.5f), Ramp(0.25f)};
+    std::vector<float> queued[kChannels] = {std::vector<float>(kSamples),
+                                            std::vector<float>(kSamples)};
+    std::vector<std::int32_t> halves[2][kChannels];
+    std::vector<float> host[kChannels];
+    std::vector<float> serverOut[kChannels];
+    for (int c = 0; c < kChannels; ++c) {
+        halves[0][c].resize(kSamples);
+        halves[1][c].resize(kSamples);
+        host[c].resize(kSamples);
+        serverOut[c].resize(kSamples);
+    }
+    for (auto _ : state) {
+        for (int c = 0; c < kChannels; ++c) {
+            std::memcpy(queued[c].data(), written[c].data(), sizeof(float) * kSamples);
+        }
+        for (int c = 0; c < kChannels; ++c) {
+            code.fromFloat(serverIn[c].data(), halves[0][c].data(), kSamples);
+            code.toFloat(halves[0][c].data(), host[c].data(), kSamples);
+            code.fromFloat(queued[c].data(), halves[1][c].data(), kSamples);
+            code.toFloat(halves[1][c].data(), serverOut[c].data(), kSamples);
+        }
+        benchmark::DoNotOptimize(host[0].data());
+        benchmark::DoNotOptimize(serverOut[0].data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kChannels * kSamples * 2);
+}
+
+void BM_DirectConversionsSameSamples(benchmark::State& state) {
+    const Int32SampleCode& code = FastestInt32SampleCode();
+    state.SetLabel(code.name);
+    ConvertSameSamples(state, code);
+}
+BENCHMARK(BM_DirectConversionsSameSamples);
+
+// The argument is the version's place in the list of versions.
+void BM_ConversionVersion(benchmark::State& state) {
+    const Int32SampleCode& code = Int32SampleCodes()[static_cast<std::size_t>(state.range(0))];
+    if (!code.runs()) {
+        state.SkipWithError("this processor does not run the version");
+        return;
+    }
+    state.SetLabel(code.name);
+    ConvertSameSamples(state, code);
+}
+BENCHMARK(BM_ConversionVersion)->DenseRange(0, static_cast<int>(Int32SampleCodes().size()) - 1);
 
 }  // namespace
 
