@@ -113,23 +113,27 @@ void BM_DirectProcessReplacing(benchmark::State& state) {
         return;
     }
     effect->dispatcher(effect, vst2::effOpen, 0, 0, nullptr, 0.0f);
+    // Buffers as the block's: its own input channels, and the channels of the output pin's buffer.
     std::vector<float> in[2];
-    std::vector<float> out[2];
     for (int c = 0; c < 2; ++c) {
         in[c].resize(samples);
-        out[c].resize(samples);
         for (std::size_t i = 0; i < samples; ++i) {
             in[c][i] = 0.001f * static_cast<float>(i % 500) - 0.25f;
         }
     }
+    IDTSoundBuffer* output = MakeSound(static_cast<DWORD>(samples));
     float* inputs[2] = {in[0].data(), in[1].data()};
-    float* outputs[2] = {out[0].data(), out[1].data()};
+    float* outputs[2] = {};
+    for (DWORD c = 0; c < 2; ++c) {
+        output->GetBuffer(c, &outputs[c]);
+    }
     for (auto _ : state) {
         effect->processReplacing(effect, inputs, outputs, static_cast<int32_t>(samples));
         benchmark::ClobberMemory();
     }
     effect->dispatcher(effect, vst2::effClose, 0, 0, nullptr, 0.0f);
     dlclose(library);
+    output->Release();
     state.SetItemsProcessed(state.iterations() * samples * 2);
 }
 

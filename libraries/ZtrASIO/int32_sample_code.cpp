@@ -51,7 +51,10 @@ bool AlwaysRuns() {
 
 #if defined(ZTR_ASIO_X86)
 
-// Each vector version leaves the samples short of a whole vector to the next narrower one.
+// Each vector version leaves the samples short of a whole vector to the next narrower one, after
+// clearing the upper halves of the vector registers: the compiler does not always do so before
+// that call, and SSE code that runs while they are dirty (the narrower version, or whatever the
+// driver's thread runs next) is several times slower.
 //
 // The vector versions rest on one property of the truncating conversion: it answers 0x80000000
 // for NaN and for anything outside the 32-bit range. Where x >= 2^31 that is turned into the top
@@ -97,6 +100,7 @@ __attribute__((target("avx2"))) void ToFloatAvx2(const void* source, float* targ
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 4 * i));
         _mm256_storeu_ps(target + i, _mm256_mul_ps(_mm256_cvtepi32_ps(s), inverse));
     }
+    _mm256_zeroupper();
     ToFloatSse2(bytes + 4 * i, target + i, count - i);
 }
 
@@ -112,6 +116,7 @@ __attribute__((target("avx2"))) void FromFloatAvx2(const float* source, void* ta
         s = _mm256_and_si256(s, _mm256_castps_si256(_mm256_cmp_ps(x, x, _CMP_ORD_Q)));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(bytes + 4 * i), s);
     }
+    _mm256_zeroupper();
     FromFloatSse2(source + i, bytes + 4 * i, count - i);
 }
 
@@ -133,6 +138,7 @@ __attribute__((target("avx512f"))) void ToFloatAvx512(const void* source, float*
     for (; i + 16 <= count; i += 16) {
         _mm512_storeu_ps(target + i, ScaledFloatAvx512(_mm512_loadu_si512(bytes + 4 * i)));
     }
+    _mm256_zeroupper();
     ToFloatAvx2(bytes + 4 * i, target + i, count - i);
 }
 
@@ -151,6 +157,7 @@ __attribute__((target("avx512f"))) void FromFloatAvx512(const float* source, voi
     for (; i + 16 <= count; i += 16) {
         _mm512_storeu_si512(bytes + 4 * i, Scaled32Avx512(_mm512_loadu_ps(source + i)));
     }
+    _mm256_zeroupper();
     FromFloatAvx2(source + i, bytes + 4 * i, count - i);
 }
 
