@@ -117,25 +117,35 @@ TEST(SampleConversion, ThirtyTwoBitSamplesRoundTripExactly) {
     EXPECT_EQ(back, values);
 }
 
+// Values at the edges of the 32-bit output: full scale and past it, infinities, NaN of both
+// signs, the smallest steps.
+std::vector<float> ThirtyTwoBitEdges() {
+    return {1.0f,
+            -1.0f,
+            1.5f,
+            -1.5f,
+            std::nextafter(1.0f, 0.0f),
+            std::nextafter(-1.0f, 0.0f),
+            std::nextafter(-1.0f, -2.0f),
+            std::numeric_limits<float>::infinity(),
+            -std::numeric_limits<float>::infinity(),
+            std::numeric_limits<float>::quiet_NaN(),
+            -std::numeric_limits<float>::quiet_NaN(),
+            std::numeric_limits<float>::denorm_min(),
+            0.0f,
+            -0.0f,
+            1e-12f,
+            -0.3f,
+            0.7071f};
+}
+
 // Long runs take a faster road than single samples: the edges (full scale and past it, infinities,
 // NaN, the smallest steps) come out the same, wherever in the run they fall.
 TEST(SampleConversion, ThirtyTwoBitRunsMatchSingleSamples) {
-    const float edges[] = {1.0f,
-                           -1.0f,
-                           1.5f,
-                           -1.5f,
-                           std::nextafter(1.0f, 0.0f),
-                           std::nextafter(-1.0f, 0.0f),
-                           std::numeric_limits<float>::infinity(),
-                           -std::numeric_limits<float>::infinity(),
-                           std::numeric_limits<float>::quiet_NaN(),
-                           0.0f,
-                           -0.0f,
-                           1e-12f,
-                           -0.3f};
+    const std::vector<float> edges = ThirtyTwoBitEdges();
     std::vector<float> run;
     for (int repeat = 0; repeat < 3; ++repeat) {
-        run.insert(run.end(), std::begin(edges), std::end(edges));
+        run.insert(run.end(), edges.begin(), edges.end());
     }
     std::vector<BYTE> together(4 * run.size());
     ASSERT_TRUE(ConvertFromFloat(ASIOSTInt32LSB, run.data(), together.data(), run.size()));
@@ -151,23 +161,7 @@ TEST(SampleConversion, ThirtyTwoBitRunsMatchSingleSamples) {
 // of every length around its vector widths and from unaligned starts, so the edges fall in the
 // vector body and in the tail alike.
 TEST(SampleConversion, EveryThirtyTwoBitVersionGivesThePortableBits) {
-    const float edges[] = {1.0f,
-                           -1.0f,
-                           1.5f,
-                           -1.5f,
-                           std::nextafter(1.0f, 0.0f),
-                           std::nextafter(-1.0f, 0.0f),
-                           std::nextafter(-1.0f, -2.0f),
-                           std::numeric_limits<float>::infinity(),
-                           -std::numeric_limits<float>::infinity(),
-                           std::numeric_limits<float>::quiet_NaN(),
-                           -std::numeric_limits<float>::quiet_NaN(),
-                           std::numeric_limits<float>::denorm_min(),
-                           0.0f,
-                           -0.0f,
-                           1e-12f,
-                           -0.3f,
-                           0.7071f};
+    const std::vector<float> edges = ThirtyTwoBitEdges();
     const std::int32_t integers[] = {std::numeric_limits<std::int32_t>::min(),
                                      std::numeric_limits<std::int32_t>::max(),
                                      0,
@@ -182,7 +176,7 @@ TEST(SampleConversion, EveryThirtyTwoBitVersionGivesThePortableBits) {
     std::vector<float> floats(kLongest + 3);
     std::vector<std::int32_t> samples(kLongest + 3);
     for (std::size_t i = 0; i < floats.size(); ++i) {
-        floats[i] = edges[(i * 7) % std::size(edges)];
+        floats[i] = edges[(i * 7) % edges.size()];
         samples[i] = integers[(i * 3) % std::size(integers)];
     }
     const Int32SampleCode& portable = Int32SampleCodes()[0];
