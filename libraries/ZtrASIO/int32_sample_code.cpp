@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__SSE2__)  // every x86-64 processor
 #define ZTR_ASIO_X86 1
 #include <immintrin.h>
 #endif

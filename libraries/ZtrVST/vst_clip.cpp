@@ -1,6 +1,6 @@
 #include "vst_clip.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__SSE2__)  // every x86-64 processor
 #define ZTR_VST_X86 1
 #include <immintrin.h>
 #endif
