@@ -1,5 +1,6 @@
 #include "asio_host.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -13,11 +14,18 @@ namespace ztr::asio {
 
 namespace {
 
-// The one loaded driver of the process and whether ASIOInit succeeded on it.
+// The one loaded driver of the process, and the same driver as `current` once ASIOInit succeeded
+// on it. The driver's functions read `current` without the lock, as the driver's thread calls one
+// of them at every buffer switch (the lock never covered the call itself anyway).
 struct LoadedDriver {
     std::mutex lock;
     std::unique_ptr<AsioDriver> driver;
-    bool initialised = false;
+    std::atomic<AsioDriver*> current{nullptr};
+
+    // With the lock held.
+    void SetInitialised(bool initialised) {
+        current.store(initialised ? driver.get() : nullptr, std::memory_order_release);
+    }
 };
 
 LoadedDriver& Loaded() {
@@ -26,9 +34,7 @@ LoadedDriver& Loaded() {
 }
 
 AsioDriver* Current() {
-    LoadedDriver& loaded = Loaded();
-    std::lock_guard<std::mutex> guard(loaded.lock);
-    return loaded.initialised ? loaded.driver.get() : nullptr;
+    return Loaded().current.load(std::memory_order_acquire);
 }
 
 class Key {
@@ -95,7 +101,7 @@ AsioDrivers::AsioDrivers() {
 AsioDrivers::~AsioDrivers() {
     LoadedDriver& loaded = Loaded();
     std::lock_guard<std::mutex> guard(loaded.lock);
-    loaded.initialised = false;
+    loaded.SetInitialised(false);
     loaded.driver.reset();
 }
 
@@ -151,7 +157,7 @@ bool loadAsioDriver(const char* name) {
     }
     LoadedDriver& loaded = Loaded();
     std::lock_guard<std::mutex> guard(loaded.lock);
-    loaded.initialised = false;
+    loaded.SetInitialised(false);
     loaded.driver = std::move(driver);
     return true;
 }
@@ -163,15 +169,16 @@ ASIOError ASIOInit(ASIODriverInfo* info) {
         return ASE_NotPresent;
     }
     std::string error;
-    loaded.initialised = loaded.driver->Init(info->sysRef, &error);
+    const bool initialised = loaded.driver->Init(info->sysRef, &error);
+    loaded.SetInitialised(initialised);
     std::snprintf(info->errorMessage, sizeof info->errorMessage, "%s", error.c_str());
-    return loaded.initialised ? ASE_OK : ASE_NotPresent;
+    return initialised ? ASE_OK : ASE_NotPresent;
 }
 
 ASIOError ASIOExit() {
     LoadedDriver& loaded = Loaded();
     std::lock_guard<std::mutex> guard(loaded.lock);
-    loaded.initialised = false;
+    loaded.SetInitialised(false);
     return ASE_OK;
 }
 

@@ -31,6 +31,10 @@ struct DriverState {
     int sampleSize = 0;
     std::vector<ASIOBufferInfo> bufferInfos;
     std::vector<ASIOChannelInfo> channelInfos;
+    // The conversion of each input's and each output's sample type, found once the types are
+    // known so that a buffer switch does not look them up; NULL for a type not converted.
+    std::vector<ToFloatFunction> inputConversions;
+    std::vector<FromFloatFunction> outputConversions;
     std::vector<std::vector<float>> conversion;
     std::vector<float*> conversionPointers;
     std::unique_ptr<AsioDrivers> drivers;
@@ -245,6 +249,16 @@ bool CASIODriverWrapper::InitInstance(std::string* errorText) {
             "reccomended to restart your computer\n";
         return false;
     }
+    g_state.inputConversions.clear();
+    g_state.outputConversions.clear();
+    for (long c = 0; c < g_state.total; ++c) {
+        const ASIOSampleType type = g_state.channelInfos[static_cast<std::size_t>(c)].type;
+        if (c < inputs) {
+            g_state.inputConversions.push_back(ToFloatFor(type));
+        } else {
+            g_state.outputConversions.push_back(FromFloatFor(type));
+        }
+    }
     g_state.conversion.assign(static_cast<std::size_t>(inputs),
                               std::vector<float>(static_cast<std::size_t>(preferred), 0.0f));
     g_state.conversionPointers.clear();
@@ -272,6 +286,8 @@ void CASIODriverWrapper::ExitInstance() {
     m_outputFormatKnown = false;
     m_initialised = false;
     g_state.channelInfos.clear();
+    g_state.inputConversions.clear();
+    g_state.outputConversions.clear();
     g_state.bufferInfos.clear();
     g_state.inputs = g_state.outputs = g_state.total = 0;
     g_state.bufferSize = 0;
@@ -295,8 +311,9 @@ ASIOTime* CASIODriverWrapper::BufferSwitchTimeInfo(ASIOTime* /*time*/, LONG inde
     const auto samples = static_cast<DWORD>(g_state.bufferSize);
     for (long c = 0; c < g_state.inputs; ++c) {
         const auto at = static_cast<std::size_t>(c);
-        ConvertToFloat(g_state.channelInfos[at].type, g_state.bufferInfos[at].buffers[index],
-                       g_state.conversion[at].data(), samples);
+        if (const ToFloatFunction convert = g_state.inputConversions[at]) {
+            convert(g_state.bufferInfos[at].buffers[index], g_state.conversion[at].data(), samples);
+        }
     }
     {
         CPoolLock lock(*wrapper);
@@ -313,13 +330,16 @@ ASIOTime* CASIODriverWrapper::BufferSwitchTimeInfo(ASIOTime* /*time*/, LONG inde
                 n = std::min(n, formatSamples - wrapper->m_position);
                 for (long m = 0; m < played; ++m) {
                     const auto at = static_cast<std::size_t>(g_state.inputs + m);
+                    const FromFloatFunction convert =
+                        g_state.outputConversions[static_cast<std::size_t>(m)];
                     float* channel = nullptr;
-                    if (FAILED(wrapper->m_current->GetBuffer(static_cast<DWORD>(m), &channel))) {
+                    if (convert == nullptr ||
+                        FAILED(wrapper->m_current->GetBuffer(static_cast<DWORD>(m), &channel))) {
                         continue;
                     }
                     auto* half = static_cast<BYTE*>(g_state.bufferInfos[at].buffers[index]);
-                    ConvertFromFloat(g_state.channelInfos[at].type, channel + wrapper->m_position,
-                                     half + static_cast<std::size_t>(q) * g_state.sampleSize, n);
+                    convert(channel + wrapper->m_position,
+                            half + static_cast<std::size_t>(q) * g_state.sampleSize, n);
                 }
                 wrapper->m_position += n;
             } else {

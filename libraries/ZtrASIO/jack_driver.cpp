@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "asio_driver.h"
-#include "sample_conversion.h"
+#include "int32_sample_code.h"
 
 namespace ztr::asio {
 
@@ -165,14 +165,14 @@ private:
             if (channel.input) {
                 const auto* source =
                     static_cast<const float*>(jack_port_get_buffer(channel.port, frames));
-                ConvertFromFloat(ASIOSTInt32LSB, source, channel.halves[m_index].data(), count);
+                m_conversions.fromFloat(source, channel.halves[m_index].data(), count);
             }
         }
         m_callbacks.bufferSwitch(m_index, 1);
         for (Channel& channel : m_channels) {
             if (!channel.input) {
                 auto* target = static_cast<float*>(jack_port_get_buffer(channel.port, frames));
-                ConvertToFloat(ASIOSTInt32LSB, channel.halves[m_index].data(), target, count);
+                m_conversions.toFloat(channel.halves[m_index].data(), target, count);
                 std::fill(target + count, target + frames, 0.0f);
             }
         }
@@ -206,6 +206,7 @@ private:
 
     const LONG m_inputs;
     const LONG m_outputs;
+    const Int32SampleCode& m_conversions = FastestInt32SampleCode();
     jack_client_t* m_client = nullptr;
     std::vector<jack_port_t*> m_ports;
     std::vector<Channel> m_channels;

@@ -10,6 +10,14 @@
 
 namespace ztr::asio {
 
+using ToFloatFunction = void (*)(const void* source, float* target, std::size_t count);
+using FromFloatFunction = void (*)(const float* source, void* target, std::size_t count);
+
+// The conversions of one type, for a caller that converts the same type again and again; NULL for
+// a type these functions do not convert.
+ToFloatFunction ToFloatFor(ASIOSampleType type);
+FromFloatFunction FromFloatFor(ASIOSampleType type);
+
 // False for a type these functions do not convert (nothing is read or written then).
 bool ConvertToFloat(ASIOSampleType type, const void* source, float* target, std::size_t count);
 bool ConvertFromFloat(ASIOSampleType type, const float* source, void* target, std::size_t count);

@@ -16,11 +16,17 @@ void CBufferFifo::Reserve(std::size_t count) {
     m_head = 0;
 }
 
+// The ring wraps by comparison rather than by a remainder: a division per move costs the driver's
+// thread more than the rest of the move.
 void CBufferFifo::Push(IDTSoundBuffer* buffer) {
     if (m_count == m_ring.size()) {
         Reserve(std::max<std::size_t>(8, 2 * m_ring.size()));
     }
-    m_ring[(m_head + m_count) % m_ring.size()] = buffer;
+    std::size_t at = m_head + m_count;
+    if (at >= m_ring.size()) {
+        at -= m_ring.size();
+    }
+    m_ring[at] = buffer;
     ++m_count;
 }
 
@@ -29,7 +35,9 @@ IDTSoundBuffer* CBufferFifo::Pop() {
         return nullptr;
     }
     IDTSoundBuffer* buffer = m_ring[m_head];
-    m_head = (m_head + 1) % m_ring.size();
+    if (++m_head == m_ring.size()) {
+        m_head = 0;
+    }
     --m_count;
     return buffer;
 }

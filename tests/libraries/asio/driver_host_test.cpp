@@ -15,6 +15,7 @@
 #include "asio_host.h"
 #include "datatype_test_support.h"
 #include "driver_wrapper.h"
+#include "int32_sample_code.h"
 #include "platform/module.h"
 #include "platform/registry.h"
 #include "sample_conversion.h"
@@ -116,25 +117,35 @@ TEST(SampleConversion, ThirtyTwoBitSamplesRoundTripExactly) {
     EXPECT_EQ(back, values);
 }
 
+// Values at the edges of the 32-bit output: full scale and past it, infinities, NaN of both
+// signs, the smallest steps.
+std::vector<float> ThirtyTwoBitEdges() {
+    return {1.0f,
+            -1.0f,
+            1.5f,
+            -1.5f,
+            std::nextafter(1.0f, 0.0f),
+            std::nextafter(-1.0f, 0.0f),
+            std::nextafter(-1.0f, -2.0f),
+            std::numeric_limits<float>::infinity(),
+            -std::numeric_limits<float>::infinity(),
+            std::numeric_limits<float>::quiet_NaN(),
+            -std::numeric_limits<float>::quiet_NaN(),
+            std::numeric_limits<float>::denorm_min(),
+            0.0f,
+            -0.0f,
+            1e-12f,
+            -0.3f,
+            0.7071f};
+}
+
 // Long runs take a faster road than single samples: the edges (full scale and past it, infinities,
 // NaN, the smallest steps) come out the same, wherever in the run they fall.
 TEST(SampleConversion, ThirtyTwoBitRunsMatchSingleSamples) {
-    const float edges[] = {1.0f,
-                           -1.0f,
-                           1.5f,
-                           -1.5f,
-                           std::nextafter(1.0f, 0.0f),
-                           std::nextafter(-1.0f, 0.0f),
-                           std::numeric_limits<float>::infinity(),
-                           -std::numeric_limits<float>::infinity(),
-                           std::numeric_limits<float>::quiet_NaN(),
-                           0.0f,
-                           -0.0f,
-                           1e-12f,
-                           -0.3f};
+    const std::vector<float> edges = ThirtyTwoBitEdges();
     std::vector<float> run;
     for (int repeat = 0; repeat < 3; ++repeat) {
-        run.insert(run.end(), std::begin(edges), std::end(edges));
+        run.insert(run.end(), edges.begin(), edges.end());
     }
     std::vector<BYTE> together(4 * run.size());
     ASSERT_TRUE(ConvertFromFloat(ASIOSTInt32LSB, run.data(), together.data(), run.size()));
@@ -144,6 +155,55 @@ TEST(SampleConversion, ThirtyTwoBitRunsMatchSingleSamples) {
         EXPECT_TRUE(std::equal(alone, alone + 4, together.begin() + static_cast<long>(4 * i)))
             << "sample " << i << " (" << run[i] << ")";
     }
+}
+
+// Every version of the 32-bit code this processor runs gives the portable version's bits, for runs
+// of every length around its vector widths and from unaligned starts, so the edges fall in the
+// vector body and in the tail alike.
+TEST(SampleConversion, EveryThirtyTwoBitVersionGivesThePortableBits) {
+    const std::vector<float> edges = ThirtyTwoBitEdges();
+    const std::int32_t integers[] = {std::numeric_limits<std::int32_t>::min(),
+                                     std::numeric_limits<std::int32_t>::max(),
+                                     0,
+                                     1,
+                                     -1,
+                                     0x40000000,
+                                     0x7FFFFFC0,
+                                     0x00FFFFFF,
+                                     0x01000001,
+                                     -0x01000001};
+    constexpr std::size_t kLongest = 80;
+    std::vector<float> floats(kLongest + 3);
+    std::vector<std::int32_t> samples(kLongest + 3);
+    for (std::size_t i = 0; i < floats.size(); ++i) {
+        floats[i] = edges[(i * 7) % edges.size()];
+        samples[i] = integers[(i * 3) % std::size(integers)];
+    }
+    const Int32SampleCode& portable = Int32SampleCodes()[0];
+    for (const Int32SampleCode& code : Int32SampleCodes()) {
+        if (!code.runs()) {
+            continue;
+        }
+        SCOPED_TRACE(code.name);
+        for (std::size_t start = 0; start < 3; ++start) {
+            for (std::size_t count = 0; count <= kLongest; ++count) {
+                SCOPED_TRACE("start " + std::to_string(start) + ", " + std::to_string(count) +
+                             " samples");
+                // One sample more than converted, which must stay as it was.
+                std::vector<BYTE> expected(4 * (count + 1), 0xAA);
+                std::vector<BYTE> written(expected);
+                portable.fromFloat(floats.data() + start, expected.data(), count);
+                code.fromFloat(floats.data() + start, written.data(), count);
+                ASSERT_EQ(written, expected);
+                std::vector<float> expectedFloats(count + 1, 7.0f);
+                std::vector<float> read(expectedFloats);
+                portable.toFloat(samples.data() + start, expectedFloats.data(), count);
+                code.toFloat(samples.data() + start, read.data(), count);
+                ASSERT_EQ(0, std::memcmp(read.data(), expectedFloats.data(), 4 * (count + 1)));
+            }
+        }
+    }
+    EXPECT_TRUE(FastestInt32SampleCode().runs());
 }
 
 TEST(SoundBufferPool, HoldsFiveBuffersPerLargerOfDriverAndBufferSize) {
