@@ -8,8 +8,22 @@
 #include "zontara/core/datatype_object.h"
 
 void CBlockInstance::SetInputConnection(int nInput, CChannelConsumer* pConnection) {
-    if (nInput >= 0 && static_cast<std::size_t>(nInput) < m_inputConnections.size())
+    if (nInput >= 0 && static_cast<std::size_t>(nInput) < m_inputConnections.size()) {
         m_inputConnections[nInput] = pConnection;
+        // The pins follow at once; while the table is being resized, at its next sync.
+        if (static_cast<std::size_t>(nInput) < m_inputPins.size())
+            m_inputPins[nInput] = pConnection;
+    }
+}
+
+void CBlockInstance::SyncPinTable() {
+    m_inputPins.assign(m_inputConnections.begin(), m_inputConnections.end());
+    m_outputPins.assign(m_outputChannels.begin(), m_outputChannels.end());
+    m_pinTable.ppInputs = m_inputPins.data();
+    m_pinTable.nInputs = static_cast<DWORD>(m_inputPins.size());
+    m_pinTable.ppOutputs = m_outputPins.data();
+    m_pinTable.nOutputs = static_cast<DWORD>(m_outputPins.size());
+    m_pinTable.pfnUnlockOutput = CChannel::UnlockOutputPin;
 }
 
 CChannelConsumer* CBlockInstance::ConnectOutput(int nOutput, CBlockInstance* pConsumer, int nKind,

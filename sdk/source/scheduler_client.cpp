@@ -3,6 +3,7 @@
 #include "platform/thread.h"
 #include "sdk_notice.h"
 #include "sdk_state.h"
+#include "zontara/scheduler_pins.h"
 #include "zontara/sdk/assertion.h"
 #include "zontara/sdk/gui_thread.h"
 #include "zontara/sdk/sdk_startup.h"
@@ -82,8 +83,29 @@ bool CZtrSchedulerClient::CheckParam(DWORD dwParamID, LPCSTR text) {
     return false;
 }
 
+// One unsigned compare: the block's own counts are never negative (its tables are resized to at
+// least 0), and a negative ID is a huge one.
+bool CZtrSchedulerClient::IsDirectInput(int ID) const {
+    return m_pPins != nullptr &&
+           static_cast<unsigned>(ID) < static_cast<unsigned>(m_pSchedulerInfo->iNumInputs);
+}
+
+bool CZtrSchedulerClient::IsDirectOutput(int ID) const {
+    return m_pPins != nullptr &&
+           static_cast<unsigned>(ID) < static_cast<unsigned>(m_pSchedulerInfo->iNumOutputs);
+}
+
+// The direct pin calls do what the engine's interface does for the same pins, with its results:
+// an input not linked gives NULL and S_OK, an output the engine does not have E_FAIL on unlock.
+
 void* CZtrSchedulerClient::LockInput(int ID) {
     EntryCheck();
+    if (IsDirectInput(ID)) {
+        ZtrInputPin* pPin = m_pPins->Input(ID);
+        void* p = pPin != nullptr ? pPin->LockPin() : nullptr;
+        StoreResult(S_OK);
+        return p;
+    }
     void* p = nullptr;
     if (CheckConnected() && CheckInput(ID, ZTR_PIN_GUARD_TEXT("LockInput"))) {
         StoreResult(m_pScheduler->LockInput(m_dwSchedulerCookie, ID, &p));
@@ -93,6 +115,12 @@ void* CZtrSchedulerClient::LockInput(int ID) {
 
 void* CZtrSchedulerClient::LockOutput(int ID) {
     EntryCheck();
+    if (IsDirectOutput(ID)) {
+        ZtrOutputPin* pPin = m_pPins->Output(ID);
+        void* p = pPin != nullptr ? pPin->LockPin() : nullptr;
+        StoreResult(S_OK);
+        return p;
+    }
     void* p = nullptr;
     if (CheckConnected() && CheckOutput(ID, ZTR_PIN_GUARD_TEXT("LockOutput"))) {
         StoreResult(m_pScheduler->LockOutput(m_dwSchedulerCookie, ID, &p));
@@ -102,6 +130,12 @@ void* CZtrSchedulerClient::LockOutput(int ID) {
 
 void CZtrSchedulerClient::UnlockInput(int ID) {
     EntryCheck();
+    if (IsDirectInput(ID)) {
+        if (ZtrInputPin* pPin = m_pPins->Input(ID))
+            pPin->UnlockPin();
+        StoreResult(S_OK);
+        return;
+    }
     if (CheckConnected() && CheckInput(ID, ZTR_PIN_GUARD_TEXT("UnlockInput"))) {
         StoreResult(m_pScheduler->UnlockInput(m_dwSchedulerCookie, ID));
     }
@@ -109,6 +143,14 @@ void CZtrSchedulerClient::UnlockInput(int ID) {
 
 void CZtrSchedulerClient::UnlockOutput(int ID) {
     EntryCheck();
+    if (IsDirectOutput(ID)) {
+        const ZtrPinTable* pPins = m_pPins;
+        ZtrOutputPin* pPin = pPins->Output(ID);
+        StoreResult(pPin != nullptr ? pPins->pfnUnlockOutput(pPin, pPins->pCurrentTime->load(
+                                                                       std::memory_order_relaxed))
+                                    : E_FAIL);
+        return;
+    }
     if (CheckConnected() && CheckOutput(ID, ZTR_PIN_GUARD_TEXT("UnlockOutput"))) {
         StoreResult(m_pScheduler->UnlockOutput(m_dwSchedulerCookie, ID));
     }

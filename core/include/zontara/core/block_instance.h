@@ -28,6 +28,7 @@
 #include "zontara/core/profile_stats.h"
 #include "zontara/core/scheduler_block.h"
 #include "zontara/core/system_params.h"
+#include "zontara/scheduler_pins.h"
 #include "zontara/synchronizer.h"
 
 class CBlockType;
@@ -249,6 +250,8 @@ public:
     void SetOutputCounter(int ID, DWORD dwCounter) override;
     DWORD GetInputTimeStamp(int ID) const override;
     DWORD GetInputCounter(int ID) const override;
+    // The same pins, for the block's SDK: its entries follow the input table and the channels.
+    ZtrPinTable* GetPinTable() override { return &m_pinTable; }
 
     // ---- What the link channels need besides (IChannelBlock).
     CDatatypeType* FindDatatype(REFCLSID clsid) const override;
@@ -274,6 +277,8 @@ private:
     void SetRateValues();
     void MakeChannels(int nOutputs);
     void DeleteChannels();
+    // The pin table's entries and counts after the input table or the channels changed.
+    void SyncPinTable();
 
     // Members in the order of the instance's record.
     CBlockType* m_pBlockType;
@@ -295,6 +300,10 @@ private:
 
     std::vector<CChannelConsumer*> m_inputConnections;
     std::vector<CChannel*> m_outputChannels;
+    // The same, as pins (see SyncPinTable).
+    std::vector<ZtrInputPin*> m_inputPins;
+    std::vector<ZtrOutputPin*> m_outputPins;
+    ZtrPinTable m_pinTable;
     std::vector<BYTE> m_enabled;
     std::string m_strLabel;
     std::atomic<int> m_nMaxDataRate{0};

@@ -16,6 +16,7 @@
 
 class CEngineBlockView;
 class CParamValue;
+struct ZtrPinTable;
 class CProfileStats;
 class CThreadProfileStats;
 
@@ -115,4 +116,8 @@ public:
     virtual HRESULT SetSampledParamInfo(DWORD dwParamID, DWORD dw1, DWORD dw2, DWORD dw3, DWORD dw4,
                                         DWORD dw5) = 0;
     virtual HRESULT GetSampledParamValue(DWORD dwParamID, DWORD_PTR* pValue) = 0;
+
+    // The pins as the block's SDK may read them directly (see zontara/scheduler_pins.h); NULL when
+    // the instance offers no table, and the block goes through the pin operations above.
+    virtual ZtrPinTable* GetPinTable() { return nullptr; }
 };
