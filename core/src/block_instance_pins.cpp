@@ -44,6 +44,12 @@ void CBlockInstance::ClearNewData() {
         pChannel->ClearNewData();
 }
 
+bool CBlockInstance::ListConsumersNewData(std::vector<std::atomic<bool>*>& flags) {
+    for (CChannel* pChannel : m_outputChannels)
+        pChannel->ListNewData(flags);
+    return true;
+}
+
 void CBlockInstance::ResetOutputStamps() {
     for (CChannel* pChannel : m_outputChannels)
         pChannel->ResetCounter();
@@ -63,6 +69,7 @@ void CBlockInstance::DescribeForPass(SchedulerPassState& state) const {
     state.pMainInputTimeStamp = pMain != nullptr ? &pMain->GetChannel()->TimeStampWord() : nullptr;
     state.pSampledParams = &m_nActiveSampled;
     state.pProfileStats = GetProfileStats();
+    state.pBlock = m_pBlock;
 }
 
 HRESULT CBlockInstance::SetInputCallback(int ID, ZTR_InputCallback pNotifyFn,

@@ -391,6 +391,15 @@ HRESULT CChannel::UnlockOutput(DWORD dwCurrentTime) {
     if (!bCounterSet)
         m_dwCounter.store(m_dwCounter.load(std::memory_order_relaxed) + 1,
                           std::memory_order_release);
+    // Without a lock to give back, the common refresh makes no call at all.
+    if (pLock == nullptr && OnlyRaisesNewData()) {
+        RaiseNewData();
+        return S_OK;
+    }
+    return RefreshAndUnlock();
+}
+
+HRESULT CChannel::RefreshAndUnlock() {
     const BOOL bRefreshed = Refresh();
     Unlock();
     return bRefreshed ? S_OK : E_FAIL;

@@ -27,7 +27,14 @@ inline void EntryCheck() {
 // Every wrapper makes its entry check first: its result goes straight to the bound error record,
 // without a second check (a block locks and unlocks its pins several times per pass).
 void StoreResult(HRESULT hr) {
-    g_pfnSetErrorCode(hr);
+    ZtrStoreErrorCode(hr);
+}
+
+// Where the calling thread's code goes when a pin call may skip its entry check: a build without
+// the SDK's checks, with the kernel (which keeps the threads' records) holding this thread's code
+// at its fixed place. NULL otherwise.
+inline HRESULT* DirectCode() {
+    return ZTR_SDK_CHECKS ? nullptr : ZtrDirectErrorCode();
 }
 
 constexpr char kNotConnected[] =
@@ -97,8 +104,64 @@ bool CZtrSchedulerClient::IsDirectOutput(int ID) const {
 
 // The direct pin calls do what the engine's interface does for the same pins, with its results:
 // an input not linked gives NULL and S_OK, an output the engine does not have E_FAIL on unlock.
+//
+// Each pin call first tries its common case without any call: the pin has no lock to take and the
+// code goes straight to its place. Everything else is the call "in full".
 
 void* CZtrSchedulerClient::LockInput(int ID) {
+    if (IsDirectInput(ID)) {
+        ZtrInputPin* pPin = m_pPins->Input(ID);
+        HRESULT* pCode = DirectCode();
+        if (pCode != nullptr && (pPin == nullptr || pPin->pLock == nullptr)) {
+            *pCode = S_OK;
+            return pPin != nullptr ? pPin->LockPin() : nullptr;
+        }
+    }
+    return LockInputInFull(ID);
+}
+
+void* CZtrSchedulerClient::LockOutput(int ID) {
+    if (IsDirectOutput(ID)) {
+        ZtrOutputPin* pPin = m_pPins->Output(ID);
+        HRESULT* pCode = DirectCode();
+        if (pCode != nullptr && (pPin == nullptr || pPin->pLock == nullptr)) {
+            *pCode = S_OK;
+            return pPin != nullptr ? pPin->LockPin() : nullptr;
+        }
+    }
+    return LockOutputInFull(ID);
+}
+
+void CZtrSchedulerClient::UnlockInput(int ID) {
+    if (IsDirectInput(ID)) {
+        ZtrInputPin* pPin = m_pPins->Input(ID);
+        HRESULT* pCode = DirectCode();
+        if (pCode != nullptr && (pPin == nullptr || pPin->pLock == nullptr)) {
+            if (pPin != nullptr)
+                pPin->UnlockPin();
+            *pCode = S_OK;
+            return;
+        }
+    }
+    UnlockInputInFull(ID);
+}
+
+void CZtrSchedulerClient::UnlockOutput(int ID) {
+    if (IsDirectOutput(ID)) {
+        const ZtrPinTable* pPins = m_pPins;
+        ZtrOutputPin* pPin = pPins->Output(ID);
+        HRESULT* pCode = DirectCode();
+        if (pCode != nullptr && pPin != nullptr) {
+            // The publication is the engine's; its result is the code.
+            *pCode =
+                pPins->pfnUnlockOutput(pPin, pPins->pCurrentTime->load(std::memory_order_relaxed));
+            return;
+        }
+    }
+    UnlockOutputInFull(ID);
+}
+
+void* CZtrSchedulerClient::LockInputInFull(int ID) {
     EntryCheck();
     if (IsDirectInput(ID)) {
         ZtrInputPin* pPin = m_pPins->Input(ID);
@@ -113,7 +176,7 @@ void* CZtrSchedulerClient::LockInput(int ID) {
     return p;
 }
 
-void* CZtrSchedulerClient::LockOutput(int ID) {
+void* CZtrSchedulerClient::LockOutputInFull(int ID) {
     EntryCheck();
     if (IsDirectOutput(ID)) {
         ZtrOutputPin* pPin = m_pPins->Output(ID);
@@ -128,7 +191,7 @@ void* CZtrSchedulerClient::LockOutput(int ID) {
     return p;
 }
 
-void CZtrSchedulerClient::UnlockInput(int ID) {
+void CZtrSchedulerClient::UnlockInputInFull(int ID) {
     EntryCheck();
     if (IsDirectInput(ID)) {
         if (ZtrInputPin* pPin = m_pPins->Input(ID))
@@ -141,7 +204,7 @@ void CZtrSchedulerClient::UnlockInput(int ID) {
     }
 }
 
-void CZtrSchedulerClient::UnlockOutput(int ID) {
+void CZtrSchedulerClient::UnlockOutputInFull(int ID) {
     EntryCheck();
     if (IsDirectOutput(ID)) {
         const ZtrPinTable* pPins = m_pPins;

@@ -231,6 +231,7 @@ public:
     // The new-data flag of every connection of every output.
     void ClearNewData();
     void ClearConsumersNewData() override { ClearNewData(); }
+    bool ListConsumersNewData(std::vector<std::atomic<bool>*>& flags) override;
     void ResetOutputStamps() override;
     void SetOutputTimeStamps(DWORD dwTimeStamp) override;
 
@@ -280,7 +281,15 @@ private:
     // The pin table's entries and counts after the input table or the channels changed.
     void SyncPinTable();
 
-    // Members in the order of the instance's record.
+    // What every pass and every pin call of the block reads, together: the pass gates, the pin
+    // table and the block.
+    std::atomic<bool> m_bActivated{true};
+    std::atomic<int> m_nMaxDataRate{0};
+    // Records whose count is not 0: a pass skips the sampler lock while there are none.
+    std::atomic<int> m_nActiveSampled{0};
+    ZtrPinTable m_pinTable;
+
+    // The other members in the order of the instance's record.
     CBlockType* m_pBlockType;
     IZontaraBlock* m_pBlock = nullptr;
     IZontaraBlockEx* m_pBlockEx = nullptr;
@@ -294,7 +303,6 @@ private:
     BYTE m_bConnectedToScheduler = 0;
     BYTE m_bInitCalled = 0;
     std::atomic<bool> m_bStarted{false};
-    std::atomic<bool> m_bActivated{true};
     BYTE m_bHasCustomDialog = 0;
     BYTE m_bHasAboutDialog = 0;
 
@@ -303,10 +311,8 @@ private:
     // The same, as pins (see SyncPinTable).
     std::vector<ZtrInputPin*> m_inputPins;
     std::vector<ZtrOutputPin*> m_outputPins;
-    ZtrPinTable m_pinTable;
     std::vector<BYTE> m_enabled;
     std::string m_strLabel;
-    std::atomic<int> m_nMaxDataRate{0};
     DWORD m_dwLastExecutionTime = 0;
     std::atomic<int> m_nPriorityIndex{kDefaultPriorityIndex};
     std::atomic<int> m_nShowInList{1};
@@ -318,8 +324,6 @@ private:
     std::unique_ptr<CThreadProfileStats> m_pThreadStats;
 
     std::vector<std::unique_ptr<CSampledParamRecord>> m_sampled;
-    // Records whose count is not 0: a pass skips the sampler lock while there are none.
-    std::atomic<int> m_nActiveSampled{0};
     CCritSecSynchronizer m_samplerLock;
 
     CScheduler* m_pScheduler = nullptr;

@@ -111,13 +111,8 @@ public:
     // Serves every consumer after a publication (producer's thread, channel locked). FALSE when a
     // value could not be converted for a parameter; the consumers after it are not served.
     BOOL Refresh() {
-        // The common case: every consumer reads the output's object itself and only learns that
-        // it changed.
-        if (m_bOnlySharedInputs && !m_bAnyCallback.load(std::memory_order_acquire)) {
-            for (CChannelConsumer* pConsumer : m_consumers)
-                pConsumer->SetNewData(TRUE);
-            if (m_bWatched.load(std::memory_order_acquire))
-                NotifyWatch();
+        if (OnlyRaisesNewData()) {
+            RaiseNewData();
             return TRUE;
         }
         return RefreshEach();
@@ -126,6 +121,11 @@ public:
     void ClearNewData() {
         for (CChannelConsumer* pConsumer : m_consumers)
             pConsumer->SetNewData(FALSE);
+    }
+    // Appends those flags (valid until the links change).
+    void ListNewData(std::vector<std::atomic<bool>*>& flags) const {
+        for (CChannelConsumer* pConsumer : m_consumers)
+            flags.push_back(&pConsumer->m_bNewData);
     }
 
     CDatatypeObject* GetDatatypeObject() const { return m_pObject; }
@@ -163,25 +163,40 @@ private:
     void RefreshParam(CChannelConsumer* pConsumer, BOOL& bResult);
     // CopyFrom into an input's own copy, under the connection lock.
     void RefreshCopy(CChannelConsumer* pConsumer);
-    // Refresh's full round: each consumer as its kind, copy and call-back need.
+    // Refresh's full round: each consumer as its kind, copy, call-back and the watch need.
     BOOL RefreshEach();
+    // UnlockOutput beyond its common case, kept apart so that the common case makes no call.
+    [[gnu::noinline]] HRESULT RefreshAndUnlock();
+    // The common case of a refresh: every consumer reads the output's object itself and only
+    // learns that it changed; nobody watches.
+    bool OnlyRaisesNewData() const {
+        return m_bOnlySharedInputs && !m_bAnyCallback.load(std::memory_order_acquire) &&
+               !m_bWatched.load(std::memory_order_acquire);
+    }
+    void RaiseNewData() {
+        for (CChannelConsumer* pConsumer : m_consumers)
+            pConsumer->SetNewData(TRUE);
+    }
     void NotifyWatch();
     void Report(int nLevel, const char* pchText) const;
     void ReportNotImplemented(REFIID iid) const;
     void ReportCannotInstantiate() const;
     CChannelConsumer* InPlaceConnection() const;
 
-    std::vector<CChannelConsumer*> m_consumers;
-    int m_nParamLinks = 0;  // of the consumers
-    // See UpdateRefreshPlan.
+    // What every publication reads and writes, beside the pin. See UpdateRefreshPlan.
     BYTE m_bOnlySharedInputs = 1;
     std::atomic<bool> m_bAnyCallback{false};
+    // The watch pair comes from the remote-control thread while the producer publishes.
+    std::atomic<bool> m_bWatched{false};
+    std::vector<CChannelConsumer*> m_consumers;
+    std::atomic<DWORD> m_dwTimeStamp{0};
+    std::atomic<DWORD> m_dwCounter{0};
+
+    int m_nParamLinks = 0;  // of the consumers
     IChannelBlock* m_pProducer;
     int m_nOutput;
     CDatatypeType* m_pType = nullptr;
     CDatatypeObject* m_pObject = nullptr;
-    std::atomic<DWORD> m_dwTimeStamp{0};
-    std::atomic<DWORD> m_dwCounter{0};
     // The lock the pin's pLock points at, when there is one.
     std::unique_ptr<CCritSecSynchronizer> m_pOwnLock;
     // An in-place output's: the lock of the connection whose object it publishes (none when that
@@ -190,8 +205,6 @@ private:
     BYTE m_bClassSet = 0;
     BYTE m_bInterfaceSet = 0;
     BYTE m_bCreated = 0;
-    // The watch pair comes from the remote-control thread while the producer publishes.
-    std::atomic<bool> m_bWatched{false};
     std::mutex m_watchLock;
     IDispatch* m_pWatchOutput = nullptr;
     IRemoteOutputEvents* m_pWatchSink = nullptr;

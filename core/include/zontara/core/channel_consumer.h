@@ -78,6 +78,8 @@ private:
     friend class CChannel;
     friend BOOL SeparateInPlaceInputs(IChannelBlock* pInstance);
 
+    // Beside the pin: a publication raises it, a pass reads and clears it.
+    std::atomic<bool> m_bNewData{false};
     IChannelBlock* m_pProducer;
     IChannelBlock* m_pConsumer;
     int m_nOutput;
@@ -86,7 +88,6 @@ private:
     CDatatypeObject* m_pObject = nullptr;
     std::atomic<ZTR_InputCallback> m_pfnCallback{nullptr};
     std::atomic<DWORD_PTR> m_dwCallbackData{0};
-    std::atomic<bool> m_bNewData{false};
     BYTE m_bInPlace = 0;
     BYTE m_bOwnCopy = 0;
     BYTE m_bOwnCopyOther = 0;

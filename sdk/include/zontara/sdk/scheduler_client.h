@@ -95,6 +95,11 @@ private:
     // call reads the table instead of calling the interface.
     bool IsDirectInput(int ID) const;
     bool IsDirectOutput(int ID) const;
+    // The pin calls beyond their common case (see scheduler_client.cpp).
+    void* LockInputInFull(int ID);
+    void* LockOutputInFull(int ID);
+    void UnlockInputInFull(int ID);
+    void UnlockOutputInFull(int ID);
 
     // The pin calls' state first, together.
     const ZtrPinTable* m_pPins = nullptr;        // while connected to an engine that offers it
