@@ -406,7 +406,8 @@ HRESULT CChannel::RefreshAndUnlock() {
 }
 
 HRESULT CChannel::UnlockOutputPin(ZtrOutputPin* pPin, DWORD dwCurrentTime) {
-    return static_cast<CChannel*>(pPin)->UnlockOutput(dwCurrentTime);
+    // The table holds no NULL pins: the cast needs no check.
+    return static_cast<CChannel&>(*pPin).UnlockOutput(dwCurrentTime);
 }
 
 void CChannel::SetOutputTimeStamp(DWORD dwTimeStamp) {

@@ -23,8 +23,9 @@ extern ZtrSetCodeFn g_pfnSetErrorCode;
 extern ZtrGetCodeFn g_pfnGetErrorCode;
 extern ZtrSetTextFn g_pfnSetString;
 extern ZtrGetTextFn g_pfnGetString;
-// The kernel's code slot (ZtrKernel_GetCodeSlotOffset); 0 when there is none to use.
-extern INT_PTR g_nCodeSlotOffset;
+// The kernel's code slot (ZtrKernel_GetCodeSlotOffset); 0 when there is none to use. Declared
+// hidden, as it is defined, so that a pin call reads it without going through the offset table.
+extern INT_PTR g_nCodeSlotOffset __attribute__((visibility("hidden")));
 
 // The calling thread's error code in the kernel's slot; NULL when the kernel offers no slot or the
 // thread has not stored a code through it yet.
