@@ -108,40 +108,48 @@ bool CZtrSchedulerClient::IsDirectOutput(int ID) const {
 // Each pin call first tries its common case without any call: the pin has no lock to take and the
 // code goes straight to its place. Everything else is the call "in full".
 
+namespace {
+
+// The common case of a pin's lock or unlock (either is `step`, on a pin that may be NULL): no lock
+// to take, and the code's place known. False, with nothing done, otherwise.
+template <typename Pin, typename Step>
+bool StepAtOnce(Pin* pPin, Step step) {
+    HRESULT* pCode = DirectCode();
+    if (pCode == nullptr || (pPin != nullptr && pPin->pLock != nullptr)) {
+        return false;
+    }
+    step(pPin);
+    *pCode = S_OK;
+    return true;
+}
+
+}  // namespace
+
 void* CZtrSchedulerClient::LockInput(int ID) {
-    if (IsDirectInput(ID)) {
-        ZtrInputPin* pPin = m_pPins->Input(ID);
-        HRESULT* pCode = DirectCode();
-        if (pCode != nullptr && (pPin == nullptr || pPin->pLock == nullptr)) {
-            *pCode = S_OK;
-            return pPin != nullptr ? pPin->LockPin() : nullptr;
-        }
+    void* p = nullptr;
+    const auto lock = [&p](ZtrInputPin* pPin) { p = pPin != nullptr ? pPin->LockPin() : nullptr; };
+    if (IsDirectInput(ID) && StepAtOnce(m_pPins->Input(ID), lock)) {
+        return p;
     }
     return LockInputInFull(ID);
 }
 
 void* CZtrSchedulerClient::LockOutput(int ID) {
-    if (IsDirectOutput(ID)) {
-        ZtrOutputPin* pPin = m_pPins->Output(ID);
-        HRESULT* pCode = DirectCode();
-        if (pCode != nullptr && (pPin == nullptr || pPin->pLock == nullptr)) {
-            *pCode = S_OK;
-            return pPin != nullptr ? pPin->LockPin() : nullptr;
-        }
+    void* p = nullptr;
+    const auto lock = [&p](ZtrOutputPin* pPin) { p = pPin != nullptr ? pPin->LockPin() : nullptr; };
+    if (IsDirectOutput(ID) && StepAtOnce(m_pPins->Output(ID), lock)) {
+        return p;
     }
     return LockOutputInFull(ID);
 }
 
 void CZtrSchedulerClient::UnlockInput(int ID) {
-    if (IsDirectInput(ID)) {
-        ZtrInputPin* pPin = m_pPins->Input(ID);
-        HRESULT* pCode = DirectCode();
-        if (pCode != nullptr && (pPin == nullptr || pPin->pLock == nullptr)) {
-            if (pPin != nullptr)
-                pPin->UnlockPin();
-            *pCode = S_OK;
-            return;
-        }
+    const auto unlock = [](ZtrInputPin* pPin) {
+        if (pPin != nullptr)
+            pPin->UnlockPin();
+    };
+    if (IsDirectInput(ID) && StepAtOnce(m_pPins->Input(ID), unlock)) {
+        return;
     }
     UnlockInputInFull(ID);
 }
