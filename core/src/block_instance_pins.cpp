@@ -1,6 +1,8 @@
 // The block instance's link channels and input connections, and the pin operations of the
 // scheduler interface that work on them. The host does not trust a block's pin IDs: one outside
 // the tables reaches nothing.
+#include <algorithm>
+
 #include "platform/guid.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/channel.h"
@@ -11,18 +13,20 @@ void CBlockInstance::SetInputConnection(int nInput, CChannelConsumer* pConnectio
     if (nInput >= 0 && static_cast<std::size_t>(nInput) < m_inputConnections.size()) {
         m_inputConnections[nInput] = pConnection;
         // The pins follow at once; while the table is being resized, at its next sync.
-        if (static_cast<std::size_t>(nInput) < m_inputPins.size())
-            m_inputPins[nInput] = pConnection;
+        if (static_cast<std::size_t>(nInput) < m_pinSlots.size())
+            m_pinSlots[nInput].pInput = pConnection;
     }
 }
 
 void CBlockInstance::SyncPinTable() {
-    m_inputPins.assign(m_inputConnections.begin(), m_inputConnections.end());
-    m_outputPins.assign(m_outputChannels.begin(), m_outputChannels.end());
-    m_pinTable.ppInputs = m_inputPins.data();
-    m_pinTable.nInputs = static_cast<DWORD>(m_inputPins.size());
-    m_pinTable.ppOutputs = m_outputPins.data();
-    m_pinTable.nOutputs = static_cast<DWORD>(m_outputPins.size());
+    m_pinSlots.assign(std::max(m_inputConnections.size(), m_outputChannels.size()), ZtrPinSlot{});
+    for (std::size_t i = 0; i < m_inputConnections.size(); ++i)
+        m_pinSlots[i].pInput = m_inputConnections[i];
+    for (std::size_t i = 0; i < m_outputChannels.size(); ++i)
+        m_pinSlots[i].pOutput = m_outputChannels[i];
+    m_pinTable.pSlots = m_pinSlots.data();
+    m_pinTable.nInputs = static_cast<DWORD>(m_inputConnections.size());
+    m_pinTable.nOutputs = static_cast<DWORD>(m_outputChannels.size());
     m_pinTable.pfnUnlockOutput = CChannel::UnlockOutputPin;
 }
 

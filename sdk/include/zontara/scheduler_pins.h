@@ -60,12 +60,18 @@ struct ZtrOutputPin {
     }
 };
 
+// Input ID's link (NULL while the input is not linked) and output ID's channel side by side: a
+// block's pin calls read one short array.
+struct ZtrPinSlot {
+    ZtrInputPin* pInput = nullptr;
+    ZtrOutputPin* pOutput = nullptr;
+};
+
 struct ZtrPinTable {
-    // Per input, its link (NULL while the input is not linked); per output, its channel.
-    ZtrInputPin* const* ppInputs = nullptr;
+    // As many slots as the larger of the two counts.
+    const ZtrPinSlot* pSlots = nullptr;
     DWORD nInputs = 0;
     DWORD nOutputs = 0;
-    ZtrOutputPin* const* ppOutputs = nullptr;
     // The scheduler's time of the block's execution: the publication's stamp unless the block set
     // one.
     const std::atomic<DWORD>* pCurrentTime = nullptr;
@@ -75,10 +81,10 @@ struct ZtrPinTable {
 
     // NULL outside the tables, as the interface's pin calls reach nothing there.
     ZtrInputPin* Input(int ID) const {
-        return static_cast<DWORD>(ID) < nInputs ? ppInputs[ID] : nullptr;
+        return static_cast<DWORD>(ID) < nInputs ? pSlots[ID].pInput : nullptr;
     }
     ZtrOutputPin* Output(int ID) const {
-        return static_cast<DWORD>(ID) < nOutputs ? ppOutputs[ID] : nullptr;
+        return static_cast<DWORD>(ID) < nOutputs ? pSlots[ID].pOutput : nullptr;
     }
 };
 

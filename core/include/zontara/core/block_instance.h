@@ -309,8 +309,7 @@ private:
     std::vector<CChannelConsumer*> m_inputConnections;
     std::vector<CChannel*> m_outputChannels;
     // The same, as pins (see SyncPinTable).
-    std::vector<ZtrInputPin*> m_inputPins;
-    std::vector<ZtrOutputPin*> m_outputPins;
+    std::vector<ZtrPinSlot> m_pinSlots;
     std::vector<BYTE> m_enabled;
     std::string m_strLabel;
     DWORD m_dwLastExecutionTime = 0;
