@@ -45,6 +45,7 @@ BOOL CBlockInstance::Create(CEngineBlockView* pBlockView) {
 
     m_inputConnections.assign(GetNumInputs(), nullptr);
     MakeChannels(GetNumOutputs());
+    SyncPinTable();
     m_sampled.resize(GetNumParams());
 
     const int nIDs = GetNumParams() + kNumSystemParams;
@@ -75,6 +76,7 @@ BOOL CBlockInstance::Destroy() {
         }
     }
     m_inputConnections.clear();
+    SyncPinTable();
     m_shownValues.clear();
     m_blockValues.clear();
     {
@@ -83,6 +85,7 @@ BOOL CBlockInstance::Destroy() {
         m_nActiveSampled.store(0, std::memory_order_release);
     }
     DeleteChannels();
+    SyncPinTable();
     m_enabled.clear();
     if (m_pBlockEx != nullptr) {
         m_pBlockEx->Release();
@@ -121,6 +124,7 @@ void CBlockInstance::RefreshBlockInfo() {
         m_outputChannels.resize(newInfo.iNumOutputs);
     else
         MakeChannels(newInfo.iNumOutputs);
+    SyncPinTable();
 
     {
         CAutoSync lock(&m_samplerLock);

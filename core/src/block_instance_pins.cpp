@@ -1,6 +1,8 @@
 // The block instance's link channels and input connections, and the pin operations of the
 // scheduler interface that work on them. The host does not trust a block's pin IDs: one outside
 // the tables reaches nothing.
+#include <algorithm>
+
 #include "platform/guid.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/channel.h"
@@ -8,8 +10,24 @@
 #include "zontara/core/datatype_object.h"
 
 void CBlockInstance::SetInputConnection(int nInput, CChannelConsumer* pConnection) {
-    if (nInput >= 0 && static_cast<std::size_t>(nInput) < m_inputConnections.size())
+    if (nInput >= 0 && static_cast<std::size_t>(nInput) < m_inputConnections.size()) {
         m_inputConnections[nInput] = pConnection;
+        // The pins follow at once; while the table is being resized, at its next sync.
+        if (static_cast<std::size_t>(nInput) < m_pinSlots.size())
+            m_pinSlots[nInput].pInput = pConnection;
+    }
+}
+
+void CBlockInstance::SyncPinTable() {
+    m_pinSlots.assign(std::max(m_inputConnections.size(), m_outputChannels.size()), ZtrPinSlot{});
+    for (std::size_t i = 0; i < m_inputConnections.size(); ++i)
+        m_pinSlots[i].pInput = m_inputConnections[i];
+    for (std::size_t i = 0; i < m_outputChannels.size(); ++i)
+        m_pinSlots[i].pOutput = m_outputChannels[i];
+    m_pinTable.pSlots = m_pinSlots.data();
+    m_pinTable.nInputs = static_cast<DWORD>(m_inputConnections.size());
+    m_pinTable.nOutputs = static_cast<DWORD>(m_outputChannels.size());
+    m_pinTable.pfnUnlockOutput = CChannel::UnlockOutputPin;
 }
 
 CChannelConsumer* CBlockInstance::ConnectOutput(int nOutput, CBlockInstance* pConsumer, int nKind,
@@ -28,6 +46,12 @@ void CBlockInstance::DisconnectOutput(CChannelConsumer* pConnection) {
 void CBlockInstance::ClearNewData() {
     for (CChannel* pChannel : m_outputChannels)
         pChannel->ClearNewData();
+}
+
+bool CBlockInstance::ListConsumersNewData(std::vector<std::atomic<bool>*>& flags) {
+    for (CChannel* pChannel : m_outputChannels)
+        pChannel->ListNewData(flags);
+    return true;
 }
 
 void CBlockInstance::ResetOutputStamps() {
@@ -49,6 +73,7 @@ void CBlockInstance::DescribeForPass(SchedulerPassState& state) const {
     state.pMainInputTimeStamp = pMain != nullptr ? &pMain->GetChannel()->TimeStampWord() : nullptr;
     state.pSampledParams = &m_nActiveSampled;
     state.pProfileStats = GetProfileStats();
+    state.pBlock = m_pBlock;
 }
 
 HRESULT CBlockInstance::SetInputCallback(int ID, ZTR_InputCallback pNotifyFn,

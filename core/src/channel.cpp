@@ -73,7 +73,10 @@ CChannelConsumer* CChannel::AddConsumer(IChannelBlock* pConsumer, int nKind, INT
     }
     if (pRecord->IsParamLink())
         ++m_nParamLinks;
+    if (pRecord->GetInputCallback() != nullptr)
+        NoteInputCallback();
     m_consumers.push_back(pRecord);
+    UpdateRefreshPlan();
     return pRecord;
 }
 
@@ -88,6 +91,7 @@ void CChannel::RemoveConsumer(CChannelConsumer* pConsumer) {
         pConsumer->GetConsumer()->GetInputConnection(pConsumer->GetIndex()) == pConsumer)
         pConsumer->GetConsumer()->SetInputConnection(pConsumer->GetIndex(), nullptr);
     delete pConsumer;
+    UpdateRefreshPlan();
 }
 
 CLSID CChannel::GetDatatypeCLSID() const {
@@ -156,6 +160,7 @@ BOOL CChannel::Create() {
         return FALSE;
     }
     m_bCreated = 1;
+    UpdateRefreshPlan();
     return TRUE;
 }
 
@@ -226,8 +231,8 @@ BOOL CChannel::MakeOutputObject(REFCLSID clsid, CDatatypeType* pType) {
 
 BOOL CChannel::FindOutputInterface() {
     const IID iid = m_pProducer->GetOutputInfo(m_nOutput)->iidDataType;
-    m_pOutputInterface = m_pObject->GetInterface(iid);
-    if (m_pOutputInterface == nullptr) {
+    pInterface = m_pObject->GetInterface(iid);
+    if (pInterface == nullptr) {
         ReportNotImplemented(iid);
         return FALSE;
     }
@@ -289,27 +294,28 @@ BOOL CChannel::CopyInPlaceForOtherSchedulers() {
 
 BOOL CChannel::BindConsumers() {
     for (CChannelConsumer* pConsumer : m_consumers) {
-        if (!pConsumer->IsParamLink() && IsOnOtherScheduler(pConsumer) && !m_pLock)
-            m_pLock = std::make_unique<CCritSecSynchronizer>();
+        if (!pConsumer->IsParamLink() && IsOnOtherScheduler(pConsumer) && !m_pOwnLock)
+            m_pOwnLock = std::make_unique<CCritSecSynchronizer>();
     }
+    pLock = m_pOwnLock.get();
     // An in-place output publishes its input's object, which the channel feeding that input may
     // refresh from another scheduler under its own lock. This channel's refreshes and the inputs
     // that share the object on this scheduler take that lock too, as the block does.
     if (CChannelConsumer* pInPlace = InPlaceConnection())
-        m_pSourceLock = pInPlace->m_pLock;
+        m_pSourceLock = pInPlace->pLock;
     for (CChannelConsumer* pConsumer : m_consumers) {
         if (pConsumer->IsParamLink())
             continue;
         if (IsOnOtherScheduler(pConsumer))
-            pConsumer->m_pLock = m_pLock.get();
+            pConsumer->pLock = pLock;
         else
-            pConsumer->m_pLock = pConsumer->HasAnyCopy() ? nullptr : m_pSourceLock;
+            pConsumer->pLock = pConsumer->HasAnyCopy() ? nullptr : m_pSourceLock;
         if (!pConsumer->HasAnyCopy())
             pConsumer->m_pObject = m_pObject;
         const IID& inputIID =
             pConsumer->GetConsumer()->GetInputInfo(pConsumer->GetIndex())->iidDataType;
-        pConsumer->m_pInputInterface = pConsumer->m_pObject->GetInterface(inputIID);
-        if (pConsumer->m_pInputInterface == nullptr) {
+        pConsumer->pInterface = pConsumer->m_pObject->GetInterface(inputIID);
+        if (pConsumer->pInterface == nullptr) {
             ReportNotImplemented(inputIID);
             return FALSE;
         }
@@ -347,8 +353,8 @@ void CChannel::ReleaseObjects() {
         pConsumer->m_bOwnCopy = 0;
         pConsumer->m_bOwnCopyOther = 0;
         pConsumer->m_pObject = nullptr;
-        pConsumer->m_pInputInterface = nullptr;
-        pConsumer->m_pLock = nullptr;
+        pConsumer->pInterface = nullptr;
+        pConsumer->pLock = nullptr;
         pConsumer->SetNewData(FALSE);
     }
     // An in-place output's object belongs to its input's connection, whose channel releases it.
@@ -356,9 +362,11 @@ void CChannel::ReleaseObjects() {
         m_pObject->GetType()->ReleaseDatatypeObject(m_pObject);
     m_pObject = nullptr;
     m_pType = nullptr;
-    m_pOutputInterface = nullptr;
+    pInterface = nullptr;
     m_pSourceLock = nullptr;
-    m_pLock.reset();
+    pLock = nullptr;
+    m_pOwnLock.reset();
+    UpdateRefreshPlan();
 }
 
 BOOL CChannel::Release() {
@@ -376,33 +384,40 @@ BOOL CChannel::Release() {
     return TRUE;
 }
 
-void* CChannel::LockOutput() {
-    Lock();
-    m_bCounterSet = 0;
-    m_bTimeStampSet = 0;
-    return m_pOutputInterface;
-}
-
 HRESULT CChannel::UnlockOutput(DWORD dwCurrentTime) {
-    if (!m_bTimeStampSet)
+    if (!bTimeStampSet)
         m_dwTimeStamp.store(dwCurrentTime, std::memory_order_release);
     // Only the producer's thread writes the counter: readers elsewhere need no read-modify-write.
-    if (!m_bCounterSet)
+    if (!bCounterSet)
         m_dwCounter.store(m_dwCounter.load(std::memory_order_relaxed) + 1,
                           std::memory_order_release);
+    // Without a lock to give back, the common refresh makes no call at all.
+    if (pLock == nullptr && OnlyRaisesNewData()) {
+        RaiseNewData();
+        return S_OK;
+    }
+    return RefreshAndUnlock();
+}
+
+HRESULT CChannel::RefreshAndUnlock() {
     const BOOL bRefreshed = Refresh();
     Unlock();
     return bRefreshed ? S_OK : E_FAIL;
 }
 
+HRESULT CChannel::UnlockOutputPin(ZtrOutputPin* pPin, DWORD dwCurrentTime) {
+    // The table holds no NULL pins: the cast needs no check.
+    return static_cast<CChannel&>(*pPin).UnlockOutput(dwCurrentTime);
+}
+
 void CChannel::SetOutputTimeStamp(DWORD dwTimeStamp) {
     m_dwTimeStamp.store(dwTimeStamp, std::memory_order_release);
-    m_bTimeStampSet = 1;
+    bTimeStampSet = 1;
 }
 
 void CChannel::SetOutputCounter(DWORD dwCounter) {
     m_dwCounter.store(dwCounter, std::memory_order_release);
-    m_bCounterSet = 1;
+    bCounterSet = 1;
 }
 
 void CChannel::RefreshParam(CChannelConsumer* pConsumer, BOOL& bResult) {
@@ -433,10 +448,10 @@ void CChannel::RefreshParam(CChannelConsumer* pConsumer, BOOL& bResult) {
 }
 
 void CChannel::RefreshCopy(CChannelConsumer* pConsumer) {
-    CSynchronizer* pLock = pConsumer->m_pLock;
-    if (pLock != nullptr)
-        pLock->Lock();
-    pConsumer->m_bBusy.store(true, std::memory_order_release);
+    CSynchronizer* pConsumerLock = pConsumer->pLock;
+    if (pConsumerLock != nullptr)
+        pConsumerLock->Lock();
+    pConsumer->bBusy.store(true, std::memory_order_release);
     if (FAILED(pConsumer->m_pObject->GetDatatype()->CopyFrom(m_pObject->GetDatatype()))) {
         char szText[512];
         std::snprintf(szText, sizeof szText,
@@ -445,12 +460,27 @@ void CChannel::RefreshCopy(CChannelConsumer* pConsumer) {
                       m_nOutput, m_pProducer->GetName().c_str(), m_pType->GetName().c_str());
         Report(MESSAGE_LEVEL_WARNING, szText);
     }
-    pConsumer->m_bBusy.store(false, std::memory_order_release);
-    if (pLock != nullptr)
-        pLock->Unlock();
+    pConsumer->bBusy.store(false, std::memory_order_release);
+    if (pConsumerLock != nullptr)
+        pConsumerLock->Unlock();
 }
 
-BOOL CChannel::Refresh() {
+void CChannel::UpdateRefreshPlan() {
+    bool bOnlyShared = m_pSourceLock == nullptr && m_nParamLinks == 0;
+    for (const CChannelConsumer* pConsumer : m_consumers)
+        bOnlyShared = bOnlyShared && !pConsumer->HasAnyCopy();
+    m_bOnlySharedInputs = bOnlyShared ? 1 : 0;
+}
+
+void CChannelConsumer::SetInputCallback(ZTR_InputCallback pfnCallback, DWORD_PTR dwUserData) {
+    m_dwCallbackData.store(dwUserData, std::memory_order_relaxed);
+    // Noted before it is stored: a refresh that sees the call-back takes the full round.
+    if (pfnCallback != nullptr)
+        m_pChannel->NoteInputCallback();
+    m_pfnCallback.store(pfnCallback, std::memory_order_release);
+}
+
+BOOL CChannel::RefreshEach() {
     if (m_pSourceLock != nullptr)
         m_pSourceLock->Lock();
     BOOL bResult = TRUE;
@@ -571,8 +601,9 @@ BOOL SeparateInPlaceInputs(IChannelBlock* pInstance) {
             // A copy of its own, so that its channel refreshes it at every publication and
             // releases it with the patch.
             pOther->m_pObject = pCopy;
-            pOther->m_pInputInterface = pInterface;
+            pOther->pInterface = pInterface;
             pOther->m_bOwnCopy = 1;
+            pOther->GetChannel()->UpdateRefreshPlan();
         }
     }
     return TRUE;

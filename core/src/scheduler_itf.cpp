@@ -32,6 +32,8 @@ STDMETHODIMP CSchedulerItf::QueryInterface(REFIID riid, void** ppv) {
         *ppv = static_cast<IZontaraScheduler*>(this);
     } else if (IsEqualIID(riid, IID_IZontaraSchedulerEx)) {
         *ppv = static_cast<IZontaraSchedulerEx*>(this);
+    } else if (IsEqualIID(riid, IID_IZontaraSchedulerPins)) {
+        *ppv = static_cast<IZontaraSchedulerPins*>(this);
     } else {
         *ppv = nullptr;
         return E_NOINTERFACE;
@@ -221,4 +223,20 @@ STDMETHODIMP CSchedulerItf::SetSampledParamInfo(DWORD_PTR dwCookie, DWORD dwPara
 STDMETHODIMP CSchedulerItf::GetSampledParamValue(DWORD_PTR dwCookie, DWORD dwParamID,
                                                  DWORD_PTR* pValue) {
     return Instance(dwCookie)->GetSampledParamValue(dwParamID, pValue);
+}
+
+// ---- IZontaraSchedulerPins ---------------------------------------------------------------------
+
+STDMETHODIMP CSchedulerItf::GetPinTable(DWORD_PTR dwCookie, const ZtrPinTable** ppTable) {
+    if (ppTable == nullptr) {
+        return E_POINTER;
+    }
+    *ppTable = nullptr;
+    ZtrPinTable* pTable = Instance(dwCookie)->GetPinTable();
+    if (pTable == nullptr) {
+        return E_NOTIMPL;
+    }
+    pTable->pCurrentTime = &m_pScheduler->m_dwCurrentTime;
+    *ppTable = pTable;
+    return S_OK;
 }

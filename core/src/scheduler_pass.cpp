@@ -7,6 +7,7 @@
 #include "platform/sync.h"
 #include "platform/thread.h"
 #include "platform/window_message.h"
+#include "zontara/block.h"
 #include "zontara/block_info.h"
 #include "zontara/core/message_levels.h"
 #include "zontara/core/profile_stats.h"
@@ -93,7 +94,8 @@ HRESULT ExecuteBlock(ISchedulerBlock* pInstance, const SchedulerPassState& state
         pInstance->SampleParams(dwPassTime);
     }
     CProfileScope profile(state.pProfileStats);
-    return pInstance->Execute(state.dwExecutionFlags, 0);
+    return state.pBlock != nullptr ? state.pBlock->Execute(state.dwExecutionFlags, 0)
+                                   : pInstance->Execute(state.dwExecutionFlags, 0);
 }
 
 }  // namespace
@@ -284,8 +286,13 @@ void CScheduler::StopBlocks() {
 
 void CScheduler::TakePassStates() {
     m_passStates.assign(m_blocks.size(), SchedulerPassState{});
+    m_passNewData.clear();
+    m_passClearers.clear();
     for (size_t i = 0; i < m_blocks.size(); ++i) {
         m_blocks[i]->DescribeForPass(m_passStates[i]);
+        if (!m_blocks[i]->ListConsumersNewData(m_passNewData)) {
+            m_passClearers.push_back(m_blocks[i]);
+        }
     }
 }
 
@@ -328,7 +335,10 @@ BOOL CScheduler::ExecutePass() {
     if (!bResult) {
         return FALSE;
     }
-    for (ISchedulerBlock* pInstance : m_blocks) {
+    for (std::atomic<bool>* pNewData : m_passNewData) {
+        pNewData->store(false, std::memory_order_release);
+    }
+    for (ISchedulerBlock* pInstance : m_passClearers) {
         pInstance->ClearConsumersNewData();
     }
     // Asking the thread's priority costs more than a short pass: it is asked after the first pass

@@ -88,7 +88,7 @@ __attribute__((destructor)) void DetachProcess() {
 
 }  // namespace
 
-constinit thread_local ThreadRecord* t_pOwnRecord = nullptr;
+constinit thread_local ThreadRecord* t_pOwnRecord ZTR_KERNEL_TLS_MODEL = nullptr;
 
 ThreadRecord* SlotRecord() {
     if (!g_slotAllocated) {

@@ -1,5 +1,6 @@
 #include "zontara/kernel/ztr_kernel.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -26,6 +27,17 @@ void ZtrKernel_SetErrorCode(HRESULT hr) {
         return;
     }
     SetErrorCodeInNewRecord(hr);
+}
+
+INT_PTR ZtrKernel_GetCodeSlotOffset() {
+    // The slot holds the record, whose code comes first.
+    static_assert(offsetof(ztr::kernel::ThreadRecord, code) == 0);
+#if defined(ZTR_KERNEL_INITIAL_EXEC_TLS) && defined(__x86_64__)
+    return reinterpret_cast<char*>(&ztr::kernel::t_pOwnRecord) -
+           static_cast<char*>(__builtin_thread_pointer());
+#else
+    return 0;
+#endif
 }
 
 HRESULT ZtrKernel_GetErrorCode() {

@@ -9,6 +9,7 @@
 #include "platform/thread.h"
 #include "sdk_state.h"
 #include "zontara/contract_ids.h"
+#include "zontara/scheduler_pins.h"
 #include "zontara/sdk/sdk_startup.h"
 #include "zontara/sdk/server_state.h"
 
@@ -120,6 +121,14 @@ STDMETHODIMP CZtrBlock::ConnectToScheduler(IUnknown* pUnknown, DWORD_PTR dwCooki
                                         reinterpret_cast<void**>(&m_pSchedulerEx)))) {
         m_pSchedulerEx = nullptr;
     }
+    // The engine's pin table, when its scheduler interface offers one for this block.
+    IZontaraSchedulerPins* pPins = nullptr;
+    if (SUCCEEDED(m_pScheduler->QueryInterface(IID_IZontaraSchedulerPins,
+                                               reinterpret_cast<void**>(&pPins)))) {
+        if (FAILED(pPins->GetPinTable(dwCookie, &m_pPins)))
+            m_pPins = nullptr;
+        pPins->Release();
+    }
     OnConnectToScheduler();
     return hr;
 }
@@ -128,6 +137,7 @@ STDMETHODIMP CZtrBlock::DisconnectFromScheduler() {
     ZtrSdkEntryCheck();
     OnDisconnectFromScheduler();
     m_dwSchedulerThreadId = 0;
+    m_pPins = nullptr;
     IZontaraScheduler* scheduler = m_pScheduler;
     m_pScheduler = nullptr;
     m_dwSchedulerCookie = 0;

@@ -3,6 +3,7 @@
 #include "platform/thread.h"
 #include "sdk_notice.h"
 #include "sdk_state.h"
+#include "zontara/scheduler_pins.h"
 #include "zontara/sdk/assertion.h"
 #include "zontara/sdk/gui_thread.h"
 #include "zontara/sdk/sdk_startup.h"
@@ -26,7 +27,14 @@ inline void EntryCheck() {
 // Every wrapper makes its entry check first: its result goes straight to the bound error record,
 // without a second check (a block locks and unlocks its pins several times per pass).
 void StoreResult(HRESULT hr) {
-    g_pfnSetErrorCode(hr);
+    ZtrStoreErrorCode(hr);
+}
+
+// Where the calling thread's code goes when a pin call may skip its entry check: a build without
+// the SDK's checks, with the kernel (which keeps the threads' records) holding this thread's code
+// at its fixed place. NULL otherwise.
+inline HRESULT* DirectCode() {
+    return ZTR_SDK_CHECKS ? nullptr : ZtrDirectErrorCode();
 }
 
 constexpr char kNotConnected[] =
@@ -82,8 +90,93 @@ bool CZtrSchedulerClient::CheckParam(DWORD dwParamID, LPCSTR text) {
     return false;
 }
 
+// One unsigned compare: the block's own counts are never negative (its tables are resized to at
+// least 0), and a negative ID is a huge one.
+bool CZtrSchedulerClient::IsDirectInput(int ID) const {
+    return m_pPins != nullptr &&
+           static_cast<unsigned>(ID) < static_cast<unsigned>(m_pSchedulerInfo->iNumInputs);
+}
+
+bool CZtrSchedulerClient::IsDirectOutput(int ID) const {
+    return m_pPins != nullptr &&
+           static_cast<unsigned>(ID) < static_cast<unsigned>(m_pSchedulerInfo->iNumOutputs);
+}
+
+// The direct pin calls do what the engine's interface does for the same pins, with its results:
+// an input not linked gives NULL and S_OK, an output the engine does not have E_FAIL on unlock.
+//
+// Each pin call first tries its common case without any call: the pin has no lock to take and the
+// code goes straight to its place. Everything else is the call "in full".
+
+namespace {
+
+// The common case of a pin's lock or unlock (either is `step`, on a pin that may be NULL): no lock
+// to take, and the code's place known. False, with nothing done, otherwise.
+template <typename Pin, typename Step>
+bool StepAtOnce(Pin* pPin, Step step) {
+    HRESULT* pCode = DirectCode();
+    if (pCode == nullptr || (pPin != nullptr && pPin->pLock != nullptr)) {
+        return false;
+    }
+    step(pPin);
+    *pCode = S_OK;
+    return true;
+}
+
+}  // namespace
+
 void* CZtrSchedulerClient::LockInput(int ID) {
+    void* p = nullptr;
+    const auto lock = [&p](ZtrInputPin* pPin) { p = pPin != nullptr ? pPin->LockPin() : nullptr; };
+    if (IsDirectInput(ID) && StepAtOnce(m_pPins->Input(ID), lock)) {
+        return p;
+    }
+    return LockInputInFull(ID);
+}
+
+void* CZtrSchedulerClient::LockOutput(int ID) {
+    void* p = nullptr;
+    const auto lock = [&p](ZtrOutputPin* pPin) { p = pPin != nullptr ? pPin->LockPin() : nullptr; };
+    if (IsDirectOutput(ID) && StepAtOnce(m_pPins->Output(ID), lock)) {
+        return p;
+    }
+    return LockOutputInFull(ID);
+}
+
+void CZtrSchedulerClient::UnlockInput(int ID) {
+    const auto unlock = [](ZtrInputPin* pPin) {
+        if (pPin != nullptr)
+            pPin->UnlockPin();
+    };
+    if (IsDirectInput(ID) && StepAtOnce(m_pPins->Input(ID), unlock)) {
+        return;
+    }
+    UnlockInputInFull(ID);
+}
+
+void CZtrSchedulerClient::UnlockOutput(int ID) {
+    if (IsDirectOutput(ID)) {
+        const ZtrPinTable* pPins = m_pPins;
+        ZtrOutputPin* pPin = pPins->Output(ID);
+        HRESULT* pCode = DirectCode();
+        if (pCode != nullptr && pPin != nullptr) {
+            // The publication is the engine's; its result is the code.
+            *pCode =
+                pPins->pfnUnlockOutput(pPin, pPins->pCurrentTime->load(std::memory_order_relaxed));
+            return;
+        }
+    }
+    UnlockOutputInFull(ID);
+}
+
+void* CZtrSchedulerClient::LockInputInFull(int ID) {
     EntryCheck();
+    if (IsDirectInput(ID)) {
+        ZtrInputPin* pPin = m_pPins->Input(ID);
+        void* p = pPin != nullptr ? pPin->LockPin() : nullptr;
+        StoreResult(S_OK);
+        return p;
+    }
     void* p = nullptr;
     if (CheckConnected() && CheckInput(ID, ZTR_PIN_GUARD_TEXT("LockInput"))) {
         StoreResult(m_pScheduler->LockInput(m_dwSchedulerCookie, ID, &p));
@@ -91,8 +184,14 @@ void* CZtrSchedulerClient::LockInput(int ID) {
     return p;
 }
 
-void* CZtrSchedulerClient::LockOutput(int ID) {
+void* CZtrSchedulerClient::LockOutputInFull(int ID) {
     EntryCheck();
+    if (IsDirectOutput(ID)) {
+        ZtrOutputPin* pPin = m_pPins->Output(ID);
+        void* p = pPin != nullptr ? pPin->LockPin() : nullptr;
+        StoreResult(S_OK);
+        return p;
+    }
     void* p = nullptr;
     if (CheckConnected() && CheckOutput(ID, ZTR_PIN_GUARD_TEXT("LockOutput"))) {
         StoreResult(m_pScheduler->LockOutput(m_dwSchedulerCookie, ID, &p));
@@ -100,15 +199,29 @@ void* CZtrSchedulerClient::LockOutput(int ID) {
     return p;
 }
 
-void CZtrSchedulerClient::UnlockInput(int ID) {
+void CZtrSchedulerClient::UnlockInputInFull(int ID) {
     EntryCheck();
+    if (IsDirectInput(ID)) {
+        if (ZtrInputPin* pPin = m_pPins->Input(ID))
+            pPin->UnlockPin();
+        StoreResult(S_OK);
+        return;
+    }
     if (CheckConnected() && CheckInput(ID, ZTR_PIN_GUARD_TEXT("UnlockInput"))) {
         StoreResult(m_pScheduler->UnlockInput(m_dwSchedulerCookie, ID));
     }
 }
 
-void CZtrSchedulerClient::UnlockOutput(int ID) {
+void CZtrSchedulerClient::UnlockOutputInFull(int ID) {
     EntryCheck();
+    if (IsDirectOutput(ID)) {
+        const ZtrPinTable* pPins = m_pPins;
+        ZtrOutputPin* pPin = pPins->Output(ID);
+        StoreResult(pPin != nullptr ? pPins->pfnUnlockOutput(pPin, pPins->pCurrentTime->load(
+                                                                       std::memory_order_relaxed))
+                                    : E_FAIL);
+        return;
+    }
     if (CheckConnected() && CheckOutput(ID, ZTR_PIN_GUARD_TEXT("UnlockOutput"))) {
         StoreResult(m_pScheduler->UnlockOutput(m_dwSchedulerCookie, ID));
     }

@@ -24,6 +24,7 @@ constexpr const char kNoRecord[] =
     "It may be caused by a TLS problem or by a memory allocation problem";
 
 void BindLocalRecords() {
+    g_nCodeSlotOffset = 0;
     g_pfnSetErrorCode = ztr::sdk::LocalSetErrorCode;
     g_pfnGetErrorCode = ztr::sdk::LocalGetErrorCode;
     g_pfnSetString = ztr::sdk::LocalSetString;
@@ -49,6 +50,9 @@ bool BindKernel(HMODULE kernel) {
     g_pfnGetErrorCode = getCode;
     g_pfnSetString = setText;
     g_pfnGetString = getText;
+    // Optional: a kernel without a code slot is served through its functions.
+    auto getSlot = BindExport<ZtrGetSlotFn>(kernel, "ZtrKernel_GetCodeSlotOffset");
+    g_nCodeSlotOffset = getSlot != nullptr ? getSlot() : 0;
     return true;
 }
 
@@ -80,6 +84,8 @@ void ZtrDoneSDK() {
         dwZtrTls = TLS_OUT_OF_INDEXES;
     }
     if (hKernelDll != nullptr) {
+        // No store may reach the kernel's slots once it is gone.
+        g_nCodeSlotOffset = 0;
         FreeLibrary(hKernelDll);
         hKernelDll = nullptr;
     }
@@ -103,7 +109,7 @@ void ZtrSdkEntryCheck() {
 
 void ZtrSetErrorCode(HRESULT hr) {
     ZtrSdkEntryCheck();
-    g_pfnSetErrorCode(hr);
+    ZtrStoreErrorCode(hr);
 }
 
 HRESULT ZtrGetErrorCode() {

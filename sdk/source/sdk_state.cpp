@@ -15,3 +15,4 @@ ZtrSetCodeFn g_pfnSetErrorCode = ztr::sdk::LocalSetErrorCode;
 ZtrGetCodeFn g_pfnGetErrorCode = ztr::sdk::LocalGetErrorCode;
 ZtrSetTextFn g_pfnSetString = ztr::sdk::LocalSetString;
 ZtrGetTextFn g_pfnGetString = ztr::sdk::LocalGetString;
+INT_PTR g_nCodeSlotOffset = 0;

@@ -8,9 +8,14 @@
 
 #include "patch_test_support.h"
 #include "zontara/block_info.h"
+#include "zontara/contract_ids.h"
 #include "zontara/core/channel.h"
 #include "zontara/core/channel_consumer.h"
 #include "zontara/core/scheduler.h"
+#include "zontara/datatypes/math.h"
+#include "zontara/scheduler.h"
+#include "zontara/scheduler_pins.h"
+#include "zontara/sdk/sdk_startup.h"
 
 namespace patchtest {
 namespace {
@@ -69,6 +74,84 @@ TEST_F(PatchRunTest, ChainRunsPassByPassAndValuesArrive) {
     EXPECT_TRUE(patch->GetActiveBlocks().empty());
     // The profiling figures stay for the report after the unlock.
     EXPECT_TRUE(patch->HasProfilingInfo());
+}
+
+// A locked patch hands each block the table of its pins, and the block's pin calls read it: they
+// give what the scheduler interface gives for the same pins, with the same codes.
+TEST_F(PatchRunTest, PinCallsThroughTheTableAgreeWithTheSchedulerInterface) {
+    CBlockInstance* pSource = Add({"source", true, {}});
+    CBlockInstance* pMiddle = Add({"middle", false, {kRequired, 0}});
+    CBlockInstance* pLast = Add({"last", false, {kRequired}, false});
+    Link(pSource, pMiddle, 0);
+    Link(pMiddle, pLast, 0);
+    ASSERT_TRUE(patch->Initialize(TRUE));
+
+    CScheduler* pScheduler = pMiddle->GetScheduler();
+    IZontaraScheduler* pItf = nullptr;
+    ASSERT_EQ(pScheduler->QueryInterface(IID_IZontaraScheduler, reinterpret_cast<void**>(&pItf)),
+              S_OK);
+    IZontaraSchedulerPins* pPinsItf = nullptr;
+    ASSERT_EQ(pItf->QueryInterface(IID_IZontaraSchedulerPins, reinterpret_cast<void**>(&pPinsItf)),
+              S_OK);
+    const DWORD_PTR dwCookie = pMiddle->GetSchedulerCookie();
+    const ZtrPinTable* pTable = nullptr;
+    ASSERT_EQ(pPinsItf->GetPinTable(dwCookie, &pTable), S_OK);
+    pPinsItf->Release();
+    CChannelConsumer* pLinked = pMiddle->GetInputConnection(0);
+    CChannel* pOutput = pMiddle->GetOutputChannel(0);
+    ASSERT_NE(pTable, nullptr);
+    EXPECT_EQ(pTable->Input(0), static_cast<ZtrInputPin*>(pLinked));
+    EXPECT_EQ(pTable->Input(1), nullptr) << "an input without a link";
+    EXPECT_EQ(pTable->Input(2), nullptr) << "outside the table";
+    EXPECT_EQ(pTable->Output(0), static_cast<ZtrOutputPin*>(pOutput));
+    EXPECT_EQ(pTable->Output(1), nullptr);
+
+    CPatchTestBlock& block = Block(pMiddle);
+    for (int ID : {0, 1}) {
+        SCOPED_TRACE(ID);
+        void* pThroughInterface = nullptr;
+        ASSERT_EQ(pItf->LockInput(dwCookie, ID, &pThroughInterface), S_OK);
+        ASSERT_EQ(pItf->UnlockInput(dwCookie, ID), S_OK);
+        ZtrSetErrorCode(E_UNEXPECTED);
+        EXPECT_EQ(block.LockInput(ID), pThroughInterface);
+        EXPECT_EQ(ZtrGetErrorCode(), S_OK);
+        EXPECT_EQ(pLinked->IsBusy(), ID == 0);
+        ZtrSetErrorCode(E_UNEXPECTED);
+        block.UnlockInput(ID);
+        EXPECT_EQ(ZtrGetErrorCode(), S_OK);
+        EXPECT_FALSE(pLinked->IsBusy());
+    }
+    EXPECT_NE(block.LockInput(0), nullptr) << "the linked input reads the source's scalar";
+    block.UnlockInput(0);
+
+    // A publication through the table stamps and serves like one through the interface.
+    for (int nRound = 1; nRound <= 2; ++nRound) {
+        SCOPED_TRACE(nRound);
+        pLast->GetInputConnection(0)->SetNewData(FALSE);
+        ZtrSetErrorCode(E_UNEXPECTED);
+        auto* pScalar = static_cast<IDTScalar*>(block.LockOutput(0));
+        ASSERT_EQ(pScalar, pOutput->GetOutputInterface());
+        EXPECT_EQ(ZtrGetErrorCode(), S_OK);
+        pScalar->SetDoubleValue(0.5 * nRound);
+        ZtrSetErrorCode(E_UNEXPECTED);
+        block.UnlockOutput(0);
+        EXPECT_EQ(ZtrGetErrorCode(), S_OK);
+        EXPECT_EQ(pOutput->GetCounter(), static_cast<DWORD>(2 * nRound - 1));
+        EXPECT_EQ(pOutput->GetTimeStamp(), pScheduler->GetCurrentTime());
+        EXPECT_TRUE(pLast->GetInputConnection(0)->HasNewData());
+        double dValue = 0.0;
+        static_cast<IDTScalar*>(pLast->GetInputConnection(0)->GetInputInterface())
+            ->GetDoubleValue(&dValue);
+        EXPECT_EQ(dValue, 0.5 * nRound);
+
+        void* pThroughInterface = nullptr;
+        ASSERT_EQ(pItf->LockOutput(dwCookie, 0, &pThroughInterface), S_OK);
+        EXPECT_EQ(pThroughInterface, pScalar);
+        ASSERT_EQ(pItf->UnlockOutput(dwCookie, 0), S_OK);
+        EXPECT_EQ(pOutput->GetCounter(), static_cast<DWORD>(2 * nRound));
+    }
+    pItf->Release();
+    ASSERT_TRUE(patch->Release());
 }
 
 TEST_F(PatchRunTest, TwoSchedulersExchangeData) {

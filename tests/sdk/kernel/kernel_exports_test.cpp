@@ -108,4 +108,38 @@ TEST_F(KernelExports, EachThreadReadsOnlyWhatItStored) {
     }
 }
 
+#if defined(__x86_64__)
+// The code slot: a thread's slot is empty until its first store, then holds the very code the
+// exports store and read for that thread, and for no other.
+TEST_F(KernelExports, CodeSlotHoldsEachThreadsOwnCode) {
+    const auto getSlot = Bind<ZtrKernel_GetCodeSlotOffset_t>("ZtrKernel_GetCodeSlotOffset");
+    ASSERT_NE(getSlot, nullptr);
+    const INT_PTR offset = getSlot();
+    if (offset == 0) {
+        GTEST_SKIP() << "this build keeps the codes at no fixed place";
+    }
+    const auto slot = [offset] {
+        return *reinterpret_cast<HRESULT**>(static_cast<char*>(__builtin_thread_pointer()) +
+                                            offset);
+    };
+    setCode_(S_OK);
+    HRESULT* const mine = slot();
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(*mine, S_OK);
+    std::thread([&] {
+        EXPECT_EQ(slot(), nullptr) << "a thread that never stored has no record yet";
+        setCode_(S_FALSE);
+        HRESULT* const theirs = slot();
+        ASSERT_NE(theirs, nullptr);
+        EXPECT_NE(theirs, mine);
+        EXPECT_EQ(*theirs, S_FALSE);
+        *theirs = E_OUTOFMEMORY;
+        EXPECT_EQ(getCode_(), E_OUTOFMEMORY);
+    }).join();
+    EXPECT_EQ(getCode_(), S_OK);
+    *mine = E_INVALIDARG;
+    EXPECT_EQ(getCode_(), E_INVALIDARG);
+}
+#endif
+
 }  // namespace

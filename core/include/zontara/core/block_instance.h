@@ -28,6 +28,7 @@
 #include "zontara/core/profile_stats.h"
 #include "zontara/core/scheduler_block.h"
 #include "zontara/core/system_params.h"
+#include "zontara/scheduler_pins.h"
 #include "zontara/synchronizer.h"
 
 class CBlockType;
@@ -230,6 +231,7 @@ public:
     // The new-data flag of every connection of every output.
     void ClearNewData();
     void ClearConsumersNewData() override { ClearNewData(); }
+    bool ListConsumersNewData(std::vector<std::atomic<bool>*>& flags) override;
     void ResetOutputStamps() override;
     void SetOutputTimeStamps(DWORD dwTimeStamp) override;
 
@@ -249,6 +251,8 @@ public:
     void SetOutputCounter(int ID, DWORD dwCounter) override;
     DWORD GetInputTimeStamp(int ID) const override;
     DWORD GetInputCounter(int ID) const override;
+    // The same pins, for the block's SDK: its entries follow the input table and the channels.
+    ZtrPinTable* GetPinTable() override { return &m_pinTable; }
 
     // ---- What the link channels need besides (IChannelBlock).
     CDatatypeType* FindDatatype(REFCLSID clsid) const override;
@@ -274,8 +278,18 @@ private:
     void SetRateValues();
     void MakeChannels(int nOutputs);
     void DeleteChannels();
+    // The pin table's entries and counts after the input table or the channels changed.
+    void SyncPinTable();
 
-    // Members in the order of the instance's record.
+    // What every pass and every pin call of the block reads, together: the pass gates, the pin
+    // table and the block.
+    std::atomic<bool> m_bActivated{true};
+    std::atomic<int> m_nMaxDataRate{0};
+    // Records whose count is not 0: a pass skips the sampler lock while there are none.
+    std::atomic<int> m_nActiveSampled{0};
+    ZtrPinTable m_pinTable;
+
+    // The other members in the order of the instance's record.
     CBlockType* m_pBlockType;
     IZontaraBlock* m_pBlock = nullptr;
     IZontaraBlockEx* m_pBlockEx = nullptr;
@@ -289,15 +303,15 @@ private:
     BYTE m_bConnectedToScheduler = 0;
     BYTE m_bInitCalled = 0;
     std::atomic<bool> m_bStarted{false};
-    std::atomic<bool> m_bActivated{true};
     BYTE m_bHasCustomDialog = 0;
     BYTE m_bHasAboutDialog = 0;
 
     std::vector<CChannelConsumer*> m_inputConnections;
     std::vector<CChannel*> m_outputChannels;
+    // The same, as pins (see SyncPinTable).
+    std::vector<ZtrPinSlot> m_pinSlots;
     std::vector<BYTE> m_enabled;
     std::string m_strLabel;
-    std::atomic<int> m_nMaxDataRate{0};
     DWORD m_dwLastExecutionTime = 0;
     std::atomic<int> m_nPriorityIndex{kDefaultPriorityIndex};
     std::atomic<int> m_nShowInList{1};
@@ -309,8 +323,6 @@ private:
     std::unique_ptr<CThreadProfileStats> m_pThreadStats;
 
     std::vector<std::unique_ptr<CSampledParamRecord>> m_sampled;
-    // Records whose count is not 0: a pass skips the sampler lock while there are none.
-    std::atomic<int> m_nActiveSampled{0};
     CCritSecSynchronizer m_samplerLock;
 
     CScheduler* m_pScheduler = nullptr;

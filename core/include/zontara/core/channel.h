@@ -8,7 +8,8 @@
 // time); Refresh runs on the producer's scheduler thread with the channel locked; consumers on
 // other schedulers read under the same (recursive) lock. Whatever several threads read and write
 // while the patch runs (time stamp, counter, the connections' flags and input call-backs) is
-// atomic.
+// atomic. The output's pin (interface, lock and set-by-the-block marks) is what the block's SDK
+// reads directly.
 #pragma once
 
 #include <atomic>
@@ -32,7 +33,7 @@ struct IRemoteOutputEvents;
 inline constexpr int CHANNEL_INPUT_LINK = 0;
 inline constexpr int CHANNEL_PARAM_LINK = 1;
 
-class CChannel : public CObject {
+class CChannel : public CObject, public ZtrOutputPin {
 public:
     CChannel(IChannelBlock* pProducer, int nOutput);
     // Deletes every connection (input connections after their consumer forgot them) and releases
@@ -75,21 +76,23 @@ public:
 
     // The channel lock, when some consumer runs on another scheduler.
     void Lock() {
-        if (m_pLock)
-            m_pLock->Lock();
+        if (pLock != nullptr)
+            pLock->Lock();
     }
     void Unlock() {
-        if (m_pLock)
-            m_pLock->Unlock();
+        if (pLock != nullptr)
+            pLock->Unlock();
     }
-    BOOL HasLock() const { return m_pLock != nullptr; }
+    BOOL HasLock() const { return pLock != nullptr; }
 
     // The scheduler interface's output side. LockOutput takes the lock, forgets what the block
     // set since the last lock and hands out the output's interface. UnlockOutput stamps the
     // publication (time and counter unless the block set them), refreshes the consumers and gives
     // the lock back; E_FAIL when the refresh failed.
-    void* LockOutput();
+    void* LockOutput() { return LockPin(); }
     HRESULT UnlockOutput(DWORD dwCurrentTime);
+    // UnlockOutput of the channel whose pin this is (the pin table's publication).
+    static HRESULT UnlockOutputPin(ZtrOutputPin* pPin, DWORD dwCurrentTime);
     void SetOutputTimeStamp(DWORD dwTimeStamp);
     void SetOutputCounter(DWORD dwCounter);
     DWORD GetTimeStamp() const { return m_dwTimeStamp.load(std::memory_order_acquire); }
@@ -101,27 +104,46 @@ public:
     void ResetCounter() {
         m_dwTimeStamp.store(0, std::memory_order_release);
         m_dwCounter.store(0, std::memory_order_release);
-        m_bCounterSet = 0;
-        m_bTimeStampSet = 0;
+        bCounterSet = 0;
+        bTimeStampSet = 0;
     }
 
     // Serves every consumer after a publication (producer's thread, channel locked). FALSE when a
     // value could not be converted for a parameter; the consumers after it are not served.
-    BOOL Refresh();
+    BOOL Refresh() {
+        if (OnlyRaisesNewData()) {
+            RaiseNewData();
+            return TRUE;
+        }
+        return RefreshEach();
+    }
     // Clears the new-data flag of every connection.
     void ClearNewData() {
         for (CChannelConsumer* pConsumer : m_consumers)
             pConsumer->SetNewData(FALSE);
     }
+    // Appends those flags (valid until the links change).
+    void ListNewData(std::vector<std::atomic<bool>*>& flags) const {
+        for (CChannelConsumer* pConsumer : m_consumers)
+            flags.push_back(&pConsumer->m_bNewData);
+    }
 
     CDatatypeObject* GetDatatypeObject() const { return m_pObject; }
     CDatatypeType* GetDatatypeType() const { return m_pType; }
     // The output's iidDataType on the output's object.
-    void* GetOutputInterface() const { return m_pOutputInterface; }
+    void* GetOutputInterface() const { return pInterface; }
 
     // The remote-control watch: both given, each gets a reference and is kept; otherwise neither.
     // Every refresh then hands the object's IDispatch to the sink.
     void SetRemoteInterfaces(IDispatch* pOutput, IRemoteOutputEvents* pSink);
+
+    // A refresh of links into inputs that share the output's object only raises their new-data
+    // flags; anything else (a parameter link, a copy, an in-place source lock, an input call-back)
+    // takes the full round. The plan follows every change of the links and their objects.
+    void UpdateRefreshPlan();
+    // A consumer set an input call-back: from now on every refresh takes the full round (set from
+    // the consumer's thread while the producer refreshes, so never taken back).
+    void NoteInputCallback() { m_bAnyCallback.store(true, std::memory_order_release); }
 
 private:
     // Create's steps, in order; each FALSE after its report.
@@ -141,33 +163,48 @@ private:
     void RefreshParam(CChannelConsumer* pConsumer, BOOL& bResult);
     // CopyFrom into an input's own copy, under the connection lock.
     void RefreshCopy(CChannelConsumer* pConsumer);
+    // Refresh's full round: each consumer as its kind, copy, call-back and the watch need.
+    BOOL RefreshEach();
+    // UnlockOutput beyond its common case, kept apart so that the common case makes no call.
+    [[gnu::noinline]] HRESULT RefreshAndUnlock();
+    // The common case of a refresh: every consumer reads the output's object itself and only
+    // learns that it changed; nobody watches.
+    bool OnlyRaisesNewData() const {
+        return m_bOnlySharedInputs && !m_bAnyCallback.load(std::memory_order_acquire) &&
+               !m_bWatched.load(std::memory_order_acquire);
+    }
+    void RaiseNewData() {
+        for (CChannelConsumer* pConsumer : m_consumers)
+            pConsumer->SetNewData(TRUE);
+    }
     void NotifyWatch();
     void Report(int nLevel, const char* pchText) const;
     void ReportNotImplemented(REFIID iid) const;
     void ReportCannotInstantiate() const;
     CChannelConsumer* InPlaceConnection() const;
 
+    // What every publication reads and writes, beside the pin. See UpdateRefreshPlan.
+    BYTE m_bOnlySharedInputs = 1;
+    std::atomic<bool> m_bAnyCallback{false};
+    // The watch pair comes from the remote-control thread while the producer publishes.
+    std::atomic<bool> m_bWatched{false};
     std::vector<CChannelConsumer*> m_consumers;
+    std::atomic<DWORD> m_dwTimeStamp{0};
+    std::atomic<DWORD> m_dwCounter{0};
+
     int m_nParamLinks = 0;  // of the consumers
     IChannelBlock* m_pProducer;
     int m_nOutput;
     CDatatypeType* m_pType = nullptr;
     CDatatypeObject* m_pObject = nullptr;
-    void* m_pOutputInterface = nullptr;
-    std::atomic<DWORD> m_dwTimeStamp{0};
-    std::atomic<DWORD> m_dwCounter{0};
-    std::unique_ptr<CCritSecSynchronizer> m_pLock;
+    // The lock the pin's pLock points at, when there is one.
+    std::unique_ptr<CCritSecSynchronizer> m_pOwnLock;
     // An in-place output's: the lock of the connection whose object it publishes (none when that
     // input runs on its producer's scheduler).
     CSynchronizer* m_pSourceLock = nullptr;
     BYTE m_bClassSet = 0;
     BYTE m_bInterfaceSet = 0;
     BYTE m_bCreated = 0;
-    // Only the producer's thread touches these, between its lock and unlock of the output.
-    BYTE m_bCounterSet = 0;
-    BYTE m_bTimeStampSet = 0;
-    // The watch pair comes from the remote-control thread while the producer publishes.
-    std::atomic<bool> m_bWatched{false};
     std::mutex m_watchLock;
     IDispatch* m_pWatchOutput = nullptr;
     IRemoteOutputEvents* m_pWatchSink = nullptr;

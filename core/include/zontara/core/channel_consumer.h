@@ -1,7 +1,8 @@
 // One link leaving an output: into an input of another block (CInputConnection) or into one of its
 // parameters (CParamConnection). An input connection carries what the consumer reads: the
 // datatype object (the channel's own, or a copy of its own), the interface the input asked for,
-// the lock that guards the object against the producer, the input call-back and the flags.
+// the lock that guards the object against the producer, the input call-back and the flags. The
+// input's pin (interface, lock and busy flag) is what the block's SDK reads directly.
 #pragma once
 
 #include <atomic>
@@ -9,13 +10,14 @@
 #include "platform/object.h"
 #include "platform/types.h"
 #include "zontara/callbacks.h"
+#include "zontara/scheduler_pins.h"
 #include "zontara/synchronizer.h"
 
 class IChannelBlock;
 class CChannel;
 class CDatatypeObject;
 
-class CChannelConsumer : public CObject {
+class CChannelConsumer : public CObject, public ZtrInputPin {
 public:
     CChannelConsumer(CChannel* pChannel, IChannelBlock* pProducer, IChannelBlock* pConsumer,
                      int nOutput, int nIndex)
@@ -40,13 +42,11 @@ public:
 
     // What the input reads, from the channel's Create to its Release.
     CDatatypeObject* GetDatatypeObject() const { return m_pObject; }
-    void* GetInputInterface() const { return m_pInputInterface; }
+    void* GetInputInterface() const { return pInterface; }
 
-    // Set on the consumer's thread, called on the producer's.
-    void SetInputCallback(ZTR_InputCallback pfnCallback, DWORD_PTR dwUserData) {
-        m_dwCallbackData.store(dwUserData, std::memory_order_relaxed);
-        m_pfnCallback.store(pfnCallback, std::memory_order_release);
-    }
+    // Set on the consumer's thread, called on the producer's. The channel counts the links that
+    // have one.
+    void SetInputCallback(ZTR_InputCallback pfnCallback, DWORD_PTR dwUserData);
     ZTR_InputCallback GetInputCallback() const {
         return m_pfnCallback.load(std::memory_order_acquire);
     }
@@ -60,7 +60,7 @@ public:
     // The flag itself, which a pass reads for the consumer's main input.
     const std::atomic<bool>& NewDataFlag() const { return m_bNewData; }
     // Set while the input is locked and while a copy is made into its object.
-    BOOL IsBusy() const { return m_bBusy.load(std::memory_order_acquire) ? TRUE : FALSE; }
+    BOOL IsBusy() const { return bBusy.load(std::memory_order_acquire) ? TRUE : FALSE; }
     // The input is the in-place input of some output of the consumer.
     BOOL IsInPlace() const { return m_bInPlace; }
     void SetInPlace(BOOL bInPlace) { m_bInPlace = bInPlace ? 1 : 0; }
@@ -70,37 +70,27 @@ public:
 
     // The consumer's LockInput and UnlockInput: the connection lock (when the consumer runs on
     // another scheduler than the producer) and the busy flag.
-    void Lock() {
-        if (m_pLock != nullptr)
-            m_pLock->Lock();
-        m_bBusy.store(true, std::memory_order_release);
-    }
-    void Unlock() {
-        m_bBusy.store(false, std::memory_order_release);
-        if (m_pLock != nullptr)
-            m_pLock->Unlock();
-    }
-    BOOL HasLock() const { return m_pLock != nullptr; }
+    void Lock() { LockPin(); }
+    void Unlock() { UnlockPin(); }
+    BOOL HasLock() const { return pLock != nullptr; }
 
 private:
     friend class CChannel;
     friend BOOL SeparateInPlaceInputs(IChannelBlock* pInstance);
 
+    // Beside the pin: a publication raises it, a pass reads and clears it.
+    std::atomic<bool> m_bNewData{false};
     IChannelBlock* m_pProducer;
     IChannelBlock* m_pConsumer;
     int m_nOutput;
     int m_nIndex;
     CChannel* m_pChannel;
     CDatatypeObject* m_pObject = nullptr;
-    void* m_pInputInterface = nullptr;
     std::atomic<ZTR_InputCallback> m_pfnCallback{nullptr};
     std::atomic<DWORD_PTR> m_dwCallbackData{0};
-    std::atomic<bool> m_bNewData{false};
-    std::atomic<bool> m_bBusy{false};
     BYTE m_bInPlace = 0;
     BYTE m_bOwnCopy = 0;
     BYTE m_bOwnCopyOther = 0;
-    CSynchronizer* m_pLock = nullptr;
 };
 
 class CInputConnection : public CChannelConsumer {

@@ -168,6 +168,10 @@ private:
     std::vector<ISchedulerBlock*> m_blocks;
     std::vector<DWORD> m_lastExecution;            // per block of the list, ms; 0 at each start
     std::vector<SchedulerPassState> m_passStates;  // per block of the list
+    // What the end of a pass clears: the consumers' new-data flags the blocks listed, and the
+    // blocks that clear theirs themselves.
+    std::vector<std::atomic<bool>*> m_passNewData;
+    std::vector<ISchedulerBlock*> m_passClearers;
     // The priority follow-up runs once per millisecond of pass time (scheduler thread only).
     bool m_bPriorityCheckDue = true;
     DWORD m_dwPriorityCheckTime = 0;

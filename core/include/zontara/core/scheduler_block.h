@@ -8,6 +8,7 @@
 #pragma once
 
 #include <atomic>
+#include <vector>
 
 #include "platform/guid.h"
 #include "platform/types.h"
@@ -16,6 +17,8 @@
 
 class CEngineBlockView;
 class CParamValue;
+struct ZtrPinTable;
+struct IZontaraBlock;
 class CProfileStats;
 class CThreadProfileStats;
 
@@ -38,6 +41,9 @@ struct SchedulerPassState {
     const std::atomic<int>* pSampledParams = nullptr;
     // The block's execution-time record while profiling, else NULL.
     CProfileStats* pProfileStats = nullptr;
+    // The block itself, when the instance's Execute is only the block's: the pass calls it
+    // directly. NULL: through the instance.
+    IZontaraBlock* pBlock = nullptr;
 };
 
 class ISchedulerBlock {
@@ -88,6 +94,10 @@ public:
     virtual void SetOutputTimeStamps(DWORD dwTimeStamp) = 0;
     // Clears the new-data flag of every consumer of every output, on any scheduler.
     virtual void ClearConsumersNewData() = 0;
+    // Appends those flags themselves, which the pass then clears in one loop over all its blocks;
+    // false, with nothing appended, when the instance clears them only through the call above.
+    // The flags stay valid while the patch is locked, as the pass states do.
+    virtual bool ListConsumersNewData(std::vector<std::atomic<bool>*>& /*flags*/) { return false; }
 
     // ---- Pins, as the scheduler interface offers them. "Not connected" inputs give E_FAIL where
     // the interface says so.
@@ -115,4 +125,8 @@ public:
     virtual HRESULT SetSampledParamInfo(DWORD dwParamID, DWORD dw1, DWORD dw2, DWORD dw3, DWORD dw4,
                                         DWORD dw5) = 0;
     virtual HRESULT GetSampledParamValue(DWORD dwParamID, DWORD_PTR* pValue) = 0;
+
+    // The pins as the block's SDK may read them directly (see zontara/scheduler_pins.h); NULL when
+    // the instance offers no table, and the block goes through the pin operations above.
+    virtual ZtrPinTable* GetPinTable() { return nullptr; }
 };

@@ -1,12 +1,16 @@
 // CSchedulerItf: the scheduler interfaces a block receives, a tear-off of its CScheduler. Every
-// operation takes the block's cookie (its ISchedulerBlock) and works on that instance's pins.
+// operation takes the block's cookie (its ISchedulerBlock) and works on that instance's pins. The
+// engine's own SDK also asks it for the instance's pin table, which it then reads directly.
 #pragma once
 
 #include "zontara/scheduler.h"
+#include "zontara/scheduler_pins.h"
 
 class CScheduler;
 
-class CSchedulerItf : public IZontaraScheduler, public IZontaraSchedulerEx {
+class CSchedulerItf : public IZontaraScheduler,
+                      public IZontaraSchedulerEx,
+                      public IZontaraSchedulerPins {
 public:
     explicit CSchedulerItf(CScheduler* pScheduler) : m_pScheduler(pScheduler) {}
     virtual ~CSchedulerItf() = default;
@@ -59,6 +63,9 @@ public:
      DWORD dw5) override;
     STDMETHOD(GetSampledParamValue)
     (DWORD_PTR dwCookie, DWORD dwParamID, DWORD_PTR* pValue) override;
+
+    // ---- IZontaraSchedulerPins: the instance's table, with this scheduler's pass time.
+    STDMETHOD(GetPinTable)(DWORD_PTR dwCookie, const ZtrPinTable** ppTable) override;
 
 private:
     CScheduler* m_pScheduler;

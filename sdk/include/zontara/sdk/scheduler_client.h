@@ -16,6 +16,7 @@
 #include "zontara/sdk/sdk_object.h"
 
 class CZtrBlock;
+struct ZtrPinTable;
 
 class CZtrSchedulerClient : public virtual CZtrSdkObject {
 public:
@@ -90,11 +91,22 @@ private:
     bool CheckInput(int ID, LPCSTR text);
     bool CheckOutput(int ID, LPCSTR text);
     bool CheckParam(DWORD dwParamID, LPCSTR text);
+    // The engine's pin table holds the pin, and the ID is inside the block's own table: the pin
+    // call reads the table instead of calling the interface.
+    bool IsDirectInput(int ID) const;
+    bool IsDirectOutput(int ID) const;
+    // The pin calls beyond their common case (see scheduler_client.cpp).
+    void* LockInputInFull(int ID);
+    void* LockOutputInFull(int ID);
+    void UnlockInputInFull(int ID);
+    void UnlockOutputInFull(int ID);
 
+    // The pin calls' state first, together.
+    const ZtrPinTable* m_pPins = nullptr;        // while connected to an engine that offers it
+    ZTR_BLOCK_INFO* m_pSchedulerInfo = nullptr;  // the owning block's record, for range guards
     IZontaraScheduler* m_pScheduler = nullptr;
     IZontaraSchedulerEx* m_pSchedulerEx = nullptr;  // NULL when the engine refuses the extension
     DWORD_PTR m_dwSchedulerCookie = 0;
     DWORD m_dwGuiThreadId = 0;        // the constructing thread
     DWORD m_dwSchedulerThreadId = 0;  // the thread of ConnectToScheduler; 0 when disconnected
-    ZTR_BLOCK_INFO* m_pSchedulerInfo = nullptr;  // the owning block's record, for range guards
 };

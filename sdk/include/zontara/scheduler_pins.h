@@ -1,0 +1,99 @@
+// The engine's pins as the SDK reads them without a call: a private offer of the engine's
+// scheduler, beside its COM interfaces. A block locks and unlocks its pins several times per pass,
+// and through the interface each of those calls crosses three layers to reach a lock, a flag and
+// a pointer; with the table it reaches them at once. An engine that does not offer the table (or a
+// host that stands in for the engine) is served through the scheduler interface as before.
+//
+// The table belongs to the engine's block instance and stays valid from the block's connection to
+// its disconnection. Its entries follow the links as the engine makes and removes them (while the
+// patch is not locked); a pin's fields are the engine's own and are read, never written, by the
+// SDK apart from what LockPin and UnlockPin do.
+#pragma once
+
+#include <atomic>
+
+#include "platform/guid.h"
+#include "platform/types.h"
+#include "platform/unknown.h"
+#include "zontara/synchronizer.h"
+
+// One link into an input: what the input's lock and unlock touch.
+struct ZtrInputPin {
+    // The interface the input asked for, on the object it reads.
+    void* pInterface = nullptr;
+    // Taken while the input is locked when the producer runs on another scheduler (or the object
+    // is an in-place input's that another scheduler refreshes); NULL otherwise.
+    CSynchronizer* pLock = nullptr;
+    // Set while the input is locked and while a copy is made into its object.
+    std::atomic<bool> bBusy{false};
+
+    void* LockPin() {
+        if (pLock != nullptr)
+            pLock->Lock();
+        bBusy.store(true, std::memory_order_release);
+        return pInterface;
+    }
+    void UnlockPin() {
+        bBusy.store(false, std::memory_order_release);
+        if (pLock != nullptr)
+            pLock->Unlock();
+    }
+};
+
+// One output's channel: what the output's lock touches. The unlock publishes, which is the
+// engine's work (ZtrPinTable::pfnUnlockOutput).
+struct ZtrOutputPin {
+    // The output's interface on the object it publishes.
+    void* pInterface = nullptr;
+    // The channel lock, when some consumer runs on another scheduler; NULL otherwise.
+    CSynchronizer* pLock = nullptr;
+    // What the block set since its lock; only the producer's thread touches them.
+    BYTE bCounterSet = 0;
+    BYTE bTimeStampSet = 0;
+
+    void* LockPin() {
+        if (pLock != nullptr)
+            pLock->Lock();
+        bCounterSet = 0;
+        bTimeStampSet = 0;
+        return pInterface;
+    }
+};
+
+// Input ID's link (NULL while the input is not linked) and output ID's channel side by side: a
+// block's pin calls read one short array.
+struct ZtrPinSlot {
+    ZtrInputPin* pInput = nullptr;
+    ZtrOutputPin* pOutput = nullptr;
+};
+
+struct ZtrPinTable {
+    // As many slots as the larger of the two counts.
+    const ZtrPinSlot* pSlots = nullptr;
+    DWORD nInputs = 0;
+    DWORD nOutputs = 0;
+    // The scheduler's time of the block's execution: the publication's stamp unless the block set
+    // one.
+    const std::atomic<DWORD>* pCurrentTime = nullptr;
+    // Stamps the publication, serves the consumers and gives the channel lock back; E_FAIL when a
+    // consumer could not be served.
+    HRESULT (*pfnUnlockOutput)(ZtrOutputPin* pPin, DWORD dwCurrentTime) = nullptr;
+
+    // NULL outside the tables, as the interface's pin calls reach nothing there.
+    ZtrInputPin* Input(int ID) const {
+        return static_cast<DWORD>(ID) < nInputs ? pSlots[ID].pInput : nullptr;
+    }
+    ZtrOutputPin* Output(int ID) const {
+        return static_cast<DWORD>(ID) < nOutputs ? pSlots[ID].pOutput : nullptr;
+    }
+};
+
+// {7D3E9A41-5C2B-4F18-9E6A-2B8C1D0F4A73}: answered by the engine's scheduler tear-off only.
+inline constexpr IID IID_IZontaraSchedulerPins = {
+    0x7D3E9A41, 0x5C2B, 0x4F18, {0x9E, 0x6A, 0x2B, 0x8C, 0x1D, 0x0F, 0x4A, 0x73}};
+
+struct IZontaraSchedulerPins : IUnknown {
+    // The block's table, valid until the block disconnects from the scheduler; E_NOTIMPL when the
+    // cookie's pins are not the engine's own.
+    STDMETHOD(GetPinTable)(DWORD_PTR dwCookie, const ZtrPinTable** ppTable) PURE;
+};
