@@ -8,6 +8,7 @@
 
 #include "session_leaver.h"
 #include "zontara/app/crash_report.h"
+#include "zontara/app/deferred_icon.h"
 #include "zontara/app/source_version.h"
 #include "zontara/app/zontara_app.h"
 
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     // The run ends when the main frame's close goes through, not when its last window hides.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The same style, with its standard icons read from their files only when first drawn.
+    ztr::UseDeferredIconStyle();
 
     std::vector<std::string> args(argv, argv + argc);
     if (!bDisplay) {

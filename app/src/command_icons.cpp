@@ -1,14 +1,13 @@
 #include "zontara/app/command_icons.h"
 
-#include <QtGui/QIconEngine>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtGui/QPixmap>
 #include <QtGui/QPolygonF>
 #include <functional>
-#include <optional>
 
 #include "zontara/app/command_ids.h"
+#include "zontara/app/deferred_icon.h"
 #include "zontara/app/source_version.h"
 
 ZTR_SOURCE_VERSION()
@@ -296,53 +295,6 @@ Drawing DrawingOf(UINT nCommand) {
     }
 }
 
-// A command's icon, drawn the first time anything asks for its picture. A frame builds every
-// command's icon when it is made, and a run that never shows its menus or tool bars (a hidden
-// run) never pays for drawing them, nor for loading the fonts of the lettered ones.
-class CDrawnIconEngine final : public QIconEngine {
-public:
-    explicit CDrawnIconEngine(Drawing drawing) : m_drawing(std::move(drawing)) {}
-
-    void paint(QPainter* pPainter, const QRect& rect, QIcon::Mode mode,
-               QIcon::State state) override {
-        Drawn().paint(pPainter, rect, Qt::AlignCenter, mode, state);
-    }
-    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return Drawn().actualSize(size, mode, state);
-    }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return Drawn().pixmap(size, mode, state);
-    }
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
-                         qreal scale) override {
-        return Drawn().pixmap(size, scale, mode, state);
-    }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
-        return Drawn().availableSizes(mode, state);
-    }
-    QString key() const override { return QStringLiteral("ZtrDrawnIcon"); }
-    bool isNull() override { return false; }
-    QIconEngine* clone() const override { return new CDrawnIconEngine(*this); }
-
-private:
-    const QIcon& Drawn() {
-        if (!m_drawn) {
-            QPixmap pixmap(kSize, kSize);
-            pixmap.fill(Qt::transparent);
-            QPainter painter(&pixmap);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(QPen(kInk, 1.5));
-            m_drawing(painter);
-            painter.end();
-            m_drawn = QIcon(pixmap);
-        }
-        return *m_drawn;
-    }
-
-    Drawing m_drawing;
-    std::optional<QIcon> m_drawn;
-};
-
 }  // namespace
 
 namespace ztr {
@@ -352,7 +304,19 @@ QIcon CommandIcon(UINT nCommand) {
     if (!drawing) {
         return QIcon();
     }
-    return QIcon(new CDrawnIconEngine(std::move(drawing)));
+    // Drawn when a menu or tool bar first shows it: a hidden run never draws them.
+    return DeferredIcon(
+        [drawing = std::move(drawing)] {
+            QPixmap pixmap(kSize, kSize);
+            pixmap.fill(Qt::transparent);
+            QPainter painter(&pixmap);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(kInk, 1.5));
+            drawing(painter);
+            painter.end();
+            return QIcon(pixmap);
+        },
+        true);
 }
 
 QIcon ProgramIcon() {
