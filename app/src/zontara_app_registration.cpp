@@ -25,6 +25,22 @@ bool SetDefault(const std::string& strKey, const std::string& strValue) {
                        static_cast<DWORD>(strValue.size() + 1)) == ERROR_SUCCESS;
 }
 
+// Every start registers the document's file type again; a value already there as it would be
+// written is left as it is, which spares the start a write to the registry for each.
+bool HoldsDefault(const std::string& strKey, const std::string& strValue) {
+    std::string held(strValue.size() + 1, '\0');
+    LONG nSize = static_cast<LONG>(held.size());
+    return RegQueryValue(HKEY_CLASSES_ROOT, strKey.c_str(), held.data(), &nSize) == ERROR_SUCCESS &&
+           nSize == static_cast<LONG>(held.size()) &&
+           held.compare(0, strValue.size(), strValue) == 0 && held.back() == '\0';
+}
+
+void EnsureDefault(const std::string& strKey, const std::string& strValue) {
+    if (!HoldsDefault(strKey, strValue)) {
+        SetDefault(strKey, strValue);
+    }
+}
+
 std::string ClassKey() {
     char clsid[64] = {};
     StringFromGUID2(CLSID_ZontaraRemoteSystem, clsid, static_cast<int>(sizeof clsid));
@@ -61,13 +77,14 @@ bool CZontaraApp::UnregisterServer() {
 
 void CZontaraApp::RegisterShellFileTypes() {
     const std::string strDocumentKey = kDocumentTypeKey;
-    SetDefault(kFileExtensionKey, kDocumentTypeKey);
-    SetDefault(strDocumentKey, kDocumentTypeName);
-    SetDefault(strDocumentKey + "\\DefaultIcon", m_strProgramPath + ",0");
-    SetDefault(strDocumentKey + "\\shell\\open\\command", Quoted(m_strProgramPath) + " \"%1\"");
-    SetDefault(strDocumentKey + "\\shell\\print\\command", Quoted(m_strProgramPath) + " /p \"%1\"");
-    SetDefault(strDocumentKey + "\\shell\\printto\\command",
-               Quoted(m_strProgramPath) + " /pt \"%1\" \"%2\" \"%3\" \"%4\"");
+    EnsureDefault(kFileExtensionKey, kDocumentTypeKey);
+    EnsureDefault(strDocumentKey, kDocumentTypeName);
+    EnsureDefault(strDocumentKey + "\\DefaultIcon", m_strProgramPath + ",0");
+    EnsureDefault(strDocumentKey + "\\shell\\open\\command", Quoted(m_strProgramPath) + " \"%1\"");
+    EnsureDefault(strDocumentKey + "\\shell\\print\\command",
+                  Quoted(m_strProgramPath) + " /p \"%1\"");
+    EnsureDefault(strDocumentKey + "\\shell\\printto\\command",
+                  Quoted(m_strProgramPath) + " /pt \"%1\" \"%2\" \"%3\" \"%4\"");
 }
 
 void CZontaraApp::UnregisterShellFileTypes() {
