@@ -4,6 +4,7 @@
 
 #include "platform/guid.h"
 #include "platform/registry.h"
+#include "zontara/app/app_settings.h"
 #include "zontara/app/source_version.h"
 #include "zontara/app/zontara_app.h"
 #include "zontara/core/manager_remote_control.h"
@@ -23,22 +24,6 @@ constexpr const char* kDocumentTypeName = "Zontara Document";
 bool SetDefault(const std::string& strKey, const std::string& strValue) {
     return RegSetValue(HKEY_CLASSES_ROOT, strKey.c_str(), REG_SZ, strValue.c_str(),
                        static_cast<DWORD>(strValue.size() + 1)) == ERROR_SUCCESS;
-}
-
-// Every start registers the document's file type again; a value already there as it would be
-// written is left as it is, which spares the start a write to the registry for each.
-bool HoldsDefault(const std::string& strKey, const std::string& strValue) {
-    std::string held(strValue.size() + 1, '\0');
-    LONG nSize = static_cast<LONG>(held.size());
-    return RegQueryValue(HKEY_CLASSES_ROOT, strKey.c_str(), held.data(), &nSize) == ERROR_SUCCESS &&
-           nSize == static_cast<LONG>(held.size()) &&
-           held.compare(0, strValue.size(), strValue) == 0 && held.back() == '\0';
-}
-
-void EnsureDefault(const std::string& strKey, const std::string& strValue) {
-    if (!HoldsDefault(strKey, strValue)) {
-        SetDefault(strKey, strValue);
-    }
 }
 
 std::string ClassKey() {
@@ -77,14 +62,16 @@ bool CZontaraApp::UnregisterServer() {
 
 void CZontaraApp::RegisterShellFileTypes() {
     const std::string strDocumentKey = kDocumentTypeKey;
-    EnsureDefault(kFileExtensionKey, kDocumentTypeKey);
-    EnsureDefault(strDocumentKey, kDocumentTypeName);
-    EnsureDefault(strDocumentKey + "\\DefaultIcon", m_strProgramPath + ",0");
-    EnsureDefault(strDocumentKey + "\\shell\\open\\command", Quoted(m_strProgramPath) + " \"%1\"");
-    EnsureDefault(strDocumentKey + "\\shell\\print\\command",
-                  Quoted(m_strProgramPath) + " /p \"%1\"");
-    EnsureDefault(strDocumentKey + "\\shell\\printto\\command",
-                  Quoted(m_strProgramPath) + " /pt \"%1\" \"%2\" \"%3\" \"%4\"");
+    CAppSettings::WriteClassesRootText(kFileExtensionKey, kDocumentTypeKey);
+    CAppSettings::WriteClassesRootText(strDocumentKey, kDocumentTypeName);
+    CAppSettings::WriteClassesRootText(strDocumentKey + "\\DefaultIcon", m_strProgramPath + ",0");
+    CAppSettings::WriteClassesRootText(strDocumentKey + "\\shell\\open\\command",
+                                       Quoted(m_strProgramPath) + " \"%1\"");
+    CAppSettings::WriteClassesRootText(strDocumentKey + "\\shell\\print\\command",
+                                       Quoted(m_strProgramPath) + " /p \"%1\"");
+    CAppSettings::WriteClassesRootText(
+        strDocumentKey + "\\shell\\printto\\command",
+        Quoted(m_strProgramPath) + " /pt \"%1\" \"%2\" \"%3\" \"%4\"");
 }
 
 void CZontaraApp::UnregisterShellFileTypes() {
