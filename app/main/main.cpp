@@ -8,6 +8,8 @@
 
 #include "session_leaver.h"
 #include "zontara/app/crash_report.h"
+#include "zontara/app/deferred_icon.h"
+#include "zontara/app/font_warm_up.h"
 #include "zontara/app/source_version.h"
 #include "zontara/app/zontara_app.h"
 
@@ -32,12 +34,16 @@ bool HasDisplayServer() {
 int main(int argc, char** argv) {
     const bool bDisplay = HasDisplayServer();
     CrashReport::InstallBesideProgram(bDisplay);
+    // Read while Qt, the kernel and the settings load; awaited before any text is measured.
+    ztr::CFontWarmUp fontWarmUp;
     if (!bDisplay) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
     QApplication application(argc, argv);
     // The run ends when the main frame's close goes through, not when its last window hides.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The same style, with its standard icons read from their files only when first drawn.
+    ztr::UseDeferredIconStyle();
 
     std::vector<std::string> args(argv, argv + argc);
     if (!bDisplay) {
@@ -48,6 +54,7 @@ int main(int argc, char** argv) {
     {
         CZontaraApp app(std::move(args));
         app.SetSessionLeaver(ztr::app::LeaveSessionThroughLogind);
+        app.SetBeforeFirstText([&fontWarmUp] { fontWarmUp.Await(); });
         nStatus = app.Run();
     }
     return nStatus;

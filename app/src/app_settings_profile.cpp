@@ -31,7 +31,12 @@ BOOL CAppSettings::ReadRunningHidden() {
 }
 
 void CAppSettings::WriteRunningHidden(BOOL bHidden) {
-    ztr::WriteProfileInt(kSectionSettings, kEntryRunningHidden, bHidden ? 1 : 0);
+    // Written at every start, mostly as the last start left it: only a change is written.
+    const int nValue = bHidden ? 1 : 0;
+    if (ztr::GetProfileInt(kSectionSettings, kEntryRunningHidden, 1 - nValue) !=
+        static_cast<UINT>(nValue)) {
+        ztr::WriteProfileInt(kSectionSettings, kEntryRunningHidden, nValue);
+    }
 }
 
 void CAppSettings::ReadTrayIconVisible() {

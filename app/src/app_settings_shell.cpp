@@ -13,6 +13,19 @@ constexpr std::size_t kMaxDdeApplicationName = 256;
 
 }  // namespace
 
+void CAppSettings::WriteClassesRootText(const std::string& strKey, const std::string& strText) {
+    std::string held(strText.size() + 1, '\0');
+    LONG nSize = static_cast<LONG>(held.size());
+    const bool bHeld =
+        RegQueryValue(HKEY_CLASSES_ROOT, strKey.c_str(), held.data(), &nSize) == ERROR_SUCCESS &&
+        nSize == static_cast<LONG>(held.size()) && held.compare(0, strText.size(), strText) == 0 &&
+        held.back() == '\0';
+    if (!bHeld) {
+        RegSetValue(HKEY_CLASSES_ROOT, strKey.c_str(), REG_SZ, strText.c_str(),
+                    static_cast<DWORD>(strText.size() + 1));
+    }
+}
+
 void CAppSettings::InitProfileKey() {
     ztr::SetRegistryKey(kCompanyName);
     ztr::SetProfileName(kProfileName);
@@ -23,7 +36,5 @@ void CAppSettings::ClearAllSettings() {
 }
 
 void CAppSettings::WriteDdeApplicationName(const std::string& strProgramName) {
-    const std::string strName = strProgramName.substr(0, kMaxDdeApplicationName);
-    RegSetValue(HKEY_CLASSES_ROOT, kDdeApplicationKey, REG_SZ, strName.c_str(),
-                static_cast<DWORD>(strName.size() + 1));
+    WriteClassesRootText(kDdeApplicationKey, strProgramName.substr(0, kMaxDdeApplicationName));
 }

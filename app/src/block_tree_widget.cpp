@@ -59,6 +59,10 @@ CBlockTreeWidget::CBlockTreeWidget(CTreeDlgBar& bar, QWidget* pParent)
     setTextElideMode(Qt::ElideNone);
     header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     header()->setStretchLastSection(false);
+    // The fills sort the items in this order: set while the tree is empty, the order costs
+    // nothing, where a first setting with the catalog in the tree would size the hidden header to
+    // every item's text.
+    header()->setSortIndicator(0, Qt::AscendingOrder);
     setRootIsDecorated(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::EditKeyPressed);

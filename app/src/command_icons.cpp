@@ -4,8 +4,10 @@
 #include <QtGui/QPainterPath>
 #include <QtGui/QPixmap>
 #include <QtGui/QPolygonF>
+#include <functional>
 
 #include "zontara/app/command_ids.h"
+#include "zontara/app/deferred_icon.h"
 #include "zontara/app/source_version.h"
 
 ZTR_SOURCE_VERSION()
@@ -14,6 +16,8 @@ namespace {
 
 // Icons are drawn on a 32 x 32 grid and scaled by the style.
 constexpr int kSize = 32;
+
+using Drawing = std::function<void(QPainter&)>;
 
 const QColor kInk(40, 40, 48);
 const QColor kPaper(250, 250, 246);
@@ -115,126 +119,133 @@ void Control(QPainter& p, UINT nCommand) {
     }
 }
 
-bool Draw(QPainter& p, UINT nCommand) {
+// The drawing of a command's icon on the 32 x 32 grid; empty for a command that has none.
+Drawing DrawingOf(UINT nCommand) {
     switch (nCommand) {
         case kCmdFileNew:
-            Page(p, QRectF(7, 3, 18, 26));
-            return true;
-        case kCmdFileOpen: {
-            p.setBrush(kAmber);
-            p.drawRect(QRectF(3, 9, 24, 18));
-            QPolygonF flap;
-            flap << QPointF(3, 27) << QPointF(8, 14) << QPointF(30, 14) << QPointF(27, 27);
-            p.setBrush(QColor(250, 210, 90));
-            p.drawPolygon(flap);
-            return true;
-        }
+            return [](QPainter& p) { Page(p, QRectF(7, 3, 18, 26)); };
+        case kCmdFileOpen:
+            return [](QPainter& p) {
+                p.setBrush(kAmber);
+                p.drawRect(QRectF(3, 9, 24, 18));
+                QPolygonF flap;
+                flap << QPointF(3, 27) << QPointF(8, 14) << QPointF(30, 14) << QPointF(27, 27);
+                p.setBrush(QColor(250, 210, 90));
+                p.drawPolygon(flap);
+            };
         case kCmdFileSave:
         case kCmdFileSaveAs:
         case kCmdFileSaveAll:
-            p.setBrush(kSteel);
-            p.drawRect(QRectF(4, 4, 24, 24));
-            p.setBrush(kPaper);
-            p.drawRect(QRectF(9, 4, 14, 9));
-            p.drawRect(QRectF(8, 18, 16, 10));
-            return true;
+            return [](QPainter& p) {
+                p.setBrush(kSteel);
+                p.drawRect(QRectF(4, 4, 24, 24));
+                p.setBrush(kPaper);
+                p.drawRect(QRectF(9, 4, 14, 9));
+                p.drawRect(QRectF(8, 18, 16, 10));
+            };
         case kCmdFilePrint:
-            Page(p, QRectF(9, 2, 14, 12));
-            p.setBrush(QColor(180, 180, 180));
-            p.drawRect(QRectF(3, 13, 26, 11));
-            p.setBrush(kPaper);
-            p.drawRect(QRectF(8, 20, 16, 9));
-            return true;
+            return [](QPainter& p) {
+                Page(p, QRectF(9, 2, 14, 12));
+                p.setBrush(QColor(180, 180, 180));
+                p.drawRect(QRectF(3, 13, 26, 11));
+                p.setBrush(kPaper);
+                p.drawRect(QRectF(8, 20, 16, 9));
+            };
         case kCmdEditCut:
-            p.setBrush(Qt::NoBrush);
-            p.drawEllipse(QRectF(5, 20, 8, 8));
-            p.drawEllipse(QRectF(19, 20, 8, 8));
-            p.drawLine(QPointF(11, 21), QPointF(22, 3));
-            p.drawLine(QPointF(21, 21), QPointF(10, 3));
-            return true;
+            return [](QPainter& p) {
+                p.setBrush(Qt::NoBrush);
+                p.drawEllipse(QRectF(5, 20, 8, 8));
+                p.drawEllipse(QRectF(19, 20, 8, 8));
+                p.drawLine(QPointF(11, 21), QPointF(22, 3));
+                p.drawLine(QPointF(21, 21), QPointF(10, 3));
+            };
         case kCmdEditCopy:
-            Page(p, QRectF(4, 3, 16, 20));
-            Page(p, QRectF(12, 9, 16, 20));
-            return true;
+            return [](QPainter& p) {
+                Page(p, QRectF(4, 3, 16, 20));
+                Page(p, QRectF(12, 9, 16, 20));
+            };
         case kCmdEditPaste:
-            p.setBrush(QColor(160, 110, 60));
-            p.drawRect(QRectF(5, 5, 20, 24));
-            p.setBrush(QColor(200, 200, 200));
-            p.drawRect(QRectF(10, 2, 10, 6));
-            Page(p, QRectF(14, 12, 14, 17));
-            return true;
+            return [](QPainter& p) {
+                p.setBrush(QColor(160, 110, 60));
+                p.drawRect(QRectF(5, 5, 20, 24));
+                p.setBrush(QColor(200, 200, 200));
+                p.drawRect(QRectF(10, 2, 10, 6));
+                Page(p, QRectF(14, 12, 14, 17));
+            };
         case kCmdEditDelete:
-            p.setPen(QPen(kHalt, 5, Qt::SolidLine, Qt::RoundCap));
-            p.drawLine(QPointF(7, 7), QPointF(25, 25));
-            p.drawLine(QPointF(25, 7), QPointF(7, 25));
-            return true;
+            return [](QPainter& p) {
+                p.setPen(QPen(kHalt, 5, Qt::SolidLine, Qt::RoundCap));
+                p.drawLine(QPointF(7, 7), QPointF(25, 25));
+                p.drawLine(QPointF(25, 7), QPointF(7, 25));
+            };
         case kCmdEditUndo:
-        case kCmdEditRedo: {
-            const bool bUndo = nCommand == kCmdEditUndo;
-            p.setPen(QPen(kSteel, 4));
-            p.setBrush(Qt::NoBrush);
-            p.drawArc(QRectF(6, 8, 20, 18), 0, 180 * 16);
-            QPolygonF head;
-            const double x = bUndo ? 6 : 26;
-            head << QPointF(x - 6, 15) << QPointF(x + 6, 15) << QPointF(x, 23);
-            p.setPen(Qt::NoPen);
-            p.setBrush(kSteel);
-            p.drawPolygon(head);
-            return true;
-        }
+        case kCmdEditRedo:
+            return [nCommand](QPainter& p) {
+                const bool bUndo = nCommand == kCmdEditUndo;
+                p.setPen(QPen(kSteel, 4));
+                p.setBrush(Qt::NoBrush);
+                p.drawArc(QRectF(6, 8, 20, 18), 0, 180 * 16);
+                QPolygonF head;
+                const double x = bUndo ? 6 : 26;
+                head << QPointF(x - 6, 15) << QPointF(x + 6, 15) << QPointF(x, 23);
+                p.setPen(Qt::NoPen);
+                p.setBrush(kSteel);
+                p.drawPolygon(head);
+            };
         case kCmdLockAndStart:
-            Padlock(p, QRectF(2, 4, 14, 18));
-            Triangle(p, QRectF(14, 10, 15, 18), kGo);
-            return true;
+            return [](QPainter& p) {
+                Padlock(p, QRectF(2, 4, 14, 18));
+                Triangle(p, QRectF(14, 10, 15, 18), kGo);
+            };
         case kCmdUnlock:
-            Padlock(p, QRectF(6, 3, 20, 26));
-            return true;
+            return [](QPainter& p) { Padlock(p, QRectF(6, 3, 20, 26)); };
         case kCmdStart:
-            Triangle(p, QRectF(8, 5, 18, 22), kGo);
-            return true;
+            return [](QPainter& p) { Triangle(p, QRectF(8, 5, 18, 22), kGo); };
         case kCmdStop:
-            p.setBrush(kHalt);
-            p.drawRect(QRectF(7, 7, 18, 18));
-            return true;
-        case kCmdPatchProtection: {
-            QPainterPath shield;
-            shield.moveTo(16, 3);
-            shield.lineTo(27, 7);
-            shield.cubicTo(27, 19, 22, 25, 16, 29);
-            shield.cubicTo(10, 25, 5, 19, 5, 7);
-            shield.closeSubpath();
-            p.setBrush(kSteel);
-            p.drawPath(shield);
-            return true;
-        }
-        case kCmdOptions: {
-            p.setBrush(QColor(150, 150, 160));
-            for (int i = 0; i < 8; ++i) {
-                p.save();
-                p.translate(16, 16);
-                p.rotate(45.0 * i);
-                p.drawRect(QRectF(-3, -14, 6, 6));
-                p.restore();
-            }
-            p.drawEllipse(QRectF(6, 6, 20, 20));
-            p.setBrush(kPaper);
-            p.drawEllipse(QRectF(12, 12, 8, 8));
-            return true;
-        }
+            return [](QPainter& p) {
+                p.setBrush(kHalt);
+                p.drawRect(QRectF(7, 7, 18, 18));
+            };
+        case kCmdPatchProtection:
+            return [](QPainter& p) {
+                QPainterPath shield;
+                shield.moveTo(16, 3);
+                shield.lineTo(27, 7);
+                shield.cubicTo(27, 19, 22, 25, 16, 29);
+                shield.cubicTo(10, 25, 5, 19, 5, 7);
+                shield.closeSubpath();
+                p.setBrush(kSteel);
+                p.drawPath(shield);
+            };
+        case kCmdOptions:
+            return [](QPainter& p) {
+                p.setBrush(QColor(150, 150, 160));
+                for (int i = 0; i < 8; ++i) {
+                    p.save();
+                    p.translate(16, 16);
+                    p.rotate(45.0 * i);
+                    p.drawRect(QRectF(-3, -14, 6, 6));
+                    p.restore();
+                }
+                p.drawEllipse(QRectF(6, 6, 20, 20));
+                p.setBrush(kPaper);
+                p.drawEllipse(QRectF(12, 12, 8, 8));
+            };
         case kCmdAppAbout:
         case kCmdHelp:
-            p.setBrush(kSteel);
-            p.drawEllipse(QRectF(3, 3, 26, 26));
-            p.setPen(Qt::white);
-            {
-                QFont font = p.font();
-                font.setPixelSize(20);
-                font.setBold(true);
-                p.setFont(font);
-            }
-            p.drawText(QRectF(3, 3, 26, 26), Qt::AlignCenter,
-                       nCommand == kCmdHelp ? QStringLiteral("?") : QStringLiteral("i"));
-            return true;
+            return [nCommand](QPainter& p) {
+                p.setBrush(kSteel);
+                p.drawEllipse(QRectF(3, 3, 26, 26));
+                p.setPen(Qt::white);
+                {
+                    QFont font = p.font();
+                    font.setPixelSize(20);
+                    font.setBold(true);
+                    p.setFont(font);
+                }
+                p.drawText(QRectF(3, 3, 26, 26), Qt::AlignCenter,
+                           nCommand == kCmdHelp ? QStringLiteral("?") : QStringLiteral("i"));
+            };
         case kCmdToolSelector:
         case kCmdToolTextLabel:
         case kCmdToolEdit:
@@ -243,54 +254,44 @@ bool Draw(QPainter& p, UINT nCommand) {
         case kCmdToolCommand:
         case kCmdToolComboBox:
         case kCmdToolCheckBox:
-            Control(p, nCommand);
-            return true;
+            return [nCommand](QPainter& p) { Control(p, nCommand); };
         case kCmdSetParams:
-            Lettered(p, QStringLiteral("P"), kSteel);
-            return true;
+            return [](QPainter& p) { Lettered(p, QStringLiteral("P"), kSteel); };
         case kCmdSetCustomParams:
-            Lettered(p, QStringLiteral("P+"), kSteel);
-            return true;
+            return [](QPainter& p) { Lettered(p, QStringLiteral("P+"), kSteel); };
         case kCmdParamExportList:
-            Lettered(p, QStringLiteral("Ex"), kSteel);
-            return true;
+            return [](QPainter& p) { Lettered(p, QStringLiteral("Ex"), kSteel); };
         case kCmdSetLabel:
-            Lettered(p, QStringLiteral("L"), kSteel);
-            return true;
+            return [](QPainter& p) { Lettered(p, QStringLiteral("L"), kSteel); };
         case kCmdBlockInfo:
-            Lettered(p, QStringLiteral("i"), kSteel);
-            return true;
+            return [](QPainter& p) { Lettered(p, QStringLiteral("i"), kSteel); };
         case kCmdLocateBlock:
-            p.setBrush(Qt::NoBrush);
-            p.setPen(QPen(kInk, 3));
-            p.drawEllipse(QRectF(4, 4, 16, 16));
-            p.drawLine(QPointF(18, 18), QPointF(28, 28));
-            return true;
+            return [](QPainter& p) {
+                p.setBrush(Qt::NoBrush);
+                p.setPen(QPen(kInk, 3));
+                p.drawEllipse(QRectF(4, 4, 16, 16));
+                p.drawLine(QPointF(18, 18), QPointF(28, 28));
+            };
         case kCmdSetText:
-            Lettered(p, QStringLiteral("T"), kGo);
-            return true;
+            return [](QPainter& p) { Lettered(p, QStringLiteral("T"), kGo); };
         case kCmdSetFont:
-            Lettered(p, QStringLiteral("F"), kGo);
-            return true;
+            return [](QPainter& p) { Lettered(p, QStringLiteral("F"), kGo); };
         case kCmdSetBounds:
-            Lettered(p, QStringLiteral("<>"), kGo);
-            return true;
+            return [](QPainter& p) { Lettered(p, QStringLiteral("<>"), kGo); };
         case kCmdSetEvent:
-            Lettered(p, QStringLiteral("Ev"), kGo);
-            return true;
+            return [](QPainter& p) { Lettered(p, QStringLiteral("Ev"), kGo); };
         case kCmdSetItems:
-            Lettered(p, QStringLiteral("≡"), kGo);
-            return true;
-        case kCmdSetColor: {
-            const QColor colours[] = {kHalt, kGo, kSteel, kAmber};
-            for (int i = 0; i < 4; ++i) {
-                p.setBrush(colours[i]);
-                p.drawRect(QRectF(4 + 12 * (i % 2), 4 + 12 * (i / 2), 12, 12));
-            }
-            return true;
-        }
+            return [](QPainter& p) { Lettered(p, QStringLiteral("≡"), kGo); };
+        case kCmdSetColor:
+            return [](QPainter& p) {
+                const QColor colours[] = {kHalt, kGo, kSteel, kAmber};
+                for (int i = 0; i < 4; ++i) {
+                    p.setBrush(colours[i]);
+                    p.drawRect(QRectF(4 + 12 * (i % 2), 4 + 12 * (i / 2), 12, 12));
+                }
+            };
         default:
-            return false;
+            return {};
     }
 }
 
@@ -299,16 +300,23 @@ bool Draw(QPainter& p, UINT nCommand) {
 namespace ztr {
 
 QIcon CommandIcon(UINT nCommand) {
-    QPixmap pixmap(kSize, kSize);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(kInk, 1.5));
-    if (!Draw(painter, nCommand)) {
+    Drawing drawing = DrawingOf(nCommand);
+    if (!drawing) {
         return QIcon();
     }
-    painter.end();
-    return QIcon(pixmap);
+    // Drawn when a menu or tool bar first shows it: a hidden run never draws them.
+    return DeferredIcon(
+        [drawing = std::move(drawing)] {
+            QPixmap pixmap(kSize, kSize);
+            pixmap.fill(Qt::transparent);
+            QPainter painter(&pixmap);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(kInk, 1.5));
+            drawing(painter);
+            painter.end();
+            return QIcon(pixmap);
+        },
+        true);
 }
 
 QIcon ProgramIcon() {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "platform/profile.h"
 #include "platform/qt/ansi_string.h"
@@ -24,6 +25,9 @@ namespace {
 
 constexpr int kFlashMilliseconds = 100;
 constexpr int kConsoleFontPoints = 10;
+// Texts kept waiting while the bar is not on screen, at most: beyond, they go into the control, so
+// a long hidden run keeps no more than about this many besides the shown lines.
+constexpr std::size_t kMaxPendingTexts = 1000;
 
 // Windows line ends arrive as well as plain line feeds; the text keeps plain ones so that a line
 // is counted once.
@@ -70,10 +74,38 @@ void CMessageBar::AddText(std::string_view text) {
     if (text.empty()) {
         return;
     }
-    const QString displayText = ToDisplayText(text);
+    QString displayText = ToDisplayText(text);
     if (displayText.isEmpty()) {
         return;
     }
+    if (!isVisible()) {
+        m_pending.push_back(std::move(displayText));
+        if (m_pending.size() >= kMaxPendingTexts) {
+            InsertPendingTexts();
+        }
+        return;
+    }
+    InsertPendingTexts();
+    InsertText(displayText);
+    if (m_bRepaintAtOnce) {
+        repaint();
+    }
+}
+
+QPlainTextEdit* CMessageBar::GetEdit() const {
+    InsertPendingTexts();
+    return m_pEdit;
+}
+
+void CMessageBar::InsertPendingTexts() const {
+    // Taken first: the control's own signals may come back to the bar.
+    const std::vector<QString> pending = std::exchange(m_pending, {});
+    for (const QString& displayText : pending) {
+        InsertText(displayText);
+    }
+}
+
+void CMessageBar::InsertText(const QString& displayText) const {
     QTextDocument* pDocument = m_pEdit->document();
     // Every line feed ends a line; a text that does not end in one leaves a last line open.
     const long long nNewLineFeeds = displayText.count(QLatin1Char('\n'));
@@ -89,9 +121,6 @@ void CMessageBar::AddText(std::string_view text) {
 
     QScrollBar* pScrollBar = m_pEdit->verticalScrollBar();
     pScrollBar->setValue(pScrollBar->maximum());
-    if (m_bRepaintAtOnce && isVisible()) {
-        repaint();
-    }
 }
 
 void CMessageBar::FlashNow() {
@@ -105,6 +134,7 @@ void CMessageBar::FlashNow() {
 }
 
 void CMessageBar::SetMaxLines(int nMaxLines) {
+    InsertPendingTexts();
     const int nLines = GetLineCount();
     if (static_cast<long long>(nMaxLines) < nLines) {
         DropFirstLines(static_cast<int>(
@@ -118,11 +148,11 @@ void CMessageBar::SetSelectBlockHandler(std::function<void(DWORD_PTR)> handler) 
 }
 
 std::string CMessageBar::GetText() const {
-    return ztr::QStringToAnsi(ztr::EditedPlainText(*m_pEdit));
+    return ztr::QStringToAnsi(ztr::EditedPlainText(*GetEdit()));
 }
 
 int CMessageBar::GetLineCount() const {
-    const QTextDocument* pDocument = m_pEdit->document();
+    const QTextDocument* pDocument = GetEdit()->document();
     const bool bLastLineOpen = !pDocument->lastBlock().text().isEmpty();
     return pDocument->blockCount() - 1 + (bLastLineOpen ? 1 : 0);
 }
@@ -163,11 +193,16 @@ void CMessageBar::timerEvent(QTimerEvent* pEvent) {
     UpdateBackground();
 }
 
+void CMessageBar::showEvent(QShowEvent* pEvent) {
+    InsertPendingTexts();
+    CDynDialogBar::showEvent(pEvent);
+}
+
 void CMessageBar::Beep() {
     QApplication::beep();
 }
 
-void CMessageBar::DropFirstLines(int nLines) {
+void CMessageBar::DropFirstLines(int nLines) const {
     if (nLines >= GetLineCount()) {
         m_pEdit->clear();
         return;

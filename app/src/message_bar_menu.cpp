@@ -25,6 +25,7 @@ std::unique_ptr<QMenu> CMessageBar::CreateContextMenu() {
 }
 
 BOOL CMessageBar::OnCommand(UINT nCommand) {
+    InsertPendingTexts();
     switch (nCommand) {
         case kCommandCopy:
             m_pEdit->copy();

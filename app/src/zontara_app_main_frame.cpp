@@ -30,6 +30,9 @@ private:
 }  // namespace
 
 bool CZontaraApp::CreateMainFrame() {
+    if (m_beforeFirstText) {
+        m_beforeFirstText();
+    }
     auto* pFrame = new CMainFrame(*this);
     if (!pFrame->Create()) {
         delete pFrame;

@@ -4,6 +4,7 @@
 
 #include "platform/guid.h"
 #include "platform/registry.h"
+#include "zontara/app/app_settings.h"
 #include "zontara/app/source_version.h"
 #include "zontara/app/zontara_app.h"
 #include "zontara/core/manager_remote_control.h"
@@ -61,13 +62,16 @@ bool CZontaraApp::UnregisterServer() {
 
 void CZontaraApp::RegisterShellFileTypes() {
     const std::string strDocumentKey = kDocumentTypeKey;
-    SetDefault(kFileExtensionKey, kDocumentTypeKey);
-    SetDefault(strDocumentKey, kDocumentTypeName);
-    SetDefault(strDocumentKey + "\\DefaultIcon", m_strProgramPath + ",0");
-    SetDefault(strDocumentKey + "\\shell\\open\\command", Quoted(m_strProgramPath) + " \"%1\"");
-    SetDefault(strDocumentKey + "\\shell\\print\\command", Quoted(m_strProgramPath) + " /p \"%1\"");
-    SetDefault(strDocumentKey + "\\shell\\printto\\command",
-               Quoted(m_strProgramPath) + " /pt \"%1\" \"%2\" \"%3\" \"%4\"");
+    CAppSettings::WriteClassesRootText(kFileExtensionKey, kDocumentTypeKey);
+    CAppSettings::WriteClassesRootText(strDocumentKey, kDocumentTypeName);
+    CAppSettings::WriteClassesRootText(strDocumentKey + "\\DefaultIcon", m_strProgramPath + ",0");
+    CAppSettings::WriteClassesRootText(strDocumentKey + "\\shell\\open\\command",
+                                       Quoted(m_strProgramPath) + " \"%1\"");
+    CAppSettings::WriteClassesRootText(strDocumentKey + "\\shell\\print\\command",
+                                       Quoted(m_strProgramPath) + " /p \"%1\"");
+    CAppSettings::WriteClassesRootText(
+        strDocumentKey + "\\shell\\printto\\command",
+        Quoted(m_strProgramPath) + " /pt \"%1\" \"%2\" \"%3\" \"%4\"");
 }
 
 void CZontaraApp::UnregisterShellFileTypes() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QTextDocument>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QScrollBar>
 
 #include <string>
@@ -71,6 +72,39 @@ TEST_F(MessageBarText, KeepsOneHundredLinesByDefaultAndStaysAtTheEnd) {
     const QScrollBar* pScrollBar = bar.GetEdit()->verticalScrollBar();
     EXPECT_GT(pScrollBar->maximum(), 0);
     EXPECT_EQ(pScrollBar->value(), pScrollBar->maximum());
+}
+
+// A bar off screen keeps its texts out of the control until it is shown; the control then holds
+// what it would have held had each text gone in at once, and stays at the end.
+TEST_F(MessageBarText, TextsAddedOffScreenAreInTheControlOnceShown) {
+    CMessageBar bar;
+    bar.SetMaxLines(3);
+    bar.resize(300, 60);
+    const QPlainTextEdit* pControl = bar.findChild<QPlainTextEdit*>();
+    ASSERT_NE(pControl, nullptr);
+    for (const char* text : {"a\n", "b\n", "\tLoading... ", "Done.\n", "c\nd\n", "e"}) {
+        bar.AddText(text);
+    }
+    EXPECT_TRUE(pControl->document()->isEmpty());
+    bar.show();
+    EXPECT_EQ(pControl->toPlainText(), QStringLiteral("c\nd\ne"));
+    const QScrollBar* pScrollBar = pControl->verticalScrollBar();
+    EXPECT_EQ(pScrollBar->value(), pScrollBar->maximum());
+    bar.AddText("f\n");
+    EXPECT_EQ(bar.GetText(), "c\nd\nef\n");
+}
+
+// A long run off screen does not gather texts without end: beyond a bound they go in, trimmed.
+TEST_F(MessageBarText, ManyTextsOffScreenStillKeepOnlyTheNewestLines) {
+    CMessageBar bar;
+    bar.SetMaxLines(5);
+    const QPlainTextEdit* pControl = bar.findChild<QPlainTextEdit*>();
+    ASSERT_NE(pControl, nullptr);
+    for (int i = 1; i <= 5000; ++i) {
+        bar.AddText(std::to_string(i) + "\n");
+    }
+    EXPECT_LE(pControl->document()->blockCount(), 6);
+    EXPECT_EQ(bar.GetText(), "4996\n4997\n4998\n4999\n5000\n");
 }
 
 TEST_F(MessageBarText, LoweringTheMaximumDropsTheOldestLinesAtOnce) {

@@ -9,6 +9,7 @@
 
 #include "datatype_test_support.h"
 #include "zontara/app/command_ids.h"
+#include "zontara/app/deferred_icon.h"
 #include "zontara/app/document_manager.h"
 #include "zontara/app/main_frame.h"
 #include "zontara/app/zontara_app.h"
@@ -38,6 +39,8 @@ TEST(MainWindow, ScreenshotWithTheExamplePatchOpen) {
     char* argv[] = {name, nullptr};
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    // As the program does.
+    ztr::UseDeferredIconStyle();
 
     CZontaraApp app({"zontara", ZTR_EXAMPLE_PATCH});
     ASSERT_TRUE(app.InitApplication());

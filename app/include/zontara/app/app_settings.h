@@ -46,6 +46,9 @@ public:
     // The shell's DDE application name of the patch document type: the program's file name
     // without extension (cut to 256 characters).
     static void WriteDdeApplicationName(const std::string& strProgramName);
+    // Gives a key below HKEY_CLASSES_ROOT its default text. Each start writes the same ones again:
+    // a value already there as it would be written is left as it is, and the start only reads it.
+    static void WriteClassesRootText(const std::string& strKey, const std::string& strText);
     // Whether the instance that runs now was started hidden.
     static BOOL ReadRunningHidden();
     static void WriteRunningHidden(BOOL bHidden);

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/types.h"
 #include "zontara/app/dyn_dialog_bar.h"
@@ -47,7 +48,9 @@ public:
 
     // GUI thread. Appends a text (its line feeds end lines; a text without one at its end is
     // continued by the next) and drops the oldest lines beyond the maximum, keeping the newest in
-    // view. A text that alone holds more lines than the maximum is shown whole.
+    // view. A text that alone holds more lines than the maximum is shown whole. While the bar is
+    // not on screen (a hidden run) the texts wait, and go in, in their order, when it is shown or
+    // its text is asked for: laying out lines nobody sees is most of what a start costs here.
     void AddText(std::string_view text);
     // GUI thread. Turns the text background red for a moment and beeps; nothing while a flash
     // is showing.
@@ -68,7 +71,8 @@ public:
     // Carries out a context menu command; FALSE for a command the bar does not know.
     BOOL OnCommand(UINT nCommand);
 
-    QPlainTextEdit* GetEdit() const { return m_pEdit; }
+    // The text control, with every text added so far in it.
+    QPlainTextEdit* GetEdit() const;
     // The shown text, lines ended by line feeds.
     std::string GetText() const;
     // The lines shown: every line ended by a line feed, and a last one without.
@@ -82,11 +86,15 @@ public:
 protected:
     void OnClientArea(const QRect& rcClient) override;
     void timerEvent(QTimerEvent* pEvent) override;
+    void showEvent(QShowEvent* pEvent) override;
     // Sounds the error beep; tests count it.
     virtual void Beep();
 
 private:
-    void DropFirstLines(int nLines);
+    // Puts a text into the control, as AddText describes.
+    void InsertText(const QString& displayText) const;
+    void InsertPendingTexts() const;
+    void DropFirstLines(int nLines) const;
     void UpdateBackground();
     void ShowContextMenu(const QPoint& pos);
 
@@ -95,5 +103,7 @@ private:
     bool m_bFlashing = false;
     QBasicTimer m_flashTimer;
     QPlainTextEdit* m_pEdit;
+    // The texts added while the bar was not on screen, oldest first.
+    mutable std::vector<QString> m_pending;
     std::function<void(DWORD_PTR)> m_selectBlockHandler;
 };

@@ -155,6 +155,14 @@ public:
     // Without one, a request to leave the session is refused with a message.
     void SetSessionLeaver(SessionLeaver leaver) { m_sessionLeaver = std::move(leaver); }
 
+    // ---- Fonts --------------------------------------------------------------------------------
+
+    // Called before the first text is measured (the main frame's making); the program waits
+    // there for the font configuration it began reading as it started.
+    void SetBeforeFirstText(std::function<void()> beforeFirstText) {
+        m_beforeFirstText = std::move(beforeFirstText);
+    }
+
     // ---- Test seams ---------------------------------------------------------------------------
 
     void SetKernelLibraryName(std::string strName) { m_strKernelLibrary = std::move(strName); }
@@ -322,6 +330,7 @@ private:
     std::atomic<bool> m_bQuitRequested{false};
     std::atomic<DWORD> m_dwQuitFlags{0};
     SessionLeaver m_sessionLeaver;
+    std::function<void()> m_beforeFirstText;
 
     QLocalServer* m_pInstanceServer = nullptr;
     // Held for the instance's life: of instances started together, the one that takes it runs.
