@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/vector_versions.h"
+
 #if defined(__SSE2__)  // every x86-64 processor
 #define ZTR_ASIO_X86 1
 #include <immintrin.h>
@@ -45,10 +47,6 @@ void FromFloatEach(const float* source, void* target, std::size_t count) {
     }
 }
 
-bool AlwaysRuns() {
-    return true;
-}
-
 #if defined(ZTR_ASIO_X86)
 
 // Each vector version leaves the samples short of a whole vector to the next narrower one, after
@@ -86,11 +84,6 @@ void FromFloatSse2(const float* source, void* target, std::size_t count) {
     FromFloatEach(source + i, bytes + 4 * i, count - i);
 }
 
-bool RunsAvx2() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-
 __attribute__((target("avx2"))) void ToFloatAvx2(const void* source, float* target,
                                                  std::size_t count) {
     const auto* bytes = static_cast<const std::uint8_t*>(source);
@@ -118,11 +111,6 @@ __attribute__((target("avx2"))) void FromFloatAvx2(const float* source, void* ta
     }
     _mm256_zeroupper();
     FromFloatSse2(source + i, bytes + 4 * i, count - i);
-}
-
-bool RunsAvx512() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f");
 }
 
 // Through the zero-masked form with every lane on: the plain one starts from an undefined vector,
@@ -162,28 +150,19 @@ __attribute__((target("avx512f"))) void FromFloatAvx512(const float* source, voi
 }
 
 constexpr Int32SampleCode kCodes[] = {
-    {"portable", &AlwaysRuns, &ToFloatEach, &FromFloatEach},
-    {"SSE2", &AlwaysRuns, &ToFloatSse2, &FromFloatSse2},
-    {"AVX2", &RunsAvx2, &ToFloatAvx2, &FromFloatAvx2},
-    {"AVX-512", &RunsAvx512, &ToFloatAvx512, &FromFloatAvx512},
+    {"portable", &vectors::AlwaysRuns, &ToFloatEach, &FromFloatEach},
+    {"SSE2", &vectors::AlwaysRuns, &ToFloatSse2, &FromFloatSse2},
+    {"AVX2", &vectors::RunsAvx2, &ToFloatAvx2, &FromFloatAvx2},
+    {"AVX-512", &vectors::RunsAvx512, &ToFloatAvx512, &FromFloatAvx512},
 };
 
 #else
 
 constexpr Int32SampleCode kCodes[] = {
-    {"portable", &AlwaysRuns, &ToFloatEach, &FromFloatEach},
+    {"portable", &vectors::AlwaysRuns, &ToFloatEach, &FromFloatEach},
 };
 
 #endif
-
-const Int32SampleCode& Fastest() {
-    for (std::size_t i = std::size(kCodes); i-- > 1;) {
-        if (kCodes[i].runs()) {
-            return kCodes[i];
-        }
-    }
-    return kCodes[0];
-}
 
 }  // namespace
 
@@ -192,7 +171,7 @@ std::span<const Int32SampleCode> Int32SampleCodes() {
 }
 
 const Int32SampleCode& FastestInt32SampleCode() {
-    static const Int32SampleCode& fastest = Fastest();
+    static const Int32SampleCode& fastest = vectors::Widest<Int32SampleCode>(kCodes);
     return fastest;
 }
 

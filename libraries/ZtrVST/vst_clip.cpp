@@ -1,5 +1,7 @@
 #include "vst_clip.h"
 
+#include "platform/vector_versions.h"
+
 #if defined(__SSE2__)  // every x86-64 processor
 #define ZTR_VST_X86 1
 #include <immintrin.h>
@@ -14,10 +16,6 @@ void ClipEach(float* samples, std::size_t n) {
         const float s = samples[i] < -1.0f ? -1.0f : samples[i];
         samples[i] = s > 1.0f ? 1.0f : s;
     }
-}
-
-bool AlwaysRuns() {
-    return true;
 }
 
 #if defined(ZTR_VST_X86)
@@ -40,11 +38,6 @@ void ClipSse(float* samples, std::size_t n) {
     ClipEach(samples + i, n - i);
 }
 
-bool RunsAvx() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx");
-}
-
 __attribute__((target("avx"))) void ClipAvx(float* samples, std::size_t n) {
     const __m256 low = _mm256_set1_ps(-1.0f);
     const __m256 high = _mm256_set1_ps(1.0f);
@@ -55,11 +48,6 @@ __attribute__((target("avx"))) void ClipAvx(float* samples, std::size_t n) {
     }
     _mm256_zeroupper();
     ClipSse(samples + i, n - i);
-}
-
-bool RunsAvx512() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f");
 }
 
 __attribute__((target("avx512f"))) void ClipAvx512(float* samples, std::size_t n) {
@@ -79,28 +67,19 @@ __attribute__((target("avx512f"))) void ClipAvx512(float* samples, std::size_t n
 }
 
 constexpr ClipCode kCodes[] = {
-    {"portable", &AlwaysRuns, &ClipEach},
-    {"SSE", &AlwaysRuns, &ClipSse},
-    {"AVX", &RunsAvx, &ClipAvx},
-    {"AVX-512", &RunsAvx512, &ClipAvx512},
+    {"portable", &vectors::AlwaysRuns, &ClipEach},
+    {"SSE", &vectors::AlwaysRuns, &ClipSse},
+    {"AVX", &vectors::RunsAvx, &ClipAvx},
+    {"AVX-512", &vectors::RunsAvx512, &ClipAvx512},
 };
 
 #else
 
 constexpr ClipCode kCodes[] = {
-    {"portable", &AlwaysRuns, &ClipEach},
+    {"portable", &vectors::AlwaysRuns, &ClipEach},
 };
 
 #endif
-
-const ClipCode& Fastest() {
-    for (std::size_t i = std::size(kCodes); i-- > 1;) {
-        if (kCodes[i].runs()) {
-            return kCodes[i];
-        }
-    }
-    return kCodes[0];
-}
 
 }  // namespace
 
@@ -109,7 +88,7 @@ std::span<const ClipCode> ClipCodes() {
 }
 
 void ClipInPlace(float* samples, std::size_t n) {
-    static const ClipCode& fastest = Fastest();
+    static const ClipCode& fastest = vectors::Widest<ClipCode>(kCodes);
     fastest.clip(samples, n);
 }
 
