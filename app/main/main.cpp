@@ -57,5 +57,8 @@ int main(int argc, char** argv) {
         app.SetBeforeFirstText([&fontWarmUp] { fontWarmUp.Await(); });
         nStatus = app.Run();
     }
+    // Qt's font database frees the font configuration with the application: a read still running
+    // then would work on freed memory, and a run that never measured a text never waited for it.
+    fontWarmUp.Await();
     return nStatus;
 }
