@@ -161,8 +161,7 @@ void CZtrSchedulerClient::UnlockOutput(int ID) {
         HRESULT* pCode = DirectCode();
         if (pCode != nullptr && pPin != nullptr) {
             // The publication is the engine's; its result is the code.
-            *pCode =
-                pPins->pfnUnlockOutput(pPin, pPins->pCurrentTime->load(std::memory_order_relaxed));
+            *pCode = pPins->Publish(pPin);
             return;
         }
     }
@@ -217,9 +216,7 @@ void CZtrSchedulerClient::UnlockOutputInFull(int ID) {
     if (IsDirectOutput(ID)) {
         const ZtrPinTable* pPins = m_pPins;
         ZtrOutputPin* pPin = pPins->Output(ID);
-        StoreResult(pPin != nullptr ? pPins->pfnUnlockOutput(pPin, pPins->pCurrentTime->load(
-                                                                       std::memory_order_relaxed))
-                                    : E_FAIL);
+        StoreResult(pPin != nullptr ? pPins->Publish(pPin) : E_FAIL);
         return;
     }
     if (CheckConnected() && CheckOutput(ID, ZTR_PIN_GUARD_TEXT("UnlockOutput"))) {

@@ -79,6 +79,11 @@ struct ZtrPinTable {
     // consumer could not be served.
     HRESULT (*pfnUnlockOutput)(ZtrOutputPin* pPin, DWORD dwCurrentTime) = nullptr;
 
+    // The unlock of a locked output: published at the scheduler's current time.
+    HRESULT Publish(ZtrOutputPin* pPin) const {
+        return pfnUnlockOutput(pPin, pCurrentTime->load(std::memory_order_relaxed));
+    }
+
     // NULL outside the tables, as the interface's pin calls reach nothing there.
     ZtrInputPin* Input(int ID) const {
         return static_cast<DWORD>(ID) < nInputs ? pSlots[ID].pInput : nullptr;

@@ -15,6 +15,7 @@
 #include "asio_host.h"
 #include "datatype_test_support.h"
 #include "driver_wrapper.h"
+#include "every_version_run.h"
 #include "int32_sample_code.h"
 #include "platform/module.h"
 #include "platform/registry.h"
@@ -172,37 +173,27 @@ TEST(SampleConversion, EveryThirtyTwoBitVersionGivesThePortableBits) {
                                      0x00FFFFFF,
                                      0x01000001,
                                      -0x01000001};
-    constexpr std::size_t kLongest = 80;
-    std::vector<float> floats(kLongest + 3);
-    std::vector<std::int32_t> samples(kLongest + 3);
+    std::vector<float> floats(ztr::test::kLongestRun + ztr::test::kRunStarts);
+    std::vector<std::int32_t> samples(floats.size());
     for (std::size_t i = 0; i < floats.size(); ++i) {
         floats[i] = edges[(i * 7) % edges.size()];
         samples[i] = integers[(i * 3) % std::size(integers)];
     }
     const Int32SampleCode& portable = Int32SampleCodes()[0];
-    for (const Int32SampleCode& code : Int32SampleCodes()) {
-        if (!code.runs()) {
-            continue;
-        }
-        SCOPED_TRACE(code.name);
-        for (std::size_t start = 0; start < 3; ++start) {
-            for (std::size_t count = 0; count <= kLongest; ++count) {
-                SCOPED_TRACE("start " + std::to_string(start) + ", " + std::to_string(count) +
-                             " samples");
-                // One sample more than converted, which must stay as it was.
-                std::vector<BYTE> expected(4 * (count + 1), 0xAA);
-                std::vector<BYTE> written(expected);
-                portable.fromFloat(floats.data() + start, expected.data(), count);
-                code.fromFloat(floats.data() + start, written.data(), count);
-                ASSERT_EQ(written, expected);
-                std::vector<float> expectedFloats(count + 1, 7.0f);
-                std::vector<float> read(expectedFloats);
-                portable.toFloat(samples.data() + start, expectedFloats.data(), count);
-                code.toFloat(samples.data() + start, read.data(), count);
-                ASSERT_EQ(0, std::memcmp(read.data(), expectedFloats.data(), 4 * (count + 1)));
-            }
-        }
-    }
+    ztr::test::ForEveryRunOfEveryVersion(
+        Int32SampleCodes(), [&](const Int32SampleCode& code, std::size_t start, std::size_t count) {
+            // One sample more than converted, which must stay as it was.
+            std::vector<BYTE> expected(4 * (count + 1), 0xAA);
+            std::vector<BYTE> written(expected);
+            portable.fromFloat(floats.data() + start, expected.data(), count);
+            code.fromFloat(floats.data() + start, written.data(), count);
+            ASSERT_EQ(written, expected);
+            std::vector<float> expectedFloats(count + 1, 7.0f);
+            std::vector<float> read(expectedFloats);
+            portable.toFloat(samples.data() + start, expectedFloats.data(), count);
+            code.toFloat(samples.data() + start, read.data(), count);
+            ASSERT_EQ(0, std::memcmp(read.data(), expectedFloats.data(), 4 * (count + 1)));
+        });
     EXPECT_TRUE(FastestInt32SampleCode().runs());
 }
 

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <string>
 #include <vector>
 
+#include "every_version_run.h"
 #include "vst_clip.h"
 
 namespace {
@@ -44,32 +44,22 @@ TEST(OutputClip, EveryVersionGivesThePortableSamples) {
                            0.0f,
                            -0.0f,
                            -0.3f};
-    constexpr std::size_t kLongest = 80;
-    std::vector<float> run(kLongest + 3);
+    std::vector<float> run(ztr::test::kLongestRun + ztr::test::kRunStarts);
     for (std::size_t i = 0; i < run.size(); ++i) {
         run[i] = edges[(i * 7) % std::size(edges)];
     }
     const ClipCode& portable = ClipCodes()[0];
-    for (const ClipCode& code : ClipCodes()) {
-        if (!code.runs()) {
-            continue;
-        }
-        SCOPED_TRACE(code.name);
-        for (std::size_t start = 0; start < 3; ++start) {
-            for (std::size_t count = 0; count <= kLongest; ++count) {
-                SCOPED_TRACE("start " + std::to_string(start) + ", " + std::to_string(count) +
-                             " samples");
-                // One sample more than clipped, which must stay as it was.
-                std::vector<float> expected(run.begin() + static_cast<long>(start),
-                                            run.begin() + static_cast<long>(start + count + 1));
-                expected.back() = 7.0f;
-                std::vector<float> clipped(expected);
-                portable.clip(expected.data(), count);
-                code.clip(clipped.data(), count);
-                ASSERT_EQ(0, std::memcmp(clipped.data(), expected.data(), 4 * (count + 1)));
-            }
-        }
-    }
+    ztr::test::ForEveryRunOfEveryVersion(
+        ClipCodes(), [&](const ClipCode& code, std::size_t start, std::size_t count) {
+            // One sample more than clipped, which must stay as it was.
+            std::vector<float> expected(run.begin() + static_cast<long>(start),
+                                        run.begin() + static_cast<long>(start + count + 1));
+            expected.back() = 7.0f;
+            std::vector<float> clipped(expected);
+            portable.clip(expected.data(), count);
+            code.clip(clipped.data(), count);
+            ASSERT_EQ(0, std::memcmp(clipped.data(), expected.data(), 4 * (count + 1)));
+        });
 }
 
 }  // namespace
