@@ -7,9 +7,9 @@
 # fifteen exports) into the library. The library defines g_szLibName itself
 # (zontara/sdk/server_state.h).
 #
-# ICONS names the library's icon folder: every <id>.png in it becomes the Qt resource
-# ":/NAME/icons/<id>", registered when the library loads, so a new icon is a new file and nothing
-# else.
+# ICONS names the library's icon folder: every icon of its icon_table.py is drawn by the build and
+# becomes the Qt resource ":/NAME/icons/<id>", registered when the library loads, so a new icon is
+# a new line of the table and nothing else.
 function(ztr_add_plugin name)
   cmake_parse_arguments(P "" "OUTPUT_DIRECTORY;ICONS" "SOURCES;LIBS" ${ARGN})
   if(NOT P_OUTPUT_DIRECTORY)
@@ -38,20 +38,37 @@ function(ztr_add_plugin name)
   endif()
 endfunction()
 
-# ztr_icon_resources(NAME DIR OUT_VAR): compiles the <id>.png files of DIR into a Qt resource
-# under the prefix "/NAME/icons", each with the alias <id>; OUT_VAR receives the sources to build.
-# The resource file is written at configure time and follows the folder's contents.
+# ztr_icon_resources(NAME DIR OUT_VAR): draws the icons of DIR/icon_table.py into the build tree
+# (scripts/draw_icons.py) and compiles them into a Qt resource under the prefix "/NAME/icons", each
+# <id>.png with the alias <id>; OUT_VAR receives the sources to build. The icon ids are read from
+# the table at configure time, and the build draws the files again whenever the table or the
+# drawing changes.
 function(ztr_icon_resources name dir out_var)
   find_package(Qt6 REQUIRED COMPONENTS Core)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
   get_filename_component(dir ${dir} ABSOLUTE)
-  file(GLOB icons CONFIGURE_DEPENDS ${dir}/*.png)
-  list(SORT icons)
+  set(table ${dir}/icon_table.py)
+  set(drawer ${PROJECT_SOURCE_DIR}/scripts/draw_icons.py)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${table} ${drawer})
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${drawer} --list ${table}
+    OUTPUT_VARIABLE ids RESULT_VARIABLE listed ERROR_VARIABLE error)
+  if(NOT listed EQUAL 0)
+    message(FATAL_ERROR "Cannot read the icon table ${table}: ${error}")
+  endif()
+  string(REGEX MATCHALL "[0-9]+" ids "${ids}")
+  set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_icons)
+  set(icons "")
   set(qrc "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/${name}/icons\">\n")
-  foreach(icon ${icons})
-    get_filename_component(id ${icon} NAME_WE)
-    string(APPEND qrc "  <file alias=\"${id}\">${icon}</file>\n")
+  foreach(id ${ids})
+    list(APPEND icons ${out_dir}/${id}.png)
+    string(APPEND qrc "  <file alias=\"${id}\">${out_dir}/${id}.png</file>\n")
   endforeach()
   string(APPEND qrc "</qresource>\n</RCC>\n")
+  add_custom_command(OUTPUT ${icons}
+    COMMAND ${Python3_EXECUTABLE} ${drawer} ${table} ${out_dir}
+    DEPENDS ${drawer} ${table}
+    COMMENT "Drawing the icons of ${name}"
+    VERBATIM)
   set(qrc_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_icons.qrc)
   file(CONFIGURE OUTPUT ${qrc_file} CONTENT "${qrc}")
   qt6_add_resources(sources ${qrc_file})
