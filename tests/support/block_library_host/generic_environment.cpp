@@ -2,38 +2,33 @@
 
 #include <dlfcn.h>
 
+#include <utility>
+
 #include "platform/unknown.h"
 #include "zontara/contract_ids.h"
 #include "zontara/sdk/plugin_exports.h"
-
-// Another block library's tests build this file with their own libraries to register and load.
-#ifndef ZTR_TEST_REGISTERED_PATHS
-#define ZTR_TEST_REGISTERED_PATHS \
-    ZTR_GENERIC_DATATYPE_PATH, ZTR_MATH_DATATYPE_PATH, ZTR_GENERIC_LIBRARY_PATH
-#endif
-#ifndef ZTR_TEST_BLOCK_LIBRARY_PATH
-#define ZTR_TEST_BLOCK_LIBRARY_PATH ZTR_GENERIC_LIBRARY_PATH
-#endif
 
 namespace gentest {
 
 namespace {
 
-class Environment : public dttest::RegisteredLibraries {
-public:
-    Environment() : RegisteredLibraries({ZTR_TEST_REGISTERED_PATHS}) {}
-};
+std::string& BlockLibraryPath() {
+    static std::string path;
+    return path;
+}
 
 using GetClassObjectFn = HRESULT (*)(REFCLSID, REFIID, void**);
 
 }  // namespace
 
-::testing::Environment* MakeEnvironment() {
-    return new Environment();
+::testing::Environment* MakeEnvironment(std::vector<std::string> registered,
+                                        std::string blockLibrary) {
+    BlockLibraryPath() = std::move(blockLibrary);
+    return new dttest::RegisteredLibraries(std::move(registered));
 }
 
 void* LibraryHandle() {
-    static void* handle = dlopen(ZTR_TEST_BLOCK_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+    static void* handle = dlopen(BlockLibraryPath().c_str(), RTLD_NOW | RTLD_LOCAL);
     return handle;
 }
 
