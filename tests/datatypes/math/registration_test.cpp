@@ -1,6 +1,5 @@
-// What registering the library writes (one class key per datatype with its link colour and typed
-// interface, no common tasks) and the order of its components in the plug-in exports.
-#include <dlfcn.h>
+// What registering the library writes: one class key per datatype with its link colour and typed
+// interface, no common tasks (its component order: tests/contract).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +7,6 @@
 #include "math_test_support.h"
 #include "platform/registry.h"
 #include "zontara/contract_ids.h"
-#include "zontara/sdk/plugin_exports.h"
 
 namespace {
 
@@ -51,22 +49,6 @@ TEST(Registration, EachDatatypeHasItsClassKeyColourAndTypedInterface) {
         EXPECT_FALSE(KeyExists(key + "\\CommonTasks"));
     }
     EXPECT_FALSE(KeyExists("CLSID\\{9445EC02-A4F8-41FD-AEAB-BF541C6C5CD2}"));
-}
-
-TEST(Registration, ExportsListTheComponentsInTheLibrarysOrder) {
-    void* library = dlopen(ZTR_MATH_DATATYPE_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(library, nullptr) << dlerror();
-    const auto count =
-        reinterpret_cast<ZTR_PFN_GetNumOfComponents>(dlsym(library, "GetNumOfComponents"));
-    const auto clsidAt = reinterpret_cast<ZTR_PFN_GetCLSID>(dlsym(library, "GetCLSID"));
-    const auto isDatatype = reinterpret_cast<ZTR_PFN_IsDatatype>(dlsym(library, "IsDatatype"));
-    ASSERT_TRUE(count != nullptr && clsidAt != nullptr && isDatatype != nullptr);
-    ASSERT_EQ(count(), 3);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(IsEqualGUID(*clsidAt(i), kComponents[i].clsid)) << i;
-        EXPECT_TRUE(isDatatype(i)) << i;
-    }
-    dlclose(library);
 }
 
 // The full base answers IDispatch with its typed dispatch twin; the matrix entry, on the light

@@ -1,6 +1,6 @@
-// The math library as the system meets it: registered by ztr-regsvr into this test's registry,
-// its component table against the library's fixed identities, and every block created through
-// COM describing itself as a passive block with the library's icons.
+// The math library as the system meets it: registered by ztr-regsvr into this test's registry
+// under the library's fixed identities, and every block created through COM describing itself as
+// a passive block with the library's icons.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -100,29 +100,6 @@ protected:
 };
 
 using tabletest::Export;
-
-TEST_F(MathLibrary, ExportsEveryComponentAtItsTableIndex) {
-    void* library = dlopen(Resolved(ZTR_MATH_LIBRARY_PATH).c_str(), RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(library, nullptr) << dlerror();
-    const auto count = Export<ZTR_PFN_GetNumOfComponents>(library, "GetNumOfComponents");
-    const auto getClsid = Export<ZTR_PFN_GetCLSID>(library, "GetCLSID");
-    const auto registryName = Export<ZTR_PFN_GetText>(library, "GetRegistryName");
-    const auto progId = Export<ZTR_PFN_GetText>(library, "GetProgID");
-    const auto verIndProgId = Export<ZTR_PFN_GetText>(library, "GetVerIndProgID");
-    const auto libraries = Export<ZTR_PFN_GetText>(library, "GetZtrLibrary");
-    const int expected = static_cast<int>(std::size(kComponents));
-    ASSERT_EQ(count(), expected);
-    for (int i = 0; i < expected; ++i) {
-        const Component& c = kComponents[i];
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(ztr::GuidToString(*getClsid(i)), c.clsid);
-        EXPECT_STREQ(registryName(i), (std::string("ZontaraBlock ") + c.name).c_str());
-        EXPECT_STREQ(progId(i), (std::string(c.progId) + ".1").c_str());
-        EXPECT_STREQ(verIndProgId(i), c.progId);
-        EXPECT_STREQ(libraries(i), c.libraries);
-    }
-    dlclose(library);
-}
 
 // A pending line leaves no trace in the registry and the class factory makes nothing for it.
 TEST_F(MathLibrary, NeitherRegistersNorCreatesAPendingComponent) {
