@@ -52,14 +52,14 @@ const char* KindOtherThanFile(mode_t mode) {
 
 }  // namespace
 
-bool CSystemFile::Fail(const char* pszWhat, int nError, const std::string& strReason) {
+bool CSystemFile::Fail(const char* pszWhat, int nError, const std::string& strReason) const {
     m_nError = nError;
     m_strReason = strReason;
     m_strError = std::string(pszWhat) + " \"" + m_strPath + "\": " + strReason;
     return false;
 }
 
-bool CSystemFile::FailWithErrno(const char* pszWhat) {
+bool CSystemFile::FailWithErrno(const char* pszWhat) const {
     const int nError = errno;
     return Fail(pszWhat, nError, std::strerror(nError));
 }
@@ -172,6 +172,22 @@ bool CSystemFile::Write(const void* pData, size_t nSize) {
     return WriteAll(m_fd.Get(), pData, nSize) || FailWithErrno("cannot write");
 }
 
+void AppendWithCrLf(std::string& out, std::string_view text) {
+    size_t start = 0;
+    for (size_t lf = text.find('\n'); lf != std::string_view::npos; lf = text.find('\n', start)) {
+        out.append(text.data() + start, lf - start);
+        out.append("\r\n", 2);
+        start = lf + 1;
+    }
+    out.append(text.data() + start, text.size() - start);
+}
+
+bool CSystemFile::WriteText(std::string_view text) {
+    std::string bytes;
+    AppendWithCrLf(bytes, text);
+    return Write(bytes.data(), bytes.size());
+}
+
 bool CSystemFile::WriteAt(long long nOffset, const void* pData, size_t nSize) {
     const auto* pIn = static_cast<const unsigned char*>(pData);
     size_t nDone = 0;
@@ -199,7 +215,7 @@ long long CSystemFile::Seek(long long nOffset, int nFrom) {
     return static_cast<long long>(position);
 }
 
-long long CSystemFile::GetSize() {
+long long CSystemFile::GetSize() const {
     struct stat st {};
     if (::fstat(m_fd.Get(), &st) != 0) {
         FailWithErrno("cannot tell the size of");

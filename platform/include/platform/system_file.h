@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/file_descriptor.h"
@@ -42,6 +43,9 @@ struct CloseFileStream {
 };
 using FileStream = std::unique_ptr<std::FILE, CloseFileStream>;
 
+// Appends text to out with every "\n" as CR LF.
+void AppendWithCrLf(std::string& out, std::string_view text);
+
 class CSystemFile {
 public:
     CSystemFile() = default;
@@ -67,6 +71,8 @@ public:
     bool ReadToEnd(std::vector<unsigned char>* pBytes);
     // All of nSize bytes, after short writes and signals.
     bool Write(const void* pData, size_t nSize);
+    // Text with every "\n" as CR LF, the line end of the text files the program writes.
+    bool WriteText(std::string_view text);
     // nSize bytes at an offset, leaving the position where it was.
     bool WriteAt(long long nOffset, const void* pData, size_t nSize);
 
@@ -74,7 +80,7 @@ public:
     long long Seek(long long nOffset, int nFrom = SEEK_SET);
     long long GetPosition() { return Seek(0, SEEK_CUR); }
     // The size in bytes, or -1.
-    long long GetSize();
+    long long GetSize() const;
     // Cuts (or extends with zeros) the file to nSize bytes.
     bool Truncate(long long nSize);
     // An exclusive advisory lock (flock) held until the file closes; refused, not waited for,
@@ -97,14 +103,15 @@ public:
     int GetErrorCode() const { return m_nError; }
 
 private:
-    bool Fail(const char* pszWhat, int nError, const std::string& strReason);
-    bool FailWithErrno(const char* pszWhat);
+    // The last failure is a record of what was asked, kept by asking for the size too.
+    bool Fail(const char* pszWhat, int nError, const std::string& strReason) const;
+    bool FailWithErrno(const char* pszWhat) const;
 
     CFileDescriptor m_fd;
     std::string m_strPath;
-    std::string m_strError;
-    std::string m_strReason;
-    int m_nError = 0;
+    mutable std::string m_strError;
+    mutable std::string m_strReason;
+    mutable int m_nError = 0;
 };
 
 }  // namespace ztr
