@@ -89,7 +89,9 @@ bool CSystemFile::Open(const std::string& strPath, unsigned nMode, const char* p
         m_fd.Reset();
         return false;
     }
-    if (const char* pszKind = KindOtherThanFile(st.st_mode); pszKind != nullptr && !bAnyKind) {
+    // A folder is no file for anyone; the other kinds only where the caller takes them.
+    const char* pszKind = KindOtherThanFile(st.st_mode);
+    if (pszKind != nullptr && (!bAnyKind || S_ISDIR(st.st_mode))) {
         Fail("cannot open", S_ISDIR(st.st_mode) ? EISDIR : EINVAL,
              std::string("it is ") + pszKind + ", not a " + pszExpected);
         m_fd.Reset();

@@ -29,7 +29,7 @@ enum FileOpenMode : unsigned {
     kOpenTruncate = 0x08,  // emptied when present
     kOpenAppend = 0x10,    // every write goes to the end
     // A device or pipe may stand at the path (a log written to /dev/null or a terminal); a pipe
-    // with nobody at its other end is still refused rather than waited for.
+    // with nobody at its other end is still refused rather than waited for, and a folder always.
     kOpenAnyKind = 0x20,
     // The usual writer's and appender's modes.
     kOpenReplace = kOpenWrite | kOpenCreate | kOpenTruncate,

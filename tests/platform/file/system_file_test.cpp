@@ -137,6 +137,8 @@ TEST_F(SystemFile, WhatIsNoRegularFileIsRefusedAtOnce) {
          "it is a pipe that nobody reads"},
         {"folder to read", folder, ztr::kOpenRead, "patch file", EISDIR,
          "it is a folder, not a patch file"},
+        {"folder, any kind", folder, ztr::kOpenRead | ztr::kOpenAnyKind, "regular file", EISDIR,
+         "it is a folder, not a regular file"},
         {"folder to write", folder, ztr::kOpenAppendCreate, "regular file", EISDIR,
          std::strerror(EISDIR)},
         {"device", "/dev/zero", ztr::kOpenRead, "recording", EINVAL,
