@@ -1,11 +1,10 @@
 #include "zontara/app/patch_file.h"
 
-#include <QtCore/QSaveFile>
-
 #include <vector>
 
 #include "platform/archive.h"
 #include "platform/archive_file.h"
+#include "platform/replace_file.h"
 #include "platform/system_file.h"
 #include "zontara/app/long_gui_work.h"
 #include "zontara/app/patch_view.h"
@@ -93,18 +92,10 @@ bool SavePatchFile(const std::string& strPath, const CPatchView& view, std::stri
         SetError(pError, "Cannot save \"" + strPath + "\": " + e.what());
         return false;
     }
-    // Written beside the target and put in its place once complete and on the disk, so a failure
-    // leaves the previous file as it was; a symbolic link is followed, so the file it names is
-    // replaced and the link stays.
-    QSaveFile file(QString::fromStdString(strPath));
-    const bool bSaved =
-        file.open(QIODevice::WriteOnly) &&
-        file.write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
-        file.commit();
-    if (!bSaved) {
-        SetError(pError, "Cannot save \"" + strPath + "\": " + file.errorString().toStdString());
-        file.cancelWriting();
+    // A failure leaves the previous file as it was.
+    std::string strReason;
+    if (!ReplaceFileContents(strPath, bytes.data(), bytes.size(), &strReason)) {
+        SetError(pError, "Cannot save \"" + strPath + "\": " + strReason + ".");
         return false;
     }
     return true;

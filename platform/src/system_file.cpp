@@ -30,6 +30,9 @@ int OpenFlags(unsigned nMode) {
     if ((nMode & kOpenAppend) != 0) {
         flags |= O_APPEND;
     }
+    if ((nMode & kOpenExclusive) != 0) {
+        flags |= O_EXCL;
+    }
     return flags;
 }
 
@@ -224,6 +227,10 @@ long long CSystemFile::GetSize() const {
         return -1;
     }
     return static_cast<long long>(st.st_size);
+}
+
+bool CSystemFile::Sync() {
+    return ::fsync(m_fd.Get()) == 0 || FailWithErrno("cannot write");
 }
 
 bool CSystemFile::Truncate(long long nSize) {

@@ -31,6 +31,7 @@ enum FileOpenMode : unsigned {
     // A device or pipe may stand at the path (a log written to /dev/null or a terminal); a pipe
     // with nobody at its other end is still refused rather than waited for, and a folder always.
     kOpenAnyKind = 0x20,
+    kOpenExclusive = 0x40,  // with kOpenCreate: refused (EEXIST) when the file is already there
     // The usual writer's and appender's modes.
     kOpenReplace = kOpenWrite | kOpenCreate | kOpenTruncate,
     kOpenAppendCreate = kOpenWrite | kOpenCreate | kOpenAppend,
@@ -81,6 +82,8 @@ public:
     long long GetPosition() { return Seek(0, SEEK_CUR); }
     // The size in bytes, or -1.
     long long GetSize() const;
+    // Waits until what was written is on the disk.
+    bool Sync();
     // Cuts (or extends with zeros) the file to nSize bytes.
     bool Truncate(long long nSize);
     // An exclusive advisory lock (flock) held until the file closes; refused, not waited for,
