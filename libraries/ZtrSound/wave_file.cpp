@@ -1,7 +1,6 @@
 #include "wave_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "zontara/datatypes/le_codec.h"
@@ -99,9 +98,7 @@ bool CWaveFile::Open(const std::string& fileName, DWORD cacheBytes) {
     Close();
     m_error.clear();
     if (!m_file.Open(fileName, ztr::kOpenRead)) {
-        return Fail(m_file.GetErrorCode() == EINVAL || m_file.GetErrorCode() == EISDIR
-                        ? "not a regular file"
-                        : "the file cannot be opened");
+        return Fail(m_file.IsWrongKind() ? "not a regular file" : "the file cannot be opened");
     }
     m_file.AdviseSequential();
     const long long size = m_file.GetSize();

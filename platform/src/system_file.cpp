@@ -70,6 +70,7 @@ bool CSystemFile::FailWithErrno(const char* pszWhat) const {
 bool CSystemFile::Open(const std::string& strPath, unsigned nMode, const char* pszExpected) {
     Close();
     m_strPath = strPath;
+    m_bWrongKind = false;
     int fd;
     do {
         fd = ::open(strPath.c_str(), OpenFlags(nMode), 0666);
@@ -79,6 +80,7 @@ bool CSystemFile::Open(const std::string& strPath, unsigned nMode, const char* p
         // A pipe opened for writing without waiting fails when nobody reads it.
         struct stat st {};
         if (errno == ENXIO && ::stat(strPath.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) {
+            m_bWrongKind = !bAnyKind;
             return Fail("cannot open", bAnyKind ? ENXIO : EINVAL,
                         bAnyKind ? "it is a pipe that nobody reads"
                                  : std::string("it is a pipe, not a ") + pszExpected);
@@ -95,6 +97,7 @@ bool CSystemFile::Open(const std::string& strPath, unsigned nMode, const char* p
     // A folder is no file for anyone; the other kinds only where the caller takes them.
     const char* pszKind = KindOtherThanFile(st.st_mode);
     if (pszKind != nullptr && (!bAnyKind || S_ISDIR(st.st_mode))) {
+        m_bWrongKind = true;
         Fail("cannot open", S_ISDIR(st.st_mode) ? EISDIR : EINVAL,
              std::string("it is ") + pszKind + ", not a " + pszExpected);
         m_fd.Reset();
@@ -258,7 +261,7 @@ void CSystemFile::AdviseSequential() {
 FileStream CSystemFile::ToStream(const char* pszMode) {
     std::FILE* pStream = ::fdopen(m_fd.Get(), pszMode);
     if (pStream == nullptr) {
-        FailWithErrno("cannot read");
+        FailWithErrno("cannot open");
         return nullptr;
     }
     m_fd.Release();

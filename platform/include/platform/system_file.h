@@ -104,9 +104,11 @@ public:
     const std::string& GetError() const { return m_strError; }
     const std::string& GetReason() const { return m_strReason; }
     int GetErrorCode() const { return m_nError; }
+    // Whether the last Open found something other than the kind of file it was asked for.
+    bool IsWrongKind() const { return m_bWrongKind; }
 
 private:
-    // The last failure is a record of what was asked, kept by asking for the size too.
+    // A failure changes nothing of the file, so the const queries record theirs too.
     bool Fail(const char* pszWhat, int nError, const std::string& strReason) const;
     bool FailWithErrno(const char* pszWhat) const;
 
@@ -115,6 +117,7 @@ private:
     mutable std::string m_strError;
     mutable std::string m_strReason;
     mutable int m_nError = 0;
+    bool m_bWrongKind = false;
 };
 
 }  // namespace ztr

@@ -120,31 +120,34 @@ TEST_F(SystemFile, WhatIsNoRegularFileIsRefusedAtOnce) {
     const std::string folder = PathOf("folder");
     std::filesystem::create_directory(folder);
     const std::string missing = PathOf("missing/file.bin");
+    constexpr bool kByKind = true;  // refused for what stands at the path
     struct Refused {
         const char* what;
         std::string path;
         unsigned mode;
         const char* expected;
+        bool byKind;
         int error;
         std::string reason;
     };
     const Refused cases[] = {
-        {"pipe to read", pipe, ztr::kOpenRead, "regular file", EINVAL,
+        {"pipe to read", pipe, ztr::kOpenRead, "regular file", kByKind, EINVAL,
          "it is a pipe, not a regular file"},
-        {"pipe to write", pipe, ztr::kOpenReplace, "regular file", EINVAL,
+        {"pipe to write", pipe, ztr::kOpenReplace, "regular file", kByKind, EINVAL,
          "it is a pipe, not a regular file"},
-        {"pipe nobody reads, any kind", pipe, ztr::kOpenWrite | ztr::kOpenAnyKind, "", ENXIO,
-         "it is a pipe that nobody reads"},
-        {"folder to read", folder, ztr::kOpenRead, "patch file", EISDIR,
+        {"pipe nobody reads, any kind", pipe, ztr::kOpenWrite | ztr::kOpenAnyKind, "", !kByKind,
+         ENXIO, "it is a pipe that nobody reads"},
+        {"folder to read", folder, ztr::kOpenRead, "patch file", kByKind, EISDIR,
          "it is a folder, not a patch file"},
-        {"folder, any kind", folder, ztr::kOpenRead | ztr::kOpenAnyKind, "regular file", EISDIR,
-         "it is a folder, not a regular file"},
-        {"folder to write", folder, ztr::kOpenAppendCreate, "regular file", EISDIR,
+        {"folder, any kind", folder, ztr::kOpenRead | ztr::kOpenAnyKind, "regular file", kByKind,
+         EISDIR, "it is a folder, not a regular file"},
+        {"folder to write", folder, ztr::kOpenAppendCreate, "regular file", !kByKind, EISDIR,
          std::strerror(EISDIR)},
-        {"device", "/dev/zero", ztr::kOpenRead, "recording", EINVAL,
+        {"device", "/dev/zero", ztr::kOpenRead, "recording", kByKind, EINVAL,
          "it is a device, not a recording"},
-        {"missing", missing, ztr::kOpenRead, "regular file", ENOENT, std::strerror(ENOENT)},
-        {"missing folder", missing, ztr::kOpenReplace, "regular file", ENOENT,
+        {"missing", missing, ztr::kOpenRead, "regular file", !kByKind, ENOENT,
+         std::strerror(ENOENT)},
+        {"missing folder", missing, ztr::kOpenReplace, "regular file", !kByKind, ENOENT,
          std::strerror(ENOENT)},
     };
     for (const Refused& c : cases) {
@@ -152,6 +155,7 @@ TEST_F(SystemFile, WhatIsNoRegularFileIsRefusedAtOnce) {
         CSystemFile file;
         EXPECT_FALSE(file.Open(c.path, c.mode, c.expected));
         EXPECT_FALSE(file.IsOpen());
+        EXPECT_EQ(file.IsWrongKind(), c.byKind);
         EXPECT_EQ(file.GetErrorCode(), c.error);
         EXPECT_EQ(file.GetReason(), c.reason);
         EXPECT_EQ(file.GetError(), "cannot open \"" + c.path + "\": " + c.reason);
