@@ -1,17 +1,11 @@
 #include "zontara/app/patch_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
-#include <QtCore/QSaveFile>
-
-#include <cerrno>
-#include <cstring>
 #include <vector>
 
 #include "platform/archive.h"
 #include "platform/archive_file.h"
-#include "platform/file_descriptor.h"
+#include "platform/replace_file.h"
+#include "platform/system_file.h"
 #include "zontara/app/long_gui_work.h"
 #include "zontara/app/patch_view.h"
 
@@ -27,47 +21,14 @@ void SetError(std::string* pError, const std::string& text) {
         *pError = text;
 }
 
-// What a file that is no patch file is, or nullptr for a regular file.
-const char* NotAFile(mode_t mode) {
-    if (S_ISREG(mode))
-        return nullptr;
-    if (S_ISDIR(mode))
-        return "a folder";
-    if (S_ISFIFO(mode))
-        return "a pipe";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    return "a device";
-}
-
-// The whole file in memory. Opened without waiting, so that a pipe or a device named as a patch
-// is refused at once instead of blocking the program until a writer comes.
+// The whole file in memory. The helper opens without waiting, so that a pipe or a device named as
+// a patch is refused at once instead of blocking the program until a writer comes.
 bool ReadWholeFile(const std::string& strPath, std::vector<BYTE>& bytes, std::string& strReason) {
-    CFileDescriptor file(::open(strPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    struct stat st {};
-    if (!file.Valid() || ::fstat(file.Get(), &st) != 0) {
-        strReason = std::strerror(errno);
+    CSystemFile file;
+    if (!file.Open(strPath, kOpenRead, "patch file") || !file.ReadToEnd(&bytes)) {
+        strReason = file.GetReason();
         return false;
     }
-    if (const char* pszKind = NotAFile(st.st_mode)) {
-        strReason = std::string("it is ") + pszKind + ", not a patch file";
-        return false;
-    }
-    bytes.resize(static_cast<size_t>(st.st_size));
-    size_t nDone = 0;
-    for (;;) {
-        if (nDone == bytes.size())
-            bytes.resize(bytes.size() + 4096);  // the file grew while it was read
-        const ssize_t nRead = ReadRetrying(file.Get(), bytes.data() + nDone, bytes.size() - nDone);
-        if (nRead < 0) {
-            strReason = std::strerror(errno);
-            return false;
-        }
-        if (nRead == 0)
-            break;
-        nDone += static_cast<size_t>(nRead);
-    }
-    bytes.resize(nDone);
     return true;
 }
 
@@ -131,18 +92,10 @@ bool SavePatchFile(const std::string& strPath, const CPatchView& view, std::stri
         SetError(pError, "Cannot save \"" + strPath + "\": " + e.what());
         return false;
     }
-    // Written beside the target and put in its place once complete and on the disk, so a failure
-    // leaves the previous file as it was; a symbolic link is followed, so the file it names is
-    // replaced and the link stays.
-    QSaveFile file(QString::fromStdString(strPath));
-    const bool bSaved =
-        file.open(QIODevice::WriteOnly) &&
-        file.write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
-        file.commit();
-    if (!bSaved) {
-        SetError(pError, "Cannot save \"" + strPath + "\": " + file.errorString().toStdString());
-        file.cancelWriting();
+    // A failure leaves the previous file as it was.
+    std::string strReason;
+    if (!ReplaceFileContents(strPath, bytes.data(), bytes.size(), &strReason)) {
+        SetError(pError, "Cannot save \"" + strPath + "\": " + strReason + ".");
         return false;
     }
     return true;

@@ -1,44 +1,34 @@
 #include "zontara/core/log_file.h"
 
-#include <fcntl.h>
 #include <stdlib.h>
 
 #include <cstdlib>
 #include <vector>
 
+#include "platform/file_descriptor.h"
+
 BOOL CLogFile::Open(const std::string& strPath) {
-    m_fd.Reset(::open(strPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
-    return m_fd.Valid() ? TRUE : FALSE;
+    return m_file.Open(strPath, ztr::kOpenAppendCreate) ? TRUE : FALSE;
 }
 
 void CLogFile::Close() {
-    m_fd.Reset();
+    m_file.Close();
 }
 
 BOOL CLogFile::Write(std::string_view text) {
-    if (!m_fd.Valid()) {
+    if (!m_file.IsOpen()) {
         return FALSE;
     }
     m_buffer.clear();
-    AppendWithCrLf(m_buffer, text);
+    ztr::AppendWithCrLf(m_buffer, text);
     return WriteRaw(m_buffer);
 }
 
 BOOL CLogFile::WriteRaw(std::string_view bytes) {
-    if (!m_fd.Valid()) {
+    if (!m_file.IsOpen()) {
         return FALSE;
     }
-    return ztr::WriteAll(m_fd.Get(), bytes.data(), bytes.size()) ? TRUE : FALSE;
-}
-
-void CLogFile::AppendWithCrLf(std::string& out, std::string_view text) {
-    size_t start = 0;
-    for (size_t lf = text.find('\n'); lf != std::string_view::npos; lf = text.find('\n', start)) {
-        out.append(text.data() + start, lf - start);
-        out.append("\r\n", 2);
-        start = lf + 1;
-    }
-    out.append(text.data() + start, text.size() - start);
+    return m_file.Write(bytes.data(), bytes.size()) ? TRUE : FALSE;
 }
 
 std::string GetTemporaryFolder() {

@@ -132,7 +132,7 @@ void CMessageOutput::OutputLocked(const char* pszTag, const char* pszText) {
                 m_logText.append(1, '<').append(CurrentTimeText()).append("> ", 2);
             }
             m_logText.append(tag);
-            CLogFile::AppendWithCrLf(m_logText, line);
+            ztr::AppendWithCrLf(m_logText, line);
         }
         rest.remove_prefix(lineEnd);
     }

@@ -1,65 +1,46 @@
 #include "record_file.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstring>
 
 #include "zontara/datatypes/le_codec.h"
 
 namespace le = ztr::le;
 
-namespace {
-
-// Only a regular file is a recording: a pipe or a device named as one would block or never end.
-bool IsRegularFile(int fd) {
-    struct stat st {};
-    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-}
-
-}  // namespace
-
+// Only a regular file is a recording: a pipe or a device named as one would block or never end,
+// and the file helper refuses them.
 bool CRecordFile::OpenReadWrite(const std::string& name) {
     Close();
-    m_fd.Reset(::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644));
     // No other recorder may share the file while a session is written.
-    if (!m_fd.Valid() || !IsRegularFile(m_fd.Get()) ||
-        ::flock(m_fd.Get(), LOCK_EX | LOCK_NB) != 0) {
+    if (!m_file.Open(name, ztr::kOpenReadWrite | ztr::kOpenCreate, "recording") ||
+        !m_file.TryLock()) {
         Close();
         return false;
     }
-    m_offset = 0;
     return true;
 }
 
 bool CRecordFile::OpenRead(const std::string& name) {
     Close();
-    m_fd.Reset(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (m_fd.Valid() && !IsRegularFile(m_fd.Get()))
-        Close();
-    m_offset = 0;
-    return m_fd.Valid();
+    return m_file.Open(name, ztr::kOpenRead, "recording");
 }
 
 bool CRecordFile::CreateEmpty(const std::string& name) {
-    ztr::CFileDescriptor file(::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    return file.Valid() && file.Close();
+    ztr::CSystemFile file;
+    return file.Open(name, ztr::kOpenReplace, "recording") && file.Close();
 }
 
 void CRecordFile::Close() {
-    m_fd.Reset();
+    m_file.Close();
     m_offset = 0;
 }
 
 long long CRecordFile::Size() const {
-    struct stat st {};
-    return m_fd.Valid() && ::fstat(m_fd.Get(), &st) == 0 ? static_cast<long long>(st.st_size) : 0;
+    const long long size = m_file.IsOpen() ? m_file.GetSize() : 0;
+    return size > 0 ? size : 0;
 }
 
 bool CRecordFile::Seek(long long offset) {
-    if (!m_fd.Valid() || offset < 0 || ::lseek(m_fd.Get(), offset, SEEK_SET) != offset)
+    if (!m_file.IsOpen() || offset < 0 || m_file.Seek(offset) != offset)
         return false;
     m_offset = offset;
     return true;
@@ -72,15 +53,8 @@ bool CRecordFile::Skip(DWORD n) {
 }
 
 bool CRecordFile::ReadExact(BYTE* data, DWORD n) {
-    if (!m_fd.Valid() || m_offset + n > Size())
+    if (!m_file.IsOpen() || m_offset + n > Size() || !m_file.ReadExactly(data, n))
         return false;
-    DWORD done = 0;
-    while (done < n) {
-        const ssize_t got = ztr::ReadRetrying(m_fd.Get(), data + done, n - done);
-        if (got <= 0)
-            return false;
-        done += static_cast<DWORD>(got);
-    }
     m_offset += n;
     return true;
 }
@@ -93,7 +67,7 @@ bool CRecordFile::ReadBytes(DWORD n, std::vector<BYTE>* bytes) {
 }
 
 bool CRecordFile::WriteBytes(const void* data, DWORD n) {
-    if (!m_fd.Valid() || !ztr::WriteAll(m_fd.Get(), data, n))
+    if (!m_file.IsOpen() || !m_file.Write(data, n))
         return false;
     m_offset += n;
     return true;
@@ -102,11 +76,11 @@ bool CRecordFile::WriteBytes(const void* data, DWORD n) {
 bool CRecordFile::WriteCountAt(long long offset, DWORD value) {
     BYTE raw[4];
     le::StoreU32(raw, value);
-    return m_fd.Valid() && ::pwrite(m_fd.Get(), raw, sizeof raw, offset) == sizeof raw;
+    return m_file.IsOpen() && m_file.WriteAt(offset, raw, sizeof raw);
 }
 
 bool CRecordFile::TruncateHere() {
-    return m_fd.Valid() && ::ftruncate(m_fd.Get(), m_offset) == 0;
+    return m_file.IsOpen() && m_file.Truncate(m_offset);
 }
 
 bool CRecordFile::Read(RecordHeader* header) {

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_descriptor.h"
 #include "platform/guid.h"
+#include "platform/system_file.h"
 #include "platform/types.h"
 
 struct RecordHeader {
@@ -78,7 +78,7 @@ public:
     // Creates the file empty, replacing an existing one.
     static bool CreateEmpty(const std::string& name);
     void Close();
-    bool IsOpen() const { return m_fd.Valid(); }
+    bool IsOpen() const { return m_file.IsOpen(); }
 
     long long Size() const;
     long long Tell() const { return m_offset; }
@@ -108,7 +108,7 @@ public:
 private:
     bool ReadExact(BYTE* data, DWORD n);
 
-    ztr::CFileDescriptor m_fd;
+    ztr::CSystemFile m_file;
     long long m_offset = 0;
 };
 

@@ -8,6 +8,7 @@
 
 #include "generic_block.h"
 #include "generic_clsids.h"
+#include "platform/system_file.h"
 #include "text_file.h"
 #include "zontara/contract_ids.h"
 #include "zontara/datatypes/generic.h"
@@ -164,8 +165,8 @@ public:
         if (m_file == nullptr)
             return S_OK;
         if (!m_atEnd) {
-            const std::size_t n = ReadTextLine(m_file, m_buffer.data(), m_buffer.size());
-            m_atEnd = std::feof(m_file) != 0;
+            const std::size_t n = ReadTextLine(m_file.get(), m_buffer.data(), m_buffer.size());
+            m_atEnd = std::feof(m_file.get()) != 0;
             if (n > 0) {
                 CZtrOutputLock out(this);
                 SetText(out.Lock<IDTString>(0), m_buffer.data());
@@ -174,7 +175,7 @@ public:
         }
         // At the end: with "Loop" the next pass reads the first line again.
         if (m_atEnd && m_loop) {
-            std::rewind(m_file);
+            std::rewind(m_file.get());
             m_atEnd = false;
         }
         return S_OK;
@@ -192,7 +193,8 @@ private:
     int LoopParam() const { return FirstOwnParam() + 1; }
 
     bool OpenFile(const std::string& name) {
-        m_file = std::fopen(name.c_str(), "rb");
+        ztr::CSystemFile file;
+        m_file = file.Open(name, ztr::kOpenRead, "text file") ? file.ToStream("rb") : nullptr;
         m_atEnd = false;
         if (m_file == nullptr) {
             ReportOpenFailure(name);
@@ -205,15 +207,11 @@ private:
         PrintError("String.Input.StringFromFile::Init -- Failed to open file %s\n", name.c_str());
     }
 
-    void CloseFile() {
-        if (m_file != nullptr)
-            std::fclose(m_file);
-        m_file = nullptr;
-    }
+    void CloseFile() { m_file.reset(); }
 
     std::string m_fileName = "Filename.txt";
     bool m_loop = true;
-    std::FILE* m_file = nullptr;
+    ztr::FileStream m_file;
     bool m_atEnd = false;
     std::vector<char> m_buffer;
 };
@@ -295,8 +293,10 @@ public:
     ~CStringLogToFile() override { Done(); }
 
     STDMETHOD(Init)() override {
-        m_file = std::fopen(m_fileName.c_str(), m_append ? "ab" : "wb");
-        if (m_file == nullptr) {
+        // A log may go to a device (/dev/null, a terminal) as well as to a file.
+        const unsigned mode =
+            (m_append ? ztr::kOpenAppendCreate : ztr::kOpenReplace) | ztr::kOpenAnyKind;
+        if (!m_file.Open(m_fileName, mode)) {
             PrintError("String.Output.StringToFile::Init -- Failed to open file %s\n",
                        m_fileName.c_str());
             return E_FAIL;
@@ -308,23 +308,21 @@ public:
         CZtrInputLock in(this);
         auto* string = in.Lock<IDTString>(0);
         const unsigned char* text = string != nullptr ? string->GetValue() : nullptr;
-        if (text != nullptr && m_file != nullptr) {
-            WriteText(m_file, reinterpret_cast<const char*>(text));
+        if (text != nullptr && m_file.IsOpen()) {
+            m_file.WriteText(reinterpret_cast<const char*>(text));
         }
         return S_OK;
     }
 
     STDMETHOD(Done)() override {
-        if (m_file != nullptr)
-            std::fclose(m_file);
-        m_file = nullptr;
+        m_file.Close();
         return S_OK;
     }
 
 private:
     std::string m_fileName = "Filename.txt";
     bool m_append = true;
-    std::FILE* m_file = nullptr;
+    ztr::CSystemFile m_file;
 };
 
 // ---- "StringToMessageBar" ----------------------------------------------------------------------

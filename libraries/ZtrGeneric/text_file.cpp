@@ -20,13 +20,3 @@ std::size_t ReadTextLine(std::FILE* file, char* buffer, std::size_t size) {
     buffer[n] = '\0';
     return n;
 }
-
-bool WriteText(std::FILE* file, const char* text) {
-    for (const char* p = text; *p != '\0'; ++p) {
-        if (*p == '\n' && std::fputc('\r', file) == EOF)
-            return false;
-        if (std::fputc(*p, file) == EOF)
-            return false;
-    }
-    return true;
-}

@@ -8,6 +8,7 @@
 
 #include "math_block.h"
 #include "math_clsids.h"
+#include "platform/system_file.h"
 #include "text_files.h"
 
 namespace {
@@ -101,18 +102,11 @@ protected:
     int m_period = 100;
 };
 
-// A file opened for reading, closed with the scope.
-struct CReadFile {
-    explicit CReadFile(const std::string& name) : file(std::fopen(name.c_str(), "r")) {}
-    ~CReadFile() {
-        if (file != nullptr) {
-            std::fclose(file);
-        }
-    }
-    CReadFile(const CReadFile&) = delete;
-    CReadFile& operator=(const CReadFile&) = delete;
-    std::FILE* file;
-};
+// A text file opened for reading, or null; read with the C library's formatted input.
+ztr::FileStream OpenTextFile(const std::string& name) {
+    ztr::CSystemFile file;
+    return file.Open(name, ztr::kOpenRead, "text file") ? file.ToStream("r") : nullptr;
+}
 
 // ---- ConstantFromFile --------------------------------------------------------------------------
 
@@ -132,14 +126,14 @@ public:
     }
 
     STDMETHOD(Init)() override {
-        CReadFile file(m_fileName);
-        if (file.file == nullptr) {
+        const ztr::FileStream file = OpenTextFile(m_fileName);
+        if (file == nullptr) {
             PrintError("Invalid File Name \n");
             return E_FAIL;
         }
-        const ztr::math::MatrixHeader header = ztr::math::ReadMatrixHeader(file.file);
+        const ztr::math::MatrixHeader header = ztr::math::ReadMatrixHeader(file.get());
         if (!ztr::math::IsHoldableHeader(header) ||
-            !ztr::math::ReadMatrixValues(file.file, header, &m_values)) {
+            !ztr::math::ReadMatrixValues(file.get(), header, &m_values)) {
             PrintMessage("Error in reading data from file \n");
             return E_FAIL;
         }
@@ -175,17 +169,17 @@ private:
     // The new file's numbers, when it holds a matrix of the loaded size; the old ones stay
     // otherwise.
     bool Reload() {
-        CReadFile file(m_fileName);
-        if (file.file == nullptr) {
+        const ztr::FileStream file = OpenTextFile(m_fileName);
+        if (file == nullptr) {
             PrintError("Invalid File Name\n");
             return false;
         }
-        const ztr::math::MatrixHeader header = ztr::math::ReadMatrixHeader(file.file);
+        const ztr::math::MatrixHeader header = ztr::math::ReadMatrixHeader(file.get());
         if (header.rows != m_header.rows || header.columns != m_header.columns) {
             return false;
         }
         std::vector<double> values;
-        if (!ztr::math::ReadMatrixValues(file.file, header, &values)) {
+        if (!ztr::math::ReadMatrixValues(file.get(), header, &values)) {
             PrintMessage("Error in reading data from file \n");
             return false;
         }
@@ -237,14 +231,14 @@ public:
     STDMETHOD(Init)() override {
         Close();
         m_ended = false;
-        m_file = std::fopen(m_fileName.c_str(), "r");
+        m_file = OpenTextFile(m_fileName);
         if (m_file == nullptr) {
             PrintError("Invalid File Name\n");
             return E_FAIL;
         }
         // The length sizes the output: one that cannot be read, or no vector can have, is
         // refused before anything is allocated from it.
-        if (!ztr::math::ReadVectorLength(m_file, &m_length) || m_length < 0 ||
+        if (!ztr::math::ReadVectorLength(m_file.get(), &m_length) || m_length < 0 ||
             m_length > kMostVectorEntries) {
             Close();
             PrintError("Error in reading data from file \n");
@@ -281,12 +275,12 @@ private:
         using ztr::math::VectorValue;
         for (int i = 0; i < m_length; ++i) {
             double value = 0.0;
-            VectorValue read = ztr::math::ReadVectorValue(m_file, &value);
+            VectorValue read = ztr::math::ReadVectorValue(m_file.get(), &value);
             if (read == VectorValue::kEnd && m_loop) {
-                std::rewind(m_file);
+                std::rewind(m_file.get());
                 int header = 0;
-                ztr::math::ReadVectorLength(m_file, &header);
-                read = ztr::math::ReadVectorValue(m_file, &value);
+                ztr::math::ReadVectorLength(m_file.get(), &header);
+                read = ztr::math::ReadVectorValue(m_file.get(), &value);
                 if (read == VectorValue::kEnd) {
                     // A file without a single value has nothing to start again with.
                     m_ended = true;
@@ -313,17 +307,12 @@ private:
         return S_OK;
     }
 
-    void Close() {
-        if (m_file != nullptr) {
-            std::fclose(m_file);
-            m_file = nullptr;
-        }
-    }
+    void Close() { m_file.reset(); }
 
     bool m_rowVector = false;
     bool m_loop = false;
     int m_length = 0;
-    std::FILE* m_file = nullptr;
+    ztr::FileStream m_file;
     bool m_ended = false;
     std::vector<double> m_vector;
 };

@@ -1,16 +1,15 @@
 // LogToFile and MatrixLogToFile: a line of text in a log file for every value received, with an
 // optional time stamp, and each run (start to stop) framed by a header and a footer. The file is
 // open from Init to Done; its lines end in CR LF.
-#include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <string>
 
 #include "crt_text.h"
 #include "math_block.h"
 #include "math_clsids.h"
+#include "platform/system_file.h"
 
 namespace {
 
@@ -96,11 +95,12 @@ public:
 protected:
     // Opens the file by the mode: "Overwrite" starts it empty, "Append" keeps what it holds.
     bool Open() {
-        Close();
-        errno = 0;
-        m_file = std::fopen(m_fileName.c_str(), m_fileMode == kOverwrite ? "wb" : "ab");
-        if (m_file == nullptr) {
-            Report("Error attempting to open log file ", std::strerror(errno));
+        // A log may go to a device (/dev/null, a terminal) as well as to a file.
+        const unsigned mode =
+            (m_fileMode == kOverwrite ? ztr::kOpenReplace : ztr::kOpenAppendCreate) |
+            ztr::kOpenAnyKind;
+        if (!m_file.Open(m_fileName, mode)) {
+            Report("Error attempting to open log file ", m_file.GetReason().c_str());
             return false;
         }
         return true;
@@ -124,19 +124,12 @@ protected:
 
     // Writes text with each "\n" as CR LF; a failure is reported and answered false.
     bool Write(const char* text) {
-        std::string bytes;
-        for (const char* c = text; *c != '\0'; ++c) {
-            if (*c == '\n') {
-                bytes += '\r';
-            }
-            bytes += *c;
+        if (!m_file.IsOpen()) {
+            Report("Error attempting to write to log file ", "The file is not open.");
+            return false;
         }
-        errno = 0;
-        if (m_file == nullptr ||
-            std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size() ||
-            std::fflush(m_file) != 0) {
-            Report("Error attempting to write to log file ",
-                   m_file == nullptr ? "The file is not open." : std::strerror(errno));
+        if (!m_file.WriteText(text)) {
+            Report("Error attempting to write to log file ", m_file.GetReason().c_str());
             return false;
         }
         return true;
@@ -161,14 +154,9 @@ private:
         }
     }
 
-    void Close() {
-        if (m_file != nullptr) {
-            std::fclose(m_file);
-            m_file = nullptr;
-        }
-    }
+    void Close() { m_file.Close(); }
 
-    std::FILE* m_file = nullptr;
+    ztr::CSystemFile m_file;
     DWORD m_firstTimeStamp = 0;
     bool m_hasFirstTimeStamp = false;
     std::time_t m_runStart = 0;

@@ -1,9 +1,5 @@
 #include "wave_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -39,7 +35,7 @@ std::array<BYTE, kWaveHeaderSize> MakeWaveHeader(const WaveFormatRecord& format,
 }
 
 bool CWaveFile::Close() {
-    m_file.Reset();
+    m_file.Close();
     m_format = {};
     m_fileSize = m_offset = m_dataSize = m_dataStart = m_position = 0;
     m_cacheSize = m_cacheStart = 0;
@@ -58,21 +54,15 @@ bool CWaveFile::Fail(const char* why) {
 }
 
 bool CWaveFile::ReadExactly(void* buffer, DWORD size) {
-    auto* at = static_cast<BYTE*>(buffer);
-    DWORD done = 0;
-    while (done < size) {
-        const ssize_t n = ztr::ReadRetrying(m_file.Get(), at + done, size - done);
-        if (n <= 0) {
-            return false;
-        }
-        done += static_cast<DWORD>(n);
+    if (!m_file.ReadExactly(buffer, size)) {
+        return false;
     }
     m_offset += size;
     return true;
 }
 
 bool CWaveFile::MoveTo(DWORD offset) {
-    if (lseek(m_file.Get(), offset, SEEK_SET) < 0) {
+    if (m_file.Seek(offset) < 0) {
         return false;
     }
     m_offset = offset;
@@ -107,16 +97,15 @@ bool CWaveFile::FindChunk(const char* id, DWORD* size) {
 bool CWaveFile::Open(const std::string& fileName, DWORD cacheBytes) {
     Close();
     m_error.clear();
-    m_file.Reset(open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!m_file.Valid()) {
+    if (!m_file.Open(fileName, ztr::kOpenRead)) {
+        return Fail(m_file.IsWrongKind() ? "not a regular file" : "the file cannot be opened");
+    }
+    m_file.AdviseSequential();
+    const long long size = m_file.GetSize();
+    if (size < 0) {
         return Fail("the file cannot be opened");
     }
-    posix_fadvise(m_file.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    struct stat info {};
-    if (fstat(m_file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return Fail("not a regular file");
-    }
-    m_fileSize = static_cast<DWORD>(std::min<off_t>(info.st_size, 0xFFFFFFFF));
+    m_fileSize = static_cast<DWORD>(std::min<long long>(size, 0xFFFFFFFF));
     BYTE riff[12];
     if (!ReadExactly(riff, sizeof riff)) {
         return Fail("the file is shorter than a RIFF header");
@@ -226,8 +215,8 @@ bool CWaveFile::Read(BYTE* buffer, DWORD frames, DWORD* framesRead, bool loop) {
             if (!MoveTo(m_position)) {
                 return false;
             }
-            const ssize_t n = ztr::ReadRetrying(m_file.Get(), buffer + done, end - m_position);
-            if (n < 0) {
+            size_t n = 0;
+            if (!m_file.Read(buffer + done, end - m_position, &n)) {
                 return false;
             }
             got = static_cast<DWORD>(n);
@@ -246,7 +235,7 @@ bool CWaveFile::Read(BYTE* buffer, DWORD frames, DWORD* framesRead, bool loop) {
 bool CWaveFile::SeekToFrame(DWORD frame) {
     const unsigned long long bytes = static_cast<unsigned long long>(frame) * m_blockAlign;
     m_position = m_dataStart + static_cast<DWORD>(std::min<unsigned long long>(bytes, m_dataSize));
-    if (m_file.Valid()) {
+    if (m_file.IsOpen()) {
         MoveTo(m_position);
     }
     return true;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_descriptor.h"
+#include "platform/system_file.h"
 #include "platform/types.h"
 
 // The in-memory PCM format record the sound buffer's conversions take: format tag, channels,
@@ -84,7 +84,7 @@ private:
     bool CopyThroughCache(BYTE* destination, DWORD wanted, DWORD* got);
     bool MoveTo(DWORD offset);
 
-    ztr::CFileDescriptor m_file;
+    ztr::CSystemFile m_file;
     WaveFormatRecord m_format{};
     DWORD m_fileSize = 0;
     DWORD m_offset = 0;  // the file pointer while parsing

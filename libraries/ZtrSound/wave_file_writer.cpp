@@ -1,13 +1,10 @@
 // WaveFileWriter: records the sound buffers of its input into a PCM wave file, mono or stereo, 8
 // or 16 bits, from the input channels the user picks. The header goes out with placeholder sizes
 // at Init and gets its real sizes when the patch is released (Done).
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
-#include "platform/file_descriptor.h"
+#include "platform/system_file.h"
 #include "sound_clsids.h"
 #include "sound_format_block.h"
 #include "wave_file.h"
@@ -142,14 +139,13 @@ public:
         }
         LimitChannelParams(lastChannel, true);
         m_pcm.assign(static_cast<std::size_t>(m_input.dwMaxNumSamples) * m_format.nBlockAlign, 0);
-        m_file.Reset(open(m_fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-        if (!m_file.Valid()) {
+        if (!m_file.Open(m_fileName, ztr::kOpenReplace)) {
             return E_FAIL;
         }
-        posix_fadvise(m_file.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+        m_file.AdviseSequential();
         m_dataBytes = 0;
         const auto header = MakeWaveHeader(m_format, 4, 0);
-        return ztr::WriteAll(m_file.Get(), header.data(), header.size()) ? S_OK : E_FAIL;
+        return m_file.Write(header.data(), header.size()) ? S_OK : E_FAIL;
     }
 
     STDMETHOD(Execute)(DWORD /*dwFlags*/, DWORD /*dwParams*/) override {
@@ -163,9 +159,9 @@ public:
         }
         // Only what reached the file counts, so that the header never claims bytes it lacks:
         // after a failed write the file's end says how much did.
-        if (!ztr::WriteAll(m_file.Get(), m_pcm.data(), m_pcm.size())) {
-            const off_t end = lseek(m_file.Get(), 0, SEEK_CUR);
-            m_dataBytes = end > static_cast<off_t>(kWaveHeaderSize)
+        if (!m_file.Write(m_pcm.data(), m_pcm.size())) {
+            const long long end = m_file.GetPosition();
+            m_dataBytes = end > static_cast<long long>(kWaveHeaderSize)
                               ? static_cast<DWORD>(end - kWaveHeaderSize)
                               : 0;
         } else {
@@ -179,7 +175,7 @@ public:
         m_pcm.clear();
         m_pcm.shrink_to_fit();
         HRESULT hr = S_OK;
-        if (m_file.Valid()) {
+        if (m_file.IsOpen()) {
             const bool sizes = PatchSize(kDataSizeOffset, m_dataBytes) &&
                                PatchSize(kRiffSizeOffset, 36 + m_dataBytes);
             const bool closed = m_file.Close();
@@ -193,8 +189,7 @@ private:
     bool PatchSize(DWORD offset, DWORD value) {
         BYTE bytes[4];
         ztr::le::StoreU32(bytes, value);
-        return lseek(m_file.Get(), offset, SEEK_SET) == static_cast<off_t>(offset) &&
-               ztr::WriteAll(m_file.Get(), bytes, sizeof bytes);
+        return m_file.WriteAt(offset, bytes, sizeof bytes);
     }
 
     // While the patch runs the channel indexes are held to the input's channels.
@@ -216,7 +211,7 @@ private:
     int m_right = 1;
     ZTR_SOUNDBUFFER_INIT_DATA m_input{};
     WaveFormatRecord m_format{};
-    ztr::CFileDescriptor m_file;
+    ztr::CSystemFile m_file;
     DWORD m_dataBytes = 0;
     std::vector<BYTE> m_pcm;
 };

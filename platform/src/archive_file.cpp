@@ -1,128 +1,83 @@
-// CFile over a POSIX file descriptor, CMemFile over a byte vector.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+// CFile over the platform's file helper, CMemFile over a byte vector.
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "platform/archive_file.h"
 
-namespace {
+CFile::~CFile() = default;
 
-std::string DescribeOsError(const char* what, const std::string& path, int error) {
-    return std::string(what) + " \"" + path + "\": " + std::strerror(error);
-}
-
-}  // namespace
-
-CFile::~CFile() {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-    }
-}
-
+// Any kind of file: an archive may be stored to a device, as the full-device test does. A pipe
+// with nobody at its other end is still refused rather than waited for.
 bool CFile::Open(const std::string& path, UINT nOpenFlags, CFileException* pError) {
     Close();
-    int flags = O_CLOEXEC;
+    unsigned mode = ztr::kOpenAnyKind;
     if (nOpenFlags & modeReadWrite) {
-        flags |= O_RDWR;
+        mode |= ztr::kOpenReadWrite;
     } else if (nOpenFlags & modeWrite) {
-        flags |= O_WRONLY;
+        mode |= ztr::kOpenWrite;
     } else {
-        flags |= O_RDONLY;
+        mode |= ztr::kOpenRead;
     }
     if (nOpenFlags & modeCreate) {
-        flags |= O_CREAT | O_TRUNC;
+        mode |= ztr::kOpenCreate | ztr::kOpenTruncate;
     }
-    int fd;
-    do {
-        fd = ::open(path.c_str(), flags, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
+    if (!m_file.Open(path, mode)) {
         if (pError != nullptr) {
-            int error = errno;
-            *pError = CFileException(error, path, DescribeOsError("cannot open", path, error));
+            *pError = CFileException(m_file.GetErrorCode(), path, m_file.GetError());
         }
         return false;
     }
-    m_fd = fd;
     m_strFileName = path;
     return true;
 }
 
-void CFile::ThrowOsError(const char* what) const {
-    int error = errno;
-    throw CFileException(error, m_strFileName, DescribeOsError(what, m_strFileName, error));
+void CFile::ThrowFileError() const {
+    throw CFileException(m_file.GetErrorCode(), m_strFileName, m_file.GetError());
 }
 
 UINT CFile::Read(void* pBuf, UINT nCount) {
-    auto* out = static_cast<BYTE*>(pBuf);
-    UINT done = 0;
-    while (done < nCount) {
-        ssize_t n = ::read(m_fd, out + done, nCount - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            ThrowOsError("cannot read");
-        }
-        if (n == 0) {
-            break;
-        }
-        done += static_cast<UINT>(n);
+    size_t nRead = 0;
+    if (!m_file.Read(pBuf, nCount, &nRead)) {
+        ThrowFileError();
     }
-    return done;
+    return static_cast<UINT>(nRead);
 }
 
 void CFile::Write(const void* pBuf, UINT nCount) {
-    const auto* in = static_cast<const BYTE*>(pBuf);
-    UINT done = 0;
-    while (done < nCount) {
-        ssize_t n = ::write(m_fd, in + done, nCount - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            ThrowOsError("cannot write");
-        }
-        done += static_cast<UINT>(n);
+    if (!m_file.Write(pBuf, nCount)) {
+        ThrowFileError();
     }
 }
 
 ULONGLONG CFile::Seek(LONGLONG lOff, UINT nFrom) {
-    int whence = nFrom == end ? SEEK_END : nFrom == current ? SEEK_CUR : SEEK_SET;
-    off_t pos = ::lseek(m_fd, static_cast<off_t>(lOff), whence);
+    const int whence = nFrom == end ? SEEK_END : nFrom == current ? SEEK_CUR : SEEK_SET;
+    const long long pos = m_file.Seek(lOff, whence);
     if (pos < 0) {
-        ThrowOsError("cannot seek in");
+        ThrowFileError();
     }
     return static_cast<ULONGLONG>(pos);
 }
 
 ULONGLONG CFile::GetPosition() const {
-    off_t pos = ::lseek(m_fd, 0, SEEK_CUR);
+    const long long pos = m_file.GetPosition();
     if (pos < 0) {
-        ThrowOsError("cannot tell the position in");
+        ThrowFileError();
     }
     return static_cast<ULONGLONG>(pos);
 }
 
 ULONGLONG CFile::GetLength() const {
-    struct stat st {};
-    if (::fstat(m_fd, &st) != 0) {
-        ThrowOsError("cannot tell the size of");
+    const long long size = m_file.GetSize();
+    if (size < 0) {
+        ThrowFileError();
     }
-    return static_cast<ULONGLONG>(st.st_size);
+    return static_cast<ULONGLONG>(size);
 }
 
 void CFile::Close() {
-    if (m_fd >= 0) {
-        int fd = m_fd;
-        m_fd = -1;
-        if (::close(fd) != 0 && errno != EINTR) {
-            ThrowOsError("cannot close");
-        }
+    if (!m_file.Close()) {
+        ThrowFileError();
     }
 }
 

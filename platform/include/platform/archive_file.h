@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/archive_error.h"
+#include "platform/system_file.h"
 #include "platform/types.h"
 
 class CFile {
@@ -38,9 +39,10 @@ public:
     const std::string& GetFilePath() const { return m_strFileName; }
 
 private:
-    [[noreturn]] void ThrowOsError(const char* what) const;
+    [[noreturn]] void ThrowFileError() const;
 
-    int m_fd = -1;
+    // Mutable because asking for the position or the length records a failure in it.
+    mutable ztr::CSystemFile m_file;
     std::string m_strFileName;
 };
 

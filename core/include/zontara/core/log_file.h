@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/file_descriptor.h"
+#include "platform/system_file.h"
 #include "platform/types.h"
 
 class CLogFile {
@@ -18,19 +18,16 @@ public:
     // Opens for appending without truncating, creating the file when missing.
     BOOL Open(const std::string& strPath);
     void Close();
-    BOOL IsOpen() const { return m_fd.Valid() ? TRUE : FALSE; }
+    BOOL IsOpen() const { return m_file.IsOpen() ? TRUE : FALSE; }
 
     // Appends the text with its line feeds turned into CR LF; one write per call, so a crash loses
     // no line that was written before it.
     BOOL Write(std::string_view text);
-    // Appends bytes already in the file's form (see AppendWithCrLf).
+    // Appends bytes already in the file's form (see ztr::AppendWithCrLf).
     BOOL WriteRaw(std::string_view bytes);
 
-    // Turns every line feed of text into CR LF and appends the result to out.
-    static void AppendWithCrLf(std::string& out, std::string_view text);
-
 private:
-    ztr::CFileDescriptor m_fd;
+    ztr::CSystemFile m_file;
     std::string m_buffer;
 };
 
