@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <climits>
+#include <cmath>
 #include <type_traits>
 
 #include "element_arithmetic.h"
@@ -300,8 +301,10 @@ bool CMatrixUnaryOp::ApplyToDoubles(double* x, int n) {
             X = V - X;
             break;
         case kInvDiv:
+            // A zero entry gives the largest value of the parameter's sign, as a division by a
+            // vanishing positive entry would.
             for (int i = 0; i < n; ++i) {
-                x[i] = x[i] == 0.0 ? DBL_MAX : V / x[i];
+                x[i] = x[i] == 0.0 ? std::copysign(DBL_MAX, V) : V / x[i];
             }
             break;
         case kMax:
@@ -315,9 +318,19 @@ bool CMatrixUnaryOp::ApplyToDoubles(double* x, int n) {
                 x[i] = x[i] < V ? x[i] : V;
             }
             break;
-        default:  // kMod, kInvMod: no remainder of reals
-            PrintWarning("Mod operation on double entries\n");
-            X = 0.0;
+        case kMod:
+            // The remainder with the sign of the entry, as for integers.
+            if (V == 0.0) {
+                return false;
+            }
+            for (int i = 0; i < n; ++i) {
+                x[i] = std::fmod(x[i], V);
+            }
+            break;
+        default:  // kInvMod
+            for (int i = 0; i < n; ++i) {
+                x[i] = x[i] == 0.0 ? DBL_MAX : std::fmod(V, x[i]);
+            }
             break;
     }
     return true;
@@ -351,7 +364,7 @@ bool CMatrixUnaryOp::ApplyToInts(int* x, int n) {
             each([v](int e) { return WrapSub(v, e); });
             break;
         case kInvDiv:
-            each([v](int e) { return e == 0 ? INT_MAX : TruncDiv(v, e); });
+            each([v](int e) { return e == 0 ? (v < 0 ? INT_MIN : INT_MAX) : TruncDiv(v, e); });
             break;
         case kMax:
             each([v](int e) { return e > v ? e : v; });
