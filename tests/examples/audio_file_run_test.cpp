@@ -48,7 +48,8 @@ using AudioFileRunTest = ExamplesTest;
 
 TEST_F(AudioFileRunTest, FiltersATuneAndMixesItWithASineIntoAWavFile) {
     if (std::system("command -v sox > /dev/null && command -v ffmpeg > /dev/null") != 0) {
-        GTEST_SKIP() << "sox or ffmpeg missing";
+        GTEST_FAIL()
+            << "the oracle did not answer (sox or ffmpeg missing; the test command installs it)";
     }
     TempFolder folder;
     const std::string tune = folder.Path() + "/tune.flac";
