@@ -33,22 +33,7 @@ void ForEachInt(const int* a, const int* b, int* out, int n, Op op) {
     }
 }
 
-template <class T, class Accumulate>
-void Product(const T* a, const T* b, T* out, int rows, int inner, int columns, Accumulate add) {
-    // Row by row, k outer and j inner: every out(i, j) still adds its terms from k = 0 up, while
-    // b is read along its rows.
-    for (int i = 0; i < rows; ++i) {
-        T* row = out + static_cast<long>(i) * columns;
-        std::fill(row, row + columns, T{});
-        for (int k = 0; k < inner; ++k) {
-            const T aik = a[static_cast<long>(i) * inner + k];
-            const T* bk = b + static_cast<long>(k) * columns;
-            for (int j = 0; j < columns; ++j) {
-                row[j] = add(row[j], aik, bk[j]);
-            }
-        }
-    }
-}
+using RowMajorDoubles = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
 
 }  // namespace
 
@@ -107,13 +92,25 @@ bool BinaryElements(int operation, const int* a, const int* b, int* out, int n) 
 
 void MatrixProduct(const double* a, const double* b, double* out, int rows, int inner,
                    int columns) {
-    Product(a, b, out, rows, inner, columns,
-            [](double sum, double x, double y) { return sum + x * y; });
+    const Eigen::Map<const RowMajorDoubles> A(a, rows, inner);
+    const Eigen::Map<const RowMajorDoubles> B(b, inner, columns);
+    Eigen::Map<RowMajorDoubles> Out(out, rows, columns);
+    Out.noalias() = A * B;
 }
 
 void MatrixProduct(const int* a, const int* b, int* out, int rows, int inner, int columns) {
-    Product(a, b, out, rows, inner, columns,
-            [](int sum, int x, int y) { return WrapAdd(sum, WrapMul(x, y)); });
+    // Row by row, k outer and j inner, so b is read along its rows; the sums wrap at 32 bits.
+    for (int i = 0; i < rows; ++i) {
+        int* row = out + static_cast<long>(i) * columns;
+        std::fill(row, row + columns, 0);
+        for (int k = 0; k < inner; ++k) {
+            const int aik = a[static_cast<long>(i) * inner + k];
+            const int* bk = b + static_cast<long>(k) * columns;
+            for (int j = 0; j < columns; ++j) {
+                row[j] = WrapAdd(row[j], WrapMul(aik, bk[j]));
+            }
+        }
+    }
 }
 
 }  // namespace ztr::math
