@@ -1,8 +1,8 @@
 // One pass of the matrix BinaryOp block (locks, validity, the operation over the entries) on two
 // real n x n matrices, against the same operation done directly on the same memory: Eigen's sum and
-// product, and for the product also the plain loop in the block's own summation order (each
-// entry summed from k = 0 up, which fixes its bits; Eigen's product sums in another order). The
-// counter ns_per_entry is the time per output entry.
+// product, and for the product also a plain loop summing each entry from k = 0 up (what the block
+// did before it handed its product to Eigen). The counter ns_per_entry is the time per output
+// entry.
 #include <benchmark/benchmark.h>
 
 #include <Eigen/Core>
@@ -80,7 +80,7 @@ void BM_EigenProduct(benchmark::State& state) {
     CountEntries(state, n);
 }
 
-// The plain loop in the block's summation order, directly on the same memory.
+// The plain loop summing each entry from k = 0 up, directly on the same memory.
 void BM_PlainOrderedProduct(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     PinScheduler pins(n);

@@ -42,7 +42,7 @@ void FloatsToPcm16(const float* samples, std::size_t count, BYTE* pcm, WORD chan
     const std::size_t stride = 2 * static_cast<std::size_t>(channels);
     BYTE* out = pcm + 2 * static_cast<std::size_t>(channel);
     for (std::size_t i = 0; i < count; ++i, out += stride) {
-        const long v = RoundLimited(samples[i] * 32767.0f, -32768.0f, 32767.0f, 0);
+        const long v = RoundLimited(samples[i] * 32768.0f, -32768.0f, 32767.0f, 0);
         le::StoreU16(out, static_cast<WORD>(static_cast<SHORT>(v)));
     }
 }

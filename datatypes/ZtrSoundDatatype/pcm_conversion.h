@@ -23,8 +23,9 @@ struct PcmFormat {
 // wBitsPerSample, cbSize).
 PcmFormat ReadPcmFormat(const void* waveFormatEx);
 
-// 16 bits: v = s x 32767; 8 bits: v = (s + 1) x 127.5; rounded to nearest (ties to even) and
-// limited to the sample range. A NaN sample becomes silence.
+// 16 bits: v = s x 32768; 8 bits: v = (s + 1) x 127.5; rounded to nearest (ties to even) and
+// limited to the sample range (so 1.0 gives 32767). A NaN sample becomes silence. Each depth
+// scales by the factor its reading divides by, so PCM read and written back keeps its bits.
 void FloatsToPcm16(const float* samples, std::size_t count, BYTE* pcm, WORD channels, WORD channel);
 void FloatsToPcm8(const float* samples, std::size_t count, BYTE* pcm, WORD channels, WORD channel);
 

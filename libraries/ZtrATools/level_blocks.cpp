@@ -95,8 +95,10 @@ public:
                         .description = "Normalizes the input buffer"}),
             ZtrInputs<1>{{SoundInput("InBuffer", kAToolsRequired)}},
             ZtrOutputs<1>{{SoundOutput("OutBuffer")}},
-            ZtrParams<CNorma, 1>{{ZtrParamDecl<CNorma>(0, "Max", ZTRP_DOUBLE_PARAM, &CNorma::m_max,
-                                                       kAToolsDesignRun)}});
+            ZtrParams<CNorma, 2>{{ZtrParamDecl<CNorma>(0, "Max", ZTRP_DOUBLE_PARAM, &CNorma::m_max,
+                                                       kAToolsDesignRun),
+                                  ZtrParamDecl<CNorma>(1, "Level", ZTRP_DOUBLE_PARAM,
+                                                       &CNorma::m_level, kAToolsDesignRun)}});
     }
 
     explicit CNorma(const CLSID* pCLSID) : CSameFormatBlock(pCLSID) {
@@ -108,28 +110,33 @@ public:
         if (!pins.Held()) {
             return E_FAIL;
         }
+        float level = 1.0f;
+        {
+            ztr::sdk::CParamLockGuard guard(ParamLock());
+            level = static_cast<float>(m_level);
+        }
         float loudest = 0.0f;
         EachChannel(pins, [&](const float* in, float*, DWORD n) {
             for (DWORD i = 0; i < n; ++i) {
                 loudest = std::fmax(loudest, std::fabs(in[i]));
             }
         });
-        // A silent buffer has no loudest sample: 1 / 0 makes every sample not-a-number.
-        const float scale = 1.0f / loudest;
+        // A silent buffer has no loudest sample to scale: it passes as it is.
+        const float scale = loudest > 0.0f ? 1.0f / loudest : 1.0f;
+        const float gain = loudest > 0.0f ? level : 1.0f;
         EachChannel(pins, [&](const float* in, float* out, DWORD n) {
             for (DWORD i = 0; i < n; ++i) {
-                out[i] = in[i] * scale * kLevel;
+                out[i] = in[i] * scale * gain;
             }
         });
         return S_OK;
     }
 
 private:
-    // The level the loudest sample is scaled to. "Max" is kept with the patch but enters no
-    // computation.
-    static constexpr float kLevel = 1.0f;
-
+    // "Max" is kept with the patch but enters no computation.
     double m_max = 0.0;
+    // The level the loudest sample is scaled to.
+    double m_level = 1.0;
 };
 
 // ---- Squared -----------------------------------------------------------------------------------

@@ -6,7 +6,7 @@ using namespace ztr::mathlib;
 using ztr::math::FormulaLetters;
 
 template <class Block>
-double CFormulaBlock<Block>::Evaluate(const FormulaLetters& letters) {
+ztr::math::FormulaResult CFormulaBlock<Block>::Run(const FormulaLetters& letters) {
     ztr::math::FormulaResult result;
     {
         ztr::sdk::CParamLockGuard guard(this->ParamLock());
@@ -14,7 +14,7 @@ double CFormulaBlock<Block>::Evaluate(const FormulaLetters& letters) {
     }
     if (!result.diagnostic.empty())
         this->Message(result.diagnostic.c_str(), ZTRM_WARNING_LEVEL);
-    return result.value;
+    return result;
 }
 
 template <class Block>
@@ -48,11 +48,8 @@ STDMETHODIMP CUnaryGenericFunction::Init() {
     return S_OK;
 }
 
-// A formula with a syntax error is reported once before the run; the block still runs (its
-// output is then a valid 0).
 STDMETHODIMP CUnaryGenericFunction::Check() {
-    Evaluate(FormulaLetters{});
-    return S_OK;
+    return CheckFormula();
 }
 
 HRESULT CUnaryGenericFunction::OnExecute() {
@@ -76,8 +73,7 @@ STDMETHODIMP CBinaryGenericFunction::Init() {
 }
 
 STDMETHODIMP CBinaryGenericFunction::Check() {
-    Evaluate(FormulaLetters{});
-    return S_OK;
+    return CheckFormula();
 }
 
 HRESULT CBinaryGenericFunction::OnExecute() {

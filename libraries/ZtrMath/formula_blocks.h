@@ -18,11 +18,20 @@ template <class Block>
 class CFormulaBlock : public CZtrOldDeclaredBlock<Block> {
 protected:
     // The formula with the letters' values; a syntax error is reported as a warning and gives 0.
-    double Evaluate(const ztr::math::FormulaLetters& letters);
+    double Evaluate(const ztr::math::FormulaLetters& letters) { return Run(letters).value; }
+    // Check's answer: a formula that does not parse with every letter at 0 (its warning already
+    // reported) refuses the run, since it could only ever output 0.
+    HRESULT CheckFormula() {
+        return Run(ztr::math::FormulaLetters{}).exit == ztr::math::FormulaExit::Accepted ? S_OK
+                                                                                         : E_FAIL;
+    }
     // The output invalid and the message, for an input that is not valid.
     HRESULT RefuseInvalidInput();
 
     std::string m_formula;
+
+private:
+    ztr::math::FormulaResult Run(const ztr::math::FormulaLetters& letters);
 };
 
 class CUnaryGenericFunction : public CFormulaBlock<CUnaryGenericFunction> {

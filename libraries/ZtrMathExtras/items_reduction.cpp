@@ -58,7 +58,7 @@ double SumOfSquares(const T* items, long n) {
     return sum;
 }
 
-// (Σx² − (Σx)² / N) × (1 / (N − 1)): one item gives 0 × infinity, not a number.
+// (Σx² − (Σx)² / N) × (1 / (N − 1)), for N >= 2: of one item it has no value.
 template <class T>
 double SampleVariance(const T* items, long n) {
     const double sum = SumOf(items, n);
@@ -79,44 +79,51 @@ double ExtremeOf(const T* items, long n, Beyond beyond) {
     return static_cast<double>(best);
 }
 
-// The reductions, each with Reduce(items, n) for both item types and n >= 1.
+// The reductions, each with Reduce(items, n) for both item types and n >= kFewestItems.
 struct Max {
+    static constexpr long kFewestItems = 1;
     template <class T>
     static double Reduce(const T* items, long n) {
         return ExtremeOf(items, n, [](T item, T best) { return item > best; });
     }
 };
 struct Min {
+    static constexpr long kFewestItems = 1;
     template <class T>
     static double Reduce(const T* items, long n) {
         return ExtremeOf(items, n, [](T item, T best) { return item < best; });
     }
 };
 struct Sum {
+    static constexpr long kFewestItems = 1;
     template <class T>
     static double Reduce(const T* items, long n) {
         return SumOf(items, n);
     }
 };
 struct Mean {
+    static constexpr long kFewestItems = 1;
     template <class T>
     static double Reduce(const T* items, long n) {
         return SumOf(items, n) / static_cast<double>(n);
     }
 };
 struct Variance {
+    static constexpr long kFewestItems = 2;
     template <class T>
     static double Reduce(const T* items, long n) {
         return SampleVariance(items, n);
     }
 };
 struct StdDev {
+    static constexpr long kFewestItems = 2;
     template <class T>
     static double Reduce(const T* items, long n) {
         return std::sqrt(SampleVariance(items, n));
     }
 };
 struct Rms {
+    static constexpr long kFewestItems = 1;
     template <class T>
     static double Reduce(const T* items, long n) {
         return std::sqrt(SumOfSquares(items, n) / static_cast<double>(n));
@@ -137,7 +144,7 @@ private:
     template <class T>
     bool Run(const T* items, double* result) const {
         const long n = Count();
-        if (n < 1) {
+        if (n < Reduction::kFewestItems) {
             return false;
         }
         *result = Reduction::Reduce(items, n);

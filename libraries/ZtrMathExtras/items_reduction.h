@@ -17,8 +17,9 @@ public:
     bool SetRows(int rows);
     bool SetColumns(int columns);
 
-    // Reduce rows x columns items into *result and return true; with fewer than one item return
-    // false and leave *result alone.
+    // Reduce rows x columns items into *result and return true; with fewer items than the
+    // statistic needs (one; two for the sample variance and deviation) return false and leave
+    // *result alone.
     virtual bool ReduceInts(const int* items, double* result) const = 0;
     virtual bool ReduceDoubles(const double* items, double* result) const = 0;
 

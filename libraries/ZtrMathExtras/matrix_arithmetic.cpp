@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <climits>
+#include <cmath>
 #include <type_traits>
 
 #include "element_arithmetic.h"
@@ -32,22 +33,7 @@ void ForEachInt(const int* a, const int* b, int* out, int n, Op op) {
     }
 }
 
-template <class T, class Accumulate>
-void Product(const T* a, const T* b, T* out, int rows, int inner, int columns, Accumulate add) {
-    // Row by row, k outer and j inner: every out(i, j) still adds its terms from k = 0 up, while
-    // b is read along its rows.
-    for (int i = 0; i < rows; ++i) {
-        T* row = out + static_cast<long>(i) * columns;
-        std::fill(row, row + columns, T{});
-        for (int k = 0; k < inner; ++k) {
-            const T aik = a[static_cast<long>(i) * inner + k];
-            const T* bk = b + static_cast<long>(k) * columns;
-            for (int j = 0; j < columns; ++j) {
-                row[j] = add(row[j], aik, bk[j]);
-            }
-        }
-    }
-}
+using RowMajorDoubles = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
 
 }  // namespace
 
@@ -106,13 +92,25 @@ bool BinaryElements(int operation, const int* a, const int* b, int* out, int n) 
 
 void MatrixProduct(const double* a, const double* b, double* out, int rows, int inner,
                    int columns) {
-    Product(a, b, out, rows, inner, columns,
-            [](double sum, double x, double y) { return sum + x * y; });
+    const Eigen::Map<const RowMajorDoubles> A(a, rows, inner);
+    const Eigen::Map<const RowMajorDoubles> B(b, inner, columns);
+    Eigen::Map<RowMajorDoubles> Out(out, rows, columns);
+    Out.noalias() = A * B;
 }
 
 void MatrixProduct(const int* a, const int* b, int* out, int rows, int inner, int columns) {
-    Product(a, b, out, rows, inner, columns,
-            [](int sum, int x, int y) { return WrapAdd(sum, WrapMul(x, y)); });
+    // Row by row, k outer and j inner, so b is read along its rows; the sums wrap at 32 bits.
+    for (int i = 0; i < rows; ++i) {
+        int* row = out + static_cast<long>(i) * columns;
+        std::fill(row, row + columns, 0);
+        for (int k = 0; k < inner; ++k) {
+            const int aik = a[static_cast<long>(i) * inner + k];
+            const int* bk = b + static_cast<long>(k) * columns;
+            for (int j = 0; j < columns; ++j) {
+                row[j] = WrapAdd(row[j], WrapMul(aik, bk[j]));
+            }
+        }
+    }
 }
 
 }  // namespace ztr::math
@@ -300,8 +298,10 @@ bool CMatrixUnaryOp::ApplyToDoubles(double* x, int n) {
             X = V - X;
             break;
         case kInvDiv:
+            // A zero entry gives the largest value of the parameter's sign, as a division by a
+            // vanishing positive entry would.
             for (int i = 0; i < n; ++i) {
-                x[i] = x[i] == 0.0 ? DBL_MAX : V / x[i];
+                x[i] = x[i] == 0.0 ? std::copysign(DBL_MAX, V) : V / x[i];
             }
             break;
         case kMax:
@@ -315,9 +315,19 @@ bool CMatrixUnaryOp::ApplyToDoubles(double* x, int n) {
                 x[i] = x[i] < V ? x[i] : V;
             }
             break;
-        default:  // kMod, kInvMod: no remainder of reals
-            PrintWarning("Mod operation on double entries\n");
-            X = 0.0;
+        case kMod:
+            // The remainder with the sign of the entry, as for integers.
+            if (V == 0.0) {
+                return false;
+            }
+            for (int i = 0; i < n; ++i) {
+                x[i] = std::fmod(x[i], V);
+            }
+            break;
+        default:  // kInvMod
+            for (int i = 0; i < n; ++i) {
+                x[i] = x[i] == 0.0 ? DBL_MAX : std::fmod(V, x[i]);
+            }
             break;
     }
     return true;
@@ -351,7 +361,7 @@ bool CMatrixUnaryOp::ApplyToInts(int* x, int n) {
             each([v](int e) { return WrapSub(v, e); });
             break;
         case kInvDiv:
-            each([v](int e) { return e == 0 ? INT_MAX : TruncDiv(v, e); });
+            each([v](int e) { return e == 0 ? (v < 0 ? INT_MIN : INT_MAX) : TruncDiv(v, e); });
             break;
         case kMax:
             each([v](int e) { return e > v ? e : v; });

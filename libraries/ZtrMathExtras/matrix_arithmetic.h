@@ -97,7 +97,9 @@ private:
 namespace ztr::math {
 bool BinaryElements(int operation, const double* a, const double* b, double* out, int n);
 bool BinaryElements(int operation, const int* a, const int* b, int* out, int n);
-// out (rows x inner times inner x columns) = a b, each entry summed from k = 0 up.
+// out (rows x inner times inner x columns) = a b. Real sums are in the order the vectorised
+// product finds fastest, so they can differ from a plain loop's in the last bits; integer sums wrap
+// at 32 bits.
 void MatrixProduct(const double* a, const double* b, double* out, int rows, int inner, int columns);
 void MatrixProduct(const int* a, const int* b, int* out, int rows, int inner, int columns);
 }  // namespace ztr::math

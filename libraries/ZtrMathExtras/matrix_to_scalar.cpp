@@ -5,7 +5,13 @@
 // thread runs Execute, Start, Stop and run-time parameters. The call-back appends to the queue
 // under input 0's lock and the block's lock; Execute holds input 0's lock for the whole pass, so
 // the two never meet; Stop and "Can lose data" clear the queue under the block's lock.
+//
+// With "Can lose data" off a producer faster than one element per pass would grow the queue
+// without end, so it holds at most kMostQueuedBytes of matrices; a matrix that finds it full is
+// dropped with one warning, and the next warning comes only after the queue had room again.
+#include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <deque>
 
 #include "element_position.h"
@@ -18,6 +24,16 @@
 namespace {
 
 enum { kMode = 0, kCanLoseData = 1 };
+
+constexpr std::size_t kMostQueuedBytes = std::size_t{64} << 20;
+
+// How many matrices of `format` fit in kMostQueuedBytes; always at least one.
+std::size_t MostQueuedMatrices(const ZTR_MATRIX_INIT_DATA& format) {
+    const std::size_t entry = format.bIsFloat != 0 ? sizeof(double) : sizeof(int);
+    const std::size_t entries = static_cast<std::size_t>(std::max(format.nRow, 1)) *
+                                static_cast<std::size_t>(std::max(format.nCol, 1));
+    return std::max<std::size_t>(1, kMostQueuedBytes / (entries * entry));
+}
 
 class CMatrixToScalar : public CZtrDeclaredBlock<CMatrixToScalar> {
 public:
@@ -70,6 +86,8 @@ public:
         ZTR_SCALAR_INIT_DATA output{m_input.bIsFloat};
         SetOutputInitData(0, &output);
         m_position.Restart();
+        m_mostQueued = MostQueuedMatrices(m_input);
+        m_reportedFull = false;
         return S_OK;
     }
 
@@ -143,6 +161,17 @@ private:
             return;
         }
         CZtrSingleLock lock(&m_queueLock);
+        if (!m_canLoseData && m_queue.size() >= m_mostQueued) {
+            if (!m_reportedFull) {
+                m_reportedFull = true;
+                PrintWarning(
+                    "Math.Matrix.MatrixToScalar -- The queue of %zu matrices is full: matrices "
+                    "are dropped until it has room\n",
+                    m_mostQueued);
+            }
+            return;
+        }
+        m_reportedFull = false;
         if (m_queue.empty() || !m_canLoseData) {
             auto* matrix =
                 static_cast<IDTMatrix*>(ZtrCreateDatatype(&CLSID_DTMatrix, &IID_IDTMatrix));
@@ -189,6 +218,8 @@ private:
     HANDLE m_wakeEvent = nullptr;
     CZtrCriticalSection m_queueLock;
     std::deque<IDTMatrix*> m_queue;
+    std::size_t m_mostQueued = 1;
+    bool m_reportedFull = false;  // guarded by m_queueLock
 };
 
 }  // namespace

@@ -67,14 +67,8 @@ public:
     }
     STDMETHOD(CloseCustomDlg)() override { return CloseTransportDialog(); }
 
-    // Too slow to read anything below a quarter; a quarter as it is; faster speeds rounded up
-    // to whole numbers of buffers.
-    static float EffectiveSpeed(double speed) {
-        if (speed < 0.25) {
-            return 0.0f;
-        }
-        return speed == 0.25 ? 0.25f : static_cast<float>(std::ceil(speed));
-    }
+    // The speed the file plays at: the one set, none below 0.
+    static double PlaySpeed(double speed) { return speed > 0.0 ? speed : 0.0; }
 
 private:
     void UpdateControls() override;
@@ -84,14 +78,17 @@ private:
 
     double m_speed = 1.0;
     // Written by commands from the GUI or scheduler thread, read by Execute.
-    std::atomic<float> m_effectiveSpeed{1.0f};
+    std::atomic<double> m_playSpeed{1.0};
+    // The part of a frame a pass could not read: the next pass reads it, so that the frames read
+    // add up to the speed exactly over time.
+    double m_frameCarry = 0.0;
     std::vector<CSpeedResampler> m_resamplers;
 };
 
 STDMETHODIMP CWaveFileReaderVariableSpeed::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
     if (pValue != nullptr && ID == kSpeed) {
         m_speed = pValue->value.d;
-        m_effectiveSpeed = EffectiveSpeed(m_speed);
+        m_playSpeed = PlaySpeed(m_speed);
         return S_OK;
     }
     return CWaveReaderBlock::SetParam(ID, pValue);
@@ -115,13 +112,17 @@ void CWaveFileReaderVariableSpeed::UpdateControls() {
 // A file changed while the patch runs keeps the resamplers: it has the same channels.
 void CWaveFileReaderVariableSpeed::AllocateBuffers() {
     m_resamplers = std::vector<CSpeedResampler>(m_initData.dwNumChannels);
+    m_frameCarry = 0.0;
 }
 
 void CWaveFileReaderVariableSpeed::ReadBuffer(bool& endOfFile) {
     const DWORD length = m_file->GetLength();
     const DWORD samples = m_initData.dwMaxNumSamples;
     m_file->SeekToFrame(length != 0 ? m_savedPosition % length : 0);
-    const auto frames = static_cast<DWORD>(static_cast<float>(samples) * m_effectiveSpeed);
+    const double speed = m_playSpeed;
+    const double wanted = static_cast<double>(samples) * speed + m_frameCarry;
+    const auto frames = static_cast<DWORD>(wanted);
+    m_frameCarry = wanted - frames;
     if (frames == 0) {
         OutputSilence();
         return;
@@ -145,12 +146,11 @@ void CWaveFileReaderVariableSpeed::ReadBuffer(bool& endOfFile) {
     }
     auto* out = static_cast<IDTSoundBuffer*>(LockOutput(0));
     if (out != nullptr) {
-        const double ratio = static_cast<double>(frames) / samples;
         for (DWORD c = 0; c < channels; ++c) {
             float* from = nullptr;
             float* to = nullptr;
             if (SUCCEEDED(scratch->GetBuffer(c, &from)) && SUCCEEDED(out->GetBuffer(c, &to))) {
-                m_resamplers[c].Process(from, frames, to, samples, ratio);
+                m_resamplers[c].Process(from, frames, to, samples, speed);
             }
         }
         UnlockOutput(0);

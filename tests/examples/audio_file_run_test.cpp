@@ -48,7 +48,8 @@ using AudioFileRunTest = ExamplesTest;
 
 TEST_F(AudioFileRunTest, FiltersATuneAndMixesItWithASineIntoAWavFile) {
     if (std::system("command -v sox > /dev/null && command -v ffmpeg > /dev/null") != 0) {
-        GTEST_SKIP() << "sox or ffmpeg missing";
+        GTEST_FAIL()
+            << "the oracle did not answer (sox or ffmpeg missing; the test command installs it)";
     }
     TempFolder folder;
     const std::string tune = folder.Path() + "/tune.flac";
@@ -99,7 +100,7 @@ TEST_F(AudioFileRunTest, FiltersATuneAndMixesItWithASineIntoAWavFile) {
     };
     std::size_t start = 0;
     while ((start + 1) * kBufferSamples <= samples &&
-           (holds(start, [](std::size_t n) { return Hum(n) * 32767.0; }) ||
+           (holds(start, [](std::size_t n) { return Hum(n) * 32768.0; }) ||
             holds(start, [](std::size_t) { return 0.0; }))) {
         ++start;
     }
@@ -114,7 +115,7 @@ TEST_F(AudioFileRunTest, FiltersATuneAndMixesItWithASineIntoAWavFile) {
     for (std::size_t i = 0; i < tuneSamples.size() && first + i < samples; ++i) {
         y = g * tuneSamples[i] + p * y;
         const std::size_t n = first + i;
-        ASSERT_NEAR(SampleAt(bytes, n), (y + Hum(n)) * 32767.0, kTolerance) << "sample " << n;
+        ASSERT_NEAR(SampleAt(bytes, n), (y + Hum(n)) * 32768.0, kTolerance) << "sample " << n;
     }
 }
 

@@ -24,7 +24,7 @@ TEST_F(DoubledRunTest, RecordsTheDoubledToneIntoAWavFile) {
     const std::vector<std::int16_t> samples = WaveSamples(bytes);
     for (std::size_t n = 0; n < samples.size(); ++n) {
         const double expected =
-            -0.5 * std::cos(2 * std::numbers::pi * 880.0 * n / 44100.0) * 32767.0;
+            -0.5 * std::cos(2 * std::numbers::pi * 880.0 * n / 44100.0) * 32768.0;
         ASSERT_NEAR(samples[n], expected, 1.01) << "sample " << n;
     }
 }

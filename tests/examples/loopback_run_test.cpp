@@ -15,7 +15,7 @@ namespace {
 constexpr std::size_t kSamples = 1764;  // 25 fps at 44100 Hz, 16-bit mono in the file
 
 double Tone(std::size_t n) {
-    return std::sin(2 * std::numbers::pi * 440.0 * static_cast<double>(n) / 44100.0) * 32767.0;
+    return std::sin(2 * std::numbers::pi * 440.0 * static_cast<double>(n) / 44100.0) * 32768.0;
 }
 
 // The buffer of the tone the samples are (a buffer's phase repeats every five buffers), or -1.

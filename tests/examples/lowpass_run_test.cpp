@@ -31,7 +31,7 @@ TEST_F(LowPassRunTest, RecordsTheFilteredSineIntoAWavFile) {
         const auto x = static_cast<float>(std::sin(2 * std::numbers::pi * 440.0 * n / 44100.0));
         first = g * x + p * first;
         second = g * first + p * second;
-        ASSERT_NEAR(samples[n], second * 32767.0, 1.01) << "sample " << n;
+        ASSERT_NEAR(samples[n], second * 32768.0, 1.01) << "sample " << n;
     }
 }
 

@@ -6,6 +6,8 @@
 #include "examples_support.h"
 #include "zontara/app/patch_file.h"
 #include "zontara/app/patch_view.h"
+#include "zontara/core/block_instance.h"
+#include "zontara/core/param_value.h"
 #include "zontara/core/patch_data.h"
 
 namespace examplestest {
@@ -33,6 +35,29 @@ TEST_F(MathExampleTest, PrintsTheCountSquaredPlusTheCount) {
     pView->OnUnlock();
     EXPECT_TRUE(printed) << sink.Text();
     EXPECT_EQ(sink.Text().find("Invalid Input Data"), std::string::npos) << sink.Text();
+}
+
+// A user who types a formula that does not parse gets the parser's message and a patch that does
+// not lock, instead of a patch that runs and outputs 0 forever.
+TEST_F(MathExampleTest, AFormulaThatDoesNotParseKeepsThePatchFromLocking) {
+    std::string error;
+    std::unique_ptr<CPatchView> pView =
+        ztr::LoadPatchFile(ExamplesFolder() + "/math_formula.ztr", &error);
+    ASSERT_NE(pView, nullptr) << error;
+    CPatchData* pData = pView->GetPatchData();
+    int edited = 0;
+    for (CBlockInstance* pBlock : pData->GetBlocks()) {
+        if (pBlock->GetName() == "UnaryGenericFunction" ||
+            pBlock->GetName() == "BinaryGenericFunction") {
+            ASSERT_EQ(pBlock->SetParam(0, CParamValue(std::string("x+"))), S_OK);
+            ++edited;
+        }
+    }
+    ASSERT_GT(edited, 0);
+    EXPECT_FALSE(pData->Initialize(FALSE)) << sink.Text();
+    EXPECT_NE(sink.Text().find("Unexpected eof in line 1 and column 3"), std::string::npos)
+        << sink.Text();
+    pData->Release();
 }
 
 // Counts 1, 2, 3 make 50 + 40 sin(n / 5), truncated: 57, 65, 72; the graph display takes every

@@ -30,7 +30,7 @@ TEST_F(SineRunTest, RecordsATuneIntoAWavFile) {
     EXPECT_EQ(U32At(bytes, 40), data);
     const std::vector<std::int16_t> samples = WaveSamples(bytes);
     for (std::size_t n = 0; n < samples.size(); ++n) {
-        const double expected = std::sin(2 * std::numbers::pi * 440.0 * n / 44100.0) * 32767.0;
+        const double expected = std::sin(2 * std::numbers::pi * 440.0 * n / 44100.0) * 32768.0;
         ASSERT_NEAR(samples[n], expected, 1.01) << "sample " << n;
     }
 }

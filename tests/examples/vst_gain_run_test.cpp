@@ -23,7 +23,7 @@ TEST_F(VstGainRunTest, RecordsTheToneThroughThePluginAtHalfLevel) {
     const std::size_t frames = samples.size() / 2;
     for (std::size_t n = 0; n < frames; ++n) {
         const double expected =
-            0.5 * std::sin(2 * std::numbers::pi * 440.0 * n / 44100.0) * 32767.0;
+            0.5 * std::sin(2 * std::numbers::pi * 440.0 * n / 44100.0) * 32768.0;
         for (std::size_t c = 0; c < 2; ++c) {
             ASSERT_NEAR(samples[2 * n + c], expected, 1.01) << "frame " << n << " channel " << c;
         }

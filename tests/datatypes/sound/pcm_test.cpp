@@ -49,13 +49,34 @@ std::vector<float> SamplesOf(IDTSoundBuffer* buffer, DWORD channel) {
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 TEST(Pcm, SixteenBitsRoundAndLimit) {
-    // 1.0 and -1.0 map to +-32767; 0.5 gives 16383.5, rounded to even; beyond the range limits.
-    Ptr<IDTSoundBuffer> buffer = MonoWith({1.0f, -1.0f, 0.0f, 0.5f, 2.0f, -2.0f, kNaN});
+    // Scaled by 32768 as reading divides by it: 1.0 is limited to 32767, -1.0 gives -32768, 0.5
+    // 16384, and 0.25 + half a step 8192.5, rounded to even; beyond the range limits.
+    Ptr<IDTSoundBuffer> buffer =
+        MonoWith({1.0f, -1.0f, 0.0f, 0.5f, 2.0f, -2.0f, kNaN, 0.25f + 0.5f / 32768});
     WaveFormat format = Format(1, 16);
-    Bytes pcm(14, 0xAA);
+    Bytes pcm(16, 0xAA);
     ASSERT_EQ(buffer->ConvertToPCM(0, 0, &format, pcm.data()), S_OK);
-    EXPECT_EQ(pcm, (Bytes{0xFF, 0x7F, 0x01, 0x80, 0x00, 0x00, 0x00, 0x40, 0xFF, 0x7F, 0x00, 0x80,
-                          0x00, 0x00}));
+    EXPECT_EQ(pcm, (Bytes{0xFF, 0x7F, 0x00, 0x80, 0x00, 0x00, 0x00, 0x40, 0xFF, 0x7F, 0x00, 0x80,
+                          0x00, 0x00, 0x00, 0x20}));
+}
+
+// Every 16-bit and 8-bit value read and written back keeps its bits.
+TEST(Pcm, EveryValueSurvivesARoundTrip) {
+    for (WORD bits : {WORD{8}, WORD{16}}) {
+        const std::size_t count = bits == 16 ? 65536 : 256;
+        const std::size_t width = bits / 8;
+        Bytes pcm(count * width);
+        for (std::size_t v = 0; v < count; ++v) {
+            for (std::size_t b = 0; b < width; ++b)
+                pcm[v * width + b] = static_cast<BYTE>(v >> (8 * b));
+        }
+        WaveFormat format = Format(1, bits);
+        Ptr<IDTSoundBuffer> buffer = MakeSoundBuffer(1, static_cast<DWORD>(count), 44100);
+        ASSERT_EQ(buffer->ConvertFromPCM(0, 0, &format, pcm.data()), S_OK);
+        Bytes back(pcm.size(), 0xAA);
+        ASSERT_EQ(buffer->ConvertToPCM(0, 0, &format, back.data()), S_OK);
+        EXPECT_EQ(back, pcm) << bits << " bits";
+    }
 }
 
 TEST(Pcm, EightBitsRoundAndLimit) {
@@ -90,7 +111,7 @@ TEST(Pcm, InterleavedFramesTouchOnlyTheirChannel) {
     ASSERT_EQ(buffer->ConvertToPCM(0, 2, &format, pcm.data()), S_OK);
     ASSERT_EQ(buffer->ConvertToPCM(1, 0, &format, pcm.data()), S_OK);
     // Frames of three 16-bit samples: channel 0 <- buffer channel 1, channel 2 <- channel 0.
-    const Bytes frame = {0x01, 0x80, 0xAA, 0xAA, 0x00, 0x40};
+    const Bytes frame = {0x00, 0x80, 0xAA, 0xAA, 0x00, 0x40};
     Bytes expected;
     for (int i = 0; i < 3; ++i)
         expected.insert(expected.end(), frame.begin(), frame.end());
@@ -101,7 +122,7 @@ TEST(Pcm, InterleavedFramesTouchOnlyTheirChannel) {
     ASSERT_EQ(back->ConvertFromPCM(2, 0, &format, pcm.data()), S_OK);
     ASSERT_EQ(back->ConvertFromPCM(0, 1, &format, pcm.data()), S_OK);
     EXPECT_EQ(SamplesOf(back.get(), 0), std::vector<float>(3, 0.5f));
-    EXPECT_EQ(SamplesOf(back.get(), 1), std::vector<float>(3, -32767.0f / 32768.0f));
+    EXPECT_EQ(SamplesOf(back.get(), 1), std::vector<float>(3, -1.0f));
 }
 
 TEST(Pcm, UnsupportedFormatsAndChannelsAreRefused) {

@@ -69,13 +69,28 @@ TEST(Norma, ScalesTheLoudestSampleToTheLevel) {
     EXPECT_EQ(value.value.d, 3.0);
 }
 
-TEST(Norma, SilenceBecomesNotANumber) {
+// A silent buffer has no loudest sample: it passes as it is, never as not-a-number.
+TEST(Norma, SilencePassesAsItIs) {
     LevelRun run(CLSID_AToolsNorma);
     ASSERT_EQ(run.feed.host.Init(), S_OK);
-    run.Pass({0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f});
-    for (float s : run.feed.Published(1)) {
-        EXPECT_TRUE(std::isnan(s));
+    run.Pass({0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, -0.0f, 0.0f, 0.0f});
+    for (DWORD ch = 0; ch < 2; ++ch) {
+        for (float s : run.feed.Published(ch)) {
+            EXPECT_EQ(s, 0.0f);
+        }
     }
+}
+
+// The level the loudest sample reaches is a parameter, read back as it was set.
+TEST(Norma, ScalesToTheLevelParameter) {
+    LevelRun run(CLSID_AToolsNorma);
+    ASSERT_EQ(run.feed.host.Init(), S_OK);
+    ASSERT_EQ(run.feed.host.SetDouble(1, 0.5), S_OK);
+    run.Pass({0.25f, -0.125f, 0.0f, 0.1f}, {0.0f, 0.0f, 0.0f, 0.0f});
+    EXPECT_EQ(run.feed.Published(0), (std::vector<float>{0.5f, -0.25f, 0.0f, 0.2f}));
+    ZTR_PARAM_VALUE value{};
+    ASSERT_EQ(run.feed.host.block()->GetParam(1, &value), S_OK);
+    EXPECT_EQ(value.value.d, 0.5);
 }
 
 // In place: the output is the input object, squared where it stands.

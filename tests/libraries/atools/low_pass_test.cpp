@@ -114,7 +114,8 @@ struct CascadeCase {
 // every section pass its input unchanged; a cut-off of 0 passes nothing.
 TEST(XLowPass, FiltersTheStreamAsTheRecurrenceDoes) {
     if (!ReferenceAvailable()) {
-        GTEST_SKIP() << "python3 with numpy is not installed";
+        GTEST_FAIL() << "the oracle did not answer (python3 with numpy is not installed; the test "
+                        "command installs it)";
     }
     const CascadeCase cases[] = {{2000.0, 1}, {500.0, 3}, {8000.0, 2}, {kRate / 4.0, 2}, {0.0, 1}};
     const auto left = Noise(1, 3 * kSamples);
@@ -141,7 +142,8 @@ TEST(XLowPass, FiltersTheStreamAsTheRecurrenceDoes) {
 // channel is filtered; the first channel starts again from zero at its next loud buffer.
 TEST(XLowPass, SilenceRestartsEveryChannel) {
     if (!ReferenceAvailable()) {
-        GTEST_SKIP() << "python3 with numpy is not installed";
+        GTEST_FAIL() << "the oracle did not answer (python3 with numpy is not installed; the test "
+                        "command installs it)";
     }
     LowPassRun run(1500.0, 2);
     const auto left = Noise(3, 3 * kSamples);
@@ -162,7 +164,8 @@ TEST(XLowPass, SilenceRestartsEveryChannel) {
 // restart the cascade from zero memory with the parameters of the moment.
 TEST(XLowPass, ParametersSetWhileLockedRestartTheCascade) {
     if (!ReferenceAvailable()) {
-        GTEST_SKIP() << "python3 with numpy is not installed";
+        GTEST_FAIL() << "the oracle did not answer (python3 with numpy is not installed; the test "
+                        "command installs it)";
     }
     LowPassRun run(2000.0, 1);
     const auto left = Noise(5, 4 * kSamples);

@@ -137,7 +137,7 @@ protected:
     HRESULT Play(int b) {
         for (DWORD c = 0; c < m_channels; ++c) {
             for (DWORD i = 0; i < kSamples; ++i) {
-                input->SetSample(c, i, Value(b, c, i) / 32767.0f);
+                input->SetSample(c, i, Value(b, c, i) / 32768.0f);
             }
         }
         return block->Execute();
@@ -323,7 +323,7 @@ TEST(DirectSoundLoop, WhatIsPlayedIsWhatIsRecorded) {
     for (int b = 1; b <= kBuffers; ++b) {
         for (DWORD c = 0; c < 2; ++c) {
             for (DWORD i = 0; i < kSamples; ++i) {
-                in->SetSample(c, i, Value(b, c, i) / 32767.0f);
+                in->SetSample(c, i, Value(b, c, i) / 32768.0f);
             }
         }
         ASSERT_EQ(player.Execute(), S_OK);

@@ -66,26 +66,58 @@ TEST(BinaryGenericFunction, AnInvalidFirstInputGivesAnInvalidOutputAndOneMessage
     EXPECT_EQ(host.scheduler.CountOf("LockInput"), 1);
 }
 
-TEST(GenericFunction, ASyntaxErrorWarnsAtCheckAndAtEveryExecutionAndGivesAValidZero) {
+// A formula that does not parse could only ever output 0: Check reports the parser's message
+// once, as a warning, and refuses the run.
+TEST(GenericFunction, AFormulaThatDoesNotParseRefusesCheckWithTheParsersMessage) {
+    std::string deep;
+    for (int i = 0; i < 40; ++i)
+        deep += '(';
+    deep += 'x';
+    for (int i = 0; i < 40; ++i)
+        deep += ')';
+    struct Case {
+        bool binary;
+        std::string formula;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {true, "x+", "Unexpected eof in line 1 and column 3\n"},
+        {false, "2x", "Unexpected 'x' in line 1 and column 2\n"},
+        {false, deep, "Parser stack overflow"},
+    };
+    for (const Case& c : cases) {
+        BlockUnderTest host(c.binary ? static_cast<IZontaraBlock*>(new CBinaryGenericFunction)
+                                     : static_cast<IZontaraBlock*>(new CUnaryGenericFunction));
+        ASSERT_EQ(host.SetText(0, c.formula.c_str()), S_OK);
+        host.scheduler.SetInt(0, 4);
+        host.scheduler.SetInt(1, 5);
+        EXPECT_EQ(host.Ready(), E_FAIL) << c.formula;
+        const std::vector<std::string> warnings = host.manager.Texts(ZTRM_WARNING_LEVEL);
+        ASSERT_EQ(warnings.size(), 1U) << c.formula;
+        EXPECT_EQ(warnings[0].rfind(c.warning, 0), 0U) << warnings[0];
+
+        ZTR_PARAM_VALUE back{};
+        ASSERT_EQ(host.block->GetParam(0, &back), S_OK);
+        EXPECT_EQ(back.castType, ZTRP_STRING_CAST);
+        EXPECT_EQ(back.value.pch, c.formula);
+    }
+}
+
+// A formula changed to a broken one while the patch runs: every execution warns and gives a
+// valid 0.
+TEST(GenericFunction, ABrokenFormulaSetWhileRunningWarnsAtEveryExecutionAndGivesAValidZero) {
     BlockUnderTest host(new CBinaryGenericFunction);
-    ASSERT_EQ(host.SetText(0, "x+"), S_OK);
     host.scheduler.SetInt(0, 4);
     host.scheduler.SetInt(1, 5);
     ASSERT_EQ(host.Ready(), S_OK);
+    ASSERT_EQ(host.SetText(0, "x+"), S_OK);
+    ASSERT_EQ(host.Execute(), S_OK);
+    ASSERT_EQ(host.Execute(), S_OK);
     const std::string warning = "Unexpected eof in line 1 and column 3\n";
-    EXPECT_EQ(host.manager.Texts(ZTRM_WARNING_LEVEL), std::vector<std::string>{warning});
-    ASSERT_EQ(host.Execute(), S_OK);
-    ASSERT_EQ(host.Execute(), S_OK);
-    EXPECT_EQ(host.manager.Texts(ZTRM_WARNING_LEVEL),
-              (std::vector<std::string>{warning, warning, warning}));
+    EXPECT_EQ(host.manager.Texts(ZTRM_WARNING_LEVEL), (std::vector<std::string>{warning, warning}));
     const Published p = host.scheduler.Last();
     EXPECT_TRUE(p.valid);
     EXPECT_EQ(p.integer, 0);
-
-    ZTR_PARAM_VALUE back{};
-    ASSERT_EQ(host.block->GetParam(0, &back), S_OK);
-    EXPECT_EQ(back.castType, ZTRP_STRING_CAST);
-    EXPECT_STREQ(back.value.pch, "x+");
 }
 
 TEST(UnaryGenericFunction, OnlyXHasAValueAndTheOutputTakesTheInputsKind) {

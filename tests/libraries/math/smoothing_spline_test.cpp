@@ -122,7 +122,8 @@ TEST(SmoothingSpline, MatchesScipyFromInterpolationToThePolynomialLimit) {
     bool available = false;
     const auto expected = Oracle(cases.str(), available);
     if (!available)
-        GTEST_SKIP() << "python3 with scipy is not installed";
+        GTEST_FAIL() << "the oracle did not answer (python3 with scipy is not installed; the test "
+                        "command installs it)";
     ASSERT_EQ(expected.size(), ours.size());
     for (std::size_t c = 0; c < ours.size(); ++c) {
         ASSERT_EQ(expected[c].size(), ours[c].size()) << names[c];

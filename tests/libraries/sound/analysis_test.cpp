@@ -187,7 +187,8 @@ TEST(FrameFeatures, AgreesWithNumpy) {
 
     const auto expected = NumpyFeatures(signals);
     if (expected.empty())
-        GTEST_SKIP() << "python3 with numpy is not available";
+        GTEST_FAIL() << "the oracle did not answer (python3 with numpy is not available; the test "
+                        "command installs it)";
     ASSERT_EQ(expected.size(), signals.size());
     for (std::size_t s = 0; s < signals.size(); ++s) {
         const auto& [rate, x] = signals[s];

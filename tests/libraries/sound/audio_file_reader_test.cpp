@@ -79,7 +79,8 @@ TEST(AudioFileSource, DecodesEachFormatToTheEndAsFfprobeCountsIt) {
         SCOPED_TRACE(media.name);
         const std::string path = Made(media);
         if (path.empty()) {
-            GTEST_SKIP() << "sox, ffmpeg or ffprobe missing";
+            GTEST_FAIL() << "the oracle did not answer (sox, ffmpeg or ffprobe missing; the test "
+                            "command installs it)";
         }
         const long expected = ExpectedFrames(path);
         ASSERT_GT(expected, 0);
@@ -249,7 +250,8 @@ TEST(AudioFileReaderBlock, PlaysEachFormatToTheEndWithTheBuffersFfprobeCounts) {
         SCOPED_TRACE(media.name);
         const std::string path = Made(media);
         if (path.empty()) {
-            GTEST_SKIP() << "sox, ffmpeg or ffprobe missing";
+            GTEST_FAIL() << "the oracle did not answer (sox, ffmpeg or ffprobe missing; the test "
+                            "command installs it)";
         }
         const long expected = ExpectedFrames(path);
         GenericHost host(CLSID_SoundAudioFileReader);
@@ -301,7 +303,8 @@ TEST(AudioFileReaderBlock, RefusesFilesThatDoNotDecodeAndPlaysWhatACutFileHolds)
     }
     const std::string mp3 = Made(kMediaFiles[0]);
     if (mp3.empty()) {
-        GTEST_SKIP() << "sox, ffmpeg or ffprobe missing";
+        GTEST_FAIL() << "the oracle did not answer (sox, ffmpeg or ffprobe missing; the test "
+                        "command installs it)";
     }
     Bytes whole = soundtest::ReadBytes(mp3);
     const std::string cut = TempPath("cut.mp3");

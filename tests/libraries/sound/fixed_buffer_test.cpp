@@ -195,7 +195,7 @@ protected:
     void Play(int b) {
         for (DWORD c = 0; c < 2; ++c) {
             for (DWORD i = 0; i < kSamples; ++i) {
-                input->SetSample(c, i, Value(b, c, i) / 32767.0f);
+                input->SetSample(c, i, Value(b, c, i) / 32768.0f);
             }
         }
         ASSERT_EQ(block.Execute(), S_OK);

@@ -1,7 +1,7 @@
 // (The test environment is set up once, in audio_file_reader_test.cpp.)
 // WaveFileReaderVariableSpeed: how many frames each speed reads per buffer (seen in the passes it
-// takes to reach the end of a file), a sine read at speed 1 equal to the file, and no jump at
-// the joins of buffers resampled at speed 2.
+// takes to reach the end of a file), a sine read at speed 1 equal to the file, no jump at the
+// joins of buffers resampled at speed 2, and a tone at four speeds following its resampled sine.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -54,10 +54,11 @@ TEST(WaveFileReaderVariableSpeed, SpeedsReadTheirFramesPerBuffer) {
         DWORD rate, frames, buffer;
         int passes;  // to the end of the file; 0: never
     };
+    // Fractions of a frame carry over to the next pass: 1.3 reads 130 frames per pass on average.
     const Case cases[] = {
-        {1.0, 8000, 1000, 100, 10}, {2.0, 8000, 1000, 100, 5},     {1.3, 8000, 1000, 100, 5},
-        {0.5, 8000, 1000, 100, 10}, {0.25, 44100, 4410, 1764, 10}, {0.2, 8000, 1000, 100, 0},
-        {3.5, 8000, 1000, 100, 3},
+        {1.0, 8000, 1000, 100, 10}, {2.0, 8000, 1000, 100, 5},     {1.3, 8000, 1000, 100, 8},
+        {0.5, 8000, 1000, 100, 20}, {0.25, 44100, 4410, 1764, 10}, {0.2, 8000, 1000, 100, 50},
+        {3.5, 8000, 1000, 100, 3},  {0.0, 8000, 1000, 100, 0},     {1.0 / 3, 8000, 1000, 99, 31},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.speed);
@@ -152,6 +153,73 @@ TEST(WaveFileReaderVariableSpeed, BufferJoinsAtSpeedTwoAreSeamless) {
     EXPECT_NEAR(peak, amplitude, 0.01);  // the tone passes the filter whole
     host.Stop();
     host.Done();
+}
+
+// A looping 441 Hz sine played at a speed s is a sine of 441 s Hz: once the filter has started,
+// every sample follows one such sine, fitted to the first buffer, to within the filter's ripple. A
+// gap, a phase jump at a join or a speed rounded to another one all break the fit.
+TEST(WaveFileReaderVariableSpeed, EverySpeedPlaysAPhaseContinuousResampledTone) {
+    const std::string path = TempPath("sine_speeds.wav");
+    soundtest::WriteBytes(
+        path,
+        WavBuilder().Riff().Format(1, 1, 44100, 16).Data16(Sine(44100, 441.0 / 44100)).Build());
+    const double amplitude = 16000.0 / 32768;
+    const struct {
+        double speed;
+        DWORD buffer;
+    } cases[] = {{0.25, 1764}, {0.7, 1764}, {1.3, 1764}, {2.5, 1764}, {0.25, 256}, {2.5, 64}};
+    for (const auto& c : cases) {
+        const double speed = c.speed;
+        const DWORD kBuffer = c.buffer;
+        // Past the filter's start, well over a second of sound.
+        const int kPasses = static_cast<int>(10240 / c.buffer) + 60000 / static_cast<int>(c.buffer);
+        SCOPED_TRACE(::testing::Message() << "speed " << speed << ", buffer " << kBuffer);
+        GenericHost host(CLSID_SoundWaveFileReaderVariableSpeed);
+        Begin(host, path, kBuffer, speed);
+        ASSERT_EQ(host.SetInt(kLoop, 1), S_OK);
+        std::vector<float> played;
+        for (int k = 0; k < kPasses; ++k) {
+            ASSERT_EQ(host.Execute(), S_OK);
+            const auto samples =
+                ChannelOf(host.scheduler.Published(0).at(k).serialized, kBuffer, 0);
+            played.insert(played.end(), samples.begin(), samples.end());
+        }
+        // The tone starts once the filter has filled; the fit begins a buffer later.
+        std::size_t start = 0;
+        while (start < played.size() && std::abs(played[start]) < 1e-3f)
+            ++start;
+        start += kBuffer;
+        ASSERT_LT(start + 4 * kBuffer, played.size());
+        const double w = 2 * std::numbers::pi * 441.0 * speed / 44100;
+        // Least squares of a sin + b cos over one buffer.
+        double ss = 0, cc = 0, sc = 0, ys = 0, yc = 0;
+        for (std::size_t i = start; i < start + kBuffer; ++i) {
+            const double si = std::sin(w * static_cast<double>(i));
+            const double ci = std::cos(w * static_cast<double>(i));
+            ss += si * si;
+            cc += ci * ci;
+            sc += si * ci;
+            ys += played[i] * si;
+            yc += played[i] * ci;
+        }
+        const double det = ss * cc - sc * sc;
+        const double a = (ys * cc - yc * sc) / det;
+        const double b = (yc * ss - ys * sc) / det;
+        EXPECT_NEAR(std::hypot(a, b), amplitude, 0.01);
+        double worst = 0;
+        std::size_t worstAt = 0;
+        for (std::size_t i = start; i < played.size(); ++i) {
+            const double t = static_cast<double>(i);
+            const double error = std::abs(played[i] - (a * std::sin(w * t) + b * std::cos(w * t)));
+            if (error > worst) {
+                worst = error;
+                worstAt = i;
+            }
+        }
+        EXPECT_LT(worst, 0.01) << "at sample " << worstAt << " of " << played.size();
+        host.Stop();
+        host.Done();
+    }
 }
 
 TEST(WaveFileReaderVariableSpeed, ExternalClockSetsTheBufferAndRenumbersTheTransport) {

@@ -45,7 +45,7 @@ float InputSample(DWORD channel, DWORD i) {
 }
 
 std::int16_t Pcm16(float s) {
-    return static_cast<std::int16_t>(std::lrint(s * 32767.0f));
+    return static_cast<std::int16_t>(std::lrint(s * 32768.0f));
 }
 
 class WriterTest : public ::testing::Test {

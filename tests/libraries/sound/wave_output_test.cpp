@@ -91,7 +91,7 @@ protected:
     void Fill(int b) {
         for (DWORD c = 0; c < 6; ++c) {
             for (DWORD i = 0; i < kSamples; ++i) {
-                input->SetSample(c, i, Value(b, c, i) / 32767.0f);
+                input->SetSample(c, i, Value(b, c, i) / 32768.0f);
             }
         }
     }

@@ -87,7 +87,8 @@ TEST(BinaryOpOracle, AgreesWithNumpy) {
     const std::vector<Case> cases = Cases();
     const std::vector<std::vector<double>> expected = AskNumpy(cases);
     if (expected.empty())
-        GTEST_SKIP() << "python3 with numpy is not installed";
+        GTEST_FAIL() << "the oracle did not answer (python3 with numpy is not installed; the test "
+                        "command installs it)";
     ASSERT_EQ(expected.size(), cases.size());
     for (std::size_t k = 0; k < cases.size(); ++k) {
         const Case& c = cases[k];

@@ -36,7 +36,6 @@ TEST(ItemsOperation, ReducesEveryItemToOneRealScalar) {
         {5, oneToFour, 1.2909944487358056},
         {6, oneToFour, 2.7386127875258306},
         {2, Int(1, 2, {INT_MAX, 1}), -2147483648.0},
-        {4, Real(1, 1, {3}), NAN},
         {0, Real(1, 3, {1, NAN, 5}), 5},
         {1, Real(1, 3, {NAN, -1, 5}), NAN},
         {3, Real(2, 1, {0.5, 1.5}), 1.0},
@@ -57,12 +56,17 @@ TEST(ItemsOperation, ReducesEveryItemToOneRealScalar) {
     }
 }
 
-// An invalid matrix, one without items, or an operation without a reduction: an invalid result.
+// An invalid matrix, one without items, an operation without a reduction, or the sample variance
+// or deviation of a single item (which has none): an invalid result.
 TEST(ItemsOperation, GivesAnInvalidResultWhenThereIsNothingToReduce) {
     const struct {
         int operation;
         Matrix input;
-    } cases[] = {{2, Invalid(Int(1, 2, {1, 2}))}, {2, Real(0, 3, {})}, {9, Int(1, 1, {1})}};
+    } cases[] = {{2, Invalid(Int(1, 2, {1, 2}))},
+                 {2, Real(0, 3, {})},
+                 {9, Int(1, 1, {1})},
+                 {4, Real(1, 1, {3})},
+                 {5, Int(1, 1, {3})}};
     for (const auto& c : cases) {
         MathHost host(CLSID_MathMatrixItemsOperation);
         host.Connect();

@@ -126,6 +126,23 @@ TEST(MatrixToScalar, SwitchingToLoseDataDropsTheQueue) {
     EXPECT_TRUE(block.Outputs().empty());
 }
 
+// Matrices of 8 MiB arriving faster than the block outputs them, with no data to be lost: the
+// queue stops at 64 MiB (eight of them) with one warning, however many more arrive.
+TEST(MatrixToScalar, AFullQueueDropsMatricesWithOneWarning) {
+    const Matrix big = Real(1024, 1024, std::vector<double>(1024 * 1024, 1.5));
+    MatrixToScalar block(0, false, big);
+    for (int i = 0; i < 12; ++i)
+        block.Deliver(big);
+    const std::vector<std::string> warnings = block.manager.Texts(ZTRM_WARNING_LEVEL);
+    ASSERT_EQ(warnings.size(), 1U);
+    EXPECT_NE(warnings[0].find("queue of 8 matrices is full"), std::string::npos) << warnings[0];
+    // The queue drops its matrices when data may be lost: it takes new ones again.
+    EXPECT_EQ(block.Set(kCanLoseData, 1), S_OK);
+    block.Deliver(Real(1024, 1024, std::vector<double>(1024 * 1024, 2.5)));
+    EXPECT_EQ(block.manager.Texts(ZTRM_WARNING_LEVEL).size(), 1U);
+    EXPECT_EQ(block.Set(kCanLoseData, 0), S_OK);
+}
+
 // A producer on another thread delivers while the block runs its passes.
 TEST(MatrixToScalar, TakesMatricesFromAnotherThreadWhileRunning) {
     MatrixToScalar block(0, false, Int(1, 3, {0, 0, 0}));

@@ -168,7 +168,8 @@ TEST(VectorDistance, AgreesWithNumpy) {
     }
     const auto expected = mathtest::AskNumpy(ZTR_VECTOR_DISTANCE_ORACLE, lines.str());
     if (expected.empty())
-        GTEST_SKIP() << "python3 with numpy is not installed";
+        GTEST_FAIL() << "the oracle did not answer (python3 with numpy is not installed; the test "
+                        "command installs it)";
     ASSERT_EQ(expected.size(), cases.size());
     for (std::size_t k = 0; k < cases.size(); ++k) {
         const OracleCase& c = cases[k];

@@ -156,7 +156,7 @@ struct IDTSoundBuffer : IZontaraDatatype {
     STDMETHOD(GetSamplingFrequency)(DWORD* pdwSamplingFrequency) PURE;
     STDMETHOD(SetSample)(DWORD dwChannel, DWORD dwSamplesIdx, float dSample) PURE;
     STDMETHOD(GetSample)(DWORD dwChannel, DWORD dwSamplesIdx, float* pdSample) PURE;
-    // Channel dwSourceChannel into PCM channel dwDestPCMChannel: 16 bits v = s x 32767, 8 bits
+    // Channel dwSourceChannel into PCM channel dwDestPCMChannel: 16 bits v = s x 32768, 8 bits
     // v = (s + 1) x 127.5, rounded to the nearest integer and limited to the sample range.
     STDMETHOD(ConvertToPCM)
     (DWORD dwSourceChannel, DWORD dwDestPCMChannel, void* pWaveFormatEx, void* pBuffer) PURE;
