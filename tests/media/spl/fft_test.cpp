@@ -8,36 +8,17 @@
 #include <vector>
 
 #include "oracle.h"
+#include "oracle_compare.h"
 #include "spl/fft.h"
 #include "spl/memory.h"
 
 namespace {
 
 using spltest::AskOracle;
+using spltest::Flat;
+using spltest::RelativeError;
 using spltest::Request;
 using spltest::TestSignal;
-
-// Largest difference against the oracle, relative to the oracle's largest magnitude.
-double RelativeError(const std::vector<double>& got, const std::vector<double>& want) {
-    EXPECT_EQ(got.size(), want.size());
-    double error = 0.0;
-    double scale = 1e-300;
-    for (std::size_t i = 0; i < std::min(got.size(), want.size()); ++i) {
-        error = std::max(error, std::fabs(got[i] - want[i]));
-        scale = std::max(scale, std::fabs(want[i]));
-    }
-    return error / scale;
-}
-
-template <class C>
-std::vector<double> Flat(const C* values, int n) {
-    std::vector<double> flat;
-    for (int i = 0; i < n; ++i) {
-        flat.push_back(values[i].re);
-        flat.push_back(values[i].im);
-    }
-    return flat;
-}
 
 constexpr int kOrders[] = {0, 1, 3, 11};
 
