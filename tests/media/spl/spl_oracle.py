@@ -106,6 +106,8 @@ def answer(op, p, arrays):
         return firwin(int(p[0]), p[1], p[2], int(p[3]), int(p[4]), int(p[5]))
     if op == 'lfilter':
         return scipy.signal.lfilter(arrays[0], arrays[1], arrays[2])
+    if op == 'sosfilt':
+        return scipy.signal.sosfilt(arrays[0].reshape(-1, 6), arrays[1])
     if op == 'autocorr':
         x, lags, kind = arrays[0], int(p[0]), int(p[1])
         n = len(x)

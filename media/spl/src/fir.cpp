@@ -1,0 +1,204 @@
+#include "spl/fir.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "filter_precision.h"
+#include "spl/windows.h"
+
+namespace {
+
+using spl::AcceptBlock;
+using spl::CoreFor;
+using spl::FirCore;
+
+template <class T>
+void SetDelay(FirCore<T>& core, const T* delay) {
+    const int length = static_cast<int>(core.taps.size());
+    core.position = 0;
+    for (int k = 0; k < length; ++k) {
+        const T value = delay != nullptr ? delay[k] : T(0);
+        core.delay[k] = value;
+        core.delay[k + length] = value;
+    }
+}
+
+template <class T>
+void Init(const char* func, const T* taps, int tapsLen, const T* delay, NSPFirState* state) {
+    if (state == nullptr) {
+        nspError(NSP_StsBadPtr, func, "missing state", __FILE__, __LINE__);
+        return;
+    }
+    if (tapsLen < 1) {
+        nspError(NSP_StsBadLen, func, "no taps", __FILE__, __LINE__);
+        return;
+    }
+    if (!AcceptBlock(func, tapsLen, {taps})) {
+        return;
+    }
+    nspFirFree(state);
+    auto& core = spl::CoreOf<T>(*state);
+    core.taps.assign(taps, taps + tapsLen);
+    core.delay.assign(2 * static_cast<std::size_t>(tapsLen), T(0));
+    SetDelay(core, delay);
+    state->precision = spl::kPrecisionTag<T>;
+}
+
+// One step: the sample joins the delay line at its newest end, then the taps meet the window of
+// the last tapsLen inputs, which the doubled line keeps contiguous.
+template <class T>
+T Step(FirCore<T>& core, T sample) {
+    const int length = static_cast<int>(core.taps.size());
+    core.position = core.position == 0 ? length - 1 : core.position - 1;
+    core.delay[core.position] = sample;
+    core.delay[core.position + length] = sample;
+    const T* window = core.delay.data() + core.position;
+    const T* taps = core.taps.data();
+    T sum = T(0);
+    for (int k = 0; k < length; ++k) {
+        sum += taps[k] * window[k];
+    }
+    return sum;
+}
+
+template <class T>
+T Filter(const char* func, NSPFirState* state, T sample) {
+    auto* core = CoreFor<T>(func, state);
+    return core != nullptr ? Step(*core, sample) : T(0);
+}
+
+template <class T>
+void FilterBlock(const char* func, NSPFirState* state, const T* in, T* out, int n) {
+    auto* core = CoreFor<T>(func, state);
+    if (core == nullptr || !AcceptBlock(func, n, {in, out})) {
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        out[i] = Step(*core, in[i]);
+    }
+}
+
+template <class T>
+void GetDelay(const char* func, const NSPFirState* state, T* delay) {
+    const auto* core = CoreFor<T>(func, state);
+    if (core == nullptr || !AcceptBlock(func, 1, {delay})) {
+        return;
+    }
+    const std::size_t length = core->taps.size();
+    for (std::size_t k = 0; k < length; ++k) {
+        delay[k] = core->delay[core->position + k];
+    }
+}
+
+template <class T>
+void PutDelay(const char* func, NSPFirState* state, const T* delay) {
+    auto* core = CoreFor<T>(func, state);
+    if (core != nullptr && AcceptBlock(func, 1, {delay})) {
+        SetDelay(*core, delay);
+    }
+}
+
+// The ideal response between 0 and f (a fraction of the sampling rate) at offset m from the
+// centre.
+double LowpassIdeal(double f, double m) {
+    const double x = 2.0 * f * m;
+    return 2.0 * f * (x == 0.0 ? 1.0 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x));
+}
+
+enum class Band { kLow, kHigh, kPass };
+
+void Design(const char* func, Band band, double low, double high, double* taps, int tapsLen,
+            NSPWindowType window, int normalise) {
+    const bool frequenciesFit =
+        band == Band::kPass ? (0.0 < low && low < high && high < 0.5) : (0.0 < low && low < 0.5);
+    if (!frequenciesFit) {
+        nspError(NSP_StsBadArg, func, "frequency outside (0, 0.5) or band reversed", __FILE__,
+                 __LINE__);
+        return;
+    }
+    if (tapsLen < 1) {
+        nspError(NSP_StsBadLen, func, "no taps", __FILE__, __LINE__);
+        return;
+    }
+    if (!AcceptBlock(func, tapsLen, {taps})) {
+        return;
+    }
+    const double centre = (tapsLen - 1) / 2.0;
+    for (int i = 0; i < tapsLen; ++i) {
+        const double m = i - centre;
+        switch (band) {
+            case Band::kLow:
+                taps[i] = LowpassIdeal(low, m);
+                break;
+            case Band::kHigh:
+                taps[i] = LowpassIdeal(0.5, m) - LowpassIdeal(low, m);
+                break;
+            case Band::kPass:
+                taps[i] = LowpassIdeal(high, m) - LowpassIdeal(low, m);
+                break;
+        }
+    }
+    nspdWindow(window, taps, tapsLen);
+    if (normalise != 0) {
+        const double reference =
+            band == Band::kLow ? 0.0 : (band == Band::kHigh ? 0.5 : (low + high) / 2.0);
+        double gain = 0.0;
+        for (int i = 0; i < tapsLen; ++i) {
+            gain += taps[i] * std::cos(2.0 * std::numbers::pi * reference * (i - centre));
+        }
+        for (int i = 0; i < tapsLen; ++i) {
+            taps[i] /= gain;
+        }
+    }
+}
+
+}  // namespace
+
+void nspsFirInit(const float* taps, int tapsLen, const float* delay, NSPFirState* state) {
+    Init(__func__, taps, tapsLen, delay, state);
+}
+void nspdFirInit(const double* taps, int tapsLen, const double* delay, NSPFirState* state) {
+    Init(__func__, taps, tapsLen, delay, state);
+}
+float nspsFir(NSPFirState* state, float sample) {
+    return Filter(__func__, state, sample);
+}
+double nspdFir(NSPFirState* state, double sample) {
+    return Filter(__func__, state, sample);
+}
+void nspsbFir(NSPFirState* state, const float* in, float* out, int n) {
+    FilterBlock(__func__, state, in, out, n);
+}
+void nspdbFir(NSPFirState* state, const double* in, double* out, int n) {
+    FilterBlock(__func__, state, in, out, n);
+}
+void nspsFirGetDlyl(const NSPFirState* state, float* delay) {
+    GetDelay(__func__, state, delay);
+}
+void nspsFirSetDlyl(NSPFirState* state, const float* delay) {
+    PutDelay(__func__, state, delay);
+}
+void nspdFirGetDlyl(const NSPFirState* state, double* delay) {
+    GetDelay(__func__, state, delay);
+}
+void nspdFirSetDlyl(NSPFirState* state, const double* delay) {
+    PutDelay(__func__, state, delay);
+}
+
+void nspFirFree(NSPFirState* state) {
+    if (state != nullptr) {
+        *state = NSPFirState{};
+    }
+}
+
+void nspdFirLowpass(double cutoff, double* taps, int tapsLen, NSPWindowType window, int normalise) {
+    Design(__func__, Band::kLow, cutoff, 0.0, taps, tapsLen, window, normalise);
+}
+void nspdFirHighpass(double cutoff, double* taps, int tapsLen, NSPWindowType window,
+                     int normalise) {
+    Design(__func__, Band::kHigh, cutoff, 0.0, taps, tapsLen, window, normalise);
+}
+void nspdFirBandpass(double low, double high, double* taps, int tapsLen, NSPWindowType window,
+                     int normalise) {
+    Design(__func__, Band::kPass, low, high, taps, tapsLen, window, normalise);
+}
