@@ -34,4 +34,23 @@ auto* CoreFor(const char* func, State* state) {
     return core;
 }
 
+// One sample through the state's core by `step` (core, sample) -> output; 0 when refused.
+template <class T, class State, class Step>
+T FilterSample(const char* func, State* state, T sample, Step step) {
+    auto* core = CoreFor<T>(func, state);
+    return core != nullptr ? step(*core, sample) : T(0);
+}
+
+// A block of n samples through the state's core by `step`; `out` may be `in`.
+template <class T, class State, class Step>
+void FilterBlock(const char* func, State* state, const T* in, T* out, int n, Step step) {
+    auto* core = CoreFor<T>(func, state);
+    if (core == nullptr || !AcceptBlock(func, n, {in, out})) {
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        out[i] = step(*core, in[i]);
+    }
+}
+
 }  // namespace spl

@@ -12,6 +12,15 @@ using spl::AcceptBlock;
 using spl::CoreFor;
 using spl::FirCore;
 
+// A filter needs at least one tap.
+bool AcceptTaps(const char* func, const void* taps, int tapsLen) {
+    if (tapsLen < 1) {
+        nspError(NSP_StsBadLen, func, "no taps", __FILE__, __LINE__);
+        return false;
+    }
+    return AcceptBlock(func, tapsLen, {taps});
+}
+
 template <class T>
 void SetDelay(FirCore<T>& core, const T* delay) {
     const int length = static_cast<int>(core.taps.size());
@@ -29,11 +38,7 @@ void Init(const char* func, const T* taps, int tapsLen, const T* delay, NSPFirSt
         nspError(NSP_StsBadPtr, func, "missing state", __FILE__, __LINE__);
         return;
     }
-    if (tapsLen < 1) {
-        nspError(NSP_StsBadLen, func, "no taps", __FILE__, __LINE__);
-        return;
-    }
-    if (!AcceptBlock(func, tapsLen, {taps})) {
+    if (!AcceptTaps(func, taps, tapsLen)) {
         return;
     }
     nspFirFree(state);
@@ -59,23 +64,6 @@ T Step(FirCore<T>& core, T sample) {
         sum += taps[k] * window[k];
     }
     return sum;
-}
-
-template <class T>
-T Filter(const char* func, NSPFirState* state, T sample) {
-    auto* core = CoreFor<T>(func, state);
-    return core != nullptr ? Step(*core, sample) : T(0);
-}
-
-template <class T>
-void FilterBlock(const char* func, NSPFirState* state, const T* in, T* out, int n) {
-    auto* core = CoreFor<T>(func, state);
-    if (core == nullptr || !AcceptBlock(func, n, {in, out})) {
-        return;
-    }
-    for (int i = 0; i < n; ++i) {
-        out[i] = Step(*core, in[i]);
-    }
 }
 
 template <class T>
@@ -116,11 +104,7 @@ void Design(const char* func, Band band, double low, double high, double* taps, 
                  __LINE__);
         return;
     }
-    if (tapsLen < 1) {
-        nspError(NSP_StsBadLen, func, "no taps", __FILE__, __LINE__);
-        return;
-    }
-    if (!AcceptBlock(func, tapsLen, {taps})) {
+    if (!AcceptTaps(func, taps, tapsLen)) {
         return;
     }
     const double centre = (tapsLen - 1) / 2.0;
@@ -161,16 +145,16 @@ void nspdFirInit(const double* taps, int tapsLen, const double* delay, NSPFirSta
     Init(__func__, taps, tapsLen, delay, state);
 }
 float nspsFir(NSPFirState* state, float sample) {
-    return Filter(__func__, state, sample);
+    return spl::FilterSample(__func__, state, sample, Step<float>);
 }
 double nspdFir(NSPFirState* state, double sample) {
-    return Filter(__func__, state, sample);
+    return spl::FilterSample(__func__, state, sample, Step<double>);
 }
 void nspsbFir(NSPFirState* state, const float* in, float* out, int n) {
-    FilterBlock(__func__, state, in, out, n);
+    spl::FilterBlock(__func__, state, in, out, n, Step<float>);
 }
 void nspdbFir(NSPFirState* state, const double* in, double* out, int n) {
-    FilterBlock(__func__, state, in, out, n);
+    spl::FilterBlock(__func__, state, in, out, n, Step<double>);
 }
 void nspsFirGetDlyl(const NSPFirState* state, float* delay) {
     GetDelay(__func__, state, delay);

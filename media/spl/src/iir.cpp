@@ -76,23 +76,6 @@ T Cascade(spl::IirCore<T>& core, T x) {
     return x;
 }
 
-template <class T>
-T Filter(const char* func, NSPIirState* state, T sample) {
-    auto* core = CoreFor<T>(func, state);
-    return core != nullptr ? Cascade(*core, sample) : T(0);
-}
-
-template <class T>
-void FilterBlock(const char* func, NSPIirState* state, const T* in, T* out, int n) {
-    auto* core = CoreFor<T>(func, state);
-    if (core == nullptr || !AcceptBlock(func, n, {in, out})) {
-        return;
-    }
-    for (int i = 0; i < n; ++i) {
-        out[i] = Cascade(*core, in[i]);
-    }
-}
-
 }  // namespace
 
 void nspsIirInit(NSPIirType type, const float* taps, int order, NSPIirState* state) {
@@ -102,16 +85,16 @@ void nspdIirInit(NSPIirType type, const double* taps, int order, NSPIirState* st
     Init(__func__, type, taps, order, state);
 }
 float nspsIir(NSPIirState* state, float sample) {
-    return Filter(__func__, state, sample);
+    return spl::FilterSample(__func__, state, sample, Cascade<float>);
 }
 double nspdIir(NSPIirState* state, double sample) {
-    return Filter(__func__, state, sample);
+    return spl::FilterSample(__func__, state, sample, Cascade<double>);
 }
 void nspsbIir(NSPIirState* state, const float* in, float* out, int n) {
-    FilterBlock(__func__, state, in, out, n);
+    spl::FilterBlock(__func__, state, in, out, n, Cascade<float>);
 }
 void nspdbIir(NSPIirState* state, const double* in, double* out, int n) {
-    FilterBlock(__func__, state, in, out, n);
+    spl::FilterBlock(__func__, state, in, out, n, Cascade<double>);
 }
 
 void nspIirFree(NSPIirState* state) {
