@@ -126,7 +126,9 @@ def answer(op, p, arrays):
     if op == 'dct':
         return scipy.fft.dct(arrays[0], type=3 if p[0] else 2, norm='ortho')
     if op == 'mfcc':
-        return mfcc(*p, arrays[0])
+        fs, nfilters, low, high, ncoeffs, floor, lifter, area, ortho, a, b = p
+        return mfcc(fs, int(nfilters), low, high, int(ncoeffs), floor, lifter, area, ortho, a, b,
+                    arrays[0])
     if op == 'tone':
         rfreq, phase, mag, n = p
         return mag * np.cos(2 * np.pi * rfreq * np.arange(int(n)) + phase)
