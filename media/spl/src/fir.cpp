@@ -1,5 +1,6 @@
 #include "spl/fir.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -7,6 +8,8 @@
 #include "spl/windows.h"
 
 namespace {
+
+constexpr int kBlockChunk = 256;
 
 using spl::AcceptBlock;
 using spl::CoreFor;
@@ -45,6 +48,7 @@ void Init(const char* func, const T* taps, int tapsLen, const T* delay, NSPFirSt
     auto& core = spl::CoreOf<T>(*state);
     core.taps.assign(taps, taps + tapsLen);
     core.delay.assign(2 * static_cast<std::size_t>(tapsLen), T(0));
+    core.history.assign(static_cast<std::size_t>(tapsLen + kBlockChunk), T(0));
     SetDelay(core, delay);
     state->precision = spl::kPrecisionTag<T>;
 }
@@ -64,6 +68,60 @@ T Step(FirCore<T>& core, T sample) {
         sum += taps[k] * window[k];
     }
     return sum;
+}
+
+// A block goes through in chunks laid out after the last tapsLen inputs, oldest first, so each
+// output is one contiguous dot product; four outputs at a time keep four independent sums in
+// flight. Each sum adds its terms in the same order as Step, so both paths give the same values.
+template <class T>
+void StepBlock(FirCore<T>& core, const T* in, T* out, int n) {
+    const int length = static_cast<int>(core.taps.size());
+    const T* taps = core.taps.data();
+    T* history = core.history.data();
+    for (int k = 0; k < length; ++k) {
+        history[length - 1 - k] = core.delay[core.position + k];
+    }
+    for (int start = 0; start < n; start += kBlockChunk) {
+        const int count = std::min(kBlockChunk, n - start);
+        std::copy(in + start, in + start + count, history + length);  // before out: in may be out
+        int i = 0;
+        for (; i + 4 <= count; i += 4) {
+            const T* newest = history + length + i;
+            T s0 = T(0), s1 = T(0), s2 = T(0), s3 = T(0);
+            for (int k = 0; k < length; ++k) {
+                const T t = taps[k];
+                s0 += t * newest[-k];
+                s1 += t * newest[1 - k];
+                s2 += t * newest[2 - k];
+                s3 += t * newest[3 - k];
+            }
+            out[start + i] = s0;
+            out[start + i + 1] = s1;
+            out[start + i + 2] = s2;
+            out[start + i + 3] = s3;
+        }
+        for (; i < count; ++i) {
+            const T* newest = history + length + i;
+            T sum = T(0);
+            for (int k = 0; k < length; ++k) {
+                sum += taps[k] * newest[-k];
+            }
+            out[start + i] = sum;
+        }
+        std::copy(history + count, history + count + length, history);
+    }
+    core.position = 0;
+    for (int k = 0; k < length; ++k) {
+        core.delay[k] = core.delay[k + length] = history[length - 1 - k];
+    }
+}
+
+template <class T>
+void FilterBlock(const char* func, NSPFirState* state, const T* in, T* out, int n) {
+    auto* core = CoreFor<T>(func, state);
+    if (core != nullptr && AcceptBlock(func, n, {in, out})) {
+        StepBlock(*core, in, out, n);
+    }
 }
 
 template <class T>
@@ -151,10 +209,10 @@ double nspdFir(NSPFirState* state, double sample) {
     return spl::FilterSample(__func__, state, sample, Step<double>);
 }
 void nspsbFir(NSPFirState* state, const float* in, float* out, int n) {
-    spl::FilterBlock(__func__, state, in, out, n, Step<float>);
+    FilterBlock(__func__, state, in, out, n);
 }
 void nspdbFir(NSPFirState* state, const double* in, double* out, int n) {
-    spl::FilterBlock(__func__, state, in, out, n, Step<double>);
+    FilterBlock(__func__, state, in, out, n);
 }
 void nspsFirGetDlyl(const NSPFirState* state, float* delay) {
     GetDelay(__func__, state, delay);

@@ -15,8 +15,10 @@ namespace {
 using spltest::Request;
 using spltest::TestSignal;
 
-constexpr int kPieces[] = {1, 30, 5, 64};  // 100 samples
-constexpr int kLength = 100;
+// Block pieces of 1, 5 and 300 samples (past one chunk of the block path) between runs of
+// single samples.
+constexpr int kPieces[] = {1, 30, 5, 64, 300, 7};
+constexpr int kLength = 407;
 
 // Runs `block` over x piece by piece, every other piece one sample at a time through `single`.
 template <class T, class Block, class Single>
@@ -50,6 +52,9 @@ TEST(FiltersTest, FirCarriesItsDelayLineAcrossCallsAndRestoresIt) {
         x, [&](const double* in, double* out, int n) { nspdbFir(&wide, in, out, n); },
         [&](double v) { return nspdFir(&wide, v); });
     EXPECT_LT(spltest::RelativeError(d, want), 1e-14);
+    std::vector<double> line(7);
+    nspdFirGetDlyl(&wide, line.data());
+    EXPECT_EQ(line, std::vector<double>(x.rbegin(), x.rbegin() + 7));
 
     const std::vector<float> ftaps(taps.begin(), taps.end());
     NSPFirState single;
@@ -58,6 +63,15 @@ TEST(FiltersTest, FirCarriesItsDelayLineAcrossCallsAndRestoresIt) {
         x, [&](const float* in, float* out, int n) { nspsbFir(&single, in, out, n); },
         [&](float v) { return nspsFir(&single, v); });
     EXPECT_LT(spltest::RelativeError(s, want), 1e-6);
+
+    // After the last piece (single samples) the line holds the last inputs, newest first; after a
+    // block it is the same.
+    std::vector<double> blockLine(7);
+    nspdFirInit(taps.data(), 7, nullptr, &wide);
+    std::vector<double> scratch(kLength);
+    nspdbFir(&wide, x.data(), scratch.data(), kLength);
+    nspdFirGetDlyl(&wide, blockLine.data());
+    EXPECT_EQ(blockLine, line);
 
     // A delay line saved after 50 samples and given to a fresh state continues the same output.
     nspdFirInit(taps.data(), 7, nullptr, &wide);

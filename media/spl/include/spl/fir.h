@@ -17,6 +17,7 @@ struct FirCore {
     std::vector<T> taps;
     std::vector<T> delay;  // twice the taps: the newest inputs from `position` on, newest first
     int position = 0;
+    std::vector<T> history;  // block filtering: past inputs then a chunk of new ones, oldest first
 };
 
 }  // namespace spl
