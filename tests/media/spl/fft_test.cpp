@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "oracle.h"
 #include "oracle_compare.h"
+#include "spl/dct.h"
 #include "spl/fft.h"
 #include "spl/memory.h"
 
@@ -143,6 +145,40 @@ TEST(FftTest, ComplexTransformsMatchNumpyInPlaceAndNot) {
         NSPcFftPlan cplan(order);
         nspcFft(values.data(), cplan, flags);
         EXPECT_LT(RelativeError(Flat(values.data(), n), answers[c]), 1e-6) << c;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Plans made and destroyed on several threads at once (the planner's tables are shared) each
+// give the same spectrum as one made alone.
+TEST(FftTest, PlansMadeOnManyThreadsAtOnceAgree) {
+    constexpr int kOrder = 9;
+    const std::vector<double> x = spltest::TestSignal(1 << kOrder, 2);
+    std::vector<DCplx> alone(257);
+    {
+        NSPdRealFftPlan plan(kOrder);
+        nspdRealFftNip(x.data(), alone.data(), plan, NSP_Forw);
+    }
+    std::vector<std::vector<DCplx>> results(8, std::vector<DCplx>(257));
+    std::vector<std::thread> threads;
+    for (auto& result : results) {
+        threads.emplace_back([&x, &result] {
+            for (int round = 0; round < 20; ++round) {
+                NSPdRealFftPlan other(3 + round % 8);
+                NSPdDctPlan dct(5 + round);
+                NSPdRealFftPlan plan(kOrder);
+                nspdRealFftNip(x.data(), result.data(), plan, NSP_Forw);
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    for (const auto& result : results) {
+        EXPECT_EQ(Flat(result.data(), 257), Flat(alone.data(), 257));
     }
 }
 
