@@ -104,7 +104,7 @@ TEST(FftTest, PackedFormatsHoldTheHalfSpectrumInTheirOrderAndComeBack) {
         }
     }
     pack.push_back(half[n]);
-    NSPdRealFftPlan plan(kOrder);
+    NSPdRealFftPlan plan(kOrder, spl::PlanEffort::kMeasure);
     for (const auto& [outFlag, inFlag, want] :
          {std::tuple{0, 0, pack}, std::tuple{NSP_OutRCPerm, NSP_InRCPerm, perm}}) {
         std::vector<double> v = x;

@@ -3,7 +3,9 @@
 // A plan holds FFTW's plans for one size and is made where the caller sets up (a block's Init),
 // never in a hot path; the transforms then only execute it. Making and destroying plans is safe
 // from any thread (FFTW's planner runs under one lock). A plan owns scratch memory, so one plan
-// serves one thread at a time; callers that run in parallel keep one plan each.
+// serves one thread at a time; callers that run in parallel keep one plan each. Arrays from
+// nsp?Malloc run FFTW's aligned vector code; any other array runs the unaligned plan made beside
+// it, with the same results.
 //
 // Spectrum formats of a real signal of N samples:
 // - CCS: bins 0 .. N/2 as N/2 + 1 complex values (the rest is their conjugate mirror);
@@ -81,7 +83,8 @@ using NSPdRealFftPlan = spl::RealFftPlan<double>;
 using NSPcFftPlan = spl::ComplexFftPlan<float>;
 using NSPzFftPlan = spl::ComplexFftPlan<double>;
 
-// Forward: N real samples into the CCS spectrum (N/2 + 1 values); needs NSP_Forw.
+// Forward: N real samples into the CCS spectrum (N/2 + 1 values); needs NSP_Forw. The arrays of
+// the "Nip" forms must not overlap (the in-place forms are nsp?RealFft and nsp?CcsFft).
 void nspsRealFftNip(const float* src, SCplx* dst, NSPsRealFftPlan& plan, int flags);
 void nspdRealFftNip(const double* src, DCplx* dst, NSPdRealFftPlan& plan, int flags);
 // Inverse: a CCS spectrum (its first N/2 + 1 values) into N real samples; needs NSP_Inv. The

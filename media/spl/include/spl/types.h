@@ -7,7 +7,7 @@
 #pragma once
 
 // A complex value, laid out as two reals (real part first), so that arrays of it are the arrays
-// FFTW and the FFT buffers use.
+// FFTW and the FFT buffers use: a buffer's bins pass to the transforms by a pointer cast.
 struct SCplx {
     float re;
     float im;
@@ -16,6 +16,7 @@ struct DCplx {
     double re;
     double im;
 };
+static_assert(sizeof(SCplx) == 2 * sizeof(float) && sizeof(DCplx) == 2 * sizeof(double));
 
 // Transform flags. A direction is required; forward transforms are unscaled and inverse ones are
 // scaled by 1/N unless a scaling flag says otherwise.
