@@ -14,6 +14,7 @@ packages=(
   python3 python3-numpy python3-scipy
   dbus-daemon libglib2.0-bin
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev libsoxr-dev ffmpeg sox
+  libfftw3-dev
 )
 
 missing=()
