@@ -15,6 +15,14 @@ WaveFormatRecord MakePcmFormat(WORD channels, DWORD rate, WORD bitsPerSample) {
     return {kWaveFormatPcm, channels, rate, align * rate, align, bitsPerSample, 0};
 }
 
+DWORD WaveBytesThatFit(DWORD written, DWORD bytes, WORD blockAlign) {
+    const DWORD room = written < kMostWaveDataBytes ? kMostWaveDataBytes - written : 0;
+    if (bytes <= room) {
+        return bytes;
+    }
+    return blockAlign != 0 ? room - room % blockAlign : 0;
+}
+
 std::array<BYTE, kWaveHeaderSize> MakeWaveHeader(const WaveFormatRecord& format, DWORD riffSize,
                                                  DWORD dataSize) {
     std::array<BYTE, kWaveHeaderSize> h{};

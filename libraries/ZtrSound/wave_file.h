@@ -40,6 +40,12 @@ WaveFormatRecord MakePcmFormat(WORD channels, DWORD rate, WORD bitsPerSample);
 std::array<BYTE, kWaveHeaderSize> MakeWaveHeader(const WaveFormatRecord& format, DWORD riffSize,
                                                  DWORD dataSize);
 
+// The RIFF and data sizes are 32-bit: the data a file can hold, 36 bytes short of 4 GiB.
+inline constexpr DWORD kMostWaveDataBytes = 0xFFFFFFFFu - 36;
+// Of `bytes` more bytes of whole frames for a file holding `written` data bytes, those that still
+// fit in whole frames of `blockAlign` bytes.
+DWORD WaveBytesThatFit(DWORD written, DWORD bytes, WORD blockAlign);
+
 class CWaveFile {
 public:
     CWaveFile() = default;

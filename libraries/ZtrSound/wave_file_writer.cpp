@@ -144,6 +144,7 @@ public:
         }
         m_file.AdviseSequential();
         m_dataBytes = 0;
+        m_full = false;
         const auto header = MakeWaveHeader(m_format, 4, 0);
         return m_file.Write(header.data(), header.size()) ? S_OK : E_FAIL;
     }
@@ -157,15 +158,28 @@ public:
         if (m_format.nChannels == 2) {
             input->ConvertToPCM(static_cast<DWORD>(m_right), 1, &m_format, m_pcm.data());
         }
+        // A WAV file's sizes are 32-bit: the recording stops at the last whole frame that keeps
+        // them true, with one message, rather than wrap them into a header that lies.
+        const DWORD bytes =
+            WaveBytesThatFit(m_dataBytes, static_cast<DWORD>(m_pcm.size()), m_format.nBlockAlign);
+        if (bytes < m_pcm.size() && !m_full) {
+            m_full = true;
+            PrintError(
+                "Sound.Output.WaveFileWriter -- The file %s has reached the 4 GB a WAV file can "
+                "hold: the rest of the recording is not written\n",
+                m_fileName.c_str());
+        }
         // Only what reached the file counts, so that the header never claims bytes it lacks:
         // after a failed write the file's end says how much did.
-        if (!m_file.Write(m_pcm.data(), m_pcm.size())) {
+        if (bytes == 0) {
+            // Nothing more fits.
+        } else if (!m_file.Write(m_pcm.data(), bytes)) {
             const long long end = m_file.GetPosition();
             m_dataBytes = end > static_cast<long long>(kWaveHeaderSize)
                               ? static_cast<DWORD>(end - kWaveHeaderSize)
                               : 0;
         } else {
-            m_dataBytes += static_cast<DWORD>(m_pcm.size());
+            m_dataBytes += bytes;
         }
         UnlockInput(0);
         return S_OK;
@@ -213,6 +227,7 @@ private:
     WaveFormatRecord m_format{};
     ztr::CSystemFile m_file;
     DWORD m_dataBytes = 0;
+    bool m_full = false;
     std::vector<BYTE> m_pcm;
 };
 

@@ -38,6 +38,29 @@ struct Opened {
     DWORD length;
 };
 
+// A writer stops at the last whole frame that keeps both 32-bit sizes true (the RIFF size is 36
+// more than the data's).
+TEST(WaveHeader, TheDataStopsShortOfWhatTheSizesCanSay) {
+    struct Case {
+        DWORD written, bytes;
+        WORD align;
+        DWORD fit;
+    };
+    const DWORD most = kMostWaveDataBytes;
+    ASSERT_EQ(most + 36, 0xFFFFFFFFu);
+    const Case cases[] = {
+        {0, 7056, 4, 7056},            // far from the end
+        {most - 7056, 7056, 4, 7056},  // ends exactly at the last byte
+        {most - 7055, 7056, 4, 7052},  // the last whole frame that fits
+        {most - 3, 7056, 4, 0},        // not one frame more
+        {most, 7056, 2, 0},            // full
+        {most - 1, 100, 1, 1},         // 8-bit mono: a byte a frame
+        {0xFFFFFFFFu, 100, 1, 0},      // a size beyond the rule is full too
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WaveBytesThatFit(c.written, c.bytes, c.align), c.fit) << c.written;
+}
+
 TEST(WaveFileReader, OpensWhatOtherProgramsWrite) {
     const Bytes odd = {1, 2, 3};
     const Opened cases[] = {
