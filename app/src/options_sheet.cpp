@@ -14,8 +14,8 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 
-#include "zontara/app/folder_browser.h"
 #include "zontara/core/datatype_type.h"
+#include "zontara/sdk/gui/folder_browser.h"
 
 namespace {
 

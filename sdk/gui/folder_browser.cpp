@@ -1,4 +1,4 @@
-#include "zontara/app/folder_browser.h"
+#include "zontara/sdk/gui/folder_browser.h"
 
 #include <QtWidgets/QFileDialog>
 
