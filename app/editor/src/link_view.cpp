@@ -5,6 +5,7 @@
 #include "platform/archive.h"
 #include "zontara/app/editor/block_view.h"
 #include "zontara/app/editor/link_lists.h"
+#include "zontara/app/editor/unplaced_link.h"
 
 IMPLEMENT_SERIAL(CLinkView, CObjectView, 2)
 
@@ -228,5 +229,14 @@ POINT CLinkView::ComputeEndPoints() {
 }
 
 void CLinkView::DetachSource() {}
+
+bool IsLinkView(const CObjectView* pObject) {
+    return dynamic_cast<const CLinkView*>(pObject) != nullptr;
+}
+
+void ztr::UnplacedLinkDelete::operator()(CLinkView* pLink) const {
+    pLink->DetachSource();
+    delete pLink;
+}
 
 void CLinkView::DetachDestination() {}

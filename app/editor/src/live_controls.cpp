@@ -28,8 +28,6 @@ namespace {
 // The system's window colour, from which the controls' backgrounds are darkened.
 constexpr COLORREF kWindowColor = 0x00FFFFFF;
 constexpr const char* kIdProperty = "ztrControlID";
-constexpr int kCursorText = 14;
-constexpr int kCursorObject = 4;
 
 QColor ToQColor(COLORREF color) {
     return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),

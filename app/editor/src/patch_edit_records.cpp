@@ -215,10 +215,12 @@ public:
         const auto dest = map.find(m_ends.pDestRecord);
         if (source == map.end() || dest == map.end())
             return nullptr;
-        CLinkView* pLink = Make(pView, source->second, static_cast<CBlockView*>(dest->second),
-                                MovedPoints(m_points, x, y));
+        ztr::UnplacedLink<CLinkView> pMade =
+            Make(pView, source->second, static_cast<CBlockView*>(dest->second),
+                 MovedPoints(m_points, x, y));
+        CLinkView* pLink = pMade.get();
         if (pLink != nullptr)
-            pView->AddObject(pLink, TRUE);
+            pView->AddObject(pMade.release(), TRUE);
         return pLink;
     }
 
@@ -250,16 +252,14 @@ protected:
     virtual CObjectView* SourceOf(CLinkView* pLink) const = 0;
     virtual void Describe(CLinkView* pLink) = 0;
     // A new link of the record's kind, joined to the two ends; nullptr when they cannot be joined.
-    CLinkView* Make(CPatchView* pView, CObjectView* pSource, CBlockView* pDest,
-                    const std::vector<POINT>& points) {
-        CLinkView* pLink = NewLink(pView);
-        if (!Reconnect(pLink, pSource, pDest, points)) {
-            delete pLink;
+    ztr::UnplacedLink<CLinkView> Make(CPatchView* pView, CObjectView* pSource, CBlockView* pDest,
+                                      const std::vector<POINT>& points) {
+        ztr::UnplacedLink<CLinkView> pLink = NewLink(pView);
+        if (!Reconnect(pLink.get(), pSource, pDest, points))
             return nullptr;
-        }
         return pLink;
     }
-    virtual CLinkView* NewLink(CPatchView* pView) const = 0;
+    virtual ztr::UnplacedLink<CLinkView> NewLink(CPatchView* pView) const = 0;
     virtual BOOL Reconnect(CLinkView* pLink, CObjectView* pSource, CBlockView* pDest,
                            const std::vector<POINT>& points) = 0;
 
@@ -278,7 +278,9 @@ protected:
         m_nDestIndex = pData->GetDestinationIndex();
         m_nKind = pData->EndsAtParam() ? CBlockLinkView::kToParam : CBlockLinkView::kToInput;
     }
-    CLinkView* NewLink(CPatchView* pView) const override { return new CBlockLinkView(pView); }
+    ztr::UnplacedLink<CLinkView> NewLink(CPatchView* pView) const override {
+        return ztr::MakeUnplacedLink<CBlockLinkView>(pView);
+    }
     BOOL Reconnect(CLinkView* pLink, CObjectView* pSource, CBlockView* pDest,
                    const std::vector<POINT>& points) override {
         return static_cast<CBlockLinkView*>(pLink)->Reconnect(
@@ -298,7 +300,9 @@ protected:
         return pChanger != nullptr ? pChanger->GetChangerView() : nullptr;
     }
     void Describe(CLinkView* pLink) override { m_nParam = pLink->GetDestinationIndex(); }
-    CLinkView* NewLink(CPatchView* pView) const override { return new CParamLinkView(pView); }
+    ztr::UnplacedLink<CLinkView> NewLink(CPatchView* pView) const override {
+        return ztr::MakeUnplacedLink<CParamLinkView>(pView);
+    }
     BOOL Reconnect(CLinkView* pLink, CObjectView* pSource, CBlockView* pDest,
                    const std::vector<POINT>& points) override {
         auto* pChanger = dynamic_cast<CParamChangerView*>(pSource);

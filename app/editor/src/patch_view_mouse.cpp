@@ -1,5 +1,6 @@
 // The patch view's mouse and key handling: tool modes, hovering, the drag states and their
-// feedback, which is painted over the patch by the window rather than drawn on the screen.
+// feedback, which is painted over the patch by the window rather than drawn on the screen. The
+// left button's press has a file of its own (patch_view_press.cpp).
 #include <QtGui/QPainter>
 
 #include <algorithm>
@@ -21,20 +22,6 @@
 
 namespace {
 
-// Cursor kinds of the patch window.
-constexpr int kCursorArrow = 0;
-constexpr int kCursorNo = 1;
-constexpr int kCursorCross = 2;
-constexpr int kCursorMove = 3;
-constexpr int kCursorObject = 4;
-constexpr int kCursorCopy = 5;
-constexpr int kCursorUpArrow = 8;
-constexpr int kCursorLinkCheck = 9;
-constexpr int kCursorSizeNWSE = 10;
-constexpr int kCursorSizeNESW = 11;
-constexpr int kCursorSizeWE = 12;
-constexpr int kCursorSizeNS = 13;
-
 constexpr const char* kToolPrompts[] = {
     "Select where to put a new label",
     "Select where to put a new edit ctrl",
@@ -44,10 +31,6 @@ constexpr const char* kToolPrompts[] = {
     "Select where to put a new ComboBox ctrl",
     "Select where to put a new CheckBox ctrl",
 };
-
-bool IsLink(const CObjectView* pObject) {
-    return dynamic_cast<const CLinkView*>(pObject) != nullptr;
-}
 
 int SizeCursorOfAnchor(int nAnchor) {
     switch (nAnchor % 4) {
@@ -90,8 +73,8 @@ CObjectView* CPatchView::HitObject(POINT point) const {
 
 CLinkView* CPatchView::GetDrawnLink() const {
     if (m_pDataLink != nullptr)
-        return static_cast<CLinkView*>(m_pDataLink);
-    return static_cast<CLinkView*>(m_pParamLink);
+        return m_pDataLink.get();
+    return m_pParamLink.get();
 }
 
 void CPatchView::RetrackAtCursor(UINT nFlags) {
@@ -120,15 +103,8 @@ void CPatchView::SetMode(int nMode) {
 }
 
 void CPatchView::DeleteDrawnLinks() {
-    for (CLinkView* pLink :
-         {static_cast<CLinkView*>(m_pDataLink), static_cast<CLinkView*>(m_pParamLink)}) {
-        if (pLink == nullptr)
-            continue;
-        pLink->DetachSource();
-        delete pLink;
-    }
-    m_pDataLink = nullptr;
-    m_pParamLink = nullptr;
+    m_pDataLink.reset();
+    m_pParamLink.reset();
 }
 
 void CPatchView::CancelMouseAction(BOOL bClearSelection) {
@@ -227,7 +203,7 @@ void CPatchView::TrackHover(UINT nFlags, POINT raw) {
             } else {
                 SetCursor(kCursorObject);
             }
-        } else if (IsLink(pHit)) {
+        } else if (IsLinkView(pHit)) {
             SetCursor(bShift ? kCursorUpArrow : kCursorObject);
         } else {
             SetCursor(kCursorObject);
@@ -236,7 +212,7 @@ void CPatchView::TrackHover(UINT nFlags, POINT raw) {
             m_pHost->SetBalloonText(strBalloon);
     } else {
         m_nHitCode = nAnchor;
-        if (!IsLink(pHit))
+        if (!IsLinkView(pHit))
             SetCursor(SizeCursorOfAnchor(nAnchor));
         else if (nAnchor > 0 && nAnchor < pHit->GetAnchorCount() - 1)
             SetCursor(kCursorMove);
@@ -313,16 +289,23 @@ void CPatchView::TrackMouse(UINT nFlags, POINT snapped, POINT raw) {
                 SetCursor(kCursorCopy);
                 break;
             case kDragResizing: {
-                if (m_nHitCode == 1 || m_nHitCode == 5 || m_nHitCode == 3 || m_nHitCode == 7) {
-                    const RECT& rc = m_pHovered->GetBoundingRect();
-                    if (m_nHitCode == 1)
+                // An edge's anchor moves only that edge.
+                const RECT& rc = m_pHovered->GetBoundingRect();
+                switch (m_nHitCode) {
+                    case CObjectView::kAnchorTop:
                         lastRaw.x = rc.left;
-                    else if (m_nHitCode == 5)
+                        break;
+                    case CObjectView::kAnchorBottom:
                         lastRaw.x = rc.right;
-                    else if (m_nHitCode == 3)
+                        break;
+                    case CObjectView::kAnchorRight:
                         lastRaw.y = rc.bottom;
-                    else
+                        break;
+                    case CObjectView::kAnchorLeft:
                         lastRaw.y = rc.top;
+                        break;
+                    default:
+                        break;
                 }
                 m_bRectShown = true;
                 break;
@@ -351,150 +334,6 @@ void CPatchView::TrackMouse(UINT nFlags, POINT snapped, POINT raw) {
 }
 
 // ---- Buttons ------------------------------------------------------------------------------------
-
-void CPatchView::StartLink(CLinkView* pLink, POINT first, int nState) {
-    m_ptOrigin = first;
-    m_ptLastSnapped = first;
-    ClearSelection();
-    m_nPinIndex = -1;
-    m_nDragState = nState;
-    (void)pLink;
-}
-
-void CPatchView::OnLButtonDown(UINT nFlags, POINT snapped, POINT raw) {
-    m_bButtonDown = TRUE;
-    const bool bCtrl = (nFlags & kMouseFlagControl) != 0;
-    const bool bShift = (nFlags & kMouseFlagShift) != 0;
-    if (m_nToolMode == kToolRun) {
-        if (m_nDragState == kDragAfterMenu) {
-            SetCursor(kCursorArrow);
-            m_nDragState = kDragIdle;
-        }
-        TrackMouse(nFlags, snapped, raw);
-        if (auto* pBlock = dynamic_cast<CBlockView*>(m_pHovered)) {
-            m_pContext = pBlock;
-            pBlock->ShowParamsDialog();
-            ClearSelection();
-            m_nDragState = kDragIdle;
-            SelectObject(pBlock, TRUE, TRUE);
-        } else {
-            CancelMouseAction(TRUE);
-            if (m_pHost != nullptr)
-                m_pHost->FocusWindow();
-        }
-        return;
-    }
-    if (m_nToolMode >= kToolLabel) {
-        TrackMouse(nFlags, snapped, raw);
-        if (m_pHost != nullptr)
-            m_pHost->CaptureMouse();
-        m_ptOrigin = raw;
-        m_ptLastSnapped = raw;
-        m_nDragState = kDragRectangle;
-        return;
-    }
-    if (m_nDragState == kDragAfterMenu) {
-        SetCursor(kCursorArrow);
-        m_nDragState = kDragIdle;
-    }
-    if (m_nDragState == kDragDataLink || m_nDragState == kDragParamLink) {
-        TrackMouse(nFlags, snapped, raw);
-        if (m_pHost != nullptr && m_pHost->GetCursorMode() == kCursorNo)
-            return;
-        if (m_nPinIndex < 0) {
-            GetDrawnLink()->AddAnchor(snapped);
-            m_ptOrigin = snapped;
-            m_ptLastSnapped = snapped;
-        } else {
-            if (m_nDragState == kDragDataLink)
-                FinishDataLink();
-            else
-                FinishParamLink();
-            m_bLineShown = false;
-            m_nDragState = kDragIdle;
-        }
-        if (m_pHost != nullptr)
-            m_pHost->RefreshFeedback();
-        return;
-    }
-    if (m_nDragState != kDragIdle)
-        return;
-    TrackMouse(nFlags, snapped, raw);
-    if (m_pHost != nullptr)
-        m_pHost->CaptureMouse();
-    m_ptOrigin = snapped;
-    m_ptLastSnapped = snapped;
-    if (m_nHitCode >= 0 && m_pHovered != nullptr && !bShift) {
-        if (!IsLink(m_pHovered)) {
-            const RECT& rc = m_pHovered->GetBoundingRect();
-            POINT fixed{rc.right, rc.bottom};
-            POINT moving{rc.left, rc.top};
-            switch (m_nHitCode) {
-                case 2:
-                    fixed = POINT{rc.left, rc.bottom};
-                    moving = POINT{rc.right, rc.top};
-                    break;
-                case 3:
-                case 4:
-                case 5:
-                    fixed = POINT{rc.left, rc.top};
-                    moving = POINT{rc.right, rc.bottom};
-                    break;
-                case 6:
-                    fixed = POINT{rc.right, rc.top};
-                    moving = POINT{rc.left, rc.bottom};
-                    break;
-                default:
-                    break;
-            }
-            m_ptOrigin = fixed;
-            // A press released where it began leaves the rectangle as it was.
-            m_ptLastRaw = moving;
-            m_nDragState = kDragResizing;
-        } else if (m_nHitCode > 0 && m_nHitCode < m_pHovered->GetAnchorCount() - 1) {
-            m_nDragState = kDragBendPoint;
-        }
-        return;
-    }
-    if (m_nPinIndex >= 0 && dynamic_cast<CBlockView*>(m_pHovered) != nullptr) {
-        m_pDataLink = new CBlockLinkView(this);
-        const POINT first =
-            m_pDataLink->StartAtOutput(static_cast<CBlockView*>(m_pHovered), m_nPinIndex);
-        StartLink(m_pDataLink, first, kDragDataLink);
-        return;
-    }
-    if (m_bChangerPin) {
-        m_pParamLink = new CParamLinkView(this);
-        const POINT first =
-            m_pParamLink->StartAtChanger(dynamic_cast<CParamChangerView*>(m_pHovered));
-        StartLink(m_pParamLink, first, kDragParamLink);
-        return;
-    }
-    if (m_pHovered == nullptr) {
-        m_nDragState = kDragRectangle;
-        m_ptOrigin = raw;
-        m_ptLastRaw = raw;
-        if (!bCtrl)
-            ClearSelection();
-        SetCursor(kCursorCross);
-        return;
-    }
-    if (bShift && IsLink(m_pHovered)) {
-        if (auto* pData = dynamic_cast<CBlockLinkView*>(m_pHovered)) {
-            m_pDataLink = new CBlockLinkView(this);
-            StartLink(m_pDataLink, m_pDataLink->BranchFrom(pData, snapped), kDragDataLink);
-        } else if (auto* pParam = dynamic_cast<CParamLinkView*>(m_pHovered)) {
-            m_pParamLink = new CParamLinkView(this);
-            StartLink(m_pParamLink, m_pParamLink->BranchFrom(pParam, snapped), kDragParamLink);
-        }
-        return;
-    }
-    if (!m_pHovered->IsSelected() && !bCtrl) {
-        ClearSelection();
-        SelectObject(m_pHovered, TRUE, TRUE);
-    }
-    m_nDragState = bCtrl ? kDragCtrlPressed : kDragPressed;
-}
 
 void CPatchView::EndResize() {
     m_bRectShown = false;
@@ -602,15 +441,10 @@ void CPatchView::OnLButtonUp(UINT nFlags, POINT snapped) {
             break;
         case kDragDataLink:
         case kDragParamLink:
-            if (m_pHost->GetCursorMode() == kCursorNo || m_nPinIndex < 0) {
-                m_nDragState = nState;
-                break;
-            }
-            if (nState == kDragDataLink)
-                FinishDataLink();
-            else
-                FinishParamLink();
-            m_bLineShown = false;
+            // A release away from a pin that takes the link leaves it being drawn.
+            m_nDragState = nState;
+            if (m_pHost->GetCursorMode() != kCursorNo && m_nPinIndex >= 0)
+                FinishDrawnLink();
             break;
         default:
             break;

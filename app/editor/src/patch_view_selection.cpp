@@ -22,10 +22,6 @@
 
 namespace {
 
-bool IsLink(const CObjectView* pObject) {
-    return dynamic_cast<const CLinkView*>(pObject) != nullptr;
-}
-
 bool SameFile(const std::string& a, const std::string& b) {
     if (a.empty() || b.empty())
         return false;
@@ -166,7 +162,7 @@ void CPatchView::DeleteSelection(BOOL bNoHistory, CPatchEdit* pHolder) {
             links.push_back(pLink);
     };
     for (CObjectView* pObject : m_selection) {
-        if (IsLink(pObject)) {
+        if (IsLinkView(pObject)) {
             addLink(pObject);
             continue;
         }
@@ -199,28 +195,29 @@ void CPatchView::DeleteSelection(BOOL bNoHistory, CPatchEdit* pHolder) {
 // ---- Links --------------------------------------------------------------------------------------
 
 void CPatchView::FinishDataLink() {
-    CBlockLinkView* pLink = std::exchange(m_pDataLink, nullptr);
+    ztr::UnplacedLink<CBlockLinkView> pLink = std::move(m_pDataLink);
     auto* pAction = new CAddLinkAction(&m_history);
-    AddDrawnLink(
-        pLink,
+    const POINT end =
         pLink->ConnectTo(static_cast<CBlockView*>(m_pHovered), m_nPinIndex,
-                         m_bLinkToParam ? CBlockLinkView::kToParam : CBlockLinkView::kToInput),
-        pAction);
+                         m_bLinkToParam ? CBlockLinkView::kToParam : CBlockLinkView::kToInput);
+    AddDrawnLink(std::move(pLink), end, pAction);
 }
 
 void CPatchView::FinishParamLink() {
-    CParamLinkView* pLink = std::exchange(m_pParamLink, nullptr);
+    ztr::UnplacedLink<CParamLinkView> pLink = std::move(m_pParamLink);
     auto* pAction = new CAddLinkAction(&m_history);
     if (CParamLinkChanger* pChanger = pLink->GetChanger())
         pAction->KeepChangerBounds(pChanger->GetChangerView());
-    AddDrawnLink(pLink, pLink->ConnectTo(static_cast<CBlockView*>(m_pHovered), m_nPinIndex),
-                 pAction);
+    const POINT end = pLink->ConnectTo(static_cast<CBlockView*>(m_pHovered), m_nPinIndex);
+    AddDrawnLink(std::move(pLink), end, pAction);
 }
 
 // A drawn link, connected at its end point: under every other object, selected, recorded.
-void CPatchView::AddDrawnLink(CLinkView* pLink, POINT end, CAddLinkAction* pAction) {
+void CPatchView::AddDrawnLink(ztr::UnplacedLink<CLinkView> pDrawn, POINT end,
+                              CAddLinkAction* pAction) {
     m_ptLastSnapped = end;
-    AddObject(pLink, TRUE);
+    CLinkView* pLink = pDrawn.get();
+    AddObject(pDrawn.release(), TRUE);
     MarkModified();
     GrowExtent(pLink);
     SelectObject(pLink, TRUE, TRUE);

@@ -128,20 +128,19 @@ void CPatchView::RunMacroTask(const CCommonTask& task, CBlockView* pSource, int 
 }
 
 CBlockLinkView* CPatchView::LinkToFreeInput(CBlockView* pSource, int nOutput, CBlockView* pBlock) {
-    auto* pLink = new CBlockLinkView(this);
-    pLink->StartAtOutput(pSource, nOutput);
+    auto pTried = ztr::MakeUnplacedLink<CBlockLinkView>(this);
+    pTried->StartAtOutput(pSource, nOutput);
     for (int nInput = 0; nInput < pBlock->GetInfo().iNumInputs; ++nInput) {
         // Only an input without a data link that takes the output's data qualifies.
-        if (!pLink->CanConnect(pBlock, nInput, CBlockLinkView::kToInput))
+        if (!pTried->CanConnect(pBlock, nInput, CBlockLinkView::kToInput))
             continue;
-        pLink->ConnectTo(pBlock, nInput, CBlockLinkView::kToInput);
-        AddObject(pLink, TRUE);
+        pTried->ConnectTo(pBlock, nInput, CBlockLinkView::kToInput);
+        CBlockLinkView* pLink = pTried.get();
+        AddObject(pTried.release(), TRUE);
         pLink->Invalidate();
         MarkModified();
         return pLink;
     }
-    pLink->DetachSource();
-    delete pLink;
     return nullptr;
 }
 

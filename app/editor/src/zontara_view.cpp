@@ -130,13 +130,13 @@ void CZontaraView::RestoreCursorMode() {
 void CZontaraView::ApplyCursor() {
     // The program's own cursors (kinds 3 to 7: moving, an object under the mouse, copying, and
     // two more) are drawn with the nearest system shapes.
-    static constexpr Qt::CursorShape kShapes[kCursorLast + 1] = {
+    static constexpr Qt::CursorShape kShapes[kCursorText + 1] = {
         Qt::ArrowCursor,        Qt::ForbiddenCursor, Qt::CrossCursor,     Qt::SizeAllCursor,
         Qt::PointingHandCursor, Qt::DragCopyCursor,  Qt::OpenHandCursor,  Qt::ClosedHandCursor,
         Qt::UpArrowCursor,      Qt::WaitCursor,      Qt::SizeFDiagCursor, Qt::SizeBDiagCursor,
         Qt::SizeHorCursor,      Qt::SizeVerCursor,   Qt::IBeamCursor,
     };
-    if (m_nCursorMode < 0 || m_nCursorMode > kCursorLast)
+    if (m_nCursorMode < 0 || m_nCursorMode > kCursorText)
         return;
     setCursor(kShapes[m_nCursorMode]);
 }

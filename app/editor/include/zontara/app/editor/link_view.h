@@ -14,6 +14,9 @@
 class CBlockView;
 class CPatchData;
 
+// Whether the object is a link of either kind.
+bool IsLinkView(const CObjectView* pObject);
+
 class CLinkView : public CObjectView {
     DECLARE_SERIAL(CLinkView)
 public:

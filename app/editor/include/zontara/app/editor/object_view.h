@@ -48,8 +48,18 @@ class CObjectView : public CObject {
 public:
     // Half the side of an anchor's square, and the margin repainted around an object with anchors.
     static constexpr LONG kAnchorHalf = 4;
-    // A rectangular object's resize points.
+    // A rectangular object's resize points, clockwise from its top-left corner.
     static constexpr int kRectAnchorCount = 8;
+    enum RectAnchor : int {
+        kAnchorTopLeft = 0,
+        kAnchorTop = 1,
+        kAnchorTopRight = 2,
+        kAnchorRight = 3,
+        kAnchorBottomRight = 4,
+        kAnchorBottom = 5,
+        kAnchorBottomLeft = 6,
+        kAnchorLeft = 7,
+    };
 
     CObjectView();
     explicit CObjectView(CObjectViewOwner* pOwner);

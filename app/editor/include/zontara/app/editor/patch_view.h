@@ -18,6 +18,7 @@
 #include "zontara/app/editor/font_record.h"
 #include "zontara/app/editor/object_view.h"
 #include "zontara/app/editor/patch_window_host.h"
+#include "zontara/app/editor/unplaced_link.h"
 #include "zontara/core/editor_link.h"
 
 class CBlockType;
@@ -285,7 +286,34 @@ private:
     void TrackHover(UINT nFlags, POINT raw);
     void TrackLinkTarget(POINT raw, bool bParamLink);
     void AutoScroll(POINT raw);
-    void StartLink(CLinkView* pLink, POINT first, int nState);
+    // ---- The left button's press (patch_view_press.cpp): one handler per tool and drag state.
+    // What a press in the selector's idle state landed on, in the order it is looked for.
+    enum class PressHit {
+        kResizeAnchor,  // an anchor of the hovered object (not a link): resize it
+        kBendPoint,     // an inner bend point of the hovered link: move it
+        kLinkEnd,       // an end point of the hovered link, which does not move alone
+        kOutputPin,     // an output of the hovered block: draw a data link from it
+        kChangerPin,    // the pin of the hovered changer: draw a parameter link from it
+        kNothing,       // empty patch: drag a rubber band
+        kLinkBranch,    // a link with SHIFT held: draw a new link branching from it
+        kObject,        // any other object: press it, to move or select it
+    };
+    PressHit ClassifyPress(bool bShift) const;
+    void PressLocked(UINT nFlags, POINT snapped, POINT raw);
+    void PressToPlace(UINT nFlags, POINT snapped, POINT raw);
+    void PressIdle(UINT nFlags, POINT snapped, POINT raw);
+    void PressDrawingLink(UINT nFlags, POINT snapped, POINT raw);
+    void ForgetMenu();
+    void CapturePress(UINT nFlags, POINT snapped, POINT raw, POINT origin);
+    void StartResize();
+    void StartDataLink();
+    void StartParamLink();
+    void StartBand(POINT raw, bool bCtrl);
+    void StartBranch(POINT snapped);
+    void PressObject(bool bCtrl);
+    void BeginDrawingLink(POINT first, int nState);
+    // The link being drawn ends on the pin under the mouse; the drag is over.
+    void FinishDrawnLink();
     void DeleteDrawnLinks();
     void SetCursor(int nKind);
     void SetStatus(const std::string& strText);
@@ -322,8 +350,9 @@ private:
     POINT m_ptLastRaw{0, 0};
     // The point of the last right click (logical) and the link bend point under it.
     POINT m_ptMenu{0, 0};
-    CBlockLinkView* m_pDataLink = nullptr;
-    CParamLinkView* m_pParamLink = nullptr;
+    // The link being drawn, of either kind.
+    ztr::UnplacedLink<CBlockLinkView> m_pDataLink;
+    ztr::UnplacedLink<CParamLinkView> m_pParamLink;
     // The feedback on screen.
     bool m_bMoveShown = false;
     bool m_bRectShown = false;
@@ -333,7 +362,7 @@ private:
     void SerializeProtection(CArchive& ar);
     // The union of the objects' rectangles; FALSE when there are none.
     static BOOL UnionOfRects(const std::vector<CObjectView*>& objects, RECT& bounds);
-    void AddDrawnLink(CLinkView* pLink, POINT end, CAddLinkAction* pAction);
+    void AddDrawnLink(ztr::UnplacedLink<CLinkView> pLink, POINT end, CAddLinkAction* pAction);
 
     std::unique_ptr<CPatchData> m_pPatchData;
     ztr::FontRecord m_font;

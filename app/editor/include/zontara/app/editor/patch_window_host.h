@@ -12,6 +12,21 @@
 class CBlockType;
 class CPatchView;
 
+// The cursor kinds the patch window shows.
+inline constexpr int kCursorArrow = 0;
+inline constexpr int kCursorNo = 1;
+inline constexpr int kCursorCross = 2;
+inline constexpr int kCursorMove = 3;
+inline constexpr int kCursorObject = 4;
+inline constexpr int kCursorCopy = 5;
+inline constexpr int kCursorUpArrow = 8;
+inline constexpr int kCursorLinkCheck = 9;
+inline constexpr int kCursorSizeNWSE = 10;
+inline constexpr int kCursorSizeNESW = 11;
+inline constexpr int kCursorSizeWE = 12;
+inline constexpr int kCursorSizeNS = 13;
+inline constexpr int kCursorText = 14;
+
 // Mouse flags as the window passes them.
 inline constexpr UINT kMouseFlagShift = 4;
 inline constexpr UINT kMouseFlagControl = 8;

@@ -38,10 +38,6 @@ public:
     static constexpr UINT kMsgToggleLockRequest = WM_APP + 40;
     static constexpr UINT kMsgStopPatchRequest = WM_APP + 41;
 
-    // The cursor kinds; any other value changes nothing.
-    static constexpr int kCursorArrow = 0;
-    static constexpr int kCursorLast = 14;
-
     CZontaraView(CZontaraDoc& document, IDocumentHost& host, QWidget* pParent = nullptr);
     ~CZontaraView() override;
     CZontaraView(const CZontaraView&) = delete;
