@@ -1,7 +1,5 @@
 #include "zontara/app/editor/block_link_view.h"
 
-#include <algorithm>
-
 #include "platform/archive.h"
 #include "zontara/app/editor/block_view.h"
 #include "zontara/app/editor/grid_snap.h"
@@ -122,15 +120,7 @@ POINT CBlockLinkView::BranchFrom(CLinkView* pOther, POINT point) {
         m_pSource = pData->m_pSource;
         m_nSourceOutput = pData->m_nSourceOutput;
     }
-    POINT foot{};
-    int nSegment = 0;
-    pOther->HitTestSegment(foot, point, nSegment);
-    const int nCopy = std::min(std::max(nSegment, 0) + 1, pOther->GetAnchorCount());
-    m_anchors.assign(pOther->GetAnchors().begin(), pOther->GetAnchors().begin() + nCopy);
-    m_nAnchors = nCopy;
-    const POINT pt = ztr::SnapToGrid(foot);
-    AddAnchor(pt);
-    return pt;
+    return FollowUpTo(pOther, point);
 }
 
 BOOL CBlockLinkView::CanConnect(CBlockView* pDestination, int nPin, int nKind) {

@@ -4,6 +4,7 @@
 
 #include "platform/archive.h"
 #include "zontara/app/editor/block_view.h"
+#include "zontara/app/editor/grid_snap.h"
 #include "zontara/app/editor/link_lists.h"
 #include "zontara/app/editor/unplaced_link.h"
 
@@ -229,6 +230,18 @@ POINT CLinkView::ComputeEndPoints() {
 }
 
 void CLinkView::DetachSource() {}
+
+POINT CLinkView::FollowUpTo(CLinkView* pOther, POINT point) {
+    POINT foot{};
+    int nSegment = 0;
+    pOther->HitTestSegment(foot, point, nSegment);
+    const int nCopy = std::min(std::max(nSegment, 0) + 1, pOther->GetAnchorCount());
+    m_anchors.assign(pOther->GetAnchors().begin(), pOther->GetAnchors().begin() + nCopy);
+    m_nAnchors = nCopy;
+    const POINT pt = ztr::SnapToGrid(foot);
+    AddAnchor(pt);
+    return pt;
+}
 
 bool IsLinkView(const CObjectView* pObject) {
     return dynamic_cast<const CLinkView*>(pObject) != nullptr;

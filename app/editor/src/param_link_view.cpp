@@ -81,15 +81,7 @@ POINT CParamLinkView::StartAtChanger(CParamLinkChanger* pChanger) {
 
 POINT CParamLinkView::BranchFrom(CParamLinkView* pOther, POINT point) {
     m_pChanger = pOther->m_pChanger;
-    POINT foot{};
-    int nSegment = 0;
-    pOther->HitTestSegment(foot, point, nSegment);
-    const int nCopy = std::min(std::max(nSegment, 0) + 1, pOther->GetAnchorCount());
-    m_anchors.assign(pOther->GetAnchors().begin(), pOther->GetAnchors().begin() + nCopy);
-    m_nAnchors = nCopy;
-    const POINT pt = ztr::SnapToGrid(foot);
-    AddAnchor(pt);
-    return pt;
+    return FollowUpTo(pOther, point);
 }
 
 BOOL CParamLinkView::CanConnect(CBlockView* pDestination, int nPosition) {

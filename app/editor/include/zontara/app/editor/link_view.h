@@ -80,6 +80,9 @@ public:
     static constexpr UINT kCommandSelectAll = 57642;
 
 protected:
+    // A branch's points: the other link's points up to the segment under the point, then the
+    // snapped foot of the point on that segment, which it answers.
+    POINT FollowUpTo(CLinkView* pOther, POINT point);
     // The object at the link's source end (a block or a changer), or nullptr.
     virtual CObjectView* GetSourceObject() const;
     // The run-time patch, through the link's owner (or its destination's): NULL without one.
