@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "session_leaver.h"
-#include "zontara/app/crash_report.h"
-#include "zontara/app/deferred_icon.h"
-#include "zontara/app/font_warm_up.h"
-#include "zontara/app/source_version.h"
-#include "zontara/app/zontara_app.h"
+#include "zontara/app/shell/crash_report.h"
+#include "zontara/app/shell/deferred_icon.h"
+#include "zontara/app/shell/font_warm_up.h"
+#include "zontara/app/shell/source_version.h"
+#include "zontara/app/shell/zontara_app.h"
 
 ZTR_SOURCE_VERSION()
 

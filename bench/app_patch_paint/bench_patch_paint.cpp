@@ -21,9 +21,9 @@
 
 #include "platform/com.h"
 #include "sample_ids.h"
-#include "zontara/app/block_link_view.h"
-#include "zontara/app/block_view.h"
-#include "zontara/app/patch_view.h"
+#include "zontara/app/editor/block_link_view.h"
+#include "zontara/app/editor/block_view.h"
+#include "zontara/app/editor/patch_view.h"
 #include "zontara/core/block_type.h"
 #include "zontara/core/library_tree.h"
 #include "zontara/core/manager.h"

@@ -22,8 +22,8 @@
 
 #include "platform/com.h"
 #include "sample_ids.h"
-#include "zontara/app/patch_file.h"
-#include "zontara/app/patch_view.h"
+#include "zontara/app/editor/patch_file.h"
+#include "zontara/app/editor/patch_view.h"
 #include "zontara/core/library_tree.h"
 #include "zontara/core/manager.h"
 #include "zontara/core/message_sink.h"

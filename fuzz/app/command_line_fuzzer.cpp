@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "zontara/app/zontara_app.h"
+#include "zontara/app/shell/zontara_app.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> args{"zontara"};

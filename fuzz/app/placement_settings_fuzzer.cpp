@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "zontara/app/param_changer_rules.h"
-#include "zontara/app/window_placement.h"
+#include "zontara/app/editor/param_changer_rules.h"
+#include "zontara/app/shell/window_placement.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

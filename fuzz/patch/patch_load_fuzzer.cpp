@@ -20,8 +20,8 @@
 #include "platform/archive_file.h"
 #include "platform/com.h"
 #include "platform/module.h"
-#include "zontara/app/label_view.h"
-#include "zontara/app/patch_view.h"
+#include "zontara/app/editor/label_view.h"
+#include "zontara/app/editor/patch_view.h"
 #include "zontara/core/manager.h"
 #include "zontara/core/message_sink.h"
 

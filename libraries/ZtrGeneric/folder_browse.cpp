@@ -4,7 +4,7 @@
 #include <QThread>
 #include <QWidget>
 
-#include "zontara/app/folder_browser.h"
+#include "zontara/sdk/gui/folder_browser.h"
 
 bool BrowseForFolder(HWND hWndOwner, const char* title, const std::string& current,
                      std::string* chosen) {

@@ -8,8 +8,8 @@
 
 #include "examples_support.h"
 #include "jack_server.h"
-#include "zontara/app/patch_file.h"
-#include "zontara/app/patch_view.h"
+#include "zontara/app/editor/patch_file.h"
+#include "zontara/app/editor/patch_view.h"
 #include "zontara/core/patch_data.h"
 
 namespace examplestest {

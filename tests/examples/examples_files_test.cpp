@@ -9,11 +9,11 @@
 #include <sstream>
 
 #include "examples_support.h"
-#include "zontara/app/block_link_view.h"
-#include "zontara/app/block_view.h"
-#include "zontara/app/label_view.h"
-#include "zontara/app/patch_file.h"
-#include "zontara/app/patch_view.h"
+#include "zontara/app/editor/block_link_view.h"
+#include "zontara/app/editor/block_view.h"
+#include "zontara/app/editor/label_view.h"
+#include "zontara/app/editor/patch_file.h"
+#include "zontara/app/editor/patch_view.h"
 
 namespace examplestest {
 namespace {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "examples_support.h"
-#include "zontara/app/patch_file.h"
-#include "zontara/app/patch_view.h"
+#include "zontara/app/editor/patch_file.h"
+#include "zontara/app/editor/patch_view.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/param_value.h"
 #include "zontara/core/patch_data.h"

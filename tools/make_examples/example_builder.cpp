@@ -1,9 +1,9 @@
 #include "example_builder.h"
 
-#include "zontara/app/block_link_view.h"
-#include "zontara/app/block_view.h"
-#include "zontara/app/label_view.h"
-#include "zontara/app/patch_view.h"
+#include "zontara/app/editor/block_link_view.h"
+#include "zontara/app/editor/block_view.h"
+#include "zontara/app/editor/label_view.h"
+#include "zontara/app/editor/patch_view.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/block_type.h"
 #include "zontara/core/library_tree.h"

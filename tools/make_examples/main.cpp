@@ -12,8 +12,8 @@
 
 #include "example_builder.h"
 #include "example_patches.h"
-#include "zontara/app/patch_file.h"
-#include "zontara/app/patch_view.h"
+#include "zontara/app/editor/patch_file.h"
+#include "zontara/app/editor/patch_view.h"
 #include "zontara/core/manager.h"
 #include "zontara/core/message_sink.h"
 

@@ -6,8 +6,8 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 
-#include "zontara/app/balloon_tip.h"
-#include "zontara/app/child_frame.h"
+#include "zontara/app/shell/balloon_tip.h"
+#include "zontara/app/shell/child_frame.h"
 
 namespace {
 

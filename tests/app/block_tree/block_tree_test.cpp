@@ -13,8 +13,8 @@
 
 #include "personalisation_test_support.h"
 #include "platform/profile.h"
-#include "zontara/app/block_tree_bar.h"
-#include "zontara/app/block_tree_widget.h"
+#include "zontara/app/shell/block_tree_bar.h"
+#include "zontara/app/shell/block_tree_widget.h"
 #include "zontara/core/block_type.h"
 #include "zontara/core/personalisation_arrangement.h"
 

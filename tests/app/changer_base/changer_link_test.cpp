@@ -10,11 +10,11 @@
 
 #include "changer_test_support.h"
 #include "sample_ids.h"
-#include "zontara/app/block_view.h"
-#include "zontara/app/edit_changer_view.h"
-#include "zontara/app/param_link_view.h"
-#include "zontara/app/patch_file.h"
-#include "zontara/app/slider_changer_view.h"
+#include "zontara/app/editor/block_view.h"
+#include "zontara/app/editor/edit_changer_view.h"
+#include "zontara/app/editor/param_link_view.h"
+#include "zontara/app/editor/patch_file.h"
+#include "zontara/app/editor/slider_changer_view.h"
 #include "zontara/core/system_params.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "changer_test_support.h"
 #include "sample_ids.h"
-#include "zontara/app/edit_changer_view.h"
-#include "zontara/app/slider_changer_view.h"
+#include "zontara/app/editor/edit_changer_view.h"
+#include "zontara/app/editor/slider_changer_view.h"
 
 namespace {
 

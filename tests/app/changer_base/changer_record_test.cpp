@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "changer_test_support.h"
-#include "zontara/app/edit_changer_view.h"
-#include "zontara/app/param_link_view.h"
-#include "zontara/app/slider_changer_view.h"
+#include "zontara/app/editor/edit_changer_view.h"
+#include "zontara/app/editor/param_link_view.h"
+#include "zontara/app/editor/slider_changer_view.h"
 
 namespace {
 

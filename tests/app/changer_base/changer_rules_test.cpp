@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "zontara/app/param_changer_rules.h"
+#include "zontara/app/editor/param_changer_rules.h"
 
 namespace {
 

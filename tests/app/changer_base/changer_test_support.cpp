@@ -1,8 +1,8 @@
 #include "changer_test_support.h"
 
-#include "zontara/app/block_view.h"
-#include "zontara/app/param_changer_view.h"
-#include "zontara/app/param_link_view.h"
+#include "zontara/app/editor/block_view.h"
+#include "zontara/app/editor/param_changer_view.h"
+#include "zontara/app/editor/param_link_view.h"
 
 namespace changertest {
 

@@ -8,7 +8,7 @@
 #include "patch_view_fixture.h"
 #include "platform/types.h"
 #include "record_bytes.h"
-#include "zontara/app/patch_view.h"
+#include "zontara/app/editor/patch_view.h"
 
 class CBlockView;
 class CParamChangerView;

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "changer_test_support.h"
-#include "zontara/app/ctrl_id_server.h"
-#include "zontara/app/edit_changer_view.h"
-#include "zontara/app/label_view.h"
-#include "zontara/app/slider_changer_view.h"
+#include "zontara/app/editor/ctrl_id_server.h"
+#include "zontara/app/editor/edit_changer_view.h"
+#include "zontara/app/editor/label_view.h"
+#include "zontara/app/editor/slider_changer_view.h"
 
 namespace {
 

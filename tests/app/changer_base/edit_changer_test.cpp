@@ -8,9 +8,9 @@
 
 #include "changer_test_support.h"
 #include "sample_ids.h"
-#include "zontara/app/block_view.h"
-#include "zontara/app/edit_changer_view.h"
-#include "zontara/app/param_link_view.h"
+#include "zontara/app/editor/block_view.h"
+#include "zontara/app/editor/edit_changer_view.h"
+#include "zontara/app/editor/param_link_view.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/param_value.h"
 #include "zontara/core/system_params.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "changer_test_support.h"
-#include "zontara/app/slider_changer_view.h"
+#include "zontara/app/editor/slider_changer_view.h"
 #include "zontara/core/param_value.h"
 
 namespace {

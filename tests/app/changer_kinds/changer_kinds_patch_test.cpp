@@ -10,11 +10,11 @@
 
 #include "changer_kinds_support.h"
 #include "sample_ids.h"
-#include "zontara/app/block_view.h"
-#include "zontara/app/check_box_changer_view.h"
-#include "zontara/app/combo_changer_view.h"
-#include "zontara/app/command_changer_view.h"
-#include "zontara/app/patch_file.h"
+#include "zontara/app/editor/block_view.h"
+#include "zontara/app/editor/check_box_changer_view.h"
+#include "zontara/app/editor/combo_changer_view.h"
+#include "zontara/app/editor/command_changer_view.h"
+#include "zontara/app/editor/patch_file.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/system_params.h"
 

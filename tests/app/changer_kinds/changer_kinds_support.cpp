@@ -1,7 +1,7 @@
 #include "changer_kinds_support.h"
 
-#include "zontara/app/block_view.h"
-#include "zontara/app/param_link_view.h"
+#include "zontara/app/editor/block_view.h"
+#include "zontara/app/editor/param_link_view.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/param_value.h"
 

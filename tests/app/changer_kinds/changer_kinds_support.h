@@ -7,7 +7,7 @@
 
 #include "patch_view_fixture.h"
 #include "record_bytes.h"
-#include "zontara/app/param_changer_view.h"
+#include "zontara/app/editor/param_changer_view.h"
 
 class CBlockView;
 class CParamLinkView;

@@ -8,10 +8,10 @@
 
 #include "changer_kinds_support.h"
 #include "sample_ids.h"
-#include "zontara/app/block_view.h"
-#include "zontara/app/changer_text_metrics.h"
-#include "zontara/app/command_changer_view.h"
-#include "zontara/app/command_changer_view_events.h"
+#include "zontara/app/editor/block_view.h"
+#include "zontara/app/editor/changer_text_metrics.h"
+#include "zontara/app/editor/command_changer_view.h"
+#include "zontara/app/editor/command_changer_view_events.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/system_params.h"
 

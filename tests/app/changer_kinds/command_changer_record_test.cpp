@@ -8,8 +8,8 @@
 
 #include "changer_kinds_support.h"
 #include "platform/archive.h"
-#include "zontara/app/changer_text_metrics.h"
-#include "zontara/app/command_changer_view.h"
+#include "zontara/app/editor/changer_text_metrics.h"
+#include "zontara/app/editor/command_changer_view.h"
 
 namespace changertest {
 namespace {

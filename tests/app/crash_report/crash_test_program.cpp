@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "zontara/app/crash_report.h"
+#include "zontara/app/shell/crash_report.h"
 
 namespace {
 

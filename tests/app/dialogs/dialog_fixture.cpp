@@ -6,10 +6,10 @@
 
 #include <cstdlib>
 #include <string>
-#include "zontara/app/block_view.h"
-#include "zontara/app/patch_view.h"
-#include "zontara/app/zontara_doc.h"
-#include "zontara/app/zontara_view.h"
+#include "zontara/app/editor/block_view.h"
+#include "zontara/app/editor/patch_view.h"
+#include "zontara/app/editor/zontara_view.h"
+#include "zontara/app/shell/zontara_doc.h"
 
 namespace dlgtest {
 

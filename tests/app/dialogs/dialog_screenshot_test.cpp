@@ -12,12 +12,12 @@
 
 #include "dialog_fixture.h"
 #include "generic_clsids.h"
-#include "zontara/app/block_dialog.h"
-#include "zontara/app/block_info_dialog.h"
-#include "zontara/app/block_view.h"
-#include "zontara/app/command_ids.h"
-#include "zontara/app/param_grid.h"
-#include "zontara/app/zontara_doc.h"
+#include "zontara/app/dialogs/block_dialog.h"
+#include "zontara/app/dialogs/block_info_dialog.h"
+#include "zontara/app/dialogs/param_grid.h"
+#include "zontara/app/editor/block_view.h"
+#include "zontara/app/shell/command_ids.h"
+#include "zontara/app/shell/zontara_doc.h"
 
 namespace dlgtest {
 namespace {

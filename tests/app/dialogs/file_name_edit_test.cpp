@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "zontara/app/file_name_edit.h"
+#include "zontara/app/dialogs/file_name_edit.h"
 
 namespace {
 

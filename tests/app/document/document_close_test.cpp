@@ -7,9 +7,9 @@
 
 #include "document_fixture.h"
 #include "sample_ids.h"
-#include "zontara/app/child_frame.h"
-#include "zontara/app/patch_view.h"
-#include "zontara/app/zontara_doc.h"
+#include "zontara/app/editor/patch_view.h"
+#include "zontara/app/shell/child_frame.h"
+#include "zontara/app/shell/zontara_doc.h"
 
 namespace doctest {
 namespace {

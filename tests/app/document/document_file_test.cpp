@@ -8,9 +8,9 @@
 
 #include "document_fixture.h"
 #include "sample_ids.h"
-#include "zontara/app/block_view.h"
-#include "zontara/app/patch_view.h"
-#include "zontara/app/zontara_doc.h"
+#include "zontara/app/editor/block_view.h"
+#include "zontara/app/editor/patch_view.h"
+#include "zontara/app/shell/zontara_doc.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/param_value.h"
 

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "zontara/app/patch_file.h"
-#include "zontara/app/patch_view.h"
-#include "zontara/app/zontara_doc.h"
+#include "zontara/app/editor/patch_file.h"
+#include "zontara/app/editor/patch_view.h"
+#include "zontara/app/shell/zontara_doc.h"
 
 namespace doctest {
 

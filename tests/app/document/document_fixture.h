@@ -12,10 +12,10 @@
 
 #include "patch_view_fixture.h"
 #include "platform/types.h"
-#include "zontara/app/app_settings.h"
-#include "zontara/app/child_frame.h"
-#include "zontara/app/document_host.h"
-#include "zontara/app/document_manager.h"
+#include "zontara/app/shell/app_settings.h"
+#include "zontara/app/shell/child_frame.h"
+#include "zontara/app/shell/document_host.h"
+#include "zontara/app/shell/document_manager.h"
 
 class CZontaraDoc;
 

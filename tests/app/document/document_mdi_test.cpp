@@ -7,9 +7,9 @@
 
 #include "document_fixture.h"
 #include "sample_ids.h"
-#include "zontara/app/main_frame.h"
-#include "zontara/app/zontara_doc.h"
-#include "zontara/app/zontara_view.h"
+#include "zontara/app/editor/zontara_view.h"
+#include "zontara/app/shell/main_frame.h"
+#include "zontara/app/shell/zontara_doc.h"
 
 namespace doctest {
 namespace {

@@ -8,10 +8,10 @@
 #include <iterator>
 
 #include "document_fixture.h"
-#include "zontara/app/command_ids.h"
-#include "zontara/app/label_view.h"
-#include "zontara/app/patch_view.h"
-#include "zontara/app/zontara_doc.h"
+#include "zontara/app/editor/label_view.h"
+#include "zontara/app/editor/patch_view.h"
+#include "zontara/app/shell/command_ids.h"
+#include "zontara/app/shell/zontara_doc.h"
 
 namespace doctest {
 namespace {

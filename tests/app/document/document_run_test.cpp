@@ -9,10 +9,10 @@
 
 #include "document_fixture.h"
 #include "sample_ids.h"
-#include "zontara/app/command_ids.h"
-#include "zontara/app/patch_file.h"
-#include "zontara/app/patch_view.h"
-#include "zontara/app/zontara_doc.h"
+#include "zontara/app/editor/patch_file.h"
+#include "zontara/app/editor/patch_view.h"
+#include "zontara/app/shell/command_ids.h"
+#include "zontara/app/shell/zontara_doc.h"
 
 namespace doctest {
 namespace {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "document_fixture.h"
-#include "zontara/app/command_ids.h"
-#include "zontara/app/zontara_doc.h"
+#include "zontara/app/shell/command_ids.h"
+#include "zontara/app/shell/zontara_doc.h"
 
 namespace doctest {
 namespace {

@@ -1,7 +1,7 @@
 // The pages a patch prints on and where each page's part of the patch goes.
 #include <gtest/gtest.h>
 
-#include "zontara/app/zontara_view.h"
+#include "zontara/app/editor/zontara_view.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include "platform/sync.h"
 #include "platform/window_message.h"
 #include "sample_ids.h"
-#include "zontara/app/block_view.h"
-#include "zontara/app/command_ids.h"
-#include "zontara/app/patch_view.h"
-#include "zontara/app/zontara_doc.h"
-#include "zontara/app/zontara_view.h"
+#include "zontara/app/editor/block_view.h"
+#include "zontara/app/editor/patch_view.h"
+#include "zontara/app/editor/zontara_view.h"
+#include "zontara/app/shell/command_ids.h"
+#include "zontara/app/shell/zontara_doc.h"
 #include "zontara/core/scheduler_records.h"
 
 namespace doctest {

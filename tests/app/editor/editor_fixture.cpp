@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "zontara/app/block_view.h"
-#include "zontara/app/param_changer_view.h"
-#include "zontara/app/patch_view.h"
-#include "zontara/app/zontara_doc.h"
-#include "zontara/app/zontara_view.h"
+#include "zontara/app/editor/block_view.h"
+#include "zontara/app/editor/param_changer_view.h"
+#include "zontara/app/editor/patch_view.h"
+#include "zontara/app/editor/zontara_view.h"
+#include "zontara/app/shell/zontara_doc.h"
 
 namespace editortest {
 

@@ -8,14 +8,14 @@
 #include "editor_fixture.h"
 #include "generic_clsids.h"
 #include "sample_ids.h"
-#include "zontara/app/block_link_view.h"
-#include "zontara/app/block_view.h"
-#include "zontara/app/command_changer_view.h"
-#include "zontara/app/command_ids.h"
-#include "zontara/app/label_view.h"
-#include "zontara/app/patch_view.h"
-#include "zontara/app/zontara_doc.h"
-#include "zontara/app/zontara_view.h"
+#include "zontara/app/editor/block_link_view.h"
+#include "zontara/app/editor/block_view.h"
+#include "zontara/app/editor/command_changer_view.h"
+#include "zontara/app/editor/label_view.h"
+#include "zontara/app/editor/patch_view.h"
+#include "zontara/app/editor/zontara_view.h"
+#include "zontara/app/shell/command_ids.h"
+#include "zontara/app/shell/zontara_doc.h"
 
 namespace editortest {
 namespace {

@@ -9,14 +9,14 @@
 #include "editor_fixture.h"
 #include "generic_clsids.h"
 #include "sample_ids.h"
-#include "zontara/app/block_link_view.h"
-#include "zontara/app/block_view.h"
-#include "zontara/app/command_ids.h"
-#include "zontara/app/edit_changer_view.h"
-#include "zontara/app/grid_snap.h"
-#include "zontara/app/param_link_view.h"
-#include "zontara/app/patch_view.h"
-#include "zontara/app/zontara_view.h"
+#include "zontara/app/editor/block_link_view.h"
+#include "zontara/app/editor/block_view.h"
+#include "zontara/app/editor/edit_changer_view.h"
+#include "zontara/app/editor/grid_snap.h"
+#include "zontara/app/editor/param_link_view.h"
+#include "zontara/app/editor/patch_view.h"
+#include "zontara/app/editor/zontara_view.h"
+#include "zontara/app/shell/command_ids.h"
 
 namespace editortest {
 namespace {

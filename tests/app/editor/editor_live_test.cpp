@@ -17,18 +17,18 @@
 #include "editor_fixture.h"
 #include "generic_clsids.h"
 #include "typed_characters.h"
-#include "zontara/app/block_view.h"
-#include "zontara/app/check_box_changer_view.h"
-#include "zontara/app/combo_changer_view.h"
-#include "zontara/app/command_changer_view.h"
-#include "zontara/app/command_ids.h"
-#include "zontara/app/edit_changer_view.h"
-#include "zontara/app/live_controls.h"
-#include "zontara/app/param_link_view.h"
-#include "zontara/app/patch_view.h"
-#include "zontara/app/slider_changer_view.h"
-#include "zontara/app/zontara_doc.h"
-#include "zontara/app/zontara_view.h"
+#include "zontara/app/editor/block_view.h"
+#include "zontara/app/editor/check_box_changer_view.h"
+#include "zontara/app/editor/combo_changer_view.h"
+#include "zontara/app/editor/command_changer_view.h"
+#include "zontara/app/editor/edit_changer_view.h"
+#include "zontara/app/editor/live_controls.h"
+#include "zontara/app/editor/param_link_view.h"
+#include "zontara/app/editor/patch_view.h"
+#include "zontara/app/editor/slider_changer_view.h"
+#include "zontara/app/editor/zontara_view.h"
+#include "zontara/app/shell/command_ids.h"
+#include "zontara/app/shell/zontara_doc.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/param_value.h"
 
@@ -151,8 +151,8 @@ TEST_F(EditorLiveTest, TheEditBoxOfAStringParameterTypesInTheCodePage) {
     pText->GetBlockInstance()->SetParam(kText, CParamValue(std::string("5 \x80")));
     const int nPin = pText->SetExported(kText, TRUE);
     pText->UpdateLayout();
-    auto* pEdit = Place<CEditParamChangerView>(kCmdToolEdit, POINT{40, 40}, POINT{160, 70},
-                                               pText, nPin);
+    auto* pEdit =
+        Place<CEditParamChangerView>(kCmdToolEdit, POINT{40, 40}, POINT{160, 70}, pText, nPin);
     ASSERT_NE(pEdit, nullptr);
     LockAndStart();
     auto* pLine = Widget<QLineEdit>(pEdit);
@@ -179,8 +179,8 @@ TEST_F(EditorLiveTest, SlidingAndChoosingSendTheirValues) {
     auto* pSlider = Place<CSliderParamChangerView>(kCmdToolHorizontalSlider, POINT{40, 40},
                                                    POINT{240, 80}, pBang, 0);
     ASSERT_NE(pSlider, nullptr);
-    auto* pCombo = Place<CComboParamChangerView>(kCmdToolComboBox, POINT{40, 140},
-                                                 POINT{200, 240}, pBang, 0);
+    auto* pCombo =
+        Place<CComboParamChangerView>(kCmdToolComboBox, POINT{40, 140}, POINT{200, 240}, pBang, 0);
     ASSERT_NE(pCombo, nullptr);
     pCombo->GetItems().Add("slow", 90);
     pCombo->GetItems().Add("fast", 30);
@@ -205,11 +205,11 @@ TEST_F(EditorLiveTest, SlidingAndChoosingSendTheirValues) {
 }
 
 TEST_F(EditorLiveTest, ButtonsCheckBoxesKeysAndTimersFireTheirCommands) {
-    auto* pButton = Place<CCommandParamChangerView>(kCmdToolCommand, POINT{40, 40},
-                                                    POINT{160, 80}, pSwitch, kSwitchPinCommand);
+    auto* pButton = Place<CCommandParamChangerView>(kCmdToolCommand, POINT{40, 40}, POINT{160, 80},
+                                                    pSwitch, kSwitchPinCommand);
     ASSERT_NE(pButton, nullptr);
-    auto* pKey = Place<CCommandParamChangerView>(kCmdToolCommand, POINT{40, 120},
-                                                 POINT{160, 160}, pSwitch, kSwitchPinCommand);
+    auto* pKey = Place<CCommandParamChangerView>(kCmdToolCommand, POINT{40, 120}, POINT{160, 160},
+                                                 pSwitch, kSwitchPinCommand);
     ASSERT_NE(pKey, nullptr);
     pKey->SetEventMode(1, 0, 'K');
     auto* pCheck = Place<CCheckBoxParamChangerView>(kCmdToolCheckBox, POINT{40, 280},
@@ -249,8 +249,8 @@ TEST_F(EditorLiveTest, ButtonsCheckBoxesKeysAndTimersFireTheirCommands) {
 }
 
 TEST_F(EditorLiveTest, ATimerCommandFiresOnlyWhileThePatchRuns) {
-    auto* pTimer = Place<CCommandParamChangerView>(kCmdToolCommand, POINT{40, 40},
-                                                   POINT{160, 80}, pSwitch, kSwitchPinCommand);
+    auto* pTimer = Place<CCommandParamChangerView>(kCmdToolCommand, POINT{40, 40}, POINT{160, 80},
+                                                   pSwitch, kSwitchPinCommand);
     ASSERT_NE(pTimer, nullptr);
     pTimer->SetEventMode(6, 30, 0);
     EXPECT_EQ(pTimer->GetDisplayText(), "30 ms");

@@ -11,15 +11,15 @@
 #include <QtWidgets/QApplication>
 
 #include "datatype_test_support.h"
-#include "zontara/app/block_view.h"
-#include "zontara/app/command_ids.h"
-#include "zontara/app/document_manager.h"
-#include "zontara/app/main_frame.h"
-#include "zontara/app/patch_view.h"
-#include "zontara/app/startup_splash.h"
-#include "zontara/app/zontara_app.h"
-#include "zontara/app/zontara_doc.h"
-#include "zontara/app/zontara_view.h"
+#include "zontara/app/editor/block_view.h"
+#include "zontara/app/editor/patch_view.h"
+#include "zontara/app/editor/zontara_view.h"
+#include "zontara/app/shell/command_ids.h"
+#include "zontara/app/shell/document_manager.h"
+#include "zontara/app/shell/main_frame.h"
+#include "zontara/app/shell/startup_splash.h"
+#include "zontara/app/shell/zontara_app.h"
+#include "zontara/app/shell/zontara_doc.h"
 
 namespace {
 

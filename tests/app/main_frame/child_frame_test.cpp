@@ -5,7 +5,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMdiArea>
 
-#include "zontara/app/child_frame.h"
+#include "zontara/app/shell/child_frame.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include <memory>
 
-#include "zontara/app/command_icons.h"
-#include "zontara/app/command_ids.h"
-#include "zontara/app/deferred_icon.h"
+#include "zontara/app/shell/command_icons.h"
+#include "zontara/app/shell/command_ids.h"
+#include "zontara/app/shell/deferred_icon.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/profile.h"
-#include "zontara/app/main_frame.h"
-#include "zontara/app/main_frame_host.h"
+#include "zontara/app/shell/main_frame.h"
+#include "zontara/app/shell/main_frame_host.h"
 
 namespace frame_test {
 

@@ -8,9 +8,9 @@
 #include <QtWidgets/QToolButton>
 
 #include "frame_test_support.h"
-#include "zontara/app/command_ids.h"
-#include "zontara/app/dyn_dialog_bar.h"
-#include "zontara/app/message_bar.h"
+#include "zontara/app/shell/command_ids.h"
+#include "zontara/app/shell/dyn_dialog_bar.h"
+#include "zontara/app/shell/message_bar.h"
 
 namespace {
 

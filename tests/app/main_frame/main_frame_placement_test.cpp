@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "frame_test_support.h"
-#include "zontara/app/command_ids.h"
-#include "zontara/app/message_bar.h"
+#include "zontara/app/shell/command_ids.h"
+#include "zontara/app/shell/message_bar.h"
 
 namespace {
 

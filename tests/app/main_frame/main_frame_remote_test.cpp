@@ -5,7 +5,7 @@
 
 #include "frame_test_support.h"
 #include "platform/window_message.h"
-#include "zontara/app/command_ids.h"
+#include "zontara/app/shell/command_ids.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <QtWidgets/QMdiArea>
 
 #include "frame_test_support.h"
-#include "zontara/app/child_frame.h"
-#include "zontara/app/command_ids.h"
-#include "zontara/app/message_bar.h"
+#include "zontara/app/shell/child_frame.h"
+#include "zontara/app/shell/command_ids.h"
+#include "zontara/app/shell/message_bar.h"
 
 namespace {
 

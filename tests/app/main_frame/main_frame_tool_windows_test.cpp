@@ -2,7 +2,7 @@
 #include <QtWidgets/QApplication>
 
 #include "frame_test_support.h"
-#include "zontara/app/command_ids.h"
+#include "zontara/app/shell/command_ids.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "zontara/app/source_version.h"
+#include "zontara/app/shell/source_version.h"
 
 namespace {
 

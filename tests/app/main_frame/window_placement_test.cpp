@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "zontara/app/window_placement.h"
+#include "zontara/app/shell/window_placement.h"
 
 TEST(WindowPlacementText, FormatsTheTenFieldsInOrder) {
     CWindowPlacement placement;

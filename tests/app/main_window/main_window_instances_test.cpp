@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "main_window_support.h"
-#include "zontara/app/document_manager.h"
-#include "zontara/app/zontara_doc.h"
+#include "zontara/app/shell/document_manager.h"
+#include "zontara/app/shell/zontara_doc.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <QtGui/QPainter>
 
 #include "main_window_support.h"
-#include "zontara/app/block_icon_images.h"
-#include "zontara/app/block_view.h"
-#include "zontara/app/patch_view.h"
-#include "zontara/app/zontara_doc.h"
+#include "zontara/app/editor/block_view.h"
+#include "zontara/app/editor/patch_view.h"
+#include "zontara/app/shell/block_icon_images.h"
+#include "zontara/app/shell/zontara_doc.h"
 #include "zontara/core/block_instance.h"
 
 namespace {

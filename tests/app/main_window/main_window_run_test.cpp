@@ -4,10 +4,10 @@
 #include <QtWidgets/QMenu>
 
 #include "main_window_support.h"
-#include "zontara/app/command_ids.h"
-#include "zontara/app/main_frame.h"
-#include "zontara/app/patch_view.h"
-#include "zontara/app/zontara_doc.h"
+#include "zontara/app/editor/patch_view.h"
+#include "zontara/app/shell/command_ids.h"
+#include "zontara/app/shell/main_frame.h"
+#include "zontara/app/shell/zontara_doc.h"
 #include "zontara/core/patch_data.h"
 
 namespace {

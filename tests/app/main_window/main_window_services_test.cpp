@@ -9,14 +9,14 @@
 #include <filesystem>
 
 #include "main_window_support.h"
-#include "zontara/app/about_box.h"
-#include "zontara/app/block_view.h"
-#include "zontara/app/command_ids.h"
-#include "zontara/app/document_manager.h"
-#include "zontara/app/main_frame.h"
-#include "zontara/app/patch_view.h"
-#include "zontara/app/status_bar.h"
-#include "zontara/app/zontara_doc.h"
+#include "zontara/app/dialogs/about_box.h"
+#include "zontara/app/editor/block_view.h"
+#include "zontara/app/editor/patch_view.h"
+#include "zontara/app/shell/command_ids.h"
+#include "zontara/app/shell/document_manager.h"
+#include "zontara/app/shell/main_frame.h"
+#include "zontara/app/shell/status_bar.h"
+#include "zontara/app/shell/zontara_doc.h"
 #include "zontara/core/manager.h"
 #include "zontara/core/message_levels.h"
 

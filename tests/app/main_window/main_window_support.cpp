@@ -13,11 +13,11 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QToolBar>
 
-#include "zontara/app/app_settings.h"
-#include "zontara/app/command_ids.h"
-#include "zontara/app/document_manager.h"
-#include "zontara/app/main_frame.h"
-#include "zontara/app/zontara_doc.h"
+#include "zontara/app/shell/app_settings.h"
+#include "zontara/app/shell/command_ids.h"
+#include "zontara/app/shell/document_manager.h"
+#include "zontara/app/shell/main_frame.h"
+#include "zontara/app/shell/zontara_doc.h"
 
 namespace mwtest {
 

@@ -15,7 +15,7 @@
 
 #include "event_pump.h"
 #include "platform/types.h"
-#include "zontara/app/zontara_app.h"
+#include "zontara/app/shell/zontara_app.h"
 
 class CMainFrame;
 class CZontaraDoc;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/profile.h"
-#include "zontara/app/message_bar.h"
+#include "zontara/app/shell/message_bar.h"
 
 namespace bar_test {
 

@@ -6,7 +6,7 @@
 #include <QtWidgets/QWidget>
 
 #include "bar_test_support.h"
-#include "zontara/app/dyn_dialog_bar.h"
+#include "zontara/app/shell/dyn_dialog_bar.h"
 
 namespace {
 

@@ -18,15 +18,15 @@
 #include <vector>
 
 #include "personalisation_test_support.h"
-#include "zontara/app/app_settings.h"
-#include "zontara/app/common_task_dialog.h"
-#include "zontara/app/flat_button.h"
-#include "zontara/app/folder_browser.h"
-#include "zontara/app/main_frame_tool_windows.h"
-#include "zontara/app/options_sheet.h"
+#include "zontara/app/dialogs/common_task_dialog.h"
+#include "zontara/app/dialogs/options_sheet.h"
+#include "zontara/app/editor/flat_button.h"
+#include "zontara/app/shell/app_settings.h"
+#include "zontara/app/shell/main_frame_tool_windows.h"
 #include "zontara/core/common_tasks.h"
 #include "zontara/core/datatype_type.h"
 #include "zontara/core/manager.h"
+#include "zontara/sdk/gui/folder_browser.h"
 
 namespace {
 

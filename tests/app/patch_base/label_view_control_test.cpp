@@ -14,8 +14,8 @@
 
 #include "patch_view_fixture.h"
 #include "platform/qt/ansi_string.h"
-#include "zontara/app/label_view.h"
-#include "zontara/app/patch_view.h"
+#include "zontara/app/editor/label_view.h"
+#include "zontara/app/editor/patch_view.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "zontara/app/object_view.h"
+#include "zontara/app/editor/object_view.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <QWidget>
 
 #include "patch_view_fixture.h"
-#include "zontara/app/gdi_paint.h"
-#include "zontara/app/label_view.h"
-#include "zontara/app/patch_view.h"
+#include "zontara/app/editor/gdi_paint.h"
+#include "zontara/app/editor/label_view.h"
+#include "zontara/app/editor/patch_view.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <tuple>
 
-#include "zontara/app/block_layout.h"
+#include "zontara/app/editor/block_layout.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "block_patch_bytes.h"
 #include "platform/archive.h"
 #include "sample_ids.h"
-#include "zontara/app/block_view.h"
+#include "zontara/app/editor/block_view.h"
 
 namespace blocktest {
 namespace {

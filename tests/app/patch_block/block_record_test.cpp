@@ -4,7 +4,7 @@
 
 #include "block_patch_bytes.h"
 #include "sample_ids.h"
-#include "zontara/app/block_view.h"
+#include "zontara/app/editor/block_view.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/param_value.h"
 #include "zontara/core/system_params.h"

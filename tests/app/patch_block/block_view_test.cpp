@@ -7,9 +7,9 @@
 
 #include "block_patch_bytes.h"
 #include "sample_ids.h"
-#include "zontara/app/block_link_view.h"
-#include "zontara/app/block_view.h"
-#include "zontara/app/patch_view.h"
+#include "zontara/app/editor/block_link_view.h"
+#include "zontara/app/editor/block_view.h"
+#include "zontara/app/editor/patch_view.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/block_type.h"
 #include "zontara/core/param_value.h"

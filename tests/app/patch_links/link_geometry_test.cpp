@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "zontara/app/grid_snap.h"
-#include "zontara/app/link_geometry.h"
+#include "zontara/app/editor/grid_snap.h"
+#include "zontara/app/editor/link_geometry.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "link_test_doubles.h"
 #include "patch_view_fixture.h"
 #include "record_bytes.h"
-#include "zontara/app/block_link_view.h"
-#include "zontara/app/param_link_view.h"
-#include "zontara/app/patch_view.h"
+#include "zontara/app/editor/block_link_view.h"
+#include "zontara/app/editor/param_link_view.h"
+#include "zontara/app/editor/patch_view.h"
 
 namespace {
 

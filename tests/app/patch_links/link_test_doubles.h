@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/archive.h"
-#include "zontara/app/block_view.h"
-#include "zontara/app/object_view.h"
-#include "zontara/app/param_link_view.h"
+#include "zontara/app/editor/block_view.h"
+#include "zontara/app/editor/object_view.h"
+#include "zontara/app/editor/param_link_view.h"
 #include "zontara/core/block_instance.h"
 
 class CTestBlockView : public CBlockView {

@@ -1,6 +1,6 @@
 // The protection password is kept only as a salted digest: PBKDF2 now, the older iterated hash
 // still read.
-#include "zontara/app/password_digest.h"
+#include "zontara/app/editor/password_digest.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include "patch_view_support.h"
 #include "platform/archive.h"
 #include "sample_ids.h"
-#include "zontara/app/label_view.h"
-#include "zontara/app/patch_file.h"
-#include "zontara/app/patch_view.h"
+#include "zontara/app/editor/label_view.h"
+#include "zontara/app/editor/patch_file.h"
+#include "zontara/app/editor/patch_view.h"
 
 // An object whose record cannot be written, as when the disk fills up half-way.
 class CUnwritableObject : public CObjectView {

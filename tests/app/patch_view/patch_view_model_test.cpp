@@ -4,8 +4,8 @@
 
 #include "patch_view_support.h"
 #include "sample_ids.h"
-#include "zontara/app/block_view.h"
-#include "zontara/app/patch_view.h"
+#include "zontara/app/editor/block_view.h"
+#include "zontara/app/editor/patch_view.h"
 #include "zontara/core/library_tree.h"
 
 namespace patchviewtest {

@@ -4,9 +4,9 @@
 
 #include "patch_view_support.h"
 #include "sample_ids.h"
-#include "zontara/app/block_link_view.h"
-#include "zontara/app/block_view.h"
-#include "zontara/app/patch_view.h"
+#include "zontara/app/editor/block_link_view.h"
+#include "zontara/app/editor/block_view.h"
+#include "zontara/app/editor/patch_view.h"
 
 namespace patchviewtest {
 namespace {

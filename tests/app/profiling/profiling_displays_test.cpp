@@ -10,8 +10,8 @@
 
 #include "patch_view_fixture.h"
 #include "sample_ids.h"
-#include "zontara/app/block_view.h"
-#include "zontara/app/profiling_displays.h"
+#include "zontara/app/dialogs/profiling_displays.h"
+#include "zontara/app/editor/block_view.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/engine_clock.h"
 #include "zontara/core/patch_data.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "remote_session.h"
-#include "zontara/app/remote_ids.h"
+#include "zontara/app/remote/remote_ids.h"
 #include "zontara/core/channel_watch.h"
 
 namespace remotetest {

@@ -18,7 +18,7 @@
 #include "patch_test_support.h"
 #include "platform/qt/message_event.h"
 #include "platform/sync.h"
-#include "zontara/app/patch_gui_thread.h"
+#include "zontara/app/shell/patch_gui_thread.h"
 #include "zontara/block_info.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <set>
 
 #include "datatype_test_support.h"
-#include "zontara/app/command_ids.h"
-#include "zontara/app/deferred_icon.h"
-#include "zontara/app/document_manager.h"
-#include "zontara/app/main_frame.h"
-#include "zontara/app/zontara_app.h"
-#include "zontara/app/zontara_doc.h"
+#include "zontara/app/shell/command_ids.h"
+#include "zontara/app/shell/deferred_icon.h"
+#include "zontara/app/shell/document_manager.h"
+#include "zontara/app/shell/main_frame.h"
+#include "zontara/app/shell/zontara_app.h"
+#include "zontara/app/shell/zontara_doc.h"
 
 namespace {
 

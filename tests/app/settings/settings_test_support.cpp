@@ -6,8 +6,8 @@
 
 #include "platform/profile.h"
 #include "platform/registry.h"
-#include "zontara/app/app_settings.h"
-#include "zontara/app/settings_keys.h"
+#include "zontara/app/shell/app_settings.h"
+#include "zontara/app/shell/settings_keys.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "platform/profile.h"
 #include "platform/thread.h"
 #include "settings_test_support.h"
-#include "zontara/app/app_settings.h"
-#include "zontara/app/settings_keys.h"
+#include "zontara/app/shell/app_settings.h"
+#include "zontara/app/shell/settings_keys.h"
 #include "zontara/core/manager.h"
 
 namespace {

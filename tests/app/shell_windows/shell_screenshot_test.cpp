@@ -10,10 +10,10 @@
 #include <set>
 
 #include "shell_windows_support.h"
-#include "zontara/app/block_tree_bar.h"
-#include "zontara/app/block_tree_widget.h"
-#include "zontara/app/command_ids.h"
-#include "zontara/app/options_sheet.h"
+#include "zontara/app/dialogs/options_sheet.h"
+#include "zontara/app/shell/block_tree_bar.h"
+#include "zontara/app/shell/block_tree_widget.h"
+#include "zontara/app/shell/command_ids.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include <memory>
 
-#include "zontara/app/app_settings.h"
-#include "zontara/app/main_frame.h"
-#include "zontara/app/zontara_app.h"
+#include "zontara/app/shell/app_settings.h"
+#include "zontara/app/shell/main_frame.h"
+#include "zontara/app/shell/zontara_app.h"
 
 namespace shelltest {
 

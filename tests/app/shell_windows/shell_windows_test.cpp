@@ -9,13 +9,13 @@
 #include <algorithm>
 
 #include "shell_windows_support.h"
-#include "zontara/app/block_tree_bar.h"
-#include "zontara/app/block_tree_widget.h"
-#include "zontara/app/blocks_list.h"
-#include "zontara/app/command_ids.h"
-#include "zontara/app/navigator.h"
-#include "zontara/app/patch_view.h"
-#include "zontara/app/zontara_view.h"
+#include "zontara/app/editor/patch_view.h"
+#include "zontara/app/editor/zontara_view.h"
+#include "zontara/app/shell/block_tree_bar.h"
+#include "zontara/app/shell/block_tree_widget.h"
+#include "zontara/app/shell/blocks_list.h"
+#include "zontara/app/shell/command_ids.h"
+#include "zontara/app/shell/navigator.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "zontara/app/zontara_app.h"
+#include "zontara/app/shell/zontara_app.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <thread>
 
 #include "startup_test_support.h"
-#include "zontara/app/command_ids.h"
-#include "zontara/app/document_manager.h"
-#include "zontara/app/main_frame.h"
-#include "zontara/app/patch_view.h"
-#include "zontara/app/zontara_doc.h"
+#include "zontara/app/editor/patch_view.h"
+#include "zontara/app/shell/command_ids.h"
+#include "zontara/app/shell/document_manager.h"
+#include "zontara/app/shell/main_frame.h"
+#include "zontara/app/shell/zontara_doc.h"
 
 namespace startuptest {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "platform/profile.h"
 #include "startup_test_support.h"
-#include "zontara/app/main_frame.h"
-#include "zontara/app/settings_keys.h"
+#include "zontara/app/shell/main_frame.h"
+#include "zontara/app/shell/settings_keys.h"
 
 namespace startuptest {
 namespace {

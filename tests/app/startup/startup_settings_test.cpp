@@ -7,10 +7,10 @@
 #include "platform/profile.h"
 #include "platform/thread.h"
 #include "startup_test_support.h"
-#include "zontara/app/document_manager.h"
-#include "zontara/app/main_frame.h"
-#include "zontara/app/settings_keys.h"
-#include "zontara/app/zontara_doc.h"
+#include "zontara/app/shell/document_manager.h"
+#include "zontara/app/shell/main_frame.h"
+#include "zontara/app/shell/settings_keys.h"
+#include "zontara/app/shell/zontara_doc.h"
 
 namespace startuptest {
 namespace {

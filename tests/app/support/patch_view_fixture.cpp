@@ -6,7 +6,7 @@
 
 #include "datatype_test_support.h"
 #include "platform/archive.h"
-#include "zontara/app/block_view.h"
+#include "zontara/app/editor/block_view.h"
 #include "zontara/core/block_type.h"
 #include "zontara/core/library_tree.h"
 

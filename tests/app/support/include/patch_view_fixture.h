@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/types.h"
-#include "zontara/app/patch_view.h"
+#include "zontara/app/editor/patch_view.h"
 #include "zontara/core/manager.h"
 #include "zontara/core/message_sink.h"
 

@@ -15,10 +15,10 @@
 #include "dialog_fixture.h"
 #include "gui_test_support.h"
 #include "math_clsids.h"
-#include "zontara/app/block_dialog.h"
-#include "zontara/app/block_view.h"
-#include "zontara/app/command_ids.h"
-#include "zontara/app/zontara_doc.h"
+#include "zontara/app/dialogs/block_dialog.h"
+#include "zontara/app/editor/block_view.h"
+#include "zontara/app/shell/command_ids.h"
+#include "zontara/app/shell/zontara_doc.h"
 
 namespace dlgtest {
 namespace {

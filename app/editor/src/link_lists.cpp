@@ -1,0 +1,42 @@
+#include "zontara/app/editor/link_lists.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "zontara/app/editor/block_view.h"
+
+namespace ztr {
+
+namespace {
+
+bool Contains(const std::vector<CObjectView*>& links, const CObjectView* pLink) {
+    return std::find(links.begin(), links.end(), pLink) != links.end();
+}
+
+}  // namespace
+
+void JoinInputLinks(CBlockView* pBlock, CObjectView* pLink) {
+    if (pBlock != nullptr && !Contains(pBlock->GetInputLinks(), pLink)) {
+        pBlock->AddInputLink(pLink);
+    }
+}
+
+void JoinOutputLinks(CBlockView* pBlock, CObjectView* pLink) {
+    if (pBlock != nullptr && !Contains(pBlock->GetOutputLinks(), pLink)) {
+        pBlock->AddOutputLink(pLink);
+    }
+}
+
+void LeaveInputLinks(CBlockView* pBlock, CObjectView* pLink) {
+    if (pBlock != nullptr) {
+        pBlock->RemoveInputLink(pLink);
+    }
+}
+
+void LeaveOutputLinks(CBlockView* pBlock, CObjectView* pLink) {
+    if (pBlock != nullptr) {
+        pBlock->RemoveOutputLink(pLink);
+    }
+}
+
+}  // namespace ztr

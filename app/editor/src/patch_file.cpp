@@ -1,0 +1,104 @@
+#include "zontara/app/editor/patch_file.h"
+
+#include <vector>
+
+#include "platform/archive.h"
+#include "platform/archive_file.h"
+#include "platform/replace_file.h"
+#include "platform/system_file.h"
+#include "zontara/app/editor/patch_view.h"
+#include "zontara/app/shell/long_gui_work.h"
+
+namespace ztr {
+
+namespace {
+
+// The document record's leading word; loading does not test it.
+constexpr DWORD kDocumentWord = 1;
+
+void SetError(std::string* pError, const std::string& text) {
+    if (pError != nullptr)
+        *pError = text;
+}
+
+// The whole file in memory. The helper opens without waiting, so that a pipe or a device named as
+// a patch is refused at once instead of blocking the program until a writer comes.
+bool ReadWholeFile(const std::string& strPath, std::vector<BYTE>& bytes, std::string& strReason) {
+    CSystemFile file;
+    if (!file.Open(strPath, kOpenRead, "patch file") || !file.ReadToEnd(&bytes)) {
+        strReason = file.GetReason();
+        return false;
+    }
+    return true;
+}
+
+std::vector<BYTE> StoreDocument(const CPatchView& view) {
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    try {
+        ar << kDocumentWord;
+        ar.WriteObject(&view);
+        ar.Close();
+    } catch (...) {
+        ar.Abort();
+        throw;
+    }
+    return file.GetData();
+}
+
+}  // namespace
+
+std::unique_ptr<CPatchView> LoadPatchFile(const std::string& strPath, std::string* pError) {
+    const CLongGuiWork loading;
+    try {
+        std::vector<BYTE> bytes;
+        std::string strReason;
+        if (!ReadWholeFile(strPath, bytes, strReason)) {
+            SetError(pError, "Cannot open \"" + strPath + "\": " + strReason + ".");
+            return nullptr;
+        }
+        CMemFile file(std::move(bytes));
+        CArchive ar(&file, CArchive::load);
+        DWORD dwWord = 0;
+        ar >> dwWord;
+        CObject* const pObject = ar.ReadObject(RUNTIME_CLASS(CPatchView));
+        if (pObject == nullptr) {
+            SetError(pError, "\"" + strPath + "\" holds no patch.");
+            return nullptr;
+        }
+        ar.ClaimObject(pObject);
+        return std::unique_ptr<CPatchView>(static_cast<CPatchView*>(pObject));
+    } catch (const CException& e) {
+        SetError(pError, "Cannot load \"" + strPath + "\": " + e.what());
+    } catch (const std::bad_alloc&) {
+        SetError(pError, "Cannot load \"" + strPath + "\": out of memory.");
+    } catch (const std::exception& e) {
+        SetError(pError, "Cannot load \"" + strPath + "\": " + e.what());
+    }
+    return nullptr;
+}
+
+bool SavePatchFile(const std::string& strPath, const CPatchView& view, std::string* pError) {
+    std::vector<BYTE> bytes;
+    try {
+        bytes = StoreDocument(view);
+    } catch (const CException& e) {
+        SetError(pError, "Cannot save \"" + strPath + "\": " + e.what());
+        return false;
+    } catch (const std::bad_alloc&) {
+        SetError(pError, "Cannot save \"" + strPath + "\": out of memory.");
+        return false;
+    } catch (const std::exception& e) {
+        SetError(pError, "Cannot save \"" + strPath + "\": " + e.what());
+        return false;
+    }
+    // A failure leaves the previous file as it was.
+    std::string strReason;
+    if (!ReplaceFileContents(strPath, bytes.data(), bytes.size(), &strReason)) {
+        SetError(pError, "Cannot save \"" + strPath + "\": " + strReason + ".");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace ztr

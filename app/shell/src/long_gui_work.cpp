@@ -1,0 +1,25 @@
+#include "zontara/app/shell/long_gui_work.h"
+
+#include <atomic>
+
+namespace ztr {
+
+namespace {
+
+std::atomic<int> g_nUnderWay{0};
+
+}  // namespace
+
+CLongGuiWork::CLongGuiWork() {
+    ++g_nUnderWay;
+}
+
+CLongGuiWork::~CLongGuiWork() {
+    --g_nUnderWay;
+}
+
+bool IsLongGuiWorkUnderWay() {
+    return g_nUnderWay.load() > 0;
+}
+
+}  // namespace ztr

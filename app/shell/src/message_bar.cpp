@@ -1,0 +1,221 @@
+#include "zontara/app/shell/message_bar.h"
+
+#include <QtCore/QMetaObject>
+#include <QtCore/QTimerEvent>
+#include <QtGui/QFont>
+#include <QtGui/QPalette>
+#include <QtGui/QTextBlock>
+#include <QtGui/QTextCursor>
+#include <QtGui/QTextDocument>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollBar>
+
+#include <algorithm>
+#include <climits>
+#include <utility>
+
+#include "platform/profile.h"
+#include "platform/qt/ansi_string.h"
+#include "zontara/app/dialogs/dialog_parts.h"
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
+
+namespace {
+
+constexpr int kFlashMilliseconds = 100;
+constexpr int kConsoleFontPoints = 10;
+// Texts kept waiting while the bar is not on screen, at most: beyond, they go into the control, so
+// a long hidden run keeps no more than about this many besides the shown lines.
+constexpr std::size_t kMaxPendingTexts = 1000;
+
+// Windows line ends arrive as well as plain line feeds; the text keeps plain ones so that a line
+// is counted once.
+QString ToDisplayText(std::string_view text) {
+    std::string plain;
+    plain.reserve(text.size());
+    std::copy_if(text.begin(), text.end(), std::back_inserter(plain),
+                 [](char c) { return c != '\r'; });
+    return ztr::AnsiToQString(plain);
+}
+
+}  // namespace
+
+CMessageBar::CMessageBar(QWidget* pParent)
+    : CDynDialogBar(kSection, pParent),
+      m_nMaxLines(static_cast<int>(ztr::GetProfileInt(kSection, kMaxLinesEntry, kDefaultMaxLines))),
+      m_pEdit(new QPlainTextEdit(GetClientWidget())) {
+    m_pEdit->setReadOnly(true);
+    m_pEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_pEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_pEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The text only ever grows at its end and loses lines at its start; an undo history of that
+    // would grow without bound.
+    m_pEdit->setUndoRedoEnabled(false);
+    m_pEdit->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_pEdit, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { ShowContextMenu(pos); });
+    OnClientArea(GetClientWidget()->rect());
+}
+
+CMessageBar::~CMessageBar() {
+    ztr::WriteProfileInt(kSection, kMaxLinesEntry, m_nMaxLines);
+}
+
+void CMessageBar::Initialize() {
+    QFont font(QStringLiteral("courier"), kConsoleFontPoints);
+    // Where no font of that name is installed, any fixed-pitch one serves.
+    font.setStyleHint(QFont::TypeWriter);
+    m_pEdit->setFont(font);
+    UpdateBackground();
+}
+
+void CMessageBar::AddText(std::string_view text) {
+    if (text.empty()) {
+        return;
+    }
+    QString displayText = ToDisplayText(text);
+    if (displayText.isEmpty()) {
+        return;
+    }
+    if (!isVisible()) {
+        m_pending.push_back(std::move(displayText));
+        if (m_pending.size() >= kMaxPendingTexts) {
+            InsertPendingTexts();
+        }
+        return;
+    }
+    InsertPendingTexts();
+    InsertText(displayText);
+    if (m_bRepaintAtOnce) {
+        repaint();
+    }
+}
+
+QPlainTextEdit* CMessageBar::GetEdit() const {
+    InsertPendingTexts();
+    return m_pEdit;
+}
+
+void CMessageBar::InsertPendingTexts() const {
+    // Taken first: the control's own signals may come back to the bar.
+    const std::vector<QString> pending = std::exchange(m_pending, {});
+    for (const QString& displayText : pending) {
+        InsertText(displayText);
+    }
+}
+
+void CMessageBar::InsertText(const QString& displayText) const {
+    QTextDocument* pDocument = m_pEdit->document();
+    // Every line feed ends a line; a text that does not end in one leaves a last line open.
+    const long long nNewLineFeeds = displayText.count(QLatin1Char('\n'));
+    const bool bEndsOpen = !displayText.endsWith(QLatin1Char('\n'));
+    const long long nLines = (pDocument->blockCount() - 1) + nNewLineFeeds + (bEndsOpen ? 1 : 0);
+    const long long nExcess = nLines - m_nMaxLines;
+    if (nExcess > 0) {
+        DropFirstLines(static_cast<int>(std::min<long long>(nExcess, INT_MAX)));
+    }
+    QTextCursor cursor(pDocument);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(displayText);
+
+    QScrollBar* pScrollBar = m_pEdit->verticalScrollBar();
+    pScrollBar->setValue(pScrollBar->maximum());
+}
+
+void CMessageBar::FlashNow() {
+    if (m_bFlashing) {
+        return;
+    }
+    m_bFlashing = true;
+    UpdateBackground();
+    m_flashTimer.start(kFlashMilliseconds, this);
+    Beep();
+}
+
+void CMessageBar::SetMaxLines(int nMaxLines) {
+    InsertPendingTexts();
+    const int nLines = GetLineCount();
+    if (static_cast<long long>(nMaxLines) < nLines) {
+        DropFirstLines(static_cast<int>(
+            std::min<long long>(static_cast<long long>(nLines) - nMaxLines, INT_MAX)));
+    }
+    m_nMaxLines = nMaxLines;
+}
+
+void CMessageBar::SetSelectBlockHandler(std::function<void(DWORD_PTR)> handler) {
+    m_selectBlockHandler = std::move(handler);
+}
+
+std::string CMessageBar::GetText() const {
+    return ztr::QStringToAnsi(ztr::EditedPlainText(*GetEdit()));
+}
+
+int CMessageBar::GetLineCount() const {
+    const QTextDocument* pDocument = GetEdit()->document();
+    const bool bLastLineOpen = !pDocument->lastBlock().text().isEmpty();
+    return pDocument->blockCount() - 1 + (bLastLineOpen ? 1 : 0);
+}
+
+void CMessageBar::WriteLines(std::string_view lines) {
+    QMetaObject::invokeMethod(
+        this, [this, text = std::string(lines)] { AddText(text); }, Qt::QueuedConnection);
+}
+
+void CMessageBar::SelectBlock(DWORD_PTR dwCookie) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, dwCookie] {
+            if (m_selectBlockHandler) {
+                m_selectBlockHandler(dwCookie);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void CMessageBar::Flash() {
+    QMetaObject::invokeMethod(
+        this, [this] { FlashNow(); }, Qt::QueuedConnection);
+}
+
+void CMessageBar::OnClientArea(const QRect& rcClient) {
+    const int* pMargins = isFloating() ? kFloatingMargins : kDockedMargins;
+    m_pEdit->setGeometry(rcClient.adjusted(pMargins[0], pMargins[1], -pMargins[2], -pMargins[3]));
+}
+
+void CMessageBar::timerEvent(QTimerEvent* pEvent) {
+    if (pEvent->timerId() != m_flashTimer.timerId()) {
+        CDynDialogBar::timerEvent(pEvent);
+        return;
+    }
+    m_flashTimer.stop();
+    m_bFlashing = false;
+    UpdateBackground();
+}
+
+void CMessageBar::showEvent(QShowEvent* pEvent) {
+    InsertPendingTexts();
+    CDynDialogBar::showEvent(pEvent);
+}
+
+void CMessageBar::Beep() {
+    QApplication::beep();
+}
+
+void CMessageBar::DropFirstLines(int nLines) const {
+    if (nLines >= GetLineCount()) {
+        m_pEdit->clear();
+        return;
+    }
+    QTextCursor cursor(m_pEdit->document());
+    cursor.movePosition(QTextCursor::Start);
+    cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, nLines);
+    cursor.removeSelectedText();
+}
+
+void CMessageBar::UpdateBackground() {
+    QPalette palette = m_pEdit->palette();
+    palette.setColor(QPalette::Base, m_bFlashing ? QColor(255, 0, 0)
+                                                 : QApplication::palette().color(QPalette::Base));
+    m_pEdit->setPalette(palette);
+}

@@ -1,0 +1,215 @@
+// The application's commands, the last link of the main frame's chain: new and open, close, Save
+// All, printing, Reload Libraries, Help and About, with the rules that offer them; and the file
+// dialog and status-bar texts that the documents and bars use.
+#include <QtCore/QDir>
+#include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
+
+#include <filesystem>
+#include <system_error>
+
+#include "zontara/app/dialogs/about_box.h"
+#include "zontara/app/editor/patch_printing.h"
+#include "zontara/app/editor/zontara_view.h"
+#include "zontara/app/shell/build_version.h"
+#include "zontara/app/shell/command_ids.h"
+#include "zontara/app/shell/document_manager.h"
+#include "zontara/app/shell/main_frame.h"
+#include "zontara/app/shell/main_frame_tool_windows.h"
+#include "zontara/app/shell/source_version.h"
+#include "zontara/app/shell/status_bar.h"
+#include "zontara/app/shell/zontara_app.h"
+#include "zontara/app/shell/zontara_doc.h"
+#include "zontara/core/library_tree.h"
+#include "zontara/core/manager.h"
+#include "zontara/core/message_levels.h"
+
+ZTR_SOURCE_VERSION()
+
+namespace {
+
+constexpr const char* kHelpFile = "README.md";
+
+bool IsFile(const std::string& strPath) {
+    std::error_code error;
+    return !strPath.empty() && std::filesystem::is_regular_file(strPath, error);
+}
+
+}  // namespace
+
+bool CZontaraApp::GetCommandState(UINT nCommand, CCommandState& state) const {
+    switch (nCommand) {
+        case kCmdFileNew:
+        case kCmdFileOpen:
+        case kCmdAppAbout:
+        case kCmdHelp:
+            state.bEnabled = true;
+            return true;
+        case kCmdFileClose:
+        case kCmdFilePrint:
+            state.bEnabled =
+                m_pActiveView != nullptr && m_pDocuments->GetActiveDocument() != nullptr;
+            return true;
+        case kCmdFileSaveAll:
+            state.bEnabled = m_pLockedDocument == nullptr && !m_pDocuments->GetDocuments().empty();
+            return true;
+        case kCmdReloadLibraries: {
+            // The catalog cannot be rebuilt while a block instance or a datatype object it made
+            // still lives.
+            const CLibraryTree* pTree = m_pManager->GetLibraryTree();
+            state.bEnabled = pTree != nullptr && pTree->GetInUseCount() == 0;
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+bool CZontaraApp::OnCommand(UINT nCommand) {
+    switch (nCommand) {
+        case kCmdFileNew:
+            m_pDocuments->OnFileNew();
+            return true;
+        case kCmdFileOpen:
+            OnFileOpen();
+            return true;
+        case kCmdFileClose:
+            CloseActiveDocument();
+            return true;
+        case kCmdFileSaveAll:
+            OnFileSaveAll();
+            return true;
+        case kCmdFilePrint:
+            if (m_pActiveView != nullptr) {
+                ztr::PrintPatchWithDialog(*m_pActiveView, m_pMainFrame.data());
+            }
+            return true;
+        case kCmdReloadLibraries:
+            OnReloadLibraries();
+            return true;
+        case kCmdHelp:
+            OnHelp();
+            return true;
+        case kCmdAppAbout:
+            OnAppAbout();
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool CZontaraApp::DoPromptFileName(std::string& strPath, const std::string& strTitle, bool bOpen) {
+    if (IsHidden()) {
+        return false;
+    }
+    QFileDialog dialog(m_pMainFrame.data(), QString::fromStdString(strTitle));
+    // The dialog opens where the user last worked: the process's current folder.
+    dialog.setDirectory(QDir::currentPath());
+    dialog.setAcceptMode(bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(bOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setNameFilters(
+        {QString::fromUtf8(CDocumentManager::kFilter), QStringLiteral("All Files (*.*)")});
+    dialog.setDefaultSuffix(QString::fromUtf8(CDocumentManager::kDefaultExtension + 1));
+    if (!strPath.empty()) {
+        dialog.selectFile(QString::fromStdString(strPath));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return false;
+    }
+    strPath = dialog.selectedFiles().constFirst().toStdString();
+    return true;
+}
+
+bool CZontaraApp::PromptSavePath(std::string& strPath, bool bReplace) {
+    return DoPromptFileName(strPath, bReplace ? "Save As" : "Save Copy As", false);
+}
+
+void CZontaraApp::OnFileOpen() {
+    std::string strPath;
+    if (!DoPromptFileName(strPath, "Open", true)) {
+        return;
+    }
+    if (m_pDocuments->OpenDocumentFile(strPath) == nullptr) {
+        ReportOpenFailure(strPath);
+    }
+}
+
+void CZontaraApp::OnFileSaveAll() {
+    for (CZontaraDoc* pDocument : std::vector<CZontaraDoc*>(m_pDocuments->GetDocuments())) {
+        if (m_pDocuments->IsOpen(pDocument) && pDocument->IsModified()) {
+            pDocument->DoFileSave();
+        }
+    }
+}
+
+void CZontaraApp::OnReloadLibraries() {
+    CLibraryTree* pTree = m_pManager->GetLibraryTree();
+    if (pTree == nullptr) {
+        return;
+    }
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const BOOL bReloaded = pTree->Reload();
+    // The block tree's items point into the catalog just replaced.
+    if (m_pMainFrame != nullptr) {
+        ShellToolWindows::ReloadBlockTree(*m_pMainFrame);
+    }
+    QGuiApplication::restoreOverrideCursor();
+    if (!bReloaded) {
+        Report(pTree->GetInUseCount() != 0
+                   ? "Can't reload the libraries while blocks or datatype objects are alive.\n"
+                   : "Reloading the libraries FAILED!\n",
+               MESSAGE_LEVEL_ERROR);
+    }
+}
+
+std::string CZontaraApp::FindHelpFile() const {
+    std::vector<std::string> candidates = {m_strProgramFolder + kHelpFile,
+                                           m_strProgramFolder + "../" + kHelpFile};
+    std::string strDocs = CAppSettings::ReadDocsFolder();
+    if (!strDocs.empty()) {
+        candidates.push_back(strDocs + "/" + kHelpFile);
+    }
+    candidates.emplace_back(ZTR_SOURCE_README);
+    for (const std::string& strPath : candidates) {
+        if (IsFile(strPath)) {
+            return std::filesystem::path(strPath).lexically_normal().string();
+        }
+    }
+    return {};
+}
+
+void CZontaraApp::OnHelp() {
+    // Nothing opens over a running patch.
+    if (m_pLockedDocument != nullptr) {
+        return;
+    }
+    const std::string strHelp = FindHelpFile();
+    if (strHelp.empty() ||
+        !QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(strHelp)))) {
+        QApplication::beep();
+    }
+}
+
+void CZontaraApp::OnAppAbout() {
+    CAboutDlg dialog(m_pMainFrame.data());
+    dialog.exec();
+}
+
+std::string CZontaraApp::GetProductVersion() {
+    return std::string(ZTR_PROJECT_VERSION) + " (" + ZTR_GIT_COMMIT + ")";
+}
+
+void CZontaraApp::SetStatusText(const std::string& strText) {
+    if (m_pMainFrame != nullptr && m_pMainFrame->GetStatusBar() != nullptr) {
+        m_pMainFrame->GetStatusBar()->showMessage(QString::fromStdString(strText));
+    }
+}
+
+void CZontaraApp::SetIdleStatusText() {
+    if (m_pMainFrame != nullptr && m_pMainFrame->GetStatusBar() != nullptr) {
+        m_pMainFrame->GetStatusBar()->ShowIdleText();
+    }
+}

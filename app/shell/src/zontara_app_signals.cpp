@@ -1,0 +1,154 @@
+// SIGINT and SIGTERM end the program as the user's exit does. A signal handler may do almost
+// nothing safely, so it only writes the signal's number to a pipe; the event loop reads it and
+// closes the program on the GUI thread.
+//
+// The event loop cannot read the pipe while the GUI thread is busy opening a patch, which a damaged
+// or hostile file can make long. A watchdog thread sees every signal too: when such work is still
+// under way a moment after the signal, it ends the program at once, as it does on a second signal,
+// which is what a terminal user pressing Ctrl+C again expects.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QSocketNotifier>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+#include "platform/file_descriptor.h"
+#include "zontara/app/shell/long_gui_work.h"
+#include "zontara/app/shell/zontara_app.h"
+
+namespace {
+
+// How long a load may keep the GUI thread after a signal before the program ends at once.
+constexpr auto kBusyGrace = std::chrono::seconds(2);
+// What the watchdog's pipe carries when the watch ends rather than a signal.
+constexpr unsigned char kEndWatch = 0;
+
+// Made once per process: the write ends are all the handler touches.
+struct SignalPipe {
+    ztr::CFileDescriptor read;
+    ztr::CFileDescriptor write;
+    // The handler must never block on a full pipe; the reader blocks only when asked to.
+    bool Make(bool bBlockingRead) {
+        int fds[2] = {-1, -1};
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            return false;
+        read.Reset(fds[0]);
+        write.Reset(fds[1]);
+        return ::fcntl(fds[1], F_SETFL, O_NONBLOCK) == 0 &&
+               (bBlockingRead || ::fcntl(fds[0], F_SETFL, O_NONBLOCK) == 0);
+    }
+};
+SignalPipe g_toEventLoop;
+SignalPipe g_toWatchdog;
+std::thread* g_pWatchdog = nullptr;
+std::atomic<int> g_nSignals{0};
+// Signals the event loop has taken.
+std::atomic<int> g_nHandled{0};
+// Set when the watch ends, so that a wait for the event loop ends with it.
+std::atomic<bool> g_bEnding{false};
+// The handlers found before ours, put back when the application object goes.
+struct sigaction g_previousInt {};
+struct sigaction g_previousTerm {};
+
+[[noreturn]] void EndAtOnce(int nSignal) {
+    static const char szText[] = "zontara: ending at once on a signal\n";
+    [[maybe_unused]] const bool bWritten = ztr::WriteAll(STDERR_FILENO, szText, sizeof szText - 1);
+    ::_exit(128 + nSignal);
+}
+
+extern "C" void OnSignal(int nSignal) {
+    if (g_nSignals.fetch_add(1) > 0)
+        EndAtOnce(nSignal);
+    const int nSavedErrno = errno;
+    const unsigned char byte = static_cast<unsigned char>(nSignal);
+    // A full pipe already holds a request to close: losing this one changes nothing.
+    [[maybe_unused]] const bool bToLoop = ztr::WriteAll(g_toEventLoop.write.Get(), &byte, 1);
+    [[maybe_unused]] const bool bToWatchdog = ztr::WriteAll(g_toWatchdog.write.Get(), &byte, 1);
+    errno = nSavedErrno;
+}
+
+void WatchForBusyLoads() {
+    for (;;) {
+        unsigned char byte = kEndWatch;
+        const ssize_t nRead = ztr::ReadRetrying(g_toWatchdog.read.Get(), &byte, 1);
+        if (nRead <= 0 || byte == kEndWatch)
+            return;
+        // Until the event loop takes the signal: a start-up that is merely slow is waited for, a
+        // load still running once the grace has passed is not.
+        const auto deadline = std::chrono::steady_clock::now() + kBusyGrace;
+        while (g_nHandled.load() == 0 && !g_bEnding.load()) {
+            if (std::chrono::steady_clock::now() >= deadline && ztr::IsLongGuiWorkUnderWay())
+                EndAtOnce(byte);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+}
+
+bool InstallHandlers() {
+    if (!g_toEventLoop.read.Valid() && (!g_toEventLoop.Make(false) || !g_toWatchdog.Make(true)))
+        return false;
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    return ::sigaction(SIGINT, &action, &g_previousInt) == 0 &&
+           ::sigaction(SIGTERM, &action, &g_previousTerm) == 0;
+}
+
+}  // namespace
+
+bool CZontaraApp::WatchTerminationSignals() {
+    if (m_pSignalNotifier != nullptr) {
+        return true;
+    }
+    if (!InstallHandlers()) {
+        return false;
+    }
+    g_nSignals = 0;
+    g_nHandled = 0;
+    g_bEnding = false;
+    if (g_pWatchdog == nullptr)
+        g_pWatchdog = new std::thread(WatchForBusyLoads);
+    m_pSignalNotifier = new QSocketNotifier(g_toEventLoop.read.Get(), QSocketNotifier::Read);
+    QObject::connect(m_pSignalNotifier, &QSocketNotifier::activated, m_pSignalNotifier, [this] {
+        unsigned char byte = 0;
+        while (ztr::ReadRetrying(g_toEventLoop.read.Get(), &byte, 1) == 1) {
+            ++g_nHandled;
+            OnTerminationSignal(byte);
+        }
+    });
+    return true;
+}
+
+void CZontaraApp::OnTerminationSignal(int nSignal) {
+    // The same road as the user's exit: a locked patch is unlocked and the close comes back once
+    // it has been released. A patch still being locked cannot be unlocked yet and refuses the
+    // close, so the request is kept and made again at the patch's next outcome.
+    m_bTerminationRequested = true;
+    CloseMainFrame();
+}
+
+void CZontaraApp::StopWatchingTerminationSignals() {
+    if (m_pSignalNotifier == nullptr) {
+        return;
+    }
+    ::sigaction(SIGINT, &g_previousInt, nullptr);
+    ::sigaction(SIGTERM, &g_previousTerm, nullptr);
+    delete m_pSignalNotifier;
+    m_pSignalNotifier = nullptr;
+    g_bEnding = true;
+    const unsigned char byte = kEndWatch;
+    if (ztr::WriteAll(g_toWatchdog.write.Get(), &byte, 1) && g_pWatchdog != nullptr)
+        g_pWatchdog->join();
+    else if (g_pWatchdog != nullptr)
+        g_pWatchdog->detach();
+    delete g_pWatchdog;
+    g_pWatchdog = nullptr;
+}
