@@ -1,0 +1,362 @@
+#include "operand.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace ztr::ipl {
+
+namespace {
+
+bool IsPlanar(const IplImage& image) {
+    return image.dataOrder == IPL_DATA_ORDER_PLANE && image.nChannels > 1;
+}
+
+int ChannelsPerRow(const IplImage& image) {
+    return IsPlanar(image) ? 1 : image.nChannels;
+}
+
+// The whole of plane `plane` (the only one when interleaved) as a matrix.
+cv::Mat PlaneOf(const IplImage& image, int plane, int cvDepth) {
+    const std::int64_t offset =
+        IsPlanar(image) ? std::int64_t{image.widthStep} * image.height * plane : 0;
+    return cv::Mat(image.height, image.width, CV_MAKETYPE(cvDepth, ChannelsPerRow(image)),
+                   image.imageData + offset, static_cast<std::size_t>(image.widthStep));
+}
+
+// Bits of a 1-bit region as 0 and 1 bytes; channel k of the region at (x, y).
+bool BitAt(const IplImage& image, int plane, int x, int y, int channel) {
+    const auto* row = reinterpret_cast<const unsigned char*>(PlaneOf(image, plane, CV_8U).ptr(y));
+    const std::int64_t i = IsPlanar(image) ? x : std::int64_t{x} * image.nChannels + channel;
+    return (row[i / 8] >> (7 - i % 8)) & 1;
+}
+
+void SetBitAt(const IplImage& image, int plane, int x, int y, int channel, bool bit) {
+    auto* row = reinterpret_cast<unsigned char*>(PlaneOf(image, plane, CV_8U).ptr(y));
+    const std::int64_t i = IsPlanar(image) ? x : std::int64_t{x} * image.nChannels + channel;
+    const auto mask = static_cast<unsigned char>(0x80u >> (i % 8));
+    row[i / 8] = bit ? (row[i / 8] | mask) : (row[i / 8] & ~mask);
+}
+
+}  // namespace
+
+int CvDepthOf(int iplDepth) {
+    switch (iplDepth) {
+        case IPL_DEPTH_8U:
+            return CV_8U;
+        case IPL_DEPTH_8S:
+            return CV_8S;
+        case IPL_DEPTH_16U:
+            return CV_16U;
+        case IPL_DEPTH_16S:
+            return CV_16S;
+        case IPL_DEPTH_32S:
+            return CV_32S;
+        case IPL_DEPTH_32F:
+            return CV_32F;
+        default:
+            return -1;
+    }
+}
+
+double LowestOf(int iplDepth) {
+    switch (iplDepth) {
+        case IPL_DEPTH_8S:
+            return std::numeric_limits<std::int8_t>::lowest();
+        case IPL_DEPTH_16S:
+            return std::numeric_limits<std::int16_t>::lowest();
+        case IPL_DEPTH_32S:
+            return std::numeric_limits<std::int32_t>::lowest();
+        case IPL_DEPTH_32F:
+            return std::numeric_limits<float>::lowest();
+        default:
+            return 0;
+    }
+}
+
+double HighestOf(int iplDepth) {
+    switch (iplDepth) {
+        case IPL_DEPTH_1U:
+            return 1;
+        case IPL_DEPTH_8U:
+            return std::numeric_limits<std::uint8_t>::max();
+        case IPL_DEPTH_8S:
+            return std::numeric_limits<std::int8_t>::max();
+        case IPL_DEPTH_16U:
+            return std::numeric_limits<std::uint16_t>::max();
+        case IPL_DEPTH_16S:
+            return std::numeric_limits<std::int16_t>::max();
+        case IPL_DEPTH_32S:
+            return std::numeric_limits<std::int32_t>::max();
+        case IPL_DEPTH_32F:
+            return std::numeric_limits<float>::max();
+        default:
+            return 0;
+    }
+}
+
+bool CheckImage(const IplImage* image, const char* func) {
+    if (!image) {
+        ZTR_IPL_FAIL(IPL_HeaderIsNull, func, "no header");
+        return false;
+    }
+    const int bits = BitsOf(image->depth);
+    if (bits == 0) {
+        ZTR_IPL_FAIL(IPL_BadDepth, func, "unknown depth");
+        return false;
+    }
+    if (image->nChannels < 1 || image->nChannels > CV_CN_MAX) {
+        ZTR_IPL_FAIL(IPL_BadNumChannels, func, "channel count");
+        return false;
+    }
+    if (image->dataOrder != IPL_DATA_ORDER_PIXEL && image->dataOrder != IPL_DATA_ORDER_PLANE) {
+        ZTR_IPL_FAIL(IPL_BadOrder, func, "data order");
+        return false;
+    }
+    if (!image->imageData) {
+        ZTR_IPL_FAIL(IPL_BadDataPtr, func, "no data");
+        return false;
+    }
+    const std::int64_t rowBits = std::int64_t{image->width} * ChannelsPerRow(*image) * bits;
+    const std::int64_t planes = IsPlanar(*image) ? image->nChannels : 1;
+    const int elementBytes = std::max(bits / 8, 1);
+    if (image->width <= 0 || image->height <= 0 || image->widthStep <= 0 ||
+        image->widthStep % elementBytes != 0 || std::int64_t{image->widthStep} * 8 < rowBits ||
+        std::int64_t{image->widthStep} * image->height * planes > image->imageSize) {
+        ZTR_IPL_FAIL(IPL_BadImageSize, func, "sizes do not fit the data");
+        return false;
+    }
+    if (image->roi && (image->roi->coi < 0 || image->roi->coi > image->nChannels)) {
+        ZTR_IPL_FAIL(IPL_BadCOI, func, "channel of interest outside the image");
+        return false;
+    }
+    return true;
+}
+
+Operand::Operand(IplImage* image, const char* func) {
+    if (!CheckImage(image, func))
+        return;
+    image_ = image;
+    region_ = Region{0, 0, image->width, image->height, 0, image->nChannels};
+    if (!image->roi)
+        return;
+    const IplROI& roi = *image->roi;
+    if (roi.coi > 0) {
+        region_.firstChannel = roi.coi - 1;
+        region_.channels = 1;
+    }
+    // 64-bit so that offsets and sizes near the int limits cannot wrap.
+    const std::int64_t x0 = std::clamp<std::int64_t>(roi.xOffset, 0, image->width);
+    const std::int64_t y0 = std::clamp<std::int64_t>(roi.yOffset, 0, image->height);
+    const std::int64_t x1 =
+        std::clamp<std::int64_t>(std::int64_t{roi.xOffset} + roi.width, x0, image->width);
+    const std::int64_t y1 =
+        std::clamp<std::int64_t>(std::int64_t{roi.yOffset} + roi.height, y0, image->height);
+    region_.x = static_cast<int>(x0);
+    region_.y = static_cast<int>(y0);
+    region_.width = static_cast<int>(x1 - x0);
+    region_.height = static_cast<int>(y1 - y0);
+}
+
+int Operand::cvDepth() const {
+    return bits() ? CV_8U : CvDepthOf(image_->depth);
+}
+
+cv::Mat Operand::View(int width, int height) const {
+    const IplImage& image = *image_;
+    if (bits())
+        return {};
+    const cv::Rect rect(region_.x, region_.y, width, height);
+    if (IsPlanar(image)) {
+        if (region_.channels != 1)
+            return {};
+        return PlaneOf(image, region_.firstChannel, cvDepth())(rect);
+    }
+    if (region_.channels != image.nChannels)
+        return {};
+    return PlaneOf(image, 0, cvDepth())(rect);
+}
+
+cv::Mat Operand::Gather(int width, int height) const {
+    cv::Mat view = View(width, height);
+    if (!view.empty())
+        return view;
+    const IplImage& image = *image_;
+    const cv::Rect rect(region_.x, region_.y, width, height);
+    cv::Mat out(height, width, CV_MAKETYPE(cvDepth(), region_.channels));
+    if (bits()) {
+        for (int y = 0; y < height; ++y) {
+            auto* row = out.ptr<uchar>(y);
+            for (int x = 0; x < width; ++x) {
+                for (int k = 0; k < region_.channels; ++k) {
+                    const int c = region_.firstChannel + k;
+                    row[x * region_.channels + k] =
+                        BitAt(image, IsPlanar(image) ? c : 0, region_.x + x, region_.y + y, c);
+                }
+            }
+        }
+        return out;
+    }
+    std::vector<cv::Mat> planes;
+    std::vector<int> pairs;
+    for (int k = 0; k < region_.channels; ++k) {
+        const int c = region_.firstChannel + k;
+        if (IsPlanar(image)) {
+            planes.push_back(PlaneOf(image, c, cvDepth())(rect));
+            pairs.insert(pairs.end(), {k, k});
+        } else {
+            if (planes.empty())
+                planes.push_back(PlaneOf(image, 0, cvDepth())(rect));
+            pairs.insert(pairs.end(), {c, k});
+        }
+    }
+    cv::mixChannels(planes.data(), planes.size(), &out, 1, pairs.data(), pairs.size() / 2);
+    return out;
+}
+
+void Operand::Scatter(const cv::Mat& values, const cv::Mat& mask) const {
+    const IplImage& image = *image_;
+    const int width = values.cols;
+    const int height = values.rows;
+    const cv::Rect rect(region_.x, region_.y, width, height);
+    if (bits()) {
+        for (int y = 0; y < height; ++y) {
+            const auto* row = values.ptr<uchar>(y);
+            const uchar* keep = mask.empty() ? nullptr : mask.ptr<uchar>(y);
+            for (int x = 0; x < width; ++x) {
+                if (keep && !keep[x])
+                    continue;
+                for (int k = 0; k < region_.channels; ++k) {
+                    const int c = region_.firstChannel + k;
+                    SetBitAt(image, IsPlanar(image) ? c : 0, region_.x + x, region_.y + y, c,
+                             row[x * region_.channels + k] != 0);
+                }
+            }
+        }
+        return;
+    }
+    const cv::Mat view = View(width, height);
+    if (!view.empty()) {
+        values.copyTo(view, mask);
+        return;
+    }
+    // Channel by channel: split the values, then put each into its place.
+    std::vector<cv::Mat> split;
+    cv::split(values, split);
+    for (int k = 0; k < region_.channels; ++k) {
+        const int c = region_.firstChannel + k;
+        if (IsPlanar(image)) {
+            cv::Mat target = PlaneOf(image, c, cvDepth())(rect);
+            split[static_cast<std::size_t>(k)].copyTo(target, mask);
+            continue;
+        }
+        cv::Mat target = PlaneOf(image, 0, cvDepth())(rect);
+        cv::Mat merged = split[static_cast<std::size_t>(k)];
+        if (!mask.empty()) {
+            cv::Mat current;
+            cv::extractChannel(target, current, c);
+            split[static_cast<std::size_t>(k)].copyTo(current, mask);
+            merged = current;
+        }
+        const int pair[] = {0, c};
+        cv::mixChannels(&merged, 1, &target, 1, pair, 1);
+    }
+}
+
+bool Operand::Mask(int width, int height, cv::Mat* mask, const char* func) const {
+    mask->release();
+    IplImage* maskImage = image_->maskROI;
+    if (!maskImage)
+        return true;
+    if (!CheckImage(maskImage, func))
+        return false;
+    if (maskImage->nChannels != 1 ||
+        (maskImage->depth != IPL_DEPTH_1U && maskImage->depth != IPL_DEPTH_8U)) {
+        ZTR_IPL_FAIL(IPL_BadDepth, func, "a mask is one channel of 1 or 8 bits");
+        return false;
+    }
+    if (maskImage->width < region_.x + width || maskImage->height < region_.y + height) {
+        ZTR_IPL_FAIL(IPL_BadROISize, func, "the mask is smaller than the region");
+        return false;
+    }
+    // The mask's own region of interest does not move it: it lies on the image pixel for pixel.
+    const Operand whole(maskImage, func);
+    if (!whole.ok())
+        return false;
+    *mask = whole.WithRegion(Region{region_.x, region_.y, width, height, 0, 1})
+                .Gather(width, height)
+                .clone();
+    return true;
+}
+
+Operand Operand::WithRegion(const Region& region) const {
+    Operand other = *this;
+    other.region_ = region;
+    return other;
+}
+
+void ConvertForDepth(const cv::Mat& values, int targetIplDepth, cv::Mat* converted) {
+    if (targetIplDepth == IPL_DEPTH_1U) {
+        cv::compare(values, cv::Scalar::all(0), *converted, cv::CMP_NE);
+        return;
+    }
+    values.convertTo(*converted, CvDepthOf(targetIplDepth));
+}
+
+bool Deliver(const Operand& destination, const cv::Mat& result, const char* func) {
+    const int width = std::min(result.cols, destination.region().width);
+    const int height = std::min(result.rows, destination.region().height);
+    if (width == 0 || height == 0)
+        return true;
+    if (result.channels() != destination.channels()) {
+        ZTR_IPL_FAIL(IPL_BadNumChannels, func, "the channels taken differ");
+        return false;
+    }
+    cv::Mat mask;
+    if (!destination.Mask(width, height, &mask, func))
+        return false;
+    cv::Mat converted;
+    ConvertForDepth(result(cv::Rect(0, 0, width, height)), destination.depth(), &converted);
+    destination.Scatter(converted, mask);
+    return true;
+}
+
+Job::Job(const char* func, std::initializer_list<IplImage*> sources, IplImage* destination,
+         Rules rules)
+    : func_(func) {
+    for (IplImage* s : sources) {
+        sources_.emplace_back(s, func);
+        if (!sources_.back().ok())
+            return;
+    }
+    destination_ = Operand(destination, func);
+    if (!destination_.ok())
+        return;
+    width_ = destination_.region().width;
+    height_ = destination_.region().height;
+    const int depth = sources_.empty() ? destination_.depth() : sources_.front().depth();
+    auto refused = [&](const Operand& o) {
+        if ((rules.sameDepth && o.depth() != depth) || (!rules.bitsAllowed && o.bits()) ||
+            (!rules.floatAllowed && o.depth() == IPL_DEPTH_32F)) {
+            ZTR_IPL_FAIL(IPL_BadDepth, func_, "depth not accepted");
+            return true;
+        }
+        if (rules.sameChannels && o.channels() != destination_.channels()) {
+            ZTR_IPL_FAIL(IPL_BadNumChannels, func_, "the channels taken differ");
+            return true;
+        }
+        return false;
+    };
+    for (const Operand& s : sources_) {
+        if (refused(s))
+            return;
+        width_ = std::min(width_, s.region().width);
+        height_ = std::min(height_, s.region().height);
+    }
+    if (refused(destination_))
+        return;
+    if (!destination_.Mask(width_, height_, &mask_, func_))
+        return;
+    ok_ = true;
+}
+
+}  // namespace ztr::ipl
