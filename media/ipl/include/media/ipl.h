@@ -56,13 +56,6 @@ inline constexpr int IPL_COMPOSITE_ATOP = 3;
 inline constexpr int IPL_COMPOSITE_XOR = 4;
 inline constexpr int IPL_COMPOSITE_PLUS = 5;
 
-// Dithering of iplReduceBits.
-inline constexpr int IPL_DITHER_NONE = 0;
-inline constexpr int IPL_DITHER_FS = 1;
-inline constexpr int IPL_DITHER_JJH = 2;
-inline constexpr int IPL_DITHER_STUCKEY = 3;
-inline constexpr int IPL_DITHER_BAYER = 4;
-
 // ---- Arithmetic: integer depths saturate, float does not -------------------------------------
 
 void iplAdd(IplImage* srcA, IplImage* srcB, IplImage* dst);
@@ -126,7 +119,6 @@ void iplBitonalToGray(IplImage* src, IplImage* dst, int ZeroScale, int OneScale)
 void iplColorToGray(IplImage* src, IplImage* dst);
 // Three channels from one, each the grey value times its fraction.
 void iplGrayToColor(IplImage* src, IplImage* dst, float FractR, float FractG, float FractB);
-void iplReduceBits(IplImage* src, IplImage* dst, int noise, int ditherType, int levels);
 
 // ---- Colour models: 8-bit, 16-bit unsigned and float; the RGB side ordered by channelSeq ------
 
@@ -200,9 +192,9 @@ double iplNormalizedCentralMoment(IplImage* image, int mOrd, int nOrd);
 
 // ---- Transforms -------------------------------------------------------------------------------
 
-// 2-D transforms of power-of-two sizes in the packed RCPack2D layout (OpenCV's CCS).
+// Forward: a real image into its packed spectrum (RCPack2D, OpenCV's CCS); inverse (scaled by
+// 1/(width·height) unless IPL_FFT_NoScale): back. Power-of-two sizes, channel by channel.
 void iplRealFft2D(IplImage* srcImage, IplImage* dstImage, int flags);
-void iplCcsFft2D(IplImage* srcImage, IplImage* dstImage, int flags);
 void iplMpyRCPack2D(IplImage* srcA, IplImage* srcB, IplImage* dst);
 
 // ---- User functions, compositing, test images and version -------------------------------------
