@@ -1,4 +1,4 @@
-// Sums, differences and products: integer depths saturate as OpenCV does; the scaled products
+// Sums, differences and products: every integer depth saturates; the scaled products
 // divide by the depth's maximum and take unsigned 8 and 16 bits only.
 #include "operand.h"
 
@@ -24,28 +24,49 @@ bool CheckScalable(const Job& job, const char* func) {
     return job.ok();
 }
 
+using Inputs = std::vector<cv::Mat>;
+
+// OpenCV wraps 32-bit integer sums and products around; here they saturate as every other
+// integer depth does: computed in double, then rounded and saturated into the element.
+template <class Op>
+auto Saturating(Op op) {
+    return [op](const Inputs& in, cv::Mat& out) {
+        if (out.depth() != CV_32S) {
+            op(in, out);
+            return;
+        }
+        Inputs wide(in.size());
+        for (std::size_t i = 0; i < in.size(); ++i)
+            in[i].convertTo(wide[i], CV_64F);
+        cv::Mat result(out.size(), CV_MAKETYPE(CV_64F, out.channels()));
+        op(wide, result);
+        cv::Mat converted;
+        ConvertForDepth(result, IPL_DEPTH_32S, &converted);
+        converted.copyTo(out);
+    };
+}
+
 }  // namespace
 }  // namespace ztr::ipl
 
 using namespace ztr::ipl;
-using Inputs = std::vector<cv::Mat>;
 
 void iplAdd(IplImage* srcA, IplImage* srcB, IplImage* dst) {
-    Job("iplAdd", {srcA, srcB}, dst).Run([](const Inputs& in, cv::Mat& out) {
+    Job("iplAdd", {srcA, srcB}, dst).Run(Saturating([](const Inputs& in, cv::Mat& out) {
         cv::add(in[0], in[1], out);
-    });
+    }));
 }
 
 void iplSubtract(IplImage* srcA, IplImage* srcB, IplImage* dst) {
-    Job("iplSubtract", {srcA, srcB}, dst).Run([](const Inputs& in, cv::Mat& out) {
+    Job("iplSubtract", {srcA, srcB}, dst).Run(Saturating([](const Inputs& in, cv::Mat& out) {
         cv::subtract(in[0], in[1], out);
-    });
+    }));
 }
 
 void iplMultiply(IplImage* srcA, IplImage* srcB, IplImage* dst) {
-    Job("iplMultiply", {srcA, srcB}, dst).Run([](const Inputs& in, cv::Mat& out) {
+    Job("iplMultiply", {srcA, srcB}, dst).Run(Saturating([](const Inputs& in, cv::Mat& out) {
         cv::multiply(in[0], in[1], out);
-    });
+    }));
 }
 
 void iplMultiplyScale(IplImage* srcA, IplImage* srcB, IplImage* dst) {
@@ -54,54 +75,55 @@ void iplMultiplyScale(IplImage* srcA, IplImage* srcB, IplImage* dst) {
     if (!CheckScalable(job, kFunc))
         return;
     const double scale = 1.0 / HighestOf(job.source(0).depth());
-    job.Run([&](const Inputs& in, cv::Mat& out) { cv::multiply(in[0], in[1], out, scale); });
+    job.Run(Saturating(
+        [&](const Inputs& in, cv::Mat& out) { cv::multiply(in[0], in[1], out, scale); }));
 }
 
 void iplAddS(IplImage* src, IplImage* dst, int value) {
-    Job("iplAddS", {src}, dst, kIntegers).Run([&](const Inputs& in, cv::Mat& out) {
+    Job("iplAddS", {src}, dst, kIntegers).Run(Saturating([&](const Inputs& in, cv::Mat& out) {
         cv::add(in[0], cv::Scalar::all(value), out);
-    });
+    }));
 }
 
 void iplAddSFP(IplImage* src, IplImage* dst, float value) {
     Job job("iplAddSFP", {src}, dst);
     if (CheckFloat(job, "iplAddSFP"))
-        job.Run(
-            [&](const Inputs& in, cv::Mat& out) { cv::add(in[0], cv::Scalar::all(value), out); });
+        job.Run(Saturating(
+            [&](const Inputs& in, cv::Mat& out) { cv::add(in[0], cv::Scalar::all(value), out); }));
 }
 
 void iplSubtractS(IplImage* src, IplImage* dst, int value, BOOL flip) {
-    Job("iplSubtractS", {src}, dst, kIntegers).Run([&](const Inputs& in, cv::Mat& out) {
+    Job("iplSubtractS", {src}, dst, kIntegers).Run(Saturating([&](const Inputs& in, cv::Mat& out) {
         if (flip)
             cv::subtract(cv::Scalar::all(value), in[0], out);
         else
             cv::subtract(in[0], cv::Scalar::all(value), out);
-    });
+    }));
 }
 
 void iplSubtractSFP(IplImage* src, IplImage* dst, float value, BOOL flip) {
     Job job("iplSubtractSFP", {src}, dst);
     if (CheckFloat(job, "iplSubtractSFP"))
-        job.Run([&](const Inputs& in, cv::Mat& out) {
+        job.Run(Saturating([&](const Inputs& in, cv::Mat& out) {
             if (flip)
                 cv::subtract(cv::Scalar::all(value), in[0], out);
             else
                 cv::subtract(in[0], cv::Scalar::all(value), out);
-        });
+        }));
 }
 
 void iplMultiplyS(IplImage* src, IplImage* dst, int value) {
-    Job("iplMultiplyS", {src}, dst, kIntegers).Run([&](const Inputs& in, cv::Mat& out) {
+    Job("iplMultiplyS", {src}, dst, kIntegers).Run(Saturating([&](const Inputs& in, cv::Mat& out) {
         cv::multiply(in[0], cv::Scalar::all(value), out);
-    });
+    }));
 }
 
 void iplMultiplySFP(IplImage* src, IplImage* dst, float value) {
     Job job("iplMultiplySFP", {src}, dst);
     if (CheckFloat(job, "iplMultiplySFP"))
-        job.Run([&](const Inputs& in, cv::Mat& out) {
+        job.Run(Saturating([&](const Inputs& in, cv::Mat& out) {
             cv::multiply(in[0], cv::Scalar::all(value), out);
-        });
+        }));
 }
 
 void iplMultiplySScale(IplImage* src, IplImage* dst, int value) {
@@ -110,19 +132,19 @@ void iplMultiplySScale(IplImage* src, IplImage* dst, int value) {
     if (!CheckScalable(job, kFunc))
         return;
     const double scale = 1.0 / HighestOf(job.source(0).depth());
-    job.Run([&](const Inputs& in, cv::Mat& out) {
+    job.Run(Saturating([&](const Inputs& in, cv::Mat& out) {
         cv::multiply(in[0], cv::Scalar::all(value), out, scale);
-    });
+    }));
 }
 
 void iplSquare(IplImage* src, IplImage* dst) {
-    Job("iplSquare", {src}, dst).Run([](const Inputs& in, cv::Mat& out) {
+    Job("iplSquare", {src}, dst).Run(Saturating([](const Inputs& in, cv::Mat& out) {
         cv::multiply(in[0], in[0], out);
-    });
+    }));
 }
 
 void iplAbs(IplImage* src, IplImage* dst) {
-    Job("iplAbs", {src}, dst).Run([](const Inputs& in, cv::Mat& out) {
+    Job("iplAbs", {src}, dst).Run(Saturating([](const Inputs& in, cv::Mat& out) {
         cv::absdiff(in[0], cv::Scalar::all(0), out);
-    });
+    }));
 }

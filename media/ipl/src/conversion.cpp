@@ -74,7 +74,12 @@ void iplScaleFP(IplImage* src, IplImage* dst, float minVal, float maxVal) {
         alpha = span / (maxVal - minVal);
         beta = LowestOf(integer) - minVal * alpha;
     }
-    job.Run([&](const Inputs& in, cv::Mat& out) { in[0].convertTo(out, out.type(), alpha, beta); });
+    job.Run([&](const Inputs& in, cv::Mat& out) {
+        // In double, so that the scaled value rounds as the exact product would.
+        cv::Mat wide;
+        in[0].convertTo(wide, CV_64F);
+        wide.convertTo(out, out.type(), alpha, beta);
+    });
 }
 
 void iplBitonalToGray(IplImage* src, IplImage* dst, int ZeroScale, int OneScale) {

@@ -23,16 +23,27 @@ cv::Mat PlaneOf(const IplImage& image, int plane, int cvDepth) {
                    image.imageData + offset, static_cast<std::size_t>(image.widthStep));
 }
 
-// Bits of a 1-bit region as 0 and 1 bytes; channel k of the region at (x, y).
+// Start of memory row y of plane `plane` (the only one when interleaved).
+unsigned char* RowOf(const IplImage& image, int plane, int y) {
+    const std::int64_t offset =
+        IsPlanar(image) ? std::int64_t{image.widthStep} * image.height * plane : 0;
+    return reinterpret_cast<unsigned char*>(image.imageData + offset +
+                                            std::int64_t{image.widthStep} * y);
+}
+
+// Bit index of (x, channel) in its row of a 1-bit image, most significant bit first.
+std::int64_t BitIndex(const IplImage& image, int x, int channel) {
+    return IsPlanar(image) ? x : std::int64_t{x} * image.nChannels + channel;
+}
+
 bool BitAt(const IplImage& image, int plane, int x, int y, int channel) {
-    const auto* row = reinterpret_cast<const unsigned char*>(PlaneOf(image, plane, CV_8U).ptr(y));
-    const std::int64_t i = IsPlanar(image) ? x : std::int64_t{x} * image.nChannels + channel;
-    return (row[i / 8] >> (7 - i % 8)) & 1;
+    const std::int64_t i = BitIndex(image, x, channel);
+    return (RowOf(image, plane, y)[i / 8] >> (7 - i % 8)) & 1;
 }
 
 void SetBitAt(const IplImage& image, int plane, int x, int y, int channel, bool bit) {
-    auto* row = reinterpret_cast<unsigned char*>(PlaneOf(image, plane, CV_8U).ptr(y));
-    const std::int64_t i = IsPlanar(image) ? x : std::int64_t{x} * image.nChannels + channel;
+    unsigned char* row = RowOf(image, plane, y);
+    const std::int64_t i = BitIndex(image, x, channel);
     const auto mask = static_cast<unsigned char>(0x80u >> (i % 8));
     row[i / 8] = bit ? (row[i / 8] | mask) : (row[i / 8] & ~mask);
 }
@@ -297,6 +308,14 @@ Operand Operand::WithRegion(const Region& region) const {
 void ConvertForDepth(const cv::Mat& values, int targetIplDepth, cv::Mat* converted) {
     if (targetIplDepth == IPL_DEPTH_1U) {
         cv::compare(values, cv::Scalar::all(0), *converted, cv::CMP_NE);
+        return;
+    }
+    if (targetIplDepth == IPL_DEPTH_32S && values.depth() >= CV_32F) {
+        // OpenCV rounds a wide value into 32 bits without saturating it.
+        cv::Mat clamped;
+        cv::min(values, cv::Scalar::all(HighestOf(IPL_DEPTH_32S)), clamped);
+        cv::max(clamped, cv::Scalar::all(LowestOf(IPL_DEPTH_32S)), clamped);
+        clamped.convertTo(*converted, CV_32S);
         return;
     }
     values.convertTo(*converted, CvDepthOf(targetIplDepth));
