@@ -31,7 +31,7 @@ constexpr Model kYCrCb{cv::COLOR_BGR2YCrCb, cv::COLOR_RGB2YCrCb, cv::COLOR_YCrCb
                        cv::COLOR_YCrCb2RGB, true};
 
 void Convert(const char* func, IplImage* src, IplImage* dst, const Model& model, bool toModel) {
-    Job job(func, {src}, dst);
+    Job job(func, {src}, dst, Rules{.perChannel = false});
     if (!job.ok())
         return;
     const int depth = job.source(0).depth();

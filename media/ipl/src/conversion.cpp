@@ -98,7 +98,8 @@ void iplBitonalToGray(IplImage* src, IplImage* dst, int ZeroScale, int OneScale)
 
 void iplColorToGray(IplImage* src, IplImage* dst) {
     constexpr const char* kFunc = "iplColorToGray";
-    Job job(kFunc, {src}, dst, Rules{.sameDepth = false, .sameChannels = false});
+    Job job(kFunc, {src}, dst,
+            Rules{.sameDepth = false, .sameChannels = false, .perChannel = false});
     if (!job.ok())
         return;
     if (job.source(0).channels() < 3 || job.destination().channels() != 1) {
@@ -115,6 +116,10 @@ void iplColorToGray(IplImage* src, IplImage* dst) {
         weights.at<float>(0) = blueFirst ? kBlue : kRed;
         weights.at<float>(1) = kGreen;
         weights.at<float>(2) = blueFirst ? kRed : kBlue;
+        if (in[0].depth() == out.depth()) {
+            cv::transform(in[0], out, weights);
+            return;
+        }
         cv::Mat wide;
         in[0].convertTo(wide, CV_32F);
         cv::Mat grey;
@@ -125,7 +130,8 @@ void iplColorToGray(IplImage* src, IplImage* dst) {
 
 void iplGrayToColor(IplImage* src, IplImage* dst, float FractR, float FractG, float FractB) {
     constexpr const char* kFunc = "iplGrayToColor";
-    Job job(kFunc, {src}, dst, Rules{.sameDepth = false, .sameChannels = false});
+    Job job(kFunc, {src}, dst,
+            Rules{.sameDepth = false, .sameChannels = false, .perChannel = false});
     if (!job.ok())
         return;
     if (job.source(0).channels() != 1 || job.destination().channels() != 3) {

@@ -61,9 +61,9 @@ void Apply(const char* func, const Operand& from, const Operand& to, Filter&& fi
     if (r.width == 0 || r.height == 0)
         return;
     Guarded(func, [&] {
-        cv::Mat result;
-        filter(from.Gather(r.width, r.height), result, BorderOf(from.image()));
-        Deliver(to, result, func);
+        const cv::Mat source = from.Gather(r.width, r.height);
+        ProduceInto(func, to, source.size(), source.type(), from.image(),
+                    [&](cv::Mat& result) { filter(source, result, BorderOf(from.image())); });
     });
 }
 

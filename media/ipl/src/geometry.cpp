@@ -49,10 +49,13 @@ void Rescale(const char* func, IplImage* src, IplImage* dst, int xDst, int xSrc,
     if (r.width == 0 || r.height == 0 || width == 0 || height == 0)
         return;
     Guarded(func, [&] {
-        cv::Mat result;
-        cv::resize(from.Gather(r.width, r.height), result, cv::Size(width, height),
-                   static_cast<double>(xDst) / xSrc, static_cast<double>(yDst) / ySrc, flags);
-        Deliver(to, result, func);
+        const cv::Mat source = from.Gather(r.width, r.height);
+        ProduceInto(func, to, cv::Size(width, height), source.type(), from.image(),
+                    [&](cv::Mat& result) {
+                        cv::resize(source, result, cv::Size(width, height),
+                                   static_cast<double>(xDst) / xSrc,
+                                   static_cast<double>(yDst) / ySrc, flags);
+                    });
     });
 }
 

@@ -1,6 +1,8 @@
-// Image moments up to order 3 in each coordinate. x is the column and y the memory row in the
+// Image moments up to order 3 (m + n <= 3). x is the column and y the memory row in the
 // whole image, so a region's moments are those of its pixels where they lie (OpenCV's moments of
 // a region count from the region's corner instead).
+#include <opencv2/imgproc.hpp>
+
 #include <cmath>
 
 #include "operand.h"
@@ -18,14 +20,14 @@ double Binomial(int n, int k) {
 }
 
 bool ValidOrders(int mOrd, int nOrd, const char* func) {
-    if (mOrd < 0 || nOrd < 0 || mOrd >= kOrders || nOrd >= kOrders) {
-        ZTR_IPL_FAIL(IPL_StsBadArg, func, "moment orders 0 to 3");
+    if (mOrd < 0 || nOrd < 0 || mOrd + nOrd >= kOrders) {
+        ZTR_IPL_FAIL(IPL_StsBadArg, func, "moment orders up to 3 in all");
         return false;
     }
     return true;
 }
 
-// Spatial moments of one channel: sums per row of x^i v, then weighted by y^j.
+// Spatial moments of one channel up to order 3 in all.
 bool Compute(IplImage* image, IplMomentState state, const char* func) {
     for (int m = 0; m < kOrders; ++m)
         for (int n = 0; n < kOrders; ++n)
@@ -42,30 +44,27 @@ bool Compute(IplImage* image, IplMomentState state, const char* func) {
         return true;
     bool done = false;
     Guarded(func, [&] {
-        cv::Mat values;
-        operand.Gather(r.width, r.height).convertTo(values, CV_64F);
-        std::vector<double> powers(static_cast<std::size_t>(r.width) * kOrders);
-        for (int x = 0; x < r.width; ++x) {
-            const double xx = r.x + x;
-            for (int i = 0; i < kOrders; ++i)
-                powers[static_cast<std::size_t>(x) * kOrders + i] = std::pow(xx, i);
-        }
-        for (int y = 0; y < r.height; ++y) {
-            const double* row = values.ptr<double>(y);
-            double sums[kOrders] = {0, 0, 0, 0};
-            for (int x = 0; x < r.width; ++x) {
-                const double v = row[x];
-                const double* p = &powers[static_cast<std::size_t>(x) * kOrders];
-                sums[0] += v;
-                sums[1] += p[1] * v;
-                sums[2] += p[2] * v;
-                sums[3] += p[3] * v;
+        cv::Mat values = operand.Gather(r.width, r.height);
+        if (values.depth() == CV_8S || values.depth() == CV_32S)
+            values.convertTo(values, CV_64F);
+        // OpenCV's moments count from the region's corner; moved to whole-image coordinates by
+        // the binomial expansion of (x + x0)^m (y + y0)^n.
+        const cv::Moments local = cv::moments(values);
+        const double around[kOrders][kOrders] = {
+            {local.m00, local.m01, local.m02, local.m03},
+            {local.m10, local.m11, local.m12, 0},
+            {local.m20, local.m21, 0, 0},
+            {local.m30, 0, 0, 0},
+        };
+        for (int m = 0; m < kOrders; ++m) {
+            for (int n = 0; m + n < kOrders; ++n) {
+                double sum = 0;
+                for (int i = 0; i <= m; ++i)
+                    for (int j = 0; j <= n; ++j)
+                        sum += Binomial(m, i) * Binomial(n, j) * std::pow(r.x, m - i) *
+                               std::pow(r.y, n - j) * around[i][j];
+                state[m][n].value = sum;
             }
-            const double yy = r.y + y;
-            double yPower = 1;
-            for (int n = 0; n < kOrders; ++n, yPower *= yy)
-                for (int m = 0; m < kOrders; ++m)
-                    state[m][n].value += sums[m] * yPower;
         }
         done = true;
     });

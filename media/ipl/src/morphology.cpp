@@ -28,11 +28,12 @@ void Morphology(const char* func, IplImage* src, IplImage* dst, int nIterations,
     if (r.width == 0 || r.height == 0)
         return;
     Guarded(func, [&] {
-        cv::Mat result;
-        cv::morphologyEx(from.Gather(r.width, r.height), result, operation,
-                         cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)),
-                         cv::Point(-1, -1), nIterations);
-        Deliver(to, result, func);
+        const cv::Mat source = from.Gather(r.width, r.height);
+        ProduceInto(func, to, source.size(), source.type(), from.image(), [&](cv::Mat& result) {
+            cv::morphologyEx(source, result, operation,
+                             cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)),
+                             cv::Point(-1, -1), nIterations);
+        });
     });
 }
 

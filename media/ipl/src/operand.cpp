@@ -36,18 +36,6 @@ std::int64_t BitIndex(const IplImage& image, int x, int channel) {
     return IsPlanar(image) ? x : std::int64_t{x} * image.nChannels + channel;
 }
 
-bool BitAt(const IplImage& image, int plane, int x, int y, int channel) {
-    const std::int64_t i = BitIndex(image, x, channel);
-    return (RowOf(image, plane, y)[i / 8] >> (7 - i % 8)) & 1;
-}
-
-void SetBitAt(const IplImage& image, int plane, int x, int y, int channel, bool bit) {
-    unsigned char* row = RowOf(image, plane, y);
-    const std::int64_t i = BitIndex(image, x, channel);
-    const auto mask = static_cast<unsigned char>(0x80u >> (i % 8));
-    row[i / 8] = bit ? (row[i / 8] | mask) : (row[i / 8] & ~mask);
-}
-
 }  // namespace
 
 int CvDepthOf(int iplDepth) {
@@ -187,6 +175,33 @@ cv::Mat Operand::View(int width, int height) const {
     return PlaneOf(image, 0, cvDepth())(rect);
 }
 
+cv::Mat Operand::ChannelView(int k, int width, int height) const {
+    const IplImage& image = *image_;
+    if (bits())
+        return {};
+    if (!IsPlanar(image))
+        return image.nChannels == 1 ? View(width, height) : cv::Mat();
+    const cv::Rect rect(region_.x, region_.y, width, height);
+    return PlaneOf(image, region_.firstChannel + k, cvDepth())(rect);
+}
+
+cv::Mat Operand::DirectTarget(cv::Size size, int type, const IplImage& source) const {
+    const IplImage& image = *image_;
+    if (image.maskROI || region_.width < size.width || region_.height < size.height)
+        return {};
+    cv::Mat view = View(size.width, size.height);
+    if (view.empty() || view.type() != type)
+        return {};
+    // Memory shared with the source would be overwritten while it is still read.
+    const char* begin = image.imageData;
+    const char* end = begin + image.imageSize;
+    const char* sourceBegin = source.imageData;
+    const char* sourceEnd = sourceBegin + source.imageSize;
+    if (begin < sourceEnd && sourceBegin < end)
+        return {};
+    return view;
+}
+
 cv::Mat Operand::Gather(int width, int height) const {
     cv::Mat view = View(width, height);
     if (!view.empty())
@@ -195,14 +210,16 @@ cv::Mat Operand::Gather(int width, int height) const {
     const cv::Rect rect(region_.x, region_.y, width, height);
     cv::Mat out(height, width, CV_MAKETYPE(cvDepth(), region_.channels));
     if (bits()) {
-        for (int y = 0; y < height; ++y) {
-            auto* row = out.ptr<uchar>(y);
-            for (int x = 0; x < width; ++x) {
-                for (int k = 0; k < region_.channels; ++k) {
-                    const int c = region_.firstChannel + k;
-                    row[x * region_.channels + k] =
-                        BitAt(image, IsPlanar(image) ? c : 0, region_.x + x, region_.y + y, c);
-                }
+        const int channels = region_.channels;
+        for (int k = 0; k < channels; ++k) {
+            const int c = region_.firstChannel + k;
+            const std::int64_t stride = IsPlanar(image) ? 1 : image.nChannels;
+            const std::int64_t first = BitIndex(image, region_.x, c);
+            for (int y = 0; y < height; ++y) {
+                const unsigned char* bitsRow = RowOf(image, IsPlanar(image) ? c : 0, region_.y + y);
+                uchar* row = out.ptr<uchar>(y) + k;
+                for (std::int64_t x = 0, i = first; x < width; ++x, i += stride)
+                    row[x * channels] = (bitsRow[i >> 3] >> (7 - (i & 7))) & 1;
             }
         }
         return out;
@@ -230,16 +247,23 @@ void Operand::Scatter(const cv::Mat& values, const cv::Mat& mask) const {
     const int height = values.rows;
     const cv::Rect rect(region_.x, region_.y, width, height);
     if (bits()) {
-        for (int y = 0; y < height; ++y) {
-            const auto* row = values.ptr<uchar>(y);
-            const uchar* keep = mask.empty() ? nullptr : mask.ptr<uchar>(y);
-            for (int x = 0; x < width; ++x) {
-                if (keep && !keep[x])
-                    continue;
-                for (int k = 0; k < region_.channels; ++k) {
-                    const int c = region_.firstChannel + k;
-                    SetBitAt(image, IsPlanar(image) ? c : 0, region_.x + x, region_.y + y, c,
-                             row[x * region_.channels + k] != 0);
+        const int channels = region_.channels;
+        for (int k = 0; k < channels; ++k) {
+            const int c = region_.firstChannel + k;
+            const std::int64_t stride = IsPlanar(image) ? 1 : image.nChannels;
+            const std::int64_t first = BitIndex(image, region_.x, c);
+            for (int y = 0; y < height; ++y) {
+                unsigned char* bitsRow = RowOf(image, IsPlanar(image) ? c : 0, region_.y + y);
+                const uchar* row = values.ptr<uchar>(y) + k;
+                const uchar* keep = mask.empty() ? nullptr : mask.ptr<uchar>(y);
+                for (std::int64_t x = 0, i = first; x < width; ++x, i += stride) {
+                    if (keep && !keep[x])
+                        continue;
+                    const auto bit = static_cast<unsigned char>(0x80u >> (i & 7));
+                    if (row[x * channels])
+                        bitsRow[i >> 3] |= bit;
+                    else
+                        bitsRow[i >> 3] &= static_cast<unsigned char>(~bit);
                 }
             }
         }
@@ -333,15 +357,20 @@ bool Deliver(const Operand& destination, const cv::Mat& result, const char* func
     cv::Mat mask;
     if (!destination.Mask(width, height, &mask, func))
         return false;
+    const cv::Mat part = result(cv::Rect(0, 0, width, height));
+    if (!destination.bits() && part.depth() == destination.cvDepth()) {
+        destination.Scatter(part, mask);
+        return true;
+    }
     cv::Mat converted;
-    ConvertForDepth(result(cv::Rect(0, 0, width, height)), destination.depth(), &converted);
+    ConvertForDepth(part, destination.depth(), &converted);
     destination.Scatter(converted, mask);
     return true;
 }
 
 Job::Job(const char* func, std::initializer_list<IplImage*> sources, IplImage* destination,
          Rules rules)
-    : func_(func) {
+    : func_(func), perChannel_(rules.perChannel) {
     for (IplImage* s : sources) {
         sources_.emplace_back(s, func);
         if (!sources_.back().ok())

@@ -55,6 +55,11 @@ public:
     // the image's memory when the layout allows (channels interleaved and all taken, not 1-bit);
     // the view knows the pixels around it, so that filters see real neighbours.
     cv::Mat View(int width, int height) const;
+    // Channel k of the region as a one-channel view (planar or one-channel images); else empty.
+    cv::Mat ChannelView(int k, int width, int height) const;
+    // A view of the region's top-left for a result of that size and type that can be written there
+    // directly: no mask, and no memory shared with `source`. Empty otherwise (use Deliver).
+    cv::Mat DirectTarget(cv::Size size, int type, const IplImage& source) const;
     // The same values, as a view when possible and otherwise as a copy (1-bit as 0 and 1).
     cv::Mat Gather(int width, int height) const;
     // Writes a matrix of the gathered shape back into the region, where `mask` (8-bit, the same
@@ -78,6 +83,18 @@ bool Deliver(const Operand& destination, const cv::Mat& result, const char* func
 // nearest; for a 1-bit target every non-zero value becomes 1.
 void ConvertForDepth(const cv::Mat& values, int targetIplDepth, cv::Mat* converted);
 
+// Calls produce(result) with `result` a view of the destination when the result can be written
+// there directly, else an empty matrix for produce to fill, which is then delivered.
+template <class Produce>
+void ProduceInto(const char* func, const Operand& destination, cv::Size size, int type,
+                 const IplImage& source, Produce&& produce) {
+    const cv::Mat direct = destination.DirectTarget(size, type, source);
+    cv::Mat result = direct;
+    produce(result);
+    if (direct.empty() || result.data != direct.data)
+        Deliver(destination, result, func);
+}
+
 // Translates OpenCV's and the allocator's exceptions into the calling thread's status, so that
 // none leaves an operation.
 template <class Fn>
@@ -98,6 +115,7 @@ struct Rules {
     bool sameChannels = true;  // every operand takes as many channels
     bool bitsAllowed = false;  // 1-bit images accepted
     bool floatAllowed = true;  // 32f images accepted
+    bool perChannel = true;    // the operation treats each channel alone
 };
 
 // One call of an element-wise operation: sources and a destination met on their common size.
@@ -120,6 +138,8 @@ public:
         if (!ok_ || width_ == 0 || height_ == 0)
             return;
         Guarded(func_, [&] {
+            if (RunPlaneByPlane(fn))
+                return;
             std::vector<cv::Mat> inputs;
             for (const Operand& s : sources_)
                 inputs.push_back(s.Gather(width_, height_));
@@ -141,7 +161,40 @@ public:
     }
 
 private:
+    // Planar images meet plane by plane on views of their own memory, when every operand can.
+    template <class Fn>
+    bool RunPlaneByPlane(Fn& fn) {
+        if (!perChannel_ || !mask_.empty() || destination_.channels() == 1)
+            return false;
+        const int channels = destination_.channels();
+        std::vector<std::vector<cv::Mat>> inputs(static_cast<std::size_t>(channels));
+        std::vector<cv::Mat> outputs;
+        for (int k = 0; k < channels; ++k) {
+            for (const Operand& s : sources_) {
+                inputs[static_cast<std::size_t>(k)].push_back(s.ChannelView(k, width_, height_));
+                if (inputs[static_cast<std::size_t>(k)].back().empty())
+                    return false;
+            }
+            outputs.push_back(destination_.ChannelView(k, width_, height_));
+            if (outputs.back().empty())
+                return false;
+        }
+        for (int k = 0; k < channels; ++k) {
+            cv::Mat& output = outputs[static_cast<std::size_t>(k)];
+            const int type = output.type();
+            const uchar* before = output.data;
+            fn(static_cast<const std::vector<cv::Mat>&>(inputs[static_cast<std::size_t>(k)]),
+               output);
+            if (output.data != before || output.type() != type) {
+                ZTR_IPL_FAIL(IPL_StsInternal, func_, "the result changed shape");
+                return true;
+            }
+        }
+        return true;
+    }
+
     const char* func_;
+    bool perChannel_ = true;
     std::vector<Operand> sources_;
     Operand destination_;
     cv::Mat mask_;

@@ -80,7 +80,7 @@ void iplAlphaComposite(IplImage* srcImageA, IplImage* srcImageB, IplImage* dstIm
                        int compositeType, IplImage* alphaImageA, IplImage* alphaImageB,
                        IplImage* alphaImageDst, BOOL premulAlpha, BOOL divideMode) {
     constexpr const char* kFunc = "iplAlphaComposite";
-    Job job(kFunc, {srcImageA, srcImageB}, dstImage);
+    Job job(kFunc, {srcImageA, srcImageB}, dstImage, Rules{.perChannel = false});
     if (!job.ok())
         return;
     if (compositeType < IPL_COMPOSITE_OVER || compositeType > IPL_COMPOSITE_PLUS) {

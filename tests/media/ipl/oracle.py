@@ -85,17 +85,20 @@ def planar():
 
 
 def moments():
-    # Spatial moments of a region in whole-image coordinates (y the memory row).
+    # Moments (m + n <= 3) of a region in whole-image coordinates (y the memory row).
     src = load("src")[:, :, 0]
     x0, y0, w, h = (int(v) for v in load("roi"))
     got = load("spatial")
     region = src[y0 : y0 + h, x0 : x0 + w]
     ys, xs = np.mgrid[y0 : y0 + h, x0 : x0 + w].astype(np.float64)
-    expected = np.array([[np.sum(xs**m * ys**n * region) for n in range(4)] for m in range(4)])
+    orders = [[m + n <= 3 for n in range(4)] for m in range(4)]
+    expected = np.array([[np.sum(xs**m * ys**n * region) if orders[m][n] else 0 for n in range(4)]
+                         for m in range(4)])
     same("spatial moments", got, expected, tolerance=1e-9 * np.abs(expected).max())
     xb, yb = expected[1, 0] / expected[0, 0], expected[0, 1] / expected[0, 0]
     central = np.array(
-        [[np.sum((xs - xb) ** m * (ys - yb) ** n * region) for n in range(4)] for m in range(4)])
+        [[np.sum((xs - xb) ** m * (ys - yb) ** n * region) if orders[m][n] else 0
+          for n in range(4)] for m in range(4)])
     same("central moments", load("central"), central, tolerance=1e-6 * np.abs(central).max())
     opencv = cv2.moments(region.astype(np.float32))
     differs("region moments", got[1, 0], opencv["m10"])

@@ -105,9 +105,11 @@ TEST_F(OracleTest, MomentsOfARegionCountWholeImageCoordinatesInMemoryRows) {
     std::vector<double> central;
     for (int m = 0; m < 4; ++m) {
         for (int n = 0; n < 4; ++n) {
-            spatial.push_back(iplGetSpatialMoment(state, m, n));
-            central.push_back(iplGetCentralMoment(state, m, n));
-            EXPECT_EQ(iplSpatialMoment(src.get(), m, n), spatial.back());
+            spatial.push_back(m + n <= 3 ? iplGetSpatialMoment(state, m, n) : 0.0);
+            central.push_back(m + n <= 3 ? iplGetCentralMoment(state, m, n) : 0.0);
+            if (m + n <= 3) {
+                EXPECT_EQ(iplSpatialMoment(src.get(), m, n), spatial.back());
+            }
         }
     }
     src->roi = nullptr;

@@ -171,8 +171,8 @@ void iplDilate(IplImage* src, IplImage* dst, int nIterations);
 void iplOpen(IplImage* src, IplImage* dst, int nIterations);
 void iplClose(IplImage* src, IplImage* dst, int nIterations);
 
-// ---- Moments: one channel (the channel of interest, or the only one) over the region, with x
-// the column and y the memory row in the whole image ---------------------------------------------
+// ---- Moments of orders m + n <= 3: one channel (the channel of interest, or the only one) over
+// the region, with x the column and y the memory row in the whole image ---------------------------------------------
 
 struct ownMoment {
     double scale;
