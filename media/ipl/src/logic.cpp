@@ -33,10 +33,22 @@ double Pattern(unsigned int value, int iplDepth) {
     }
 }
 
+// Packed bytes of 1-bit images are combined byte by byte when the rows allow it.
+template <class Op>
+void Bitwise(const char* func, IplImage* srcA, IplImage* srcB, IplImage* dst, Op op) {
+    Job job(func, {srcA, srcB}, dst, kBitwise);
+    if (!job.RunPacked(op))
+        job.Run(op);
+}
+
 template <class Op>
 void BitwiseS(const char* func, IplImage* src, IplImage* dst, unsigned int value, Op op) {
     Job job(func, {src}, dst, kBitwise);
     if (!job.ok())
+        return;
+    if (job.RunPacked([&](const Inputs& in, cv::Mat& out) {
+            op(in[0], cv::Scalar::all(value & 1u ? 0xFF : 0x00), out);
+        }))
         return;
     const cv::Scalar pattern = cv::Scalar::all(Pattern(value, job.source(0).depth()));
     job.Run([&](const Inputs& in, cv::Mat& out) { op(in[0], pattern, out); });
@@ -77,25 +89,24 @@ void Compare(const char* func, IplImage* srcA, IplImage* srcB, IplImage* dst, in
 using namespace ztr::ipl;
 
 void iplAnd(IplImage* srcA, IplImage* srcB, IplImage* dst) {
-    Job("iplAnd", {srcA, srcB}, dst, kBitwise).Run([](const Inputs& in, cv::Mat& out) {
-        cv::bitwise_and(in[0], in[1], out);
-    });
+    Bitwise("iplAnd", srcA, srcB, dst,
+            [](const Inputs& in, cv::Mat& out) { cv::bitwise_and(in[0], in[1], out); });
 }
 
 void iplOr(IplImage* srcA, IplImage* srcB, IplImage* dst) {
-    Job("iplOr", {srcA, srcB}, dst, kBitwise).Run([](const Inputs& in, cv::Mat& out) {
-        cv::bitwise_or(in[0], in[1], out);
-    });
+    Bitwise("iplOr", srcA, srcB, dst,
+            [](const Inputs& in, cv::Mat& out) { cv::bitwise_or(in[0], in[1], out); });
 }
 
 void iplXor(IplImage* srcA, IplImage* srcB, IplImage* dst) {
-    Job("iplXor", {srcA, srcB}, dst, kBitwise).Run([](const Inputs& in, cv::Mat& out) {
-        cv::bitwise_xor(in[0], in[1], out);
-    });
+    Bitwise("iplXor", srcA, srcB, dst,
+            [](const Inputs& in, cv::Mat& out) { cv::bitwise_xor(in[0], in[1], out); });
 }
 
 void iplNot(IplImage* src, IplImage* dst) {
     Job job("iplNot", {src}, dst, kBitwise);
+    if (job.RunPacked([](const Inputs& in, cv::Mat& out) { cv::bitwise_not(in[0], out); }))
+        return;
     const bool bits = job.ok() && job.source(0).bits();
     job.Run([&](const Inputs& in, cv::Mat& out) {
         if (bits)

@@ -175,6 +175,19 @@ cv::Mat Operand::View(int width, int height) const {
     return PlaneOf(image, 0, cvDepth())(rect);
 }
 
+cv::Mat Operand::Packed(int width, int height) const {
+    const IplImage& image = *image_;
+    if (!bits() || (IsPlanar(image) && image.nChannels > 1) || region_.channels != image.nChannels)
+        return {};
+    const std::int64_t firstBit = BitIndex(image, region_.x, 0);
+    const std::int64_t bitCount = std::int64_t{width} * image.nChannels;
+    if (firstBit % 8 != 0 || bitCount % 8 != 0)
+        return {};
+    return cv::Mat(height, static_cast<int>(bitCount / 8), CV_8U,
+                   RowOf(image, 0, region_.y) + firstBit / 8,
+                   static_cast<std::size_t>(image.widthStep));
+}
+
 cv::Mat Operand::ChannelView(int k, int width, int height) const {
     const IplImage& image = *image_;
     if (bits())

@@ -55,6 +55,9 @@ public:
     // the image's memory when the layout allows (channels interleaved and all taken, not 1-bit);
     // the view knows the pixels around it, so that filters see real neighbours.
     cv::Mat View(int width, int height) const;
+    // A 1-bit region's packed bytes as an 8-bit matrix, when its rows start and end on byte
+    // boundaries of one plane (all channels interleaved, or one channel); else empty.
+    cv::Mat Packed(int width, int height) const;
     // Channel k of the region as a one-channel view (planar or one-channel images); else empty.
     cv::Mat ChannelView(int k, int width, int height) const;
     // A view of the region's top-left for a result of that size and type that can be written there
@@ -158,6 +161,27 @@ public:
             if (view.empty())
                 destination_.Scatter(output, mask_);
         });
+    }
+
+    // Calls fn(inputs, output) once on the packed bytes of 1-bit operands, when all of them
+    // allow it and no mask applies; true when done (or nothing to do), false to use Run.
+    template <class Fn>
+    bool RunPacked(Fn&& fn) {
+        if (!ok_ || width_ == 0 || height_ == 0)
+            return true;
+        if (!mask_.empty())
+            return false;
+        std::vector<cv::Mat> inputs;
+        for (const Operand& s : sources_) {
+            inputs.push_back(s.Packed(width_, height_));
+            if (inputs.back().empty())
+                return false;
+        }
+        cv::Mat output = destination_.Packed(width_, height_);
+        if (output.empty())
+            return false;
+        Guarded(func_, [&] { fn(static_cast<const std::vector<cv::Mat>&>(inputs), output); });
+        return true;
     }
 
 private:

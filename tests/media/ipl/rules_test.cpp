@@ -260,21 +260,23 @@ TEST_F(RulesTest, OneBitImagesWorkBitByBitFromAnyColumn) {
         {"xorS", [](IplImage* x, IplImage*, IplImage* d) { iplXorS(x, d, 0xFFu); },
          [](double x, double) { return 1.0 - x; }},
     };
-    IplROI from{0, 3, 0, 13, 2};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Image dst = MakeImage({IPL_DEPTH_1U}, 19, 2);
-        a->roi = &from;
-        b->roi = &from;
-        dst->roi = &from;
-        c.op(a.get(), b.get(), dst.get());
-        a->roi = b->roi = dst->roi = nullptr;
-        for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < 19; ++x) {
-                const bool inside = x >= 3 && x < 16;
-                EXPECT_EQ(At(*dst, x, y), inside ? c.rule(At(*a, x, y), At(*b, x, y)) : 0.0)
-                    << x << "," << y;
-            }
+    // From an odd column bit by bit; from a byte boundary over whole bytes.
+    for (IplROI from : {IplROI{0, 3, 0, 13, 2}, IplROI{0, 8, 0, 8, 2}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.name << " from column " << from.xOffset);
+            Image dst = MakeImage({IPL_DEPTH_1U}, 19, 2);
+            a->roi = &from;
+            b->roi = &from;
+            dst->roi = &from;
+            c.op(a.get(), b.get(), dst.get());
+            a->roi = b->roi = dst->roi = nullptr;
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < 19; ++x) {
+                    const bool inside = x >= from.xOffset && x < from.xOffset + from.width;
+                    EXPECT_EQ(At(*dst, x, y), inside ? c.rule(At(*a, x, y), At(*b, x, y)) : 0.0)
+                        << x << "," << y;
+                }
+        }
     }
     std::uint8_t bit = 7;
     iplGetPixel(a.get(), 5, 1, &bit);
