@@ -36,61 +36,68 @@ std::int64_t BitIndex(const IplImage& image, int x, int channel) {
     return IsPlanar(image) ? x : std::int64_t{x} * image.nChannels + channel;
 }
 
+// Visits each element of a 1-bit region's top-left width × height: visit(row of packed bits,
+// bit index in the row, x, y, k-th channel taken).
+template <class Visit>
+void ForEachBit(const IplImage& image, const Region& region, int width, int height, Visit&& visit) {
+    const std::int64_t stride = IsPlanar(image) ? 1 : image.nChannels;
+    for (int k = 0; k < region.channels; ++k) {
+        const int c = region.firstChannel + k;
+        const std::int64_t first = BitIndex(image, region.x, c);
+        for (int y = 0; y < height; ++y) {
+            unsigned char* row = RowOf(image, IsPlanar(image) ? c : 0, region.y + y);
+            for (std::int64_t x = 0, i = first; x < width; ++x, i += stride)
+                visit(row, i, static_cast<int>(x), y, k);
+        }
+    }
+}
+
+// Each depth's OpenCV element depth and range.
+struct Depth {
+    int ipl;
+    int cv;
+    double lowest;
+    double highest;
+};
+
+template <class T>
+constexpr Depth DepthOf(int ipl, int cv) {
+    return Depth{ipl, cv, static_cast<double>(std::numeric_limits<T>::lowest()),
+                 static_cast<double>(std::numeric_limits<T>::max())};
+}
+
+constexpr Depth kDepths[] = {
+    {IPL_DEPTH_1U, -1, 0, 1},
+    DepthOf<std::uint8_t>(IPL_DEPTH_8U, CV_8U),
+    DepthOf<std::int8_t>(IPL_DEPTH_8S, CV_8S),
+    DepthOf<std::uint16_t>(IPL_DEPTH_16U, CV_16U),
+    DepthOf<std::int16_t>(IPL_DEPTH_16S, CV_16S),
+    DepthOf<std::int32_t>(IPL_DEPTH_32S, CV_32S),
+    DepthOf<float>(IPL_DEPTH_32F, CV_32F),
+};
+
+const Depth* Find(int iplDepth) {
+    for (const Depth& d : kDepths)
+        if (d.ipl == iplDepth)
+            return &d;
+    return nullptr;
+}
+
 }  // namespace
 
 int CvDepthOf(int iplDepth) {
-    switch (iplDepth) {
-        case IPL_DEPTH_8U:
-            return CV_8U;
-        case IPL_DEPTH_8S:
-            return CV_8S;
-        case IPL_DEPTH_16U:
-            return CV_16U;
-        case IPL_DEPTH_16S:
-            return CV_16S;
-        case IPL_DEPTH_32S:
-            return CV_32S;
-        case IPL_DEPTH_32F:
-            return CV_32F;
-        default:
-            return -1;
-    }
+    const Depth* d = Find(iplDepth);
+    return d ? d->cv : -1;
 }
 
 double LowestOf(int iplDepth) {
-    switch (iplDepth) {
-        case IPL_DEPTH_8S:
-            return std::numeric_limits<std::int8_t>::lowest();
-        case IPL_DEPTH_16S:
-            return std::numeric_limits<std::int16_t>::lowest();
-        case IPL_DEPTH_32S:
-            return std::numeric_limits<std::int32_t>::lowest();
-        case IPL_DEPTH_32F:
-            return std::numeric_limits<float>::lowest();
-        default:
-            return 0;
-    }
+    const Depth* d = Find(iplDepth);
+    return d ? d->lowest : 0;
 }
 
 double HighestOf(int iplDepth) {
-    switch (iplDepth) {
-        case IPL_DEPTH_1U:
-            return 1;
-        case IPL_DEPTH_8U:
-            return std::numeric_limits<std::uint8_t>::max();
-        case IPL_DEPTH_8S:
-            return std::numeric_limits<std::int8_t>::max();
-        case IPL_DEPTH_16U:
-            return std::numeric_limits<std::uint16_t>::max();
-        case IPL_DEPTH_16S:
-            return std::numeric_limits<std::int16_t>::max();
-        case IPL_DEPTH_32S:
-            return std::numeric_limits<std::int32_t>::max();
-        case IPL_DEPTH_32F:
-            return std::numeric_limits<float>::max();
-        default:
-            return 0;
-    }
+    const Depth* d = Find(iplDepth);
+    return d ? d->highest : 0;
 }
 
 bool CheckImage(const IplImage* image, const char* func) {
@@ -224,17 +231,10 @@ cv::Mat Operand::Gather(int width, int height) const {
     cv::Mat out(height, width, CV_MAKETYPE(cvDepth(), region_.channels));
     if (bits()) {
         const int channels = region_.channels;
-        for (int k = 0; k < channels; ++k) {
-            const int c = region_.firstChannel + k;
-            const std::int64_t stride = IsPlanar(image) ? 1 : image.nChannels;
-            const std::int64_t first = BitIndex(image, region_.x, c);
-            for (int y = 0; y < height; ++y) {
-                const unsigned char* bitsRow = RowOf(image, IsPlanar(image) ? c : 0, region_.y + y);
-                uchar* row = out.ptr<uchar>(y) + k;
-                for (std::int64_t x = 0, i = first; x < width; ++x, i += stride)
-                    row[x * channels] = (bitsRow[i >> 3] >> (7 - (i & 7))) & 1;
-            }
-        }
+        ForEachBit(image, region_, width, height,
+                   [&](const unsigned char* row, std::int64_t i, int x, int y, int k) {
+                       out.ptr<uchar>(y)[x * channels + k] = (row[i >> 3] >> (7 - (i & 7))) & 1;
+                   });
         return out;
     }
     std::vector<cv::Mat> planes;
@@ -261,25 +261,16 @@ void Operand::Scatter(const cv::Mat& values, const cv::Mat& mask) const {
     const cv::Rect rect(region_.x, region_.y, width, height);
     if (bits()) {
         const int channels = region_.channels;
-        for (int k = 0; k < channels; ++k) {
-            const int c = region_.firstChannel + k;
-            const std::int64_t stride = IsPlanar(image) ? 1 : image.nChannels;
-            const std::int64_t first = BitIndex(image, region_.x, c);
-            for (int y = 0; y < height; ++y) {
-                unsigned char* bitsRow = RowOf(image, IsPlanar(image) ? c : 0, region_.y + y);
-                const uchar* row = values.ptr<uchar>(y) + k;
-                const uchar* keep = mask.empty() ? nullptr : mask.ptr<uchar>(y);
-                for (std::int64_t x = 0, i = first; x < width; ++x, i += stride) {
-                    if (keep && !keep[x])
-                        continue;
-                    const auto bit = static_cast<unsigned char>(0x80u >> (i & 7));
-                    if (row[x * channels])
-                        bitsRow[i >> 3] |= bit;
-                    else
-                        bitsRow[i >> 3] &= static_cast<unsigned char>(~bit);
-                }
-            }
-        }
+        ForEachBit(image, region_, width, height,
+                   [&](unsigned char* row, std::int64_t i, int x, int y, int k) {
+                       if (!mask.empty() && !mask.ptr<uchar>(y)[x])
+                           return;
+                       const auto bit = static_cast<unsigned char>(0x80u >> (i & 7));
+                       if (values.ptr<uchar>(y)[x * channels + k])
+                           row[i >> 3] |= bit;
+                       else
+                           row[i >> 3] &= static_cast<unsigned char>(~bit);
+                   });
         return;
     }
     const cv::Mat view = View(width, height);

@@ -28,6 +28,18 @@ protected:
         EXPECT_EQ(RunOracle(oracleCase, folder_, &report), 0) << report;
     }
 
+    // One source image of a pattern through `op` into a destination, both saved as src and out.
+    void RunUnary(const Layout& from, const Layout& to, void (*op)(IplImage*, IplImage*),
+                  const std::string& oracleCase) {
+        Image src = MakeImage(from, 8, 6);
+        Image dst = MakeImage(to, 8, 6);
+        FillPattern(*src, 6);
+        op(src.get(), dst.get());
+        Save("src", *src);
+        Save("out", *dst);
+        Check(oracleCase);
+    }
+
     std::string name_;
     std::string folder_;
 };
@@ -121,23 +133,11 @@ TEST_F(OracleTest, MomentsOfARegionCountWholeImageCoordinatesInMemoryRows) {
 }
 
 TEST_F(OracleTest, EightBitHueSpansTheWholeByte) {
-    Image src = MakeImage({IPL_DEPTH_8U, 3}, 8, 6);
-    Image dst = MakeImage({IPL_DEPTH_8U, 3}, 8, 6);
-    FillPattern(*src, 6);
-    iplRGB2HSV(src.get(), dst.get());
-    Save("src", *src);
-    Save("out", *dst);
-    Check("hsv");
+    RunUnary({IPL_DEPTH_8U, 3}, {IPL_DEPTH_8U, 3}, iplRGB2HSV, "hsv");
 }
 
 TEST_F(OracleTest, ColourToGreyWeighsTheChannelsByTheirLuminance) {
-    Image src = MakeImage({IPL_DEPTH_8U, 3}, 8, 6);
-    Image dst = MakeImage({IPL_DEPTH_8U, 1}, 8, 6);
-    FillPattern(*src, 7);
-    iplColorToGray(src.get(), dst.get());
-    Save("src", *src);
-    Save("out", *dst);
-    Check("gray");
+    RunUnary({IPL_DEPTH_8U, 3}, {IPL_DEPTH_8U, 1}, iplColorToGray, "gray");
 }
 
 TEST_F(OracleTest, ShiftsKeepTheSignAndWrapInTheElement) {
