@@ -153,6 +153,52 @@ TEST_F(RulesTest, ScalingMapsRangesAndBitonalValuesLinearly) {
     EXPECT_EQ(iplGetErrStatus(), IPL_StsOk);
 }
 
+TEST_F(RulesTest, ReduceBitsSpreadsEvenStepsOverTheDestinationsRange) {
+    struct Case {
+        int from;
+        int to;
+        int levels;
+        double value;
+        double expected;
+    };
+    const Case cases[] = {
+        {IPL_DEPTH_8U, IPL_DEPTH_1U, 2, 127, 0},        {IPL_DEPTH_8U, IPL_DEPTH_1U, 2, 128, 1},
+        {IPL_DEPTH_8U, IPL_DEPTH_8U, 4, 42, 0},         {IPL_DEPTH_8U, IPL_DEPTH_8U, 4, 43, 85},
+        {IPL_DEPTH_8U, IPL_DEPTH_8U, 4, 128, 170},      {IPL_DEPTH_8U, IPL_DEPTH_8U, 4, 255, 255},
+        {IPL_DEPTH_16U, IPL_DEPTH_8U, 256, 65535, 255}, {IPL_DEPTH_16S, IPL_DEPTH_8S, 2, -1, -128},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.value << " in " << c.levels << " levels");
+        Image src = MakeImage({c.from}, 1, 1);
+        Image dst = MakeImage({c.to}, 1, 1);
+        SetAt(*src, 0, 0, 0, c.value);
+        iplReduceBits(src.get(), dst.get(), 0, IPL_DITHER_NONE, c.levels);
+        EXPECT_EQ(At(*dst, 0, 0), c.expected);
+    }
+    EXPECT_EQ(iplGetErrStatus(), IPL_StsOk);
+
+    // A flat grey of 100 in two levels: dithering keeps its share of set pixels (100/255).
+    Image grey = MakeImage({IPL_DEPTH_8U}, 16, 16);
+    iplSet(grey.get(), 100);
+    for (int dither : {IPL_DITHER_FS, IPL_DITHER_JJH, IPL_DITHER_STUCKEY, IPL_DITHER_BAYER}) {
+        SCOPED_TRACE(dither);
+        Image bits = MakeImage({IPL_DEPTH_1U}, 16, 16);
+        iplReduceBits(grey.get(), bits.get(), 0, dither, 2);
+        double set = 0;
+        for (double v : Elements(*bits))
+            set += v;
+        if (dither == IPL_DITHER_BAYER)
+            EXPECT_EQ(set, 96);  // the pattern's cells 10 to 15 of 16
+        else
+            EXPECT_NEAR(set, 256 * 100 / 255.0, 4);
+    }
+    Image wider = MakeImage({IPL_DEPTH_16U}, 16, 16);
+    iplReduceBits(grey.get(), wider.get(), 0, IPL_DITHER_NONE, 2);
+    EXPECT_EQ(iplGetErrStatus(), IPL_BadDepth);
+    iplReduceBits(grey.get(), grey.get(), 0, IPL_DITHER_NONE, 1);
+    EXPECT_EQ(iplGetErrStatus(), IPL_StsBadArg);
+}
+
 TEST_F(RulesTest, ThresholdTakesTheDestinationsExtremes) {
     struct Case {
         int from;

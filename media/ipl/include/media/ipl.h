@@ -40,6 +40,13 @@ enum IplFilter {
     IPL_SHARPEN_3x3,
 };
 
+// Dithering of iplReduceBits.
+inline constexpr int IPL_DITHER_NONE = 0;
+inline constexpr int IPL_DITHER_FS = 1;       // Floyd and Steinberg's error diffusion
+inline constexpr int IPL_DITHER_JJH = 2;      // Jarvis, Judice and Ninke's
+inline constexpr int IPL_DITHER_STUCKEY = 3;  // Stucki's
+inline constexpr int IPL_DITHER_BAYER = 4;    // a 4 × 4 ordered pattern
+
 // Transform flags.
 inline constexpr int IPL_FFT_Forw = 1;
 inline constexpr int IPL_FFT_Inv = 2;
@@ -119,6 +126,10 @@ void iplBitonalToGray(IplImage* src, IplImage* dst, int ZeroScale, int OneScale)
 void iplColorToGray(IplImage* src, IplImage* dst);
 // Three channels from one, each the grey value times its fraction.
 void iplGrayToColor(IplImage* src, IplImage* dst, float FractR, float FractG, float FractB);
+// `levels` even steps (2 or more) of the destination's range for the source's range; noise adds
+// up to that percentage of a step either way before rounding (the same noise at every call).
+// Integer depths, the destination's no wider than the source's.
+void iplReduceBits(IplImage* src, IplImage* dst, int noise, int ditherType, int levels);
 
 // ---- Colour models: 8-bit, 16-bit unsigned and float; the RGB side ordered by channelSeq ------
 
@@ -172,7 +183,8 @@ void iplOpen(IplImage* src, IplImage* dst, int nIterations);
 void iplClose(IplImage* src, IplImage* dst, int nIterations);
 
 // ---- Moments of orders m + n <= 3: one channel (the channel of interest, or the only one) over
-// the region, with x the column and y the memory row in the whole image ---------------------------------------------
+// the region, with x the column and y the memory row in the whole image
+// ---------------------------------------------
 
 struct ownMoment {
     double scale;
