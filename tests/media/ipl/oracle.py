@@ -189,4 +189,39 @@ def mask_coi():
     same("channel of interest", load("coi"), expected)
 
 
+def windows(height, width, rows, cols, anchor_y, anchor_x):
+    """Each pixel's neighbourhood (rows x cols at the anchor), clipped at the image's edges."""
+    for y in range(height):
+        for x in range(width):
+            y0, x0 = max(0, y - anchor_y), max(0, x - anchor_x)
+            yield y, x, slice(y0, min(height, y - anchor_y + rows)), slice(
+                x0, min(width, x - anchor_x + cols))
+
+
+def median():
+    # Any neighbourhood and anchor, channel by channel; the colour median picks the neighbour
+    # with the least summed distance to the others (OpenCV has square centred medians only).
+    src = load("src")
+    h, w, c = src.shape
+    expected = np.zeros_like(src)
+    for y, x, rows, cols in windows(h, w, 3, 5, 0, 1):
+        expected[y, x] = np.sort(src[rows, cols].reshape(-1, c), axis=0)[
+            src[rows, cols].reshape(-1, c).shape[0] // 2]
+    same("median", load("out"), expected)
+    colour = np.zeros_like(src)
+    for y, x, rows, cols in windows(h, w, 3, 3, 1, 1):
+        pixels = src[rows, cols].reshape(-1, c)
+        distances = np.abs(pixels[:, None, :] - pixels[None, :, :]).sum(axis=(1, 2))
+        colour[y, x] = pixels[np.argmin(distances)]
+    same("colour median", load("colour"), colour)
+
+
+def composite():
+    # OVER with the mask as the first image's alpha: A·a + B·(1 - a), a = mask / 255.
+    a, b = load("a"), load("b")
+    alpha = load("alpha")[:, :, :1] / 255.0
+    expected = np.clip(np.rint(a * alpha + b * (1 - alpha)), 0, 255)
+    same("over", load("out"), expected, tolerance=1)
+
+
 globals()[sys.argv[1]]()

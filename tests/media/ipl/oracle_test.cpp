@@ -254,5 +254,35 @@ TEST_F(OracleTest, MaskAndChannelOfInterestLimitTheWrittenElements) {
     Check("mask_coi");
 }
 
+TEST_F(OracleTest, MediansTakeAnyNeighbourhoodAndTheColourMedianKeepsColours) {
+    Image src = MakeImage({IPL_DEPTH_8U, 3}, 9, 7);
+    Image out = MakeImage({IPL_DEPTH_8U, 3}, 9, 7);
+    Image colour = MakeImage({IPL_DEPTH_8U, 3}, 9, 7);
+    FillPattern(*src, 21);
+    iplMedianFilter(src.get(), out.get(), 5, 3, 1, 0);
+    iplColorMedianFilter(src.get(), colour.get(), 3, 3, 1, 1);
+    Save("src", *src);
+    Save("out", *out);
+    Save("colour", *colour);
+    Check("median");
+}
+
+TEST_F(OracleTest, CompositeOverWeighsByTheAlphaImage) {
+    Image a = MakeImage({IPL_DEPTH_8U, 3}, 8, 5);
+    Image b = MakeImage({IPL_DEPTH_8U, 3}, 8, 5);
+    Image alpha = MakeImage({IPL_DEPTH_8U, 1}, 8, 5);
+    Image out = MakeImage({IPL_DEPTH_8U, 3}, 8, 5);
+    FillPattern(*a, 22);
+    FillPattern(*b, 23);
+    FillPattern(*alpha, 24);
+    iplAlphaComposite(a.get(), b.get(), out.get(), IPL_COMPOSITE_OVER, alpha.get(), nullptr,
+                      nullptr, FALSE, FALSE);
+    Save("a", *a);
+    Save("b", *b);
+    Save("alpha", *alpha);
+    Save("out", *out);
+    Check("composite");
+}
+
 }  // namespace
 }  // namespace ztr::ipl::testing

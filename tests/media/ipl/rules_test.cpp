@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -197,6 +198,23 @@ TEST_F(RulesTest, ReduceBitsSpreadsEvenStepsOverTheDestinationsRange) {
     EXPECT_EQ(iplGetErrStatus(), IPL_BadDepth);
     iplReduceBits(grey.get(), grey.get(), 0, IPL_DITHER_NONE, 1);
     EXPECT_EQ(iplGetErrStatus(), IPL_StsBadArg);
+}
+
+TEST_F(RulesTest, ColourModelsReadTheChannelOrderFromTheChannelSequence) {
+    for (const char* sequence : {"BGR", "RGB"}) {
+        SCOPED_TRACE(sequence);
+        Image rgb = MakeImage({IPL_DEPTH_8U, 3}, 1, 1);
+        Image hsv = MakeImage({IPL_DEPTH_8U, 3}, 1, 1);
+        std::memcpy(rgb->channelSeq, sequence, 4);
+        Fill(*rgb,
+             sequence[0] == 'B' ? std::vector<double>{0, 0, 255} : std::vector<double>{255, 0, 0});
+        iplRGB2HSV(rgb.get(), hsv.get());
+        EXPECT_EQ(Elements(*hsv), (std::vector<double>{0, 255, 255}));  // pure red
+        Image grey = MakeImage({IPL_DEPTH_8U}, 1, 1);
+        iplColorToGray(rgb.get(), grey.get());
+        EXPECT_EQ(At(*grey, 0, 0), 54);  // 0.212671 x 255
+    }
+    EXPECT_EQ(iplGetErrStatus(), IPL_StsOk);
 }
 
 TEST_F(RulesTest, ThresholdTakesTheDestinationsExtremes) {
