@@ -2,6 +2,7 @@
 // region in memory rows; a result lands in the destination's region as far as it reaches.
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 #include "operand.h"
@@ -10,12 +11,13 @@ namespace ztr::ipl {
 namespace {
 
 // OpenCV's interpolation codes carry the same numbers; supersampling is its area resampling.
-bool InterpolationOf(int interpolate, int* flags, const char* func) {
+// `warp`: supersampling is a resampling of its own, so warps take it as cubic.
+bool InterpolationOf(int interpolate, int* flags, const char* func, bool warp = false) {
     if (interpolate < IPL_INTER_NN || interpolate > IPL_INTER_SUPER) {
         ZTR_IPL_FAIL(IPL_StsBadArg, func, "interpolation");
         return false;
     }
-    *flags = interpolate;
+    *flags = warp ? std::min(interpolate, IPL_INTER_CUBIC) : interpolate;
     return true;
 }
 
@@ -31,15 +33,21 @@ bool SameLayout(const Operand& src, const Operand& dst, const char* func) {
     return true;
 }
 
+// Which way a resampling may scale: zooming only enlarges, decimating only reduces.
+enum class Direction { kAny, kUp, kDown };
+
 void Rescale(const char* func, IplImage* src, IplImage* dst, int xDst, int xSrc, int yDst, int ySrc,
-             int interpolate) {
+             int interpolate, Direction direction) {
     const Operand from(src, func);
     const Operand to(dst, func);
     int flags = 0;
     if (!from.ok() || !to.ok() || !SameLayout(from, to, func) ||
         !InterpolationOf(interpolate, &flags, func))
         return;
-    if (xDst <= 0 || xSrc <= 0 || yDst <= 0 || ySrc <= 0) {
+    const bool up = xDst >= xSrc && yDst >= ySrc;
+    const bool down = xDst <= xSrc && yDst <= ySrc;
+    if (xDst <= 0 || xSrc <= 0 || yDst <= 0 || ySrc <= 0 || (direction == Direction::kUp && !up) ||
+        (direction == Direction::kDown && !down)) {
         ZTR_IPL_FAIL(IPL_StsBadArg, func, "scale fractions");
         return;
     }
@@ -71,17 +79,17 @@ using namespace ztr::ipl;
 
 void iplResize(IplImage* src, IplImage* dst, int xDst, int xSrc, int yDst, int ySrc,
                int interpolate) {
-    Rescale("iplResize", src, dst, xDst, xSrc, yDst, ySrc, interpolate);
+    Rescale("iplResize", src, dst, xDst, xSrc, yDst, ySrc, interpolate, Direction::kAny);
 }
 
 void iplZoom(IplImage* src, IplImage* dst, int xDst, int xSrc, int yDst, int ySrc,
              int interpolate) {
-    Rescale("iplZoom", src, dst, xDst, xSrc, yDst, ySrc, interpolate);
+    Rescale("iplZoom", src, dst, xDst, xSrc, yDst, ySrc, interpolate, Direction::kUp);
 }
 
 void iplDecimate(IplImage* src, IplImage* dst, int xDst, int xSrc, int yDst, int ySrc,
                  int interpolate) {
-    Rescale("iplDecimate", src, dst, xDst, xSrc, yDst, ySrc, interpolate);
+    Rescale("iplDecimate", src, dst, xDst, xSrc, yDst, ySrc, interpolate, Direction::kDown);
 }
 
 void iplMirror(IplImage* src, IplImage* dst, int flipAxis) {
@@ -122,7 +130,7 @@ void iplRotate(IplImage* src, IplImage* dst, double angle, double xShift, double
     const Operand to(dst, kFunc);
     int flags = 0;
     if (!from.ok() || !to.ok() || !SameLayout(from, to, kFunc) ||
-        !InterpolationOf(std::min(interpolate, IPL_INTER_CUBIC), &flags, kFunc))
+        !InterpolationOf(interpolate, &flags, kFunc, true))
         return;
     const Region& r = from.region();
     if (r.width == 0 || r.height == 0 || to.region().width == 0 || to.region().height == 0)
@@ -146,7 +154,7 @@ void iplRemap(IplImage* src, IplImage* xMap, IplImage* yMap, IplImage* dst, int 
     const Operand to(dst, kFunc);
     int flags = 0;
     if (!from.ok() || !xs.ok() || !ys.ok() || !to.ok() || !SameLayout(from, to, kFunc) ||
-        !InterpolationOf(std::min(interpolate, IPL_INTER_CUBIC), &flags, kFunc))
+        !InterpolationOf(interpolate, &flags, kFunc, true))
         return;
     if (xs.depth() != IPL_DEPTH_32F || ys.depth() != IPL_DEPTH_32F || xs.channels() != 1 ||
         ys.channels() != 1) {

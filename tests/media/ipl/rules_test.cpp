@@ -418,6 +418,13 @@ TEST_F(RulesTest, BadArgumentsAreStatusesAndLeaveTheDestinationAlone) {
              iplGetPixel(s, 4, 0, &pixel);
          },
          IPL_StsBadArg},
+        {"zoom that reduces", [](IplImage&, IplImage&) {},
+         [](IplImage* s, IplImage* d) { iplZoom(s, d, 1, 2, 2, 1, IPL_INTER_NN); }, IPL_StsBadArg},
+        {"decimation that enlarges", [](IplImage&, IplImage&) {},
+         [](IplImage* s, IplImage* d) { iplDecimate(s, d, 3, 2, 1, 1, IPL_INTER_NN); },
+         IPL_StsBadArg},
+        {"interpolation", [](IplImage&, IplImage&) {},
+         [](IplImage* s, IplImage* d) { iplRotate(s, d, 10, 0, 0, 9); }, IPL_StsBadArg},
         {"neighbourhood", [](IplImage&, IplImage&) {},
          [](IplImage* s, IplImage* d) { iplBlur(s, d, 3, 3, 3, 0); }, IPL_StsBadArg},
         {"uneven transform",

@@ -148,7 +148,8 @@ void iplYCrCb2RGB(IplImage* ycrcb, IplImage* rgb);
 
 // ---- Geometry ---------------------------------------------------------------------------------
 
-// The source region scaled by xDst/xSrc and yDst/ySrc into the destination region.
+// The source region scaled by xDst/xSrc and yDst/ySrc into the destination region. Zoom takes
+// fractions of 1 or more only, Decimate of 1 or less.
 void iplResize(IplImage* src, IplImage* dst, int xDst, int xSrc, int yDst, int ySrc,
                int interpolate);
 void iplZoom(IplImage* src, IplImage* dst, int xDst, int xSrc, int yDst, int ySrc, int interpolate);
