@@ -1,0 +1,98 @@
+// Colour models over OpenCV's conversions. The RGB side takes its channel order from the
+// image's channel sequence (blue first for "BGR"). 8-bit hue spans the whole byte (0 to 255 for
+// a full turn), not OpenCV's default 0 to 180.
+#include <opencv2/imgproc.hpp>
+
+#include "operand.h"
+
+namespace ztr::ipl {
+namespace {
+
+// OpenCV's conversion codes for one model: from blue-first RGB, from red-first RGB, and back.
+struct Model {
+    int fromBgr;
+    int fromRgb;
+    int toBgr;
+    int toRgb;
+    bool sixteenBits;  // whether OpenCV converts unsigned 16-bit data for this model
+};
+
+constexpr Model kHsv{cv::COLOR_BGR2HSV_FULL, cv::COLOR_RGB2HSV_FULL, cv::COLOR_HSV2BGR_FULL,
+                     cv::COLOR_HSV2RGB_FULL, false};
+constexpr Model kHls{cv::COLOR_BGR2HLS_FULL, cv::COLOR_RGB2HLS_FULL, cv::COLOR_HLS2BGR_FULL,
+                     cv::COLOR_HLS2RGB_FULL, false};
+constexpr Model kXyz{cv::COLOR_BGR2XYZ, cv::COLOR_RGB2XYZ, cv::COLOR_XYZ2BGR, cv::COLOR_XYZ2RGB,
+                     true};
+constexpr Model kLuv{cv::COLOR_BGR2Luv, cv::COLOR_RGB2Luv, cv::COLOR_Luv2BGR, cv::COLOR_Luv2RGB,
+                     false};
+constexpr Model kYuv{cv::COLOR_BGR2YUV, cv::COLOR_RGB2YUV, cv::COLOR_YUV2BGR, cv::COLOR_YUV2RGB,
+                     true};
+constexpr Model kYCrCb{cv::COLOR_BGR2YCrCb, cv::COLOR_RGB2YCrCb, cv::COLOR_YCrCb2BGR,
+                       cv::COLOR_YCrCb2RGB, true};
+
+void Convert(const char* func, IplImage* src, IplImage* dst, const Model& model, bool toModel) {
+    Job job(func, {src}, dst, Rules{.perChannel = false});
+    if (!job.ok())
+        return;
+    const int depth = job.source(0).depth();
+    if (depth != IPL_DEPTH_8U && depth != IPL_DEPTH_32F &&
+        !(depth == IPL_DEPTH_16U && model.sixteenBits)) {
+        ZTR_IPL_FAIL(IPL_BadDepth, func, "depth not converted for this colour model");
+        return;
+    }
+    if (job.source(0).channels() != 3) {
+        ZTR_IPL_FAIL(IPL_BadNumChannels, func, "three channels");
+        return;
+    }
+    const IplImage& rgb = toModel ? job.source(0).image() : job.destination().image();
+    const bool blueFirst = rgb.channelSeq[0] == 'B';
+    const int code = toModel ? (blueFirst ? model.fromBgr : model.fromRgb)
+                             : (blueFirst ? model.toBgr : model.toRgb);
+    job.Run([&](const std::vector<cv::Mat>& in, cv::Mat& out) {
+        // A copy when source and destination share memory: the conversion reads whole pixels.
+        const cv::Mat source = in[0].data == out.data ? in[0].clone() : in[0];
+        cv::cvtColor(source, out, code);
+    });
+}
+
+}  // namespace
+}  // namespace ztr::ipl
+
+using namespace ztr::ipl;
+
+void iplRGB2HSV(IplImage* rgb, IplImage* hsv) {
+    Convert("iplRGB2HSV", rgb, hsv, kHsv, true);
+}
+void iplHSV2RGB(IplImage* hsv, IplImage* rgb) {
+    Convert("iplHSV2RGB", hsv, rgb, kHsv, false);
+}
+void iplRGB2HLS(IplImage* rgb, IplImage* hls) {
+    Convert("iplRGB2HLS", rgb, hls, kHls, true);
+}
+void iplHLS2RGB(IplImage* hls, IplImage* rgb) {
+    Convert("iplHLS2RGB", hls, rgb, kHls, false);
+}
+void iplRGB2XYZ(IplImage* rgb, IplImage* xyz) {
+    Convert("iplRGB2XYZ", rgb, xyz, kXyz, true);
+}
+void iplXYZ2RGB(IplImage* xyz, IplImage* rgb) {
+    Convert("iplXYZ2RGB", xyz, rgb, kXyz, false);
+}
+void iplRGB2LUV(IplImage* rgb, IplImage* luv) {
+    Convert("iplRGB2LUV", rgb, luv, kLuv, true);
+}
+void iplLUV2RGB(IplImage* luv, IplImage* rgb) {
+    Convert("iplLUV2RGB", luv, rgb, kLuv, false);
+}
+void iplRGB2YUV(IplImage* rgb, IplImage* yuv) {
+    Convert("iplRGB2YUV", rgb, yuv, kYuv, true);
+}
+void iplYUV2RGB(IplImage* yuv, IplImage* rgb) {
+    Convert("iplYUV2RGB", yuv, rgb, kYuv, false);
+}
+void iplRGB2YCrCb(IplImage* rgb, IplImage* ycrcb) {
+    Convert("iplRGB2YCrCb", rgb, ycrcb, kYCrCb, true);
+}
+void iplYCrCb2RGB(IplImage* ycrcb, IplImage* rgb) {
+    Convert("iplYCrCb2RGB", ycrcb, rgb, kYCrCb, false);
+}

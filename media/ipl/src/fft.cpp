@@ -1,0 +1,109 @@
+// Two-dimensional transforms of real images. The packed spectrum (RCPack2D) is laid out as
+// OpenCV's CCS: the first column and, for even sizes, the last hold the real and imaginary parts
+// of the purely real rows' spectra; every other pair of columns one complex value.
+#include "operand.h"
+
+namespace ztr::ipl {
+namespace {
+
+bool PowerOfTwo(int n) {
+    return n > 0 && (n & (n - 1)) == 0;
+}
+
+// Applies `each(channel, result)` to every channel of the source region (as float) and delivers
+// the channels to the destination.
+template <class Each>
+void PerChannel(const char* func, const Operand& from, const Operand& to, int width, int height,
+                Each&& each) {
+    Guarded(func, [&] {
+        cv::Mat wide;
+        from.Gather(width, height).convertTo(wide, CV_32F);
+        std::vector<cv::Mat> channels;
+        cv::split(wide, channels);
+        for (cv::Mat& channel : channels) {
+            cv::Mat result;
+            each(channel, result);
+            channel = result;
+        }
+        cv::Mat merged;
+        cv::merge(channels, merged);
+        Deliver(to, merged, func);
+    });
+}
+
+bool Transformable(const char* func, const Operand& from, const Operand& to) {
+    if (!from.ok() || !to.ok())
+        return false;
+    if (from.bits() || to.bits()) {
+        ZTR_IPL_FAIL(IPL_BadDepth, func, "1-bit images are not transformed");
+        return false;
+    }
+    if (from.channels() != to.channels()) {
+        ZTR_IPL_FAIL(IPL_BadNumChannels, func, "the channels taken differ");
+        return false;
+    }
+    const Region& r = from.region();
+    if (!PowerOfTwo(r.width) || !PowerOfTwo(r.height) || to.region().width < r.width ||
+        to.region().height < r.height) {
+        ZTR_IPL_FAIL(IPL_BadROISize, func, "power-of-two sizes that the destination holds");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+}  // namespace ztr::ipl
+
+using namespace ztr::ipl;
+
+void iplRealFft2D(IplImage* srcImage, IplImage* dstImage, int flags) {
+    constexpr const char* kFunc = "iplRealFft2D";
+    // Transform tables are made per call, so there is nothing to release.
+    if ((flags & IPL_FFT_Free) && !srcImage && !dstImage)
+        return;
+    const Operand from(srcImage, kFunc);
+    const Operand to(dstImage, kFunc);
+    if (!Transformable(kFunc, from, to))
+        return;
+    const bool forward = flags & IPL_FFT_Forw;
+    if (forward == static_cast<bool>(flags & IPL_FFT_Inv)) {
+        ZTR_IPL_FAIL(IPL_StsBadArg, kFunc, "one direction");
+        return;
+    }
+    const int inverse =
+        cv::DFT_INVERSE | cv::DFT_REAL_OUTPUT | ((flags & IPL_FFT_NoScale) ? 0 : cv::DFT_SCALE);
+    PerChannel(kFunc, from, to, from.region().width, from.region().height,
+               [&](const cv::Mat& channel, cv::Mat& result) {
+                   cv::dft(channel, result, forward ? 0 : inverse);
+               });
+}
+
+void iplMpyRCPack2D(IplImage* srcA, IplImage* srcB, IplImage* dst) {
+    constexpr const char* kFunc = "iplMpyRCPack2D";
+    Job job(kFunc, {srcA, srcB}, dst);
+    if (!job.ok())
+        return;
+    if (!PowerOfTwo(job.width()) || !PowerOfTwo(job.height())) {
+        ZTR_IPL_FAIL(IPL_BadROISize, kFunc, "power-of-two sizes");
+        return;
+    }
+    const int depth = job.destination().depth();
+    job.Run([&](const std::vector<cv::Mat>& in, cv::Mat& out) {
+        std::vector<cv::Mat> a;
+        std::vector<cv::Mat> b;
+        cv::split(in[0], a);
+        cv::split(in[1], b);
+        for (std::size_t k = 0; k < a.size(); ++k) {
+            cv::Mat fa;
+            cv::Mat fb;
+            a[k].convertTo(fa, CV_32F);
+            b[k].convertTo(fb, CV_32F);
+            cv::mulSpectrums(fa, fb, a[k], 0);
+        }
+        cv::Mat merged;
+        cv::merge(a, merged);
+        cv::Mat converted;
+        ConvertForDepth(merged, depth, &converted);
+        converted.copyTo(out);
+    });
+}
