@@ -24,7 +24,7 @@ public:
                         .icons = {22011},
                         .description = "Gathers consecutive input buffers into one longer "
                                        "buffer."}),
-            ZtrInputs<1>{{SoundInput("InBuffer", kAToolsRequired)}},
+            ZtrInputs<1>{{SoundInput("InBuffer")}},
             ZtrOutputs<1>{{SoundOutput("OutBuffer")}},
             ZtrParams<CBigBuffer, 2>{
                 {ZtrParamDecl<CBigBuffer>(0, "Total_Buffer_Length", ZTRP_DOUBLE_PARAM,

@@ -65,7 +65,7 @@ public:
         std::copy(input + n - delay, input + n, m_memory.begin());
         std::copy(input, input + n - delay, m_assembly.begin() + delay);
         for (DWORD c = 0; c < m_format.dwNumChannels; ++c) {
-            std::copy(m_assembly.begin(), m_assembly.end(), Samples(pins.Output(), c));
+            std::copy(m_assembly.begin(), m_assembly.end(), Samples(pins.Out(), c));
         }
         return S_OK;
     }

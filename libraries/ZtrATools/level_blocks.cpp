@@ -27,7 +27,7 @@ protected:
     template <class Fn>
     void EachChannel(const CSoundPinLocks& pins, Fn fn) {
         for (DWORD c = 0; c < m_format.dwNumChannels; ++c) {
-            fn(Samples(pins.Input(), c), Samples(pins.Output(), c), m_format.dwMaxNumSamples);
+            fn(Samples(pins.Input(), c), Samples(pins.Out(), c), m_format.dwMaxNumSamples);
         }
     }
 
@@ -93,7 +93,7 @@ public:
                         .libraries = "Sound.ATools",
                         .icons = {22009},
                         .description = "Normalizes the input buffer"}),
-            ZtrInputs<1>{{SoundInput("InBuffer", kAToolsRequired)}},
+            ZtrInputs<1>{{SoundInput("InBuffer")}},
             ZtrOutputs<1>{{SoundOutput("OutBuffer")}},
             ZtrParams<CNorma, 1>{{ZtrParamDecl<CNorma>(0, "Max", ZTRP_DOUBLE_PARAM, &CNorma::m_max,
                                                        kAToolsDesignRun)}});
@@ -144,8 +144,8 @@ public:
                         .libraries = "Sound.ATools",
                         .icons = {22004},
                         .description = "Squares every sample of the input buffer."}),
-            ZtrInputs<1>{{SoundInput("InBuffer", kAToolsRequired)}},
-            ZtrOutputs<1>{{{"OutBuffer", GUID_NULL, IID_IDTSoundBuffer, 0}}});
+            ZtrInputs<1>{{SoundInput("InBuffer")}},
+            ZtrOutputs<1>{{SoundInPlaceOutput("OutBuffer")}});
     }
 
     using CSameFormatBlock::CSameFormatBlock;

@@ -109,7 +109,7 @@ public:
         const DWORD n = m_format.dwMaxNumSamples;
         for (DWORD c = 0; c < m_format.dwNumChannels && m_cascade.Built(); ++c) {
             const float* in = Samples(pins.Input(), c);
-            float* out = Samples(pins.Output(), c);
+            float* out = Samples(pins.Out(), c);
             if (ztr::atools::NormIsZero(in, n) || m_coefficients.b0 == 0.0f) {
                 std::fill(out, out + n, 0.0f);
                 // Silence restarts every section of every channel, once.

@@ -1,8 +1,11 @@
 // What every block of the library shares: the flags its declarations combine most and the user
-// interface every block has.
+// interface every block has. Its pins are the datatypes' (zontara/datatypes/generic_pins.h,
+// math_pins.h).
 #pragma once
 
 #include "zontara/contract_ids.h"
+#include "zontara/datatypes/generic_pins.h"
+#include "zontara/datatypes/math_pins.h"
 #include "zontara/sdk/block.h"
 #include "zontara/sdk/component_table.h"
 #include "zontara/sdk/declared_block.h"
@@ -10,8 +13,6 @@
 
 // Parameter flags the blocks combine most.
 inline constexpr DWORD kGenericDesignRun = ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG;
-// An input that must be fed for the block to initialise and to run.
-inline constexpr DWORD kGenericRequired = ZTRIF_REQUIRED_INITIALIZATION | ZTRIF_REQUIRED_EXECUTION;
 // The about dialog the library's blocks open unless they name their own.
 inline constexpr UINT kGenericAboutDialog = 22000;
 

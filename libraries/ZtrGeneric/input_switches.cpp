@@ -62,7 +62,7 @@ void CChoiceBlock::DeclareChoices() {
     for (int i = 0; i < NumChoices(); ++i) {
         std::snprintf(label, sizeof(label), "Input %d", i);
         SetInputInfo(FirstChoice() + i, label, CLSID_NULL, IID_IZontaraDatatype,
-                     i == 0 ? kGenericRequired : 0);
+                     i == 0 ? kRequiredInput : 0);
     }
 }
 

@@ -20,7 +20,7 @@
 inline constexpr int kMostSwitchOutputs = 1024;
 
 // Input 0 "Input" of any datatype, which the switches publish in place.
-constexpr ZtrInputDecl kSwitchInput{"Input", CLSID_NULL, IID_IZontaraDatatype, kGenericRequired};
+constexpr ZtrInputDecl kSwitchInput = AnyInput("Input");
 
 class COutputSwitch : public CZtrDeclaredBlock<COutputSwitch> {
 public:
@@ -91,8 +91,7 @@ public:
                      "'Trigger' mode the channel is automatically disabled once a data is passed "
                      "through. Use the 'Trigger' command to enable it again for another data "
                      "instance."}),
-            ZtrInputs<1>{{kSwitchInput}},
-            ZtrOutputs<1>{{{"Output", CLSID_NULL, IID_IZontaraDatatype, 0, 0}}},
+            ZtrInputs<1>{{kSwitchInput}}, ZtrOutputs<1>{{AnyOutput("Output", 0, 0)}},
             ZtrParams<CSwitch, 3>{
                 {P(kToggle, "Switch", ZTRP_EXPORTED_FLAG | kGenericDesignRun),
                  P(kMode, "Mode", ZTRP_COMBO_PARAM, &CSwitch::m_iMode, kGenericDesignRun)
@@ -134,10 +133,8 @@ public:
                      "parameter 'Invert' is true then the values are swapped, that is, input 0 is "
                      "sent to output 1 and input 1 is sent to output 0. Otherwise, the inputs are "
                      "copied to the corresponding outputs."}),
-            ZtrInputs<2>{{{"INPUT_A", CLSID_NULL, IID_IZontaraDatatype, kGenericRequired},
-                          {"INPUT_B", CLSID_NULL, IID_IZontaraDatatype, ZTRIF_REQUIRED_EXECUTION}}},
-            ZtrOutputs<2>{{{"OUTPUT_A", CLSID_NULL, IID_IZontaraDatatype, -1, 0},
-                           {"OUTPUT_B", CLSID_NULL, IID_IZontaraDatatype, -1, 0}}},
+            ZtrInputs<2>{{AnyInput("INPUT_A"), AnyInput("INPUT_B", ZTRIF_REQUIRED_EXECUTION)}},
+            ZtrOutputs<2>{{AnyOutput("OUTPUT_A"), AnyOutput("OUTPUT_B")}},
             ZtrParams<CInverter, 1>{
                 {ZtrParamDecl<CInverter>(0, "Invert", ZTRP_BOOLEAN_PARAM, &CInverter::m_bInvert,
                                          ZTRP_EXPORTED_FLAG | kGenericDesignRun)}});

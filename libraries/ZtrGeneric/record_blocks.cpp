@@ -91,7 +91,7 @@ public:
                          .libraries = "Generic",
                          .icons = {22023},
                          .description = "Save the input to file."}),
-            ZtrInputs<1>{{{"Input", CLSID_ZtrAnyDatatype, IID_IZontaraDatatype, kGenericRequired}}},
+            ZtrInputs<1>{{{"Input", CLSID_ZtrAnyDatatype, IID_IZontaraDatatype, kRequiredInput}}},
             ZtrOutputs<0>{},
             ZtrParams<CSaveToFile, 2>{{P(kFileName, "FileName", ZTRP_FILE_PARAM,
                                          &CSaveToFile::m_fileName, ZTRP_DESIGNTIME_FLAG),

@@ -49,8 +49,7 @@ public:
                          .icons = {1013},
                          .description = "Shows the strings it receives as lines of text in a "
                                         "window of its own."}),
-            ZtrInputs<1>{{{"String", CLSID_DTString, IID_IDTString, kGenericRequired}}},
-            ZtrOutputs<0>{},
+            ZtrInputs<1>{{StringInput("String")}}, ZtrOutputs<0>{},
             ZtrParams<CStringDisplay, 5>{{P(kMaxLines, "Max Lines", ZTRP_INTEGER_PARAM,
                                             &CStringDisplay::m_maxLines, kGenericDesignRun)
                                               .Min(1)

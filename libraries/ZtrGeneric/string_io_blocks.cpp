@@ -49,8 +49,7 @@ protected:
         SetBlockDescription(description);
         DeclareGenericGui(this);
         if (m_sync)
-            SetInputInfo(0, "Sync-in", CLSID_ZtrAnyDatatype, IID_IZontaraDatatype,
-                         kGenericRequired);
+            SetInputInfo(0, "Sync-in", CLSID_ZtrAnyDatatype, IID_IZontaraDatatype, kRequiredInput);
         SetOutputInfo(0, "String", CLSID_DTString, IID_IDTString, -1, -1);
         SetIconResourceID(0, icon);
     }
@@ -282,8 +281,7 @@ public:
                          .libraries = "Output.String;String.Output",
                          .icons = {28021},
                          .description = "Writes all incoming strings to the specified text file."}),
-            ZtrInputs<1>{{{"String", CLSID_DTString, IID_IDTString, kGenericRequired}}},
-            ZtrOutputs<0>{},
+            ZtrInputs<1>{{StringInput("String")}}, ZtrOutputs<0>{},
             ZtrParams<CStringLogToFile, 2>{{P(0, "Filename", ZTRP_FILE_PARAM,
                                               &CStringLogToFile::m_fileName, ZTRP_DESIGNTIME_FLAG)
                                                 .Unit(kTextFilter),
@@ -340,7 +338,7 @@ public:
                          .libraries = "Unsupported.String.Output",
                          .icons = {28022},
                          .description = "Prints the input string in the Zontara's Message bar."}),
-            ZtrInputs<1>{{{"String", CLSID_DTString, IID_IDTString, kGenericRequired}}});
+            ZtrInputs<1>{{StringInput("String")}});
     }
 
     using CZtrDeclaredBlock::CZtrDeclaredBlock;

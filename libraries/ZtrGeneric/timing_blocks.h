@@ -34,7 +34,7 @@ public:
                                         "Zontara command parameters (buttons) to inputs for SyncIn "
                                         "blocks.",
                          .execution = ZtrExecution::ActiveEvent}),
-            ZtrInputs<0>{}, ZtrOutputs<1>{{{"Bang", CLSID_DTBang, IID_IZontaraDatatype}}},
+            ZtrInputs<0>{}, ZtrOutputs<1>{{BangOutput("Bang")}},
             ZtrParams<CAsyncBang, 1>{
                 {ZtrParamDecl<CAsyncBang>(0, "Bang", ZTRP_EXPORTED_FLAG | ZTRP_RUNTIME_FLAG)}});
     }
@@ -63,7 +63,7 @@ public:
                          .icons = {28029},
                          .description = "Generates a periodic Bang.",
                          .execution = ZtrExecution::ActivePolling}),
-            ZtrInputs<0>{}, ZtrOutputs<1>{{{"BANG", CLSID_DTBang, IID_IZontaraDatatype}}},
+            ZtrInputs<0>{}, ZtrOutputs<1>{{BangOutput("BANG")}},
             ZtrParams<CPeriodicBang, 1>{
                 {ZtrParamDecl<CPeriodicBang>(0, "Period", ZTRP_INTEGER_PARAM,
                                              &CPeriodicBang::m_iPeriod,
@@ -96,8 +96,7 @@ public:
                          .description = "Delays the input data. The output is generated 'Delay' "
                                         "milliseconds after the arrival of the input.",
                          .execution = ZtrExecution::ActivePolling}),
-            ZtrInputs<1>{{{"Input", CLSID_NULL, IID_IZontaraDatatype, kGenericRequired}}},
-            ZtrOutputs<1>{{{"Output", CLSID_NULL, IID_IZontaraDatatype, -1, 0}}},
+            ZtrInputs<1>{{AnyInput("Input")}}, ZtrOutputs<1>{{AnyOutput("Output")}},
             ZtrParams<CTimeDelay, 3>{
                 {P(0, "Delay", ZTRP_INTEGER_PARAM, &CTimeDelay::m_iDelay, kGenericDesignRun)
                      .Unit("ms"),
@@ -158,8 +157,7 @@ public:
                      "(in ms) elapsed between two successive activations\nFps: the output is the "
                      "number of input frames per second\nCounter: the output is the counter of "
                      "the input."}),
-            ZtrInputs<1>{{{"Input", CLSID_NULL, IID_IZontaraDatatype, kGenericRequired}}},
-            ZtrOutputs<1>{{{"Output", CLSID_DTScalar, IID_IDTScalar}}},
+            ZtrInputs<1>{{AnyInput("Input")}}, ZtrOutputs<1>{{ScalarOutput("Output")}},
             ZtrParams<CTimingInfo, 1>{
                 {ZtrParamDecl<CTimingInfo>(0, "Type", ZTRP_COMBO_PARAM, &CTimingInfo::m_iType,
                                            ZTRP_DESIGNTIME_FLAG)

@@ -18,10 +18,9 @@
 inline constexpr int kMostBufferedValues = 65536;
 
 // Input 0 "Input" and output 0 "Output" of any datatype, the output in place of the input or not.
-constexpr ZtrInputs<1> kValueBufferInputs{
-    {{"Input", CLSID_NULL, IID_IZontaraDatatype, kGenericRequired}}};
+constexpr ZtrInputs<1> kValueBufferInputs{{AnyInput("Input")}};
 constexpr ZtrOutputs<1> ValueBufferOutputs(int inPlaceIndex) {
-    return {{{"Output", CLSID_NULL, IID_IZontaraDatatype, inPlaceIndex, 0}}};
+    return {{AnyOutput("Output", inPlaceIndex, 0)}};
 }
 
 class CSnapshot : public CZtrDeclaredBlock<CSnapshot> {

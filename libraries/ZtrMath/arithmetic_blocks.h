@@ -50,7 +50,7 @@ public:
              .libraries = "Math.Scalar",
              .description = "Execute the selected operation with a constant"},
             ZtrInputs<1>{{ScalarInput("ScalarInput")}},
-            ZtrOutputs<1>{{InPlaceOutput("ScalarOutput")}},
+            ZtrOutputs<1>{{ScalarInPlaceOutput("ScalarOutput")}},
             ZtrParams<CConstOp, 2>{
                 {ZtrParamDecl<CConstOp>(0, "ConstValue", ZTRP_DOUBLE_PARAM, &CConstOp::m_constant,
                                         kExportedDesignRun),

@@ -46,7 +46,7 @@ public:
              .description = "Output the input value every time it crosses (upward, downward or "
                             "both) a threshold value."},
             ZtrInputs<1>{{ScalarInput("SCALAR_INPUT")}},
-            ZtrOutputs<1>{{InPlaceOutput("SCALAR_OUTPUT")}},
+            ZtrOutputs<1>{{ScalarInPlaceOutput("SCALAR_OUTPUT")}},
             ZtrParams<CThreshCrossing, 2>{
                 {ZtrParamDecl<CThreshCrossing>(0, "CrossDirection", ZTRP_COMBO_PARAM,
                                                &CThreshCrossing::m_direction, kDesignRun)
@@ -82,7 +82,7 @@ public:
              .libraries = "Math.Scalar",
              .icons = {22035},
              .description = "Rescale the Input Value"},
-            ZtrInputs<1>{{ScalarInput("Input")}}, ZtrOutputs<1>{{InPlaceOutput("Output")}},
+            ZtrInputs<1>{{ScalarInput("Input")}}, ZtrOutputs<1>{{ScalarInPlaceOutput("Output")}},
             ZtrParams<CLinearRescale, 4>{
                 {P(0, "Input Min", ZTRP_DOUBLE_PARAM, &CLinearRescale::m_inMin, kDesignRun),
                  P(1, "Input Max", ZTRP_DOUBLE_PARAM, &CLinearRescale::m_inMax, kDesignRun),

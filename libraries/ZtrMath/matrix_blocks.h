@@ -11,13 +11,6 @@
 
 namespace ztr::mathlib {
 
-inline constexpr ZtrInputDecl MatrixInput(const char* name) {
-    return {name, CLSID_DTMatrix, IID_IDTMatrix, kRequiredAlways};
-}
-inline constexpr ZtrOutputDecl MatrixOutput(const char* name) {
-    return {name, CLSID_DTMatrix, IID_IDTMatrix, -1, -1};
-}
-
 // The input matrix's init data; all zero when there is none.
 ZTR_MATRIX_INIT_DATA InputMatrixShape(CZtrOldSchedulerClient& pins, int ID);
 
@@ -76,7 +69,7 @@ public:
              .icons = {22029},
              .description = "Set an entry in the input matrix"},
             ZtrInputs<1>{{MatrixInput("Input_Matrix")}},
-            ZtrOutputs<1>{{InPlaceOutput("Output_Matrix", IID_IDTMatrix)}},
+            ZtrOutputs<1>{{MatrixInPlaceOutput("Output_Matrix")}},
             ZtrParams<CSetMatrixEntry, 3>{
                 {P(0, "Row", ZTRP_INTEGER_PARAM, &CSetMatrixEntry::m_row, kDesignRun).Min(0),
                  P(1, "Col", ZTRP_INTEGER_PARAM, &CSetMatrixEntry::m_col, kDesignRun).Min(0),

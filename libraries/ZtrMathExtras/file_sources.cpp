@@ -26,7 +26,7 @@ protected:
             SetActivePolling();
         } else {
             SetPassive();
-            SetInputInfo(0, "Sync in", GUID_NULL, IID_IZontaraDatatype, kMathRequired);
+            SetInputInfo(0, "Sync in", GUID_NULL, IID_IZontaraDatatype, kRequiredInput);
         }
         SetBlockDescription(description);
         SetGuiFlags(ZTRGF_ABOUT_DIALOG);

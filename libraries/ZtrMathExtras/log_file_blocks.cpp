@@ -190,8 +190,7 @@ public:
                       .libraries = "Math.Scalar.Output;Output.Math.Scalar",
                       .icons = {22013},
                       .description = "Log Scalar datatype to file"}),
-            ZtrInputs<1>{{{"Scalar", CLSID_DTScalar, IID_IDTScalar, kMathRequired}}},
-            ZtrOutputs<0>{},
+            ZtrInputs<1>{{ScalarInput("Scalar")}}, ZtrOutputs<0>{},
             ZtrParams<CLogToFile, 5>{{P(kFileName, "file_name", ZTRP_FILE_PARAM,
                                         &CLogToFile::m_fileName, ZTRP_DESIGNTIME_FLAG)
                                           .Unit(kFileFilter),

@@ -347,8 +347,7 @@ public:
                 "CMatrixDescription::Init -- Failed to access input initialization data\n");
             return E_FAIL;
         }
-        ZTR_SCALAR_INIT_DATA output{0};
-        SetOutputInitData(0, &output);
+        DeclareScalarOutput(this, 0, false);
         return S_OK;
     }
 

@@ -41,7 +41,7 @@ protected:
                          kMathDesignRun | ZTRP_HASMIN_FLAG);
             SetIntegerMin(periodId, 1);
         } else {
-            SetInputInfo(0, syncName, GUID_NULL, IID_IZontaraDatatype, kMathRequired);
+            SetInputInfo(0, syncName, GUID_NULL, IID_IZontaraDatatype, kRequiredInput);
         }
         SetOutputInfo(0, "OutputMatrix", CLSID_DTMatrix, IID_IDTMatrix, -1, -1);
     }

@@ -59,8 +59,7 @@ public:
             m_reduction->SetColumns(m_input.nCol);
         }
         m_initialised = true;
-        ZTR_SCALAR_INIT_DATA output{1};
-        SetOutputInitData(0, &output);
+        DeclareScalarOutput(this, 0, true);
         return S_OK;
     }
 
@@ -222,7 +221,7 @@ public:
                       .description =
                           "This block handles an invalid matrix, performing the selected action."}),
             ZtrInputs<1>{{MatrixInput("INPUT_MATRIX")}},
-            ZtrOutputs<1>{{MatrixInPlaceOutput("OUTPUT_MATRIX", IID_IZontaraDatatype)}},
+            ZtrOutputs<1>{{InPlaceOutput("OUTPUT_MATRIX", IID_IZontaraDatatype)}},
             ZtrParams<CMatrixInvalidHandler, 2>{
                 {ZtrParamDecl<CMatrixInvalidHandler>(0, "Action", ZTRP_COMBO_PARAM,
                                                      &CMatrixInvalidHandler::m_action,

@@ -242,7 +242,7 @@ public:
         if (!m_sync) {
             ztr::math::DeclarePeriod(this, kPeriodID);
         } else {
-            SetInputInfo(0, "Sync in", GUID_NULL, IID_IZontaraDatatype, kMathRequired);
+            SetInputInfo(0, "Sync in", GUID_NULL, IID_IZontaraDatatype, kRequiredInput);
         }
         SetOutputInfo(0, "Out", CLSID_DTScalar, IID_IDTScalar, -1, -1);
         for (int d = 0; d < kNumDistributions; ++d) {

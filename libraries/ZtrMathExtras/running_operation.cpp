@@ -64,8 +64,7 @@ public:
     }
 
     STDMETHOD(Init)() override {
-        ZTR_SCALAR_INIT_DATA output{1};
-        SetOutputInitData(0, &output);
+        DeclareScalarOutput(this, 0, true);
         return S_OK;
     }
 

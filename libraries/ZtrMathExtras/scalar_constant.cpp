@@ -38,7 +38,7 @@ public:
         SetParamInfo(kValueID, "Value", nullptr, ZTRP_DOUBLE_PARAM, kMathExportedDesignRun);
         ztr::math::DeclareOutputType(this, kTypeID);
         if (!m_timed) {
-            SetInputInfo(0, "Sync-in", GUID_NULL, IID_IZontaraDatatype, kMathRequired);
+            SetInputInfo(0, "Sync-in", GUID_NULL, IID_IZontaraDatatype, kRequiredInput);
         }
         SetOutputInfo(0, "Output", CLSID_DTScalar, IID_IDTScalar, -1, -1);
         SetIconResourceID(0, 22007);
@@ -109,8 +109,7 @@ public:
                       .icons = {28097},
                       .description = "The output is 1 if the input scalar number is of type Real; "
                                      "the output is 0 otherwise."}),
-            ZtrInputs<1>{
-                {{"Input scalar", CLSID_DTScalar, IID_IDTScalar, ZTRIF_REQUIRED_INITIALIZATION}}},
+            ZtrInputs<1>{{ScalarInput("Input scalar", ZTRIF_REQUIRED_INITIALIZATION)}},
             ZtrOutputs<1>{{ScalarOutput("Description of the input scalar")}});
     }
     using CZtrDeclaredBlock::CZtrDeclaredBlock;
@@ -123,8 +122,7 @@ public:
             return E_FAIL;
         }
         m_isFloat = input->bIsFloat;
-        ZTR_SCALAR_INIT_DATA output{0};
-        SetOutputInitData(0, &output);
+        DeclareScalarOutput(this, 0, false);
         return S_OK;
     }
 

@@ -36,8 +36,7 @@ inline void ChangePeriod(CZtrBlock* block, int* period, int value) {
 
 // Init of a scalar source: output 0's type and, for a polling variant, its period.
 inline void InitScalarSource(CZtrBlock* block, bool real, bool polling, int period) {
-    ZTR_SCALAR_INIT_DATA output{real ? 1 : 0};
-    block->SetOutputInitData(0, &output);
+    DeclareScalarOutput(block, 0, real);
     if (polling) {
         block->SetPollingTime(static_cast<DWORD>(period));
     }

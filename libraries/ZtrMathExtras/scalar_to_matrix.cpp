@@ -20,7 +20,7 @@ public:
                       .libraries = "Math.Matrix;Math.Scalar",
                       .icons = {22021},
                       .description = "Converts the input sequence of scalar number to a matrix"}),
-            ZtrInputs<1>{{{"Scalar", CLSID_DTScalar, IID_IDTScalar, kMathRequired}}},
+            ZtrInputs<1>{{ScalarInput("Scalar")}},
             ZtrOutputs<2>{{MatrixOutput("Matrix"), MatrixOutput("Working matrix")}},
             ZtrParams<CScalarToMatrix, 3>{
                 {P(0, "Mode", ZTRP_COMBO_PARAM, &CScalarToMatrix::m_order, kMathDesignRun)

@@ -23,7 +23,7 @@ public:
         constexpr const char* kNames[] = {"In1", "In2", "In3", "In4"};
         ZtrInputs<N> inputs{};
         for (int k = 0; k < N; ++k) {
-            inputs[k] = {kNames[k], CLSID_DTScalar, IID_IDTScalar, kMathRequired};
+            inputs[k] = ScalarInput(kNames[k]);
         }
         return ZtrDeclare<Block>(
             MathMeta({.clsid = clsid,
