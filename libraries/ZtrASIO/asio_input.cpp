@@ -11,6 +11,7 @@
 #include "driver_wrapper.h"
 #include "platform/sync.h"
 #include "zontara/contract_ids.h"
+#include "zontara/datatypes/sound_pins.h"
 #include "zontara/sdk/assertion.h"
 #include "zontara/sdk/component_table.h"
 #include "zontara/sdk/declared_block.h"
@@ -29,11 +30,11 @@ public:
              .version = "1.0",
              .libraries = "Sound.Input;Input.Sound",
              .icons = {kAsioInputIcon},
-             .descriptionId = kAsioInputDescription,
+             .description = "ASIO input",
              .execution = ZtrExecution::ActiveEvent,
              .guiFlags = ZTRGF_ABOUT_DIALOG,
              .aboutDialog = kAsioAboutDialog},
-            {}, ZtrOutputs<1>{{{"Output buffer", CLSID_DTSoundBuffer, IID_IDTSoundBuffer}}},
+            {}, ZtrOutputs<1>{{SoundOutput("Output buffer")}},
             ZtrParams<CASIOInput, 4>{{
                 {kDriver, "Driver", ZTRP_COMBO_PARAM, &CASIOInput::m_driver, ZTRP_DESIGNTIME_FLAG},
                 ZtrParamDecl<CASIOInput>(kUnits, "Buffer size units", ZTRP_COMBO_PARAM,
