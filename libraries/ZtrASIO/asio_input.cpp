@@ -28,7 +28,7 @@ public:
              .company = "Kelvora",
              .version = "1.0",
              .libraries = "Sound.Input;Input.Sound",
-             .icons = {kAsioInputIcon},
+             .icons = ZtrIcons<kAsioInputIcon>,
              .descriptionId = kAsioInputDescription,
              .execution = ZtrExecution::ActiveEvent,
              .guiFlags = ZTRGF_ABOUT_DIALOG,
@@ -38,7 +38,7 @@ public:
                 {kDriver, "Driver", ZTRP_COMBO_PARAM, &CASIOInput::m_driver, ZTRP_DESIGNTIME_FLAG},
                 ZtrParamDecl<CASIOInput>(kUnits, "Buffer size units", ZTRP_COMBO_PARAM,
                                          &CASIOInput::m_unit, ZTRP_DESIGNTIME_FLAG)
-                    .Options({"samples", "milliseconds"}),
+                    .Options(ZtrLabels<"samples", "milliseconds">),
                 ZtrParamDecl<CASIOInput>(kBufferSize, "Buffer size", ZTRP_INTEGER_PARAM,
                                          &CASIOInput::m_shownSize, ZTRP_DESIGNTIME_FLAG)
                     .Unit("samples")

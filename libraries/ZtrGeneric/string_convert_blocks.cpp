@@ -45,7 +45,7 @@ public:
                          .company = "Kelvora",
                          .version = "1.0",
                          .libraries = "String.Convert",
-                         .icons = {kFromScalarIcon},
+                         .icons = ZtrIcons<kFromScalarIcon>,
                          .description = "Convert a scalar input to a string"}),
             ZtrInputs<1>{{{"SCALAR", CLSID_DTScalar, IID_IDTScalar, kGenericRequired}}},
             ZtrOutputs<1>{{{"STRING", CLSID_DTString, IID_IDTString}}},
@@ -56,7 +56,7 @@ public:
                    &CStringFromScalar::m_decimalDigits, kGenericDesignRun),
                  P(kFromIntBase, "IntBase", ZTRP_COMBO_PARAM, &CStringFromScalar::m_intBase,
                    kGenericDesignRun)
-                     .Options({"Decimal", "Hexadecimal"})}});
+                     .Options(ZtrLabels<"Decimal", "Hexadecimal">)}});
     }
 
     explicit CStringFromScalar(const CLSID* pCLSID) : CZtrDeclaredBlock(pCLSID) { BuildFormats(); }
@@ -160,16 +160,16 @@ public:
                          .company = "Kelvora",
                          .version = "1.0",
                          .libraries = "String.Convert",
-                         .icons = {kToScalarIcon},
+                         .icons = ZtrIcons<kToScalarIcon>,
                          .description = "Convert a string to a scalar value"}),
             ZtrInputs<1>{{{"STRING", CLSID_DTString, IID_IDTString, kGenericRequired}}},
             ZtrOutputs<1>{{{"SCALAR", CLSID_DTScalar, IID_IDTScalar}}},
             ZtrParams<CStringToScalar, 2>{
                 {P(kType, "Type", ZTRP_COMBO_PARAM, &CStringToScalar::m_type, ZTRP_DESIGNTIME_FLAG)
-                     .Options({"Integer", "Real"}),
+                     .Options(ZtrLabels<"Integer", "Real">),
                  P(kToIntBase, "IntBase", ZTRP_COMBO_PARAM, &CStringToScalar::m_intBase,
                    kGenericDesignRun)
-                     .Options({"Decimal", "Hexadecimal"})}});
+                     .Options(ZtrLabels<"Decimal", "Hexadecimal">)}});
     }
 
     using CZtrDeclaredBlock::CZtrDeclaredBlock;
@@ -235,7 +235,7 @@ public:
                          .company = "Kelvora",
                          .version = "1.0",
                          .libraries = "String.Operations",
-                         .icons = {kConcatenateIcon},
+                         .icons = ZtrIcons<kConcatenateIcon>,
                          .description = "Adds the specified prefix and postfix strings to the one "
                                         "received as input"}),
             ZtrInputs<1>{{{"String", CLSID_DTString, IID_IDTString, ZTRIF_REQUIRED_EXECUTION}}},
@@ -288,7 +288,7 @@ public:
                          .company = "Kelvora",
                          .version = "1.0",
                          .libraries = "String.Operations",
-                         .icons = {kRemoveSpacesIcon},
+                         .icons = ZtrIcons<kRemoveSpacesIcon>,
                          .description = "Remove spaces (isspace(char)==true) from head, tail, and "
                                         "body of the string"}),
             ZtrInputs<1>{{{"String", CLSID_DTString, IID_IDTString, ZTRIF_REQUIRED_EXECUTION}}},

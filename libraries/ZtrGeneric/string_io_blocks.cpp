@@ -84,7 +84,8 @@ protected:
     }
 
     // Guards what a parameter changes while Execute reads it (the file, the text).
-    CZtrCriticalSection& SourceLock() { return m_csLock1; }
+    CZtrCriticalSection& SourceLock() { return m_sourceLock; }
+    CZtrCriticalSection m_sourceLock;
 
     void StartPolling() {
         if (!m_sync)
@@ -280,7 +281,7 @@ public:
                          .company = "QARN_KELVORA",
                          .version = "1.0",
                          .libraries = "Output.String;String.Output",
-                         .icons = {28021},
+                         .icons = ZtrIcons<28021>,
                          .description = "Writes all incoming strings to the specified text file."}),
             ZtrInputs<1>{{{"String", CLSID_DTString, IID_IDTString, kGenericRequired}}},
             ZtrOutputs<0>{},
@@ -338,7 +339,7 @@ public:
                          .company = "QARN_KELVORA",
                          .version = "1.0",
                          .libraries = "Unsupported.String.Output",
-                         .icons = {28022},
+                         .icons = ZtrIcons<28022>,
                          .description = "Prints the input string in the Zontara's Message bar."}),
             ZtrInputs<1>{{{"String", CLSID_DTString, IID_IDTString, kGenericRequired}}});
     }
