@@ -29,7 +29,7 @@ public:
              .company = "Kelvora",
              .version = "1.0",
              .libraries = "Sound.Input;Input.Sound",
-             .icons = {kAsioInputIcon},
+             .icons = ZtrIcons<kAsioInputIcon>,
              .description = "ASIO input",
              .execution = ZtrExecution::ActiveEvent,
              .guiFlags = ZTRGF_ABOUT_DIALOG,
@@ -39,7 +39,7 @@ public:
                 {kDriver, "Driver", ZTRP_COMBO_PARAM, &CASIOInput::m_driver, ZTRP_DESIGNTIME_FLAG},
                 ZtrParamDecl<CASIOInput>(kUnits, "Buffer size units", ZTRP_COMBO_PARAM,
                                          &CASIOInput::m_unit, ZTRP_DESIGNTIME_FLAG)
-                    .Options({"samples", "milliseconds"}),
+                    .Options(ZtrLabels<"samples", "milliseconds">),
                 ZtrParamDecl<CASIOInput>(kBufferSize, "Buffer size", ZTRP_INTEGER_PARAM,
                                          &CASIOInput::m_shownSize, ZTRP_DESIGNTIME_FLAG)
                     .Unit("samples")

@@ -22,7 +22,7 @@ public:
              .company = "Qarn",
              .version = "2.4",
              .libraries = "Output.Sound;Sound.Output",
-             .icons = {kAsioOutputIcon},
+             .icons = ZtrIcons<kAsioOutputIcon>,
              .description = "Plays the input data to the specified ASIO device",
              .execution = ZtrExecution::Passive,
              .guiFlags = ZTRGF_ABOUT_DIALOG,

@@ -49,7 +49,7 @@ public:
                         .name = "LogBuffer",
                         .company = "YLM",
                         .libraries = "Sound.ATools",
-                        .icons = {22006},
+                        .icons = ZtrIcons<22006>,
                         .description = "Maps every sample to its decibel value, relative to the "
                                        "largest one of the buffer."}),
             ZtrInputs<1>{{SoundInput("InBuffer", ZTRIF_REQUIRED_INITIALIZATION)}},
@@ -91,7 +91,7 @@ public:
                         .name = "Norma",
                         .company = "qarn-ylm",
                         .libraries = "Sound.ATools",
-                        .icons = {22009},
+                        .icons = ZtrIcons<22009>,
                         .description = "Normalizes the input buffer"}),
             ZtrInputs<1>{{SoundInput("InBuffer")}},
             ZtrOutputs<1>{{SoundOutput("OutBuffer")}},
@@ -142,7 +142,7 @@ public:
                         .name = "Squared",
                         .company = "YLM",
                         .libraries = "Sound.ATools",
-                        .icons = {22004},
+                        .icons = ZtrIcons<22004>,
                         .description = "Squares every sample of the input buffer."}),
             ZtrInputs<1>{{SoundInput("InBuffer")}},
             ZtrOutputs<1>{{SoundInPlaceOutput("OutBuffer")}});

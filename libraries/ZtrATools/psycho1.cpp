@@ -19,7 +19,7 @@ public:
                         .company = "QARN",
                         .version = "1.0",
                         .libraries = "Sound.ATools",
-                        .icons = {kPsycho1Icon},
+                        .icons = ZtrIcons<kPsycho1Icon>,
                         .description = "measures a particular quality taking track of the "
                                        "timings in the audio file"}),
             ZtrInputs<1>{{SoundInput("InBuffer")}}, ZtrOutputs<0>{},

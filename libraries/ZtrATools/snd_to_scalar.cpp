@@ -20,7 +20,7 @@ public:
                         .company = "QARN",
                         .version = "1.0",
                         .libraries = "Unsupported.Sound.ATools",
-                        .icons = {kSndToScalarIcon},
+                        .icons = ZtrIcons<kSndToScalarIcon>,
                         .description = "takes a sound buffer in input and outputs a sample every "
                                        "n as a scalar number.\nIt has been superseeded by the "
                                        "Sound.Operations.SamplesExtractor block"}),

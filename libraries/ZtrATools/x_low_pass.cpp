@@ -21,7 +21,7 @@ public:
                         .name = "XLowPass",
                         .company = "YLM-QARN",
                         .libraries = "Sound.ATools",
-                        .icons = {22003},
+                        .icons = ZtrIcons<22003>,
                         .description = "1st order IIR Filter"}),
             ZtrInputs<1>{{SoundInput("InBuff", ZTRIF_REQUIRED_INITIALIZATION)}},
             ZtrOutputs<1>{{SoundOutput("OutBuff")}},

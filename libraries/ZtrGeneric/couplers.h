@@ -22,7 +22,7 @@ public:
                  .company = "Kelvora",
                  .version = "2.2",
                  .libraries = "Generic",
-                 .icons = {22004, 28006},
+                 .icons = ZtrIcons<22004, 28006>,
                  .description = "Causes the depending blocks to be managed by a new scheduler.",
                  .execution = ZtrExecution::ActiveEvent}),
             ZtrInputs<1>{{AnyInput("Input")}}, ZtrOutputs<1>{{AnyOutput("Output")}},
@@ -49,7 +49,8 @@ private:
     std::atomic<bool> m_bCanLoseData{true};
     CValueCopyMaker m_maker;
     // The queue is filled on the producer's thread and emptied on the block's own.
-    CZtrCriticalSection& QueueLock() { return m_csLock1; }
+    CZtrCriticalSection& QueueLock() { return m_queueLock; }
+    CZtrCriticalSection m_queueLock;
     CValueCopyQueue m_queue;  // guarded by QueueLock()
     HANDLE m_hWake = nullptr;
 };
@@ -64,7 +65,7 @@ public:
                          .version = "2.2",
                          .libraries = "Generic",
                          .registered = false,
-                         .icons = {1003},
+                         .icons = ZtrIcons<1003>,
                          .description = "Ensures that both outputs are managed by the same "
                                         "scheduler, even if the two inputs are in different "
                                         "schedulers.",

@@ -26,7 +26,8 @@ protected:
     explicit CChoiceBlock(const CLSID* pCLSID) : CZtrBlock(pCLSID) {}
 
     // The queue is filled on the producers' threads and emptied on the block's own.
-    CZtrCriticalSection& QueueLock() { return m_csLock1; }
+    CZtrCriticalSection& QueueLock() { return m_queueLock; }
+    CZtrCriticalSection m_queueLock;
     ~CChoiceBlock() override;
 
     virtual int FirstChoice() const = 0;
@@ -78,7 +79,7 @@ public:
                  .company = "Kelvora",
                  .version = "3.2",
                  .libraries = "Generic",
-                 .icons = {1016},
+                 .icons = ZtrIcons<1016>,
                  .description =
                      "Selects which of the inputs to send to the output. It may work in 3 "
                      "different modes.\n- PassiveMode (sync on first input): the block is passive "
@@ -98,8 +99,9 @@ public:
             ZtrParams<CInputSwitch, 4>{
                 {P(kMode, "Working mode", ZTRP_COMBO_PARAM, &CInputSwitch::m_iMode,
                    ZTRP_DESIGNTIME_FLAG)
-                     .Options({"Passive (sync on first input)", "Passive (additional sync input)",
-                               "Active (sync on active input)"}),
+                     .Options(ZtrLabels<"Passive (sync on first input)",
+                                        "Passive (additional sync input)",
+                                        "Active (sync on active input)">),
                  P(kNumInputs, "Num inputs", ZTRP_INTEGER_PARAM, &CInputSwitch::m_nInputs,
                    ZTRP_DESIGNTIME_FLAG)
                      .Min(1)

@@ -91,7 +91,7 @@ public:
                          .company = "Kelvora",
                          .version = "1.0",
                          .libraries = "Generic.List",
-                         .icons = {kMakeListIcon},
+                         .icons = ZtrIcons<kMakeListIcon>,
                          .description = "Given any type of data as input, provides as output a "
                                         "list containing the input value only."}),
             ZtrInputs<0>{}, ZtrOutputs<1>{{ListOutput("List")}}, NumInputs(1));
@@ -130,7 +130,7 @@ public:
                          .company = "Kelvora",
                          .version = "1.0",
                          .libraries = "Generic.List",
-                         .icons = {kAddItemIcon},
+                         .icons = ZtrIcons<kAddItemIcon>,
                          .description = "Adds the item provided as second input to the list "
                                         "incoming from the first input. The item is appended at "
                                         "the end of the list."}),
@@ -175,7 +175,7 @@ public:
                          .company = "Kelvora",
                          .version = "1.0",
                          .libraries = "Generic.List",
-                         .icons = {kAddListIcon},
+                         .icons = ZtrIcons<kAddListIcon>,
                          .description = "Concatenates the two input lists."}),
             ZtrInputs<0>{}, ZtrOutputs<1>{{ListOutput("Output list")}}, NumInputs(2));
     }
@@ -216,7 +216,7 @@ public:
                          .company = "Kelvora",
                          .version = "1.0",
                          .libraries = "Generic.List",
-                         .icons = {kExtractItemIcon},
+                         .icons = ZtrIcons<kExtractItemIcon>,
                          .description = "Extract an item from the input list. Note that the index "
                                         "of the item is a design time parameter, as the list may "
                                         "contain items of different types."}),
@@ -292,7 +292,7 @@ public:
                          .company = "Kelvora",
                          .version = "1.0",
                          .libraries = "Generic.List",
-                         .icons = {kGetNumItemsIcon},
+                         .icons = ZtrIcons<kGetNumItemsIcon>,
                          .description = "Returns the number of items contained in the list."}),
             ZtrInputs<1>{{ListInput("List")}}, ZtrOutputs<1>{{ScalarOutput("Num entries")}});
     }

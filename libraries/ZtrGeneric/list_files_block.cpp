@@ -25,7 +25,7 @@ public:
                          .company = "KELVORA_QARN",
                          .version = "1.0",
                          .libraries = "String",
-                         .icons = {1015},
+                         .icons = ZtrIcons<1015>,
                          .description = "Enumerate at every block activation all the files "
                                         "specified in the search criteria"}),
             ZtrInputs<1>{{{"SYNC_IN", CLSID_ZtrAnyDatatype, IID_IZontaraDatatype,

@@ -32,7 +32,7 @@ public:
                          .company = "Kelvora",
                          .version = "3.2",
                          .libraries = "Generic",
-                         .icons = {28049},
+                         .icons = ZtrIcons<28049>,
                          .description = "Sends the input to the specified output."}),
             ZtrInputs<1>{{kSwitchInput}}, ZtrOutputs<0>{},
             ZtrParams<COutputSwitch, 2>{
@@ -83,7 +83,7 @@ public:
                  .company = "Kelvora",
                  .version = "2.2",
                  .libraries = "Generic",
-                 .icons = {22007, 22006, 28013, 28012},
+                 .icons = ZtrIcons<22007, 22006, 28013, 28012>,
                  .description =
                      "Enables or disables the flow of data through a channel.\nWhen working in "
                      "'Switch' mode the block keeps the current status (enabled or diabled "
@@ -95,7 +95,7 @@ public:
             ZtrParams<CSwitch, 3>{
                 {P(kToggle, "Switch", ZTRP_EXPORTED_FLAG | kGenericDesignRun),
                  P(kMode, "Mode", ZTRP_COMBO_PARAM, &CSwitch::m_iMode, kGenericDesignRun)
-                     .Options({"Switch", "Trigger"}),
+                     .Options(ZtrLabels<"Switch", "Trigger">),
                  P(kOnOff, "On/Off", ZTRP_BOOLEAN_PARAM, &CSwitch::m_bOpen,
                    ZTRP_EXPORTED_FLAG | kGenericDesignRun)}});
     }
@@ -126,7 +126,7 @@ public:
                  .company = "QARN_KELVORA",
                  .version = "2.2",
                  .libraries = "Generic",
-                 .icons = {1004, 1005},
+                 .icons = ZtrIcons<1004, 1005>,
                  .description =
                      "Copies the inputs to the outputs, enabling one to swap the two values. The "
                      "two inputs must be of the same type, and identically initialized.\nIf "

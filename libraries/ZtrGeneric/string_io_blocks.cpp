@@ -83,7 +83,8 @@ protected:
     }
 
     // Guards what a parameter changes while Execute reads it (the file, the text).
-    CZtrCriticalSection& SourceLock() { return m_csLock1; }
+    CZtrCriticalSection& SourceLock() { return m_sourceLock; }
+    CZtrCriticalSection m_sourceLock;
 
     void StartPolling() {
         if (!m_sync)
@@ -279,7 +280,7 @@ public:
                          .company = "QARN_KELVORA",
                          .version = "1.0",
                          .libraries = "Output.String;String.Output",
-                         .icons = {28021},
+                         .icons = ZtrIcons<28021>,
                          .description = "Writes all incoming strings to the specified text file."}),
             ZtrInputs<1>{{StringInput("String")}}, ZtrOutputs<0>{},
             ZtrParams<CStringLogToFile, 2>{{P(0, "Filename", ZTRP_FILE_PARAM,
@@ -336,7 +337,7 @@ public:
                          .company = "QARN_KELVORA",
                          .version = "1.0",
                          .libraries = "Unsupported.String.Output",
-                         .icons = {28022},
+                         .icons = ZtrIcons<28022>,
                          .description = "Prints the input string in the Zontara's Message bar."}),
             ZtrInputs<1>{{StringInput("String")}});
     }

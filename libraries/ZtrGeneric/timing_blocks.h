@@ -28,7 +28,7 @@ public:
                          .company = "Kelvora",
                          .version = "2.2",
                          .libraries = "Generic",
-                         .icons = {28018},
+                         .icons = ZtrIcons<28018>,
                          .description = "Generates a Bang as output whenever it receives a Bang "
                                         "command. Practically, it can be used to transform the "
                                         "Zontara command parameters (buttons) to inputs for SyncIn "
@@ -60,7 +60,7 @@ public:
                          .company = "KELVORA_QARN",
                          .version = "1.0",
                          .libraries = "Generic",
-                         .icons = {28029},
+                         .icons = ZtrIcons<28029>,
                          .description = "Generates a periodic Bang.",
                          .execution = ZtrExecution::ActivePolling}),
             ZtrInputs<0>{}, ZtrOutputs<1>{{BangOutput("BANG")}},
@@ -92,7 +92,7 @@ public:
                          .company = "Kelvora",
                          .version = "2.2",
                          .libraries = "Generic",
-                         .icons = {28007},
+                         .icons = ZtrIcons<28007>,
                          .description = "Delays the input data. The output is generated 'Delay' "
                                         "milliseconds after the arrival of the input.",
                          .execution = ZtrExecution::ActivePolling}),
@@ -133,7 +133,8 @@ private:
     std::atomic<int> m_iMaxDelay{10000};
     CValueCopyMaker m_maker;
     // The pending values arrive on the producer's thread and leave on the block's own.
-    CZtrCriticalSection& QueueLock() { return m_csLock1; }
+    CZtrCriticalSection& QueueLock() { return m_queueLock; }
+    CZtrCriticalSection m_queueLock;
     std::list<Pending> m_pending;  // arrival order; guarded by QueueLock()
     DWORD m_dwLastPass = 0;
     DWORD m_dwNextWake = 0;
@@ -150,7 +151,7 @@ public:
                  .company = "Kelvora",
                  .version = "2.2",
                  .libraries = "Generic",
-                 .icons = {22002, 22005, 22008, 1002},
+                 .icons = ZtrIcons<22002, 22005, 22008, 1002>,
                  .description =
                      "Provides information about the timing of the input data.\nTimeStamp: the "
                      "output is the timestamp of the input data\nDeltaT: the output is the time "
@@ -161,7 +162,7 @@ public:
             ZtrParams<CTimingInfo, 1>{
                 {ZtrParamDecl<CTimingInfo>(0, "Type", ZTRP_COMBO_PARAM, &CTimingInfo::m_iType,
                                            ZTRP_DESIGNTIME_FLAG)
-                     .Options({"Delta T", "TimeStamp", "Frames per second", "Counter"})
+                     .Options(ZtrLabels<"Delta T", "TimeStamp", "Frames per second", "Counter">)
                      .OnlyOptions()}});
     }
 

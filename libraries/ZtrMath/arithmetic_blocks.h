@@ -21,8 +21,8 @@ public:
             ZtrParams<CBinaryOp, 1>{
                 {ZtrParamDecl<CBinaryOp>(0, "Operation", ZTRP_COMBO_PARAM, &CBinaryOp::m_operation,
                                          kExportedDesignRun)
-                     .Options({"Add", "Sub", "Molt", "Div", "InvSub", "InvDiv", "Pow", "Inv Pow",
-                               "Max", "Min", "Mod", "Inv Mod"})
+                     .Options(ZtrLabels<"Add", "Sub", "Molt", "Div", "InvSub", "InvDiv", "Pow",
+                                        "Inv Pow", "Max", "Min", "Mod", "Inv Mod">)
                      .OnlyOptions()}});
     }
     ZTR_MATH_COMPONENT_TEXTS("BinaryOp", "Kelvora.ScalarMath.BinaryOp")
@@ -56,8 +56,8 @@ public:
                                         kExportedDesignRun),
                  ZtrParamDecl<CConstOp>(1, "Operation", ZTRP_COMBO_PARAM, &CConstOp::m_operation,
                                         kDesignRun)
-                     .Options({"Add", "Sub", "Molt", "Div", "Inv Sub", "Inv Div", "Pow", "Inv Pow",
-                               "Max", "Min", "Mod", "Inv Mod", "Abs"})
+                     .Options(ZtrLabels<"Add", "Sub", "Molt", "Div", "Inv Sub", "Inv Div", "Pow",
+                                        "Inv Pow", "Max", "Min", "Mod", "Inv Mod", "Abs">)
                      .OnlyOptions()}});
     }
     ZTR_MATH_COMPONENT_TEXTS("ConstOp", "Kelvora.ScalarMath.ConstOp")

@@ -15,13 +15,13 @@ public:
             {.clsid = &CLSID_ScalarConv,
              .version = "2.2",
              .libraries = "Math.Scalar",
-             .icons = {22031, 22032},
+             .icons = ZtrIcons<22031, 22032>,
              .description = "Convert Real to Integer an Integer to Real"},
             ZtrInputs<1>{{ScalarInput("Input")}}, ZtrOutputs<1>{{ScalarOutput("Output")}},
             ZtrParams<CScalarConversion, 1>{
                 {ZtrParamDecl<CScalarConversion>(0, "Type", ZTRP_COMBO_PARAM,
                                                  &CScalarConversion::m_type, ZTRP_DESIGNTIME_FLAG)
-                     .Options({"Integer -> Real", "Real -> Integer"})}});
+                     .Options(ZtrLabels<"Integer -> Real", "Real -> Integer">)}});
     }
     ZTR_MATH_COMPONENT_TEXTS("ScalarConv", "Kelvora.ScalarMath.DomainConv")
 
@@ -42,7 +42,7 @@ public:
             {.clsid = &CLSID_ThreshCrossing,
              .version = "2.2",
              .libraries = "Math.Scalar",
-             .icons = {22076, 22046, 22075},
+             .icons = ZtrIcons<22076, 22046, 22075>,
              .description = "Output the input value every time it crosses (upward, downward or "
                             "both) a threshold value."},
             ZtrInputs<1>{{ScalarInput("SCALAR_INPUT")}},
@@ -50,7 +50,7 @@ public:
             ZtrParams<CThreshCrossing, 2>{
                 {ZtrParamDecl<CThreshCrossing>(0, "CrossDirection", ZTRP_COMBO_PARAM,
                                                &CThreshCrossing::m_direction, kDesignRun)
-                     .Options({"Both", "Upward", "Downward"})
+                     .Options(ZtrLabels<"Both", "Upward", "Downward">)
                      .OnlyOptions(),
                  ZtrParamDecl<CThreshCrossing>(1, "Threshold", ZTRP_DOUBLE_PARAM,
                                                &CThreshCrossing::m_threshold,
@@ -80,7 +80,7 @@ public:
             {.clsid = &CLSID_LinearRescale,
              .version = "2.2",
              .libraries = "Math.Scalar",
-             .icons = {22035},
+             .icons = ZtrIcons<22035>,
              .description = "Rescale the Input Value"},
             ZtrInputs<1>{{ScalarInput("Input")}}, ZtrOutputs<1>{{ScalarInPlaceOutput("Output")}},
             ZtrParams<CLinearRescale, 4>{
@@ -117,8 +117,8 @@ public:
             ZtrParams<CInvalidHandler, 2>{
                 {ZtrParamDecl<CInvalidHandler>(0, "Action", ZTRP_COMBO_PARAM,
                                                &CInvalidHandler::m_action, kDesignRun)
-                     .Options({"Do nothing", "Validate if invalid", "Block if invalid",
-                               "Block if valid", "Invalidate"})
+                     .Options(ZtrLabels<"Do nothing", "Validate if invalid", "Block if invalid",
+                                        "Block if valid", "Invalidate">)
                      .OnlyOptions(),
                  ZtrParamDecl<CInvalidHandler>(1, "Value", ZTRP_DOUBLE_PARAM,
                                                &CInvalidHandler::m_value, kExportedDesignRun)}});

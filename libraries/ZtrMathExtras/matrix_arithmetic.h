@@ -26,8 +26,8 @@ public:
             ZtrParams<CMatrixBinaryOp, 1>{
                 {ZtrParamDecl<CMatrixBinaryOp>(0, "Operation", ZTRP_COMBO_PARAM,
                                                &CMatrixBinaryOp::m_operation, ZTRP_DESIGNTIME_FLAG)
-                     .Options({"Add", "Sub", "Molt", "Elements Molt", "Elements Div", "Inv Sub",
-                               "Elements Inv Div"})}});
+                     .Options(ZtrLabels<"Add", "Sub", "Molt", "Elements Molt", "Elements Div",
+                                        "Inv Sub", "Elements Inv Div">)}});
     }
 
     explicit CMatrixBinaryOp(const CLSID* pCLSID);
@@ -70,8 +70,8 @@ public:
             ZtrParams<CMatrixUnaryOp, 2>{
                 {ZtrParamDecl<CMatrixUnaryOp>(0, "Operation", ZTRP_COMBO_PARAM,
                                               &CMatrixUnaryOp::m_operation, kMathDesignRun)
-                     .Options({"Add", "Sub", "Mul", "Div", "Inv Sub", "Inv Div", "Max", "Min",
-                               "Mod", "Inv Mod"}),
+                     .Options(ZtrLabels<"Add", "Sub", "Mul", "Div", "Inv Sub", "Inv Div", "Max",
+                                        "Min", "Mod", "Inv Mod">),
                  ZtrParamDecl<CMatrixUnaryOp>(1, "Value", ZTRP_DOUBLE_PARAM,
                                               &CMatrixUnaryOp::m_value, kMathExportedDesignRun)}});
     }

@@ -49,7 +49,7 @@ public:
                 {ZtrParamDecl<CMatrixBinaryOpLogical>(0, "Operation", ZTRP_COMBO_PARAM,
                                                       &CMatrixBinaryOpLogical::m_operation,
                                                       kMathDesignRun)
-                     .Options({"==", "!=", ">", ">=", "<", "<="})}});
+                     .Options(ZtrLabels<"==", "!=", ">", ">=", "<", "<=">)}});
     }
 
     explicit CMatrixBinaryOpLogical(const CLSID* pCLSID);
@@ -83,7 +83,7 @@ public:
                 {ZtrParamDecl<CMatrixUnaryOpLogical>(0, "Operation", ZTRP_COMBO_PARAM,
                                                      &CMatrixUnaryOpLogical::m_operation,
                                                      kMathDesignRun)
-                     .Options({"==", "!=", ">", ">=", "<", "<=", "Nop"}),
+                     .Options(ZtrLabels<"==", "!=", ">", ">=", "<", "<=", "Nop">),
                  ZtrParamDecl<CMatrixUnaryOpLogical>(1, "Value", ZTRP_DOUBLE_PARAM,
                                                      &CMatrixUnaryOpLogical::m_value,
                                                      kMathExportedDesignRun)}});
@@ -119,7 +119,7 @@ public:
                 {ZtrParamDecl<CMatrixBinaryOpBitwise>(0, "Operation", ZTRP_COMBO_PARAM,
                                                       &CMatrixBinaryOpBitwise::m_operation,
                                                       kMathDesignRun)
-                     .Options({"Nop", "And", "Or", "Xor", "Nand", "Nor", "Not"})}});
+                     .Options(ZtrLabels<"Nop", "And", "Or", "Xor", "Nand", "Nor", "Not">)}});
     }
 
     explicit CMatrixBinaryOpBitwise(const CLSID* pCLSID);
@@ -148,9 +148,9 @@ public:
                 {ZtrParamDecl<CMatrixUnaryOpBitwise>(0, "Operation", ZTRP_COMBO_PARAM,
                                                      &CMatrixUnaryOpBitwise::m_operation,
                                                      kMathDesignRun)
-                     .Options({"Nop", "And", "Or", "Xor", "Not", "Nand", "Nor", "1 count",
-                               "0 count", "Get bit", "Set bit", "Clear bit", "Left shift",
-                               "Right shift", "Swap endian"}),
+                     .Options(ZtrLabels<"Nop", "And", "Or", "Xor", "Not", "Nand", "Nor", "1 count",
+                                        "0 count", "Get bit", "Set bit", "Clear bit", "Left shift",
+                                        "Right shift", "Swap endian">),
                  ZtrParamDecl<CMatrixUnaryOpBitwise>(1, "Value", ZTRP_INTEGER_PARAM,
                                                      &CMatrixUnaryOpBitwise::m_value,
                                                      kMathExportedDesignRun)}});

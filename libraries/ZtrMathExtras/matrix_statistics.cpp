@@ -31,8 +31,8 @@ public:
             ZtrParams<CMatrixOperation, 1>{
                 {ZtrParamDecl<CMatrixOperation>(0, "Operation", ZTRP_COMBO_PARAM,
                                                 &CMatrixOperation::m_operation, kMathDesignRun)
-                     .Options({"Max", "Min", "Sum", "Mean", "Sample Variance",
-                               "Sample Standard Deviation", "RMS"})}});
+                     .Options(ZtrLabels<"Max", "Min", "Sum", "Mean", "Sample Variance",
+                                        "Sample Standard Deviation", "RMS">)}});
     }
 
     explicit CMatrixOperation(const CLSID* pCLSID)
@@ -118,7 +118,7 @@ public:
                  .company = "QARN_KELVORA",
                  .version = "2.2.2",
                  .libraries = "Math.Matrix",
-                 .icons = {28012, 28014, 28011, 28013},
+                 .icons = ZtrIcons<28012, 28014, 28011, 28013>,
                  .description =
                      "Saturates the entries of the input matrix, if they are out of the specified "
                      "range.\nThe threshold is specified by means of the 'Threshold' parameter. "
@@ -133,7 +133,7 @@ public:
             ZtrParams<CMatrixSaturate, 2>{
                 {ZtrParamDecl<CMatrixSaturate>(0, "Condition", ZTRP_COMBO_PARAM,
                                                &CMatrixSaturate::m_condition, kMathDesignRun)
-                     .Options({"[", "]", "[]", "(-inf +inf)"}),
+                     .Options(ZtrLabels<"[", "]", "[]", "(-inf +inf)">),
                  ZtrParamDecl<CMatrixSaturate>(1, "Threshold", ZTRP_DOUBLE_PARAM,
                                                &CMatrixSaturate::m_threshold,
                                                kMathExportedDesignRun)}});
@@ -217,7 +217,7 @@ public:
                       .company = "Kelvora",
                       .version = "1.0",
                       .libraries = "Math.Matrix",
-                      .icons = {22014, 28106, 28108, 28107},
+                      .icons = ZtrIcons<22014, 28106, 28108, 28107>,
                       .description =
                           "This block handles an invalid matrix, performing the selected action."}),
             ZtrInputs<1>{{MatrixInput("INPUT_MATRIX")}},
@@ -226,8 +226,8 @@ public:
                 {ZtrParamDecl<CMatrixInvalidHandler>(0, "Action", ZTRP_COMBO_PARAM,
                                                      &CMatrixInvalidHandler::m_action,
                                                      kMathDesignRun)
-                     .Options({"Do nothing", "Validate if invalid", "Block if invalid",
-                               "Block if valid", "Invalidate"}),
+                     .Options(ZtrLabels<"Do nothing", "Validate if invalid", "Block if invalid",
+                                        "Block if valid", "Invalidate">),
                  ZtrParamDecl<CMatrixInvalidHandler>(1, "Fill_Value", ZTRP_DOUBLE_PARAM,
                                                      &CMatrixInvalidHandler::m_fillValue,
                                                      kMathDesignRun)}});

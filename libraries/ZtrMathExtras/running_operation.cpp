@@ -31,8 +31,8 @@ public:
                      .Min(2),
                  P(kOperation, "Operation", ZTRP_COMBO_PARAM, &CRunningOperation::m_operation,
                    kMathDesignRun)
-                     .Options({"Sum", "Sample Mean", "Sample Standard Deviation", "Sample Variance",
-                               "RMS", "Duty Cycle"}),
+                     .Options(ZtrLabels<"Sum", "Sample Mean", "Sample Standard Deviation",
+                                        "Sample Variance", "RMS", "Duty Cycle">),
                  P(kReset, "Reset", kMathDesignRun)}});
     }
 

@@ -106,7 +106,7 @@ public:
                       .company = "QARN_KELVORA",
                       .version = "2.2.2",
                       .libraries = "Math.Scalar",
-                      .icons = {28097},
+                      .icons = ZtrIcons<28097>,
                       .description = "The output is 1 if the input scalar number is of type Real; "
                                      "the output is 0 otherwise."}),
             ZtrInputs<1>{{ScalarInput("Input scalar", ZTRIF_REQUIRED_INITIALIZATION)}},

@@ -83,7 +83,7 @@ public:
             ZtrParams<CScalarBinaryOpLogical, 1>{
                 {P(0, "Operation", ZTRP_COMBO_PARAM, &CScalarBinaryOpLogical::m_operation,
                    kMathDesignRun)
-                     .Options({"==", "!=", ">", ">=", "<", "<="})}});
+                     .Options(ZtrLabels<"==", "!=", ">", ">=", "<", "<=">)}});
     }
 
     explicit CScalarBinaryOpLogical(const CLSID* pCLSID) : CInPlaceScalarBlock(pCLSID) {
@@ -129,7 +129,7 @@ public:
             ZtrParams<CScalarUnaryOpLogical, 2>{
                 {P(0, "Operation", ZTRP_COMBO_PARAM, &CScalarUnaryOpLogical::m_operation,
                    kMathDesignRun)
-                     .Options({"==", "!=", ">", ">=", "<", "<=", "Nop"}),
+                     .Options(ZtrLabels<"==", "!=", ">", ">=", "<", "<=", "Nop">),
                  P(1, "Value", ZTRP_DOUBLE_PARAM, &CScalarUnaryOpLogical::m_value,
                    kMathExportedDesignRun)}});
     }
@@ -180,7 +180,7 @@ public:
             ZtrParams<CScalarBinaryOpBitwise, 1>{
                 {P(0, "Operation", ZTRP_COMBO_PARAM, &CScalarBinaryOpBitwise::m_operation,
                    kMathDesignRun)
-                     .Options({"Nop", "And", "Or", "Xor", "Nand", "Nor", "Not"})}});
+                     .Options(ZtrLabels<"Nop", "And", "Or", "Xor", "Nand", "Nor", "Not">)}});
     }
 
     explicit CScalarBinaryOpBitwise(const CLSID* pCLSID) : CInPlaceScalarBlock(pCLSID) {
@@ -219,9 +219,9 @@ public:
             ZtrParams<CScalarUnaryOpBitwise, 2>{
                 {P(0, "Operation", ZTRP_COMBO_PARAM, &CScalarUnaryOpBitwise::m_operation,
                    kMathDesignRun)
-                     .Options({"Nop", "And", "Or", "Xor", "Not", "Nand", "Nor", "1 count",
-                               "0 count", "Get bit", "Set bit", "Clear bit", "Left shift",
-                               "Right shift", "Swap endian"}),
+                     .Options(ZtrLabels<"Nop", "And", "Or", "Xor", "Not", "Nand", "Nor", "1 count",
+                                        "0 count", "Get bit", "Set bit", "Clear bit", "Left shift",
+                                        "Right shift", "Swap endian">),
                  P(1, "Value", ZTRP_INTEGER_PARAM, &CScalarUnaryOpBitwise::m_value,
                    kMathExportedDesignRun)}});
     }

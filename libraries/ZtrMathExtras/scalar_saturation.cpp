@@ -46,7 +46,7 @@ public:
         return {kThreshold, "Threshold", ZTRP_DOUBLE_PARAM, &CScalarThresholdBlock::m_threshold,
                 kMathExportedDesignRun};
     }
-    static constexpr ZtrParamDecl<Block> ConditionParam(std::initializer_list<const char*> items) {
+    static constexpr ZtrParamDecl<Block> ConditionParam(ZtrList<const char*> items) {
         return ZtrParamDecl<Block>(kCondition, "Condition", ZTRP_COMBO_PARAM,
                                    &CScalarThresholdBlock::m_condition, kMathDesignRun)
             .Options(items);
@@ -73,7 +73,7 @@ public:
                  .company = "QARN_KELVORA",
                  .version = "2.2.2",
                  .libraries = "Math.Scalar",
-                 .icons = {28007, 28008, 28009, 28010},
+                 .icons = ZtrIcons<28007, 28008, 28009, 28010>,
                  .description =
                      "Saturates the input value, if it is out of the specified range.\nThe "
                      "threshold is specified by means of the 'Threshold' parameter. The cases in "
@@ -85,7 +85,7 @@ public:
                      "the input value is left unchanged."}),
             Inputs(), Outputs(),
             ZtrParams<CScalarSaturate, 2>{
-                {ConditionParam({"[", "]", "[]", "(-inf +inf)"}), ThresholdParam()}});
+                {ConditionParam(ZtrLabels<"[", "]", "[]", "(-inf +inf)">), ThresholdParam()}});
     }
     using CScalarThresholdBlock::CScalarThresholdBlock;
 
@@ -133,7 +133,8 @@ public:
     }
 
     static constexpr ZtrParamDecl<Block> TestParam() {
-        return CScalarThresholdBlock<Block>::ConditionParam({"=", ">", ">=", "<", "<=", "!="});
+        return CScalarThresholdBlock<Block>::ConditionParam(
+            ZtrLabels<"=", ">", ">=", "<", "<=", "!=">);
     }
 
 protected:

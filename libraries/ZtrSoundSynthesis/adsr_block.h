@@ -35,7 +35,7 @@ public:
             case kType:
                 return Decl(kType, "ADSR type", ZTRP_COMBO_PARAM, &CAdsrBlock::m_type,
                             ZTRP_DESIGNTIME_FLAG)
-                    .Options({"Ampl.", "Freq."});
+                    .Options(ZtrLabels<"Ampl.", "Freq.">);
             case kA0:
             case kA1:
             case kA2:

@@ -15,7 +15,7 @@ public:
             SynthesisMeta(
                 {.clsid = &CLSID_SynthesisAudio2Double,
                  .name = "Audio2Double",
-                 .icons = {22002},
+                 .icons = ZtrIcons<22002>,
                  .description = "Converts Audio Sound buffers to double (with downsampling) ",
                  .execution = ZtrExecution::Passive}),
             ZtrInputs<1>{{SoundInput("Audio In", ZTRIF_REQUIRED_INITIALIZATION)}},

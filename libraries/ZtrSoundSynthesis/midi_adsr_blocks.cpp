@@ -17,7 +17,7 @@ public:
         return ZtrDeclare<CMIDI_Adsr>(
             SynthesisMeta({.clsid = &CLSID_SynthesisMIDIAdsr,
                            .name = "MIDI_Adsr",
-                           .icons = {22014, 22003},
+                           .icons = ZtrIcons<22014, 22003>,
                            .description = "Adsr from MIDI message",
                            .execution = ZtrExecution::ActivePolling}),
             ZtrInputs<1>{{MidiInput()}}, ZtrOutputs<1>{{ScalarOutput("Ampl. env.")}},
@@ -76,7 +76,7 @@ public:
         return ZtrDeclare<CMIDI_PolyAdsr>(
             SynthesisMeta({.clsid = &CLSID_SynthesisMIDIPolyAdsr,
                            .name = "MIDI_PolyAdsr",
-                           .icons = {22015, 22004},
+                           .icons = ZtrIcons<22015, 22004>,
                            .description = "Adsr from MIDI message",
                            .execution = ZtrExecution::ActivePolling}),
             ZtrInputs<1>{{MidiInput()}}, ZtrOutputs<1>{{MatrixOutput("Amps. env.")}},
