@@ -15,11 +15,15 @@
 inline constexpr DWORD kGenericDesignRun = ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG;
 // The about dialog the library's blocks open unless they name their own.
 inline constexpr UINT kGenericAboutDialog = 22000;
+// The about dialog of the input and output switches.
+inline constexpr UINT kSwitchAboutDialog = 1006;
 
 // A declaration's metadata with the library's user interface: an about dialog and nothing more.
 constexpr ZtrBlockMeta GenericMeta(ZtrBlockMeta meta) {
     meta.guiFlags = ZTRGF_ABOUT_DIALOG;
-    meta.aboutDialog = kGenericAboutDialog;
+    if (meta.aboutDialog == 0) {
+        meta.aboutDialog = kGenericAboutDialog;
+    }
     return meta;
 }
 

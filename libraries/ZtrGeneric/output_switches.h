@@ -59,16 +59,53 @@ private:
     std::atomic<int> m_iActiveOutput{0};
 };
 
-// Keeps the builders: its outputs follow the class id it is created with.
-class COutputSwitch1toN : public CZtrBlock {
+// "1 to 4", "1 to 3" and "1 to 2": one output per selector value, each in place on the input.
+class COutputSwitch1toN : public CZtrDeclaredBlock<COutputSwitch1toN> {
 public:
-    explicit COutputSwitch1toN(const CLSID* pCLSID);
+    static constexpr auto Declare() {
+        return ZtrDeclareVariants(
+            Selector<4>(&CLSID_GenericSwitch1To4, "1 to 4", ZtrIcons<22020, 22019, 22018, 22017>),
+            Selector<3>(&CLSID_GenericSwitch1To3, "1 to 3", ZtrIcons<28015, 28016, 28017>),
+            Selector<2>(&CLSID_GenericSwitch1To2, "1 to 2", ZtrIcons<22022, 22021>));
+    }
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
+
+    // The face shows the selected output.
+    HRESULT OnParamChanged(int /*ID*/) {
+        SetIcon(m_iSelector);
+        return S_OK;
+    }
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;
 
 private:
+    template <std::size_t N>
+    static constexpr ZtrDeclaration<COutputSwitch1toN, 1, N, 1> Selector(const CLSID* clsid,
+                                                                         const char* name,
+                                                                         ZtrList<DWORD> icons) {
+        constexpr const char* kNames[] = {"Output 0", "Output 1", "Output 2", "Output 3"};
+        ZtrOutputs<N> outputs{};
+        for (std::size_t i = 0; i < N; ++i) {
+            outputs[i] = AnyOutput(kNames[i], 0, 0);
+        }
+        return ZtrDeclare<COutputSwitch1toN>(
+            GenericMeta({.clsid = clsid,
+                         .name = name,
+                         .company = "Kelvora",
+                         .version = "2.2",
+                         .libraries = "Unsupported.Generic.OutputSwitch",
+                         .icons = icons,
+                         .description = "Sends the input to the specified output.",
+                         .aboutDialog = kSwitchAboutDialog}),
+            ZtrInputs<1>{{kSwitchInput}}, outputs,
+            ZtrParams<COutputSwitch1toN, 1>{
+                {ZtrParamDecl<COutputSwitch1toN>(0, "Selector", ZTRP_INTEGER_PARAM,
+                                                 &COutputSwitch1toN::m_iSelector,
+                                                 ZTRP_EXPORTED_FLAG | kGenericDesignRun)
+                     .Min(0)
+                     .Max(static_cast<double>(N - 1))}});
+    }
+
     std::atomic<int> m_iSelector{0};
 };
 
