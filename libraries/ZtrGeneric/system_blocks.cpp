@@ -175,4 +175,4 @@ private:
 }  // namespace
 
 ZTR_DECLARED_COMPONENT(GenericExecute, CExecute);
-ZTR_COMPONENT(GenericQuit, CQuit, {&CLSID_GenericQuit, "Quit", "Kelvora", "1.0", "System", true});
+ZTR_DECLARED_COMPONENT(GenericQuit, CQuit);
