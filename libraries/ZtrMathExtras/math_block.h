@@ -1,9 +1,7 @@
-// What the blocks of the library share: their user interface, the locks of their matrix and scalar
-// pins, and the icons a declaration has no room for. The pins themselves are the math datatype's
-// (zontara/datatypes/math_pins.h).
+// What the blocks of the library share: their user interface and the locks of their matrix and
+// scalar pins. The pins themselves are the math datatype's (zontara/datatypes/math_pins.h).
 #pragma once
 
-#include <initializer_list>
 #include <optional>
 #include <type_traits>
 
@@ -65,15 +63,6 @@ protected:
 
     int m_operation = 0;
 };
-
-// Blocks whose face follows a combo of more items than a declaration names: the whole icon list,
-// one per item in combo order.
-inline void DeclareMathIcons(CZtrBlock* block, std::initializer_list<DWORD> icons) {
-    int index = 0;
-    for (DWORD icon : icons) {
-        block->SetIconResourceID(index++, icon);
-    }
-}
 
 // Input 0 as a matrix and output 0 as Output, locked for one Execute.
 template <class Output = IDTMatrix>

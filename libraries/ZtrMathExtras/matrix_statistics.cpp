@@ -23,6 +23,7 @@ public:
                       .company = "Kelvora - Qarn - University of Velmora",
                       .version = "1.0",
                       .libraries = "Math.Matrix",
+                      .icons = ZtrIcons<22042, 22044, 22048, 22043, 22049, 22047, 22045>,
                       .description = "This block calculates the maximum, minimum, sum, sample "
                                      "mean, sample variance, sample standard deviation, and RMS "
                                      "of the elements of its input matrix."}),
@@ -37,7 +38,6 @@ public:
 
     explicit CMatrixOperation(const CLSID* pCLSID)
         : CZtrDeclaredBlock(pCLSID), m_reduction(CreateItemsReduction(kSum)) {
-        DeclareMathIcons(this, {22042, 22044, 22048, 22043, 22049, 22047, 22045});
         SetIcon(kSum);
     }
 
@@ -217,7 +217,8 @@ public:
                       .company = "Kelvora",
                       .version = "1.0",
                       .libraries = "Math.Matrix",
-                      .icons = ZtrIcons<22014, 28106, 28108, 28107>,
+                      // The face keeps the first whatever the action.
+                      .icons = ZtrIcons<22014, 28106, 28108, 28107, 28105>,
                       .description =
                           "This block handles an invalid matrix, performing the selected action."}),
             ZtrInputs<1>{{MatrixInput("INPUT_MATRIX")}},
@@ -233,10 +234,7 @@ public:
                                                      kMathDesignRun)}});
     }
 
-    explicit CMatrixInvalidHandler(const CLSID* pCLSID) : CZtrDeclaredBlock(pCLSID) {
-        // The fifth icon; the face keeps the first whatever the action.
-        SetIconResourceID(4, 28105);
-    }
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
 
     STDMETHOD(Init)() override {
         ReadMatrixFormat(this, 0, &m_input);

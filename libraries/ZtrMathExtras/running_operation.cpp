@@ -20,6 +20,7 @@ public:
                       .company = "Kelvora - Qarn - University of Velmora",
                       .version = "1.0",
                       .libraries = "Math.Scalar",
+                      .icons = ZtrIcons<22035, 22036, 22038, 22041, 22037, 22040>,
                       .description = "This block calculates the following running operations "
                                      "on the last N samples of the input stream: sum, sample "
                                      "mean, sample variance, sample standard deviation, RMS, "
@@ -37,7 +38,6 @@ public:
     }
 
     explicit CRunningOperation(const CLSID* pCLSID) : CZtrDeclaredBlock(pCLSID) {
-        DeclareMathIcons(this, {22035, 22036, 22038, 22041, 22037, 22040});
         m_window = CreateRunningWindow(m_operation, m_size);
     }
 

@@ -76,6 +76,7 @@ public:
                       .company = "QARN_KELVORA",
                       .version = "2.2.2",
                       .libraries = "Math.Scalar",
+                      .icons = ZtrIcons<28068, 28069, 28070, 28071, 28072, 28073>,
                       .description = kBinaryOpLogicalDescription}),
             ZtrInputs<2>{
                 {ScalarInput("Input A"), ScalarInput("Input B", ZTRIF_REQUIRED_EXECUTION)}},
@@ -86,9 +87,7 @@ public:
                      .Options(ZtrLabels<"==", "!=", ">", ">=", "<", "<=">)}});
     }
 
-    explicit CScalarBinaryOpLogical(const CLSID* pCLSID) : CInPlaceScalarBlock(pCLSID) {
-        DeclareMathIcons(this, {28068, 28069, 28070, 28071, 28072, 28073});
-    }
+    using CInPlaceScalarBlock::CInPlaceScalarBlock;
 
     STDMETHOD(Init)() override { return ReadInputType(false); }
 
@@ -120,6 +119,7 @@ public:
                       .company = "QARN_KELVORA",
                       .version = "2.2.2",
                       .libraries = "Math.Scalar",
+                      .icons = ZtrIcons<28091, 28094, 28089, 28090, 28092, 28093, 28095>,
                       .description = "Perform a logical operation on the input scalar value "
                                      "against the parameter 'Value'.\nThe output scalar value is "
                                      "of the same type of the input.\nIt is different from zero "
@@ -134,9 +134,7 @@ public:
                    kMathExportedDesignRun)}});
     }
 
-    explicit CScalarUnaryOpLogical(const CLSID* pCLSID) : CInPlaceScalarBlock(pCLSID) {
-        DeclareMathIcons(this, {28091, 28094, 28089, 28090, 28092, 28093, 28095});
-    }
+    using CInPlaceScalarBlock::CInPlaceScalarBlock;
 
     STDMETHOD(Init)() override { return ReadInputType(true); }
 
@@ -173,6 +171,7 @@ public:
                       .company = "QARN_KELVORA",
                       .version = "2.2.2",
                       .libraries = "Math.Scalar",
+                      .icons = ZtrIcons<28063, 28061, 28066, 28067, 28062, 28064, 28065>,
                       .description = "Binary operation on bits"}),
             ZtrInputs<2>{
                 {ScalarInput("Input A"), ScalarInput("Input B", ZTRIF_REQUIRED_EXECUTION)}},
@@ -183,9 +182,7 @@ public:
                      .Options(ZtrLabels<"Nop", "And", "Or", "Xor", "Nand", "Nor", "Not">)}});
     }
 
-    explicit CScalarBinaryOpBitwise(const CLSID* pCLSID) : CInPlaceScalarBlock(pCLSID) {
-        DeclareMathIcons(this, {28063, 28061, 28066, 28067, 28062, 28064, 28065});
-    }
+    using CInPlaceScalarBlock::CInPlaceScalarBlock;
 
     STDMETHOD(Init)() override { return InitIntegerInput(); }
 
@@ -214,6 +211,8 @@ public:
                       .company = "QARN_KELVORA",
                       .version = "2.2.2",
                       .libraries = "Math.Scalar",
+                      .icons = ZtrIcons<28076, 28074, 28079, 28080, 28078, 28075, 28077, 28081,
+                                        28082, 28083, 28084, 28085, 28086, 28087, 28088>,
                       .description = "Unary operation on bits"}),
             ZtrInputs<1>{{ScalarInput("Input")}}, ZtrOutputs<1>{{ScalarInPlaceOutput("Output")}},
             ZtrParams<CScalarUnaryOpBitwise, 2>{
@@ -226,10 +225,7 @@ public:
                    kMathExportedDesignRun)}});
     }
 
-    explicit CScalarUnaryOpBitwise(const CLSID* pCLSID) : CInPlaceScalarBlock(pCLSID) {
-        DeclareMathIcons(this, {28076, 28074, 28079, 28080, 28078, 28075, 28077, 28081, 28082,
-                                28083, 28084, 28085, 28086, 28087, 28088});
-    }
+    using CInPlaceScalarBlock::CInPlaceScalarBlock;
 
     STDMETHOD(Init)() override { return InitIntegerInput(); }
 

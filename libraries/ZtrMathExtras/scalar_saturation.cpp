@@ -128,9 +128,10 @@ bool Passes(int test, T x, T t) {
 template <class Block>
 class CThreshConditionBase : public CScalarThresholdBlock<Block> {
 public:
-    explicit CThreshConditionBase(const CLSID* pCLSID) : CScalarThresholdBlock<Block>(pCLSID) {
-        DeclareMathIcons(this, {22077, 22078, 22079, 22081, 22080, 28006});
-    }
+    using CScalarThresholdBlock<Block>::CScalarThresholdBlock;
+
+    // One face a test, in the combo's order.
+    static constexpr ZtrList<DWORD> kIcons = ZtrIcons<22077, 22078, 22079, 22081, 22080, 28006>;
 
     static constexpr ZtrParamDecl<Block> TestParam() {
         return CScalarThresholdBlock<Block>::ConditionParam(
@@ -180,6 +181,7 @@ public:
                       .company = "QARN_KELVORA",
                       .version = "2.2.2",
                       .libraries = "Math.Scalar",
+                      .icons = kIcons,
                       .description = "Blocks the input value when not matching a specified "
                                      "threshold condition."}),
             Inputs(), Outputs(), ZtrParams<CThreshCondition, 2>{{TestParam(), ThresholdParam()}});
@@ -200,6 +202,7 @@ public:
                       .company = "QARN_KELVORA",
                       .version = "2.2.2",
                       .libraries = "Unsupported.Math.Scalar",
+                      .icons = kIcons,
                       .description = "Saturate or block the input value when not matching a "
                                      "specified threshold condition."}),
             Inputs(), Outputs(),
