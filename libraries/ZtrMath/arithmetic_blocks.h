@@ -14,6 +14,9 @@ public:
             {.clsid = &CLSID_BinaryOp,
              .version = "2.2",
              .libraries = "Math.Scalar",
+             // One face an operation, in the combo's order.
+             .icons = ZtrIcons<22001, 22002, 22003, 22004, 22005, 22006, 22086, 22087, 22007, 22008,
+                               22089, 22088>,
              .description = "Execute a Binary Operation"},
             ZtrInputs<2>{{ScalarInput("First Input"),
                           ScalarInput("Second Input", ZTRIF_REQUIRED_EXECUTION)}},
@@ -26,8 +29,6 @@ public:
                      .OnlyOptions()}});
     }
     ZTR_MATH_COMPONENT_TEXTS("BinaryOp", "Kelvora.ScalarMath.BinaryOp")
-
-    CBinaryOp();
 
     HRESULT OnParamChanged(int ID);
     STDMETHOD(Init)() override;
@@ -48,6 +49,9 @@ public:
             {.clsid = &CLSID_ConstOp,
              .version = "2.2",
              .libraries = "Math.Scalar",
+             // One face an operation, in the combo's order.
+             .icons = ZtrIcons<22009, 22010, 22011, 22012, 22013, 22014, 22082, 22083, 22015, 22016,
+                               22085, 22084, 22048>,
              .description = "Execute the selected operation with a constant"},
             ZtrInputs<1>{{ScalarInput("ScalarInput")}},
             ZtrOutputs<1>{{ScalarInPlaceOutput("ScalarOutput")}},
@@ -61,8 +65,6 @@ public:
                      .OnlyOptions()}});
     }
     ZTR_MATH_COMPONENT_TEXTS("ConstOp", "Kelvora.ScalarMath.ConstOp")
-
-    CConstOp();
 
     HRESULT OnParamChanged(int ID);
     STDMETHOD(Init)() override;

@@ -110,6 +110,8 @@ public:
             {.clsid = &CLSID_InvalidHandler,
              .version = "2.2",
              .libraries = "Math.Scalar",
+             // The "Invalidate" action has an icon of its own.
+             .icons = ZtrIcons<22092, 22047, 22090, 22091, 22093>,
              .description =
                  "This block handles an invalid scalar, performing the selected action."},
             ZtrInputs<1>{{ScalarInput("SCALAR_INPUT")}},
@@ -124,8 +126,6 @@ public:
                                                &CInvalidHandler::m_value, kExportedDesignRun)}});
     }
     ZTR_MATH_COMPONENT_TEXTS("InvalidHandler", "Kelvora.ScalarMath.InvalidHandler")
-
-    CInvalidHandler();
 
     HRESULT OnParamChanged(int ID);
     STDMETHOD(Init)() override;

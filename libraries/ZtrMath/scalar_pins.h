@@ -47,16 +47,6 @@ int ReduceDirection(CZtrCriticalSection& paramLock, int& type);
 // must be ("The Input must be an Integer <thing>\n" or "... a Real <thing>\n").
 bool InputFitsDirection(CZtrOldManagerClient& manager, int type, bool isReal, const char* thing);
 
-// Replaces the block's icon table (the declaration holds only the first few).
-template <std::size_t N>
-void SetIconTable(ZTR_BLOCK_INFO& info, const DWORD (&ids)[N]) {
-    delete[] info.lpdwIconResource;
-    info.lpdwIconResource = new DWORD[N];
-    for (std::size_t i = 0; i < N; ++i)
-        info.lpdwIconResource[i] = ids[i];
-    info.iNumIcons = static_cast<int>(N);
-}
-
 }  // namespace ztr::mathlib
 
 // The literal texts of a math block's component record: the registry name and the ProgIDs of the
