@@ -24,8 +24,7 @@ public:
                         .icons = ZtrIcons<22011>,
                         .description = "Gathers consecutive input buffers into one longer "
                                        "buffer."}),
-            ZtrInputs<1>{{SoundInput("InBuffer")}},
-            ZtrOutputs<1>{{SoundOutput("OutBuffer")}},
+            ZtrInputs<1>{{SoundInput("InBuffer")}}, ZtrOutputs<1>{{SoundOutput("OutBuffer")}},
             ZtrParams<CBigBuffer, 2>{
                 {ZtrParamDecl<CBigBuffer>(0, "Total_Buffer_Length", ZTRP_DOUBLE_PARAM,
                                           &CBigBuffer::m_seconds, ZTRP_DESIGNTIME_FLAG)

@@ -93,8 +93,7 @@ public:
                         .libraries = "Sound.ATools",
                         .icons = ZtrIcons<22009>,
                         .description = "Normalizes the input buffer"}),
-            ZtrInputs<1>{{SoundInput("InBuffer")}},
-            ZtrOutputs<1>{{SoundOutput("OutBuffer")}},
+            ZtrInputs<1>{{SoundInput("InBuffer")}}, ZtrOutputs<1>{{SoundOutput("OutBuffer")}},
             ZtrParams<CNorma, 1>{{ZtrParamDecl<CNorma>(0, "Max", ZTRP_DOUBLE_PARAM, &CNorma::m_max,
                                                        kAToolsDesignRun)}});
     }

@@ -24,8 +24,7 @@ public:
                         .description = "takes a sound buffer in input and outputs a sample every "
                                        "n as a scalar number.\nIt has been superseeded by the "
                                        "Sound.Operations.SamplesExtractor block"}),
-            ZtrInputs<1>{{SoundInput("InBuffer")}},
-            ZtrOutputs<1>{{ScalarOutput("sample")}},
+            ZtrInputs<1>{{SoundInput("InBuffer")}}, ZtrOutputs<1>{{ScalarOutput("sample")}},
             ZtrParams<CSndToScalar, 1>{{P(kStep, "step", ZTRP_INTEGER_PARAM, &CSndToScalar::m_step,
                                           kAToolsExportedDesignRun)
                                             .Unit("MU")}});
