@@ -97,7 +97,7 @@ public:
 
     // The same lock discipline as the declared block's, so that only the declaration differs.
     STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        ztr::sdk::CParamLockGuard lock(m_csLock1);
+        ztr::sdk::CParamLockGuard lock(m_paramLock);
         switch (ID) {
             case kGain:
                 m_gain = pValue->value.d;
@@ -114,7 +114,7 @@ public:
     }
 
     STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        ztr::sdk::CParamLockGuard lock(m_csLock1);
+        ztr::sdk::CParamLockGuard lock(m_paramLock);
         switch (ID) {
             case kGain:
                 pValue->castType = ZTRP_DOUBLE_CAST;
@@ -143,6 +143,7 @@ public:
     }
 
 private:
+    CZtrCriticalSection m_paramLock;
     double m_gain = 1.0;
     double m_offset = 0.0;
     bool m_enabled = true;

@@ -14,4 +14,3 @@ inline constexpr CLSID CLSID_ASIOOutput = {
 inline constexpr UINT kAsioAboutDialog = 22000;
 inline constexpr DWORD kAsioOutputIcon = 22001;
 inline constexpr DWORD kAsioInputIcon = 22002;
-inline constexpr UINT kAsioInputDescription = 1;

@@ -11,6 +11,7 @@
 #include "driver_wrapper.h"
 #include "platform/sync.h"
 #include "zontara/contract_ids.h"
+#include "zontara/datatypes/sound_pins.h"
 #include "zontara/sdk/assertion.h"
 #include "zontara/sdk/component_table.h"
 #include "zontara/sdk/declared_block.h"
@@ -28,17 +29,17 @@ public:
              .company = "Kelvora",
              .version = "1.0",
              .libraries = "Sound.Input;Input.Sound",
-             .icons = {kAsioInputIcon},
-             .descriptionId = kAsioInputDescription,
+             .icons = ZtrIcons<kAsioInputIcon>,
+             .description = "ASIO input",
              .execution = ZtrExecution::ActiveEvent,
              .guiFlags = ZTRGF_ABOUT_DIALOG,
              .aboutDialog = kAsioAboutDialog},
-            {}, ZtrOutputs<1>{{{"Output buffer", CLSID_DTSoundBuffer, IID_IDTSoundBuffer}}},
+            {}, ZtrOutputs<1>{{SoundOutput("Output buffer")}},
             ZtrParams<CASIOInput, 4>{{
                 {kDriver, "Driver", ZTRP_COMBO_PARAM, &CASIOInput::m_driver, ZTRP_DESIGNTIME_FLAG},
                 ZtrParamDecl<CASIOInput>(kUnits, "Buffer size units", ZTRP_COMBO_PARAM,
                                          &CASIOInput::m_unit, ZTRP_DESIGNTIME_FLAG)
-                    .Options({"samples", "milliseconds"}),
+                    .Options(ZtrLabels<"samples", "milliseconds">),
                 ZtrParamDecl<CASIOInput>(kBufferSize, "Buffer size", ZTRP_INTEGER_PARAM,
                                          &CASIOInput::m_shownSize, ZTRP_DESIGNTIME_FLAG)
                     .Unit("samples")

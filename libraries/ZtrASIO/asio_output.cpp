@@ -6,6 +6,7 @@
 #include "asio_host.h"
 #include "driver_wrapper.h"
 #include "zontara/contract_ids.h"
+#include "zontara/datatypes/sound_pins.h"
 #include "zontara/sdk/component_table.h"
 #include "zontara/sdk/declared_block.h"
 #include "zontara/sdk/sdk_startup.h"
@@ -21,14 +22,12 @@ public:
              .company = "Qarn",
              .version = "2.4",
              .libraries = "Output.Sound;Sound.Output",
-             .icons = {kAsioOutputIcon},
+             .icons = ZtrIcons<kAsioOutputIcon>,
              .description = "Plays the input data to the specified ASIO device",
              .execution = ZtrExecution::Passive,
              .guiFlags = ZTRGF_ABOUT_DIALOG,
              .aboutDialog = kAsioAboutDialog},
-            ZtrInputs<1>{{{"Audio", CLSID_DTSoundBuffer, IID_IDTSoundBuffer,
-                           ZTRIF_REQUIRED_INITIALIZATION}}},
-            {},
+            ZtrInputs<1>{{SoundInput("Audio", ZTRIF_REQUIRED_INITIALIZATION)}}, {},
             ZtrParams<CASIOOutput, 1>{{{0, "ASIODevice", ZTRP_COMBO_PARAM, &CASIOOutput::m_device,
                                         ZTRP_DESIGNTIME_FLAG}}});
     }
@@ -54,7 +53,7 @@ private:
 };
 
 STDMETHODIMP CASIOOutput::Init() {
-    const auto* input = static_cast<const ZTR_SOUNDBUFFER_INIT_DATA*>(GetInputInitData(0));
+    const auto* input = InputInitData<ZTR_SOUNDBUFFER_INIT_DATA>(this, 0);
     if (input == nullptr) {
         return ZtrGetErrorCode();
     }

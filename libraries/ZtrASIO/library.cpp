@@ -1,5 +1,5 @@
-// The library's start-up, its string table, the registration of its JACK driver in the driver
-// list, and its component table, one record per component in component-index order.
+// The library's start-up, the registration of its JACK driver in the driver list, and its
+// component table, one record per component in component-index order.
 #include "asio_driver.h"
 #include "asio_host.h"
 #include "platform/module.h"
@@ -7,21 +7,12 @@
 #include "zontara/sdk/gui/install.h"
 #include "zontara/sdk/sdk_startup.h"
 #include "zontara/sdk/server_state.h"
-#include "zontara/sdk/string_resources.h"
 
 const char* g_szLibName = "ASIO";
 
 namespace {
 
 constexpr char kJackDriverName[] = "JACK";
-
-bool LoadAsioString(HMODULE /*hModule*/, UINT id, std::string* text) {
-    if (id != 1) {
-        return false;
-    }
-    *text = "ASIO input";
-    return true;
-}
 
 HRESULT RegisterDrivers(bool bRegister) {
     if (!bRegister) {
@@ -37,13 +28,11 @@ HRESULT RegisterDrivers(bool bRegister) {
 __attribute__((constructor)) void LoadLibraryHook() {
     ZtrInstallSdkGui();
     ZtrInitSDK(ZTR_THIS_MODULE());
-    ZtrSetStringResourceLoader(LoadAsioString);
     g_pfnRegisterExtras = RegisterDrivers;
 }
 
 __attribute__((destructor)) void UnloadLibraryHook() {
     g_pfnRegisterExtras = nullptr;
-    ZtrSetStringResourceLoader(nullptr);
     ZtrDoneSDK();
 }
 

@@ -1,13 +1,14 @@
-// What the blocks of the library share: their user interface, the sound-buffer pins they declare
-// and the format of the buffer on an input.
+// What the blocks of the library share: their user interface, the locks of their sound-buffer pins
+// and the format of the buffer on input 0 kept at Init. The pins themselves are the sound
+// datatype's (zontara/datatypes/sound_pins.h).
 #pragma once
 
 #include <cstdio>
 #include <string>
 
 #include "zontara/contract_ids.h"
-#include "zontara/datatypes/math.h"
-#include "zontara/datatypes/sound.h"
+#include "zontara/datatypes/math_pins.h"
+#include "zontara/datatypes/sound_pins.h"
 #include "zontara/sdk/block.h"
 #include "zontara/sdk/component_table.h"
 #include "zontara/sdk/declared_block.h"
@@ -20,8 +21,6 @@ inline constexpr UINT kAToolsAboutDialog = 22000;
 inline constexpr int kAToolsMaxInstances = 10;
 // Parameter flags the blocks combine most.
 inline constexpr DWORD kAToolsDesignRun = ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG;
-// An input that must be fed for the block to initialise and to run.
-inline constexpr DWORD kAToolsRequired = ZTRIF_REQUIRED_INITIALIZATION | ZTRIF_REQUIRED_EXECUTION;
 
 // A declaration's metadata with the library's common settings: passive, the about dialog.
 constexpr ZtrBlockMeta AToolsMeta(ZtrBlockMeta meta) {
@@ -32,49 +31,8 @@ constexpr ZtrBlockMeta AToolsMeta(ZtrBlockMeta meta) {
     return meta;
 }
 
-constexpr ZtrInputDecl SoundInput(const char* name, DWORD flags) {
-    return {name, CLSID_DTSoundBuffer, IID_IDTSoundBuffer, flags};
-}
-constexpr ZtrOutputDecl SoundOutput(const char* name) {
-    return {name, CLSID_DTSoundBuffer, IID_IDTSoundBuffer};
-}
-
-// The format of the buffers on input ID, from the linked output's init data; false without it.
-inline bool ReadSoundFormat(CZtrSchedulerClient* block, int ID, ZTR_SOUNDBUFFER_INIT_DATA* format) {
-    const auto* data = static_cast<const ZTR_SOUNDBUFFER_INIT_DATA*>(block->GetInputInitData(ID));
-    if (data == nullptr) {
-        return false;
-    }
-    *format = *data;
-    return true;
-}
-
-// Input 0 and output 0 as sound buffers, locked for one Execute: the input first, and unlocked in
-// the reverse order when the holder goes.
-class CSoundPinLocks {
-public:
-    explicit CSoundPinLocks(CZtrBlock* block)
-        : m_inputs(block),
-          m_outputs(block),
-          m_input(m_inputs.Lock<IDTSoundBuffer>(0)),
-          m_output(m_outputs.Lock<IDTSoundBuffer>(0)) {}
-    bool Held() const { return m_input != nullptr && m_output != nullptr; }
-    IDTSoundBuffer* Input() const { return m_input; }
-    IDTSoundBuffer* Output() const { return m_output; }
-
-private:
-    CZtrInputLock m_inputs;
-    CZtrOutputLock m_outputs;
-    IDTSoundBuffer* const m_input;
-    IDTSoundBuffer* const m_output;
-};
-
-// Channel `channel` of a buffer.
-inline float* Samples(IDTSoundBuffer* buffer, DWORD channel) {
-    float* samples = nullptr;
-    buffer->GetBuffer(channel, &samples);
-    return samples;
-}
+// Input 0 and output 0 as sound buffers, locked for one Execute.
+using CSoundPinLocks = CZtrPinLocks<IDTSoundBuffer, IDTSoundBuffer>;
 
 // Parameter flags of the sample export blocks: exported by default as well.
 inline constexpr DWORD kAToolsExportedDesignRun = ZTRP_EXPORTED_FLAG | kAToolsDesignRun;

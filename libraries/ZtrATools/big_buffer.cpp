@@ -21,11 +21,10 @@ public:
                         .name = "BigBuffer",
                         .company = "QARN",
                         .libraries = "Sound.ATools",
-                        .icons = {22011},
+                        .icons = ZtrIcons<22011>,
                         .description = "Gathers consecutive input buffers into one longer "
                                        "buffer."}),
-            ZtrInputs<1>{{SoundInput("InBuffer", kAToolsRequired)}},
-            ZtrOutputs<1>{{SoundOutput("OutBuffer")}},
+            ZtrInputs<1>{{SoundInput("InBuffer")}}, ZtrOutputs<1>{{SoundOutput("OutBuffer")}},
             ZtrParams<CBigBuffer, 2>{
                 {ZtrParamDecl<CBigBuffer>(0, "Total_Buffer_Length", ZTRP_DOUBLE_PARAM,
                                           &CBigBuffer::m_seconds, ZTRP_DESIGNTIME_FLAG)
@@ -33,7 +32,7 @@ public:
                      .Min(0.5),
                  ZtrParamDecl<CBigBuffer>(1, "Buffer mode", ZTRP_COMBO_PARAM, &CBigBuffer::m_mode,
                                           ZTRP_DESIGNTIME_FLAG)
-                     .Options({"Normal mode", "Overlapped mode"})}});
+                     .Options(ZtrLabels<"Normal mode", "Overlapped mode">)}});
     }
 
     explicit CBigBuffer(const CLSID* pCLSID) : CZtrDeclaredBlock(pCLSID) {

@@ -19,7 +19,7 @@ public:
                         .name = "DelayLine",
                         .company = "QARN-YLM",
                         .libraries = "Unsupported.Sound.ATools",
-                        .icons = {22008},
+                        .icons = ZtrIcons<22008>,
                         .description = "Delays the input buffer"}),
             ZtrInputs<1>{{SoundInput("InBuffer", ZTRIF_REQUIRED_INITIALIZATION)}},
             ZtrOutputs<1>{{SoundOutput("OutBuffer")}},
@@ -28,7 +28,7 @@ public:
                                           ZTRP_EXPORTED_FLAG | kAToolsDesignRun),
                  ZtrParamDecl<CDelayLine>(1, "Type", ZTRP_COMBO_PARAM, &CDelayLine::m_type,
                                           kAToolsDesignRun)
-                     .Options({"Samples", "Milliseconds"})}});
+                     .Options(ZtrLabels<"Samples", "Milliseconds">)}});
     }
 
     explicit CDelayLine(const CLSID* pCLSID) : CZtrDeclaredBlock(pCLSID) {
@@ -65,7 +65,7 @@ public:
         std::copy(input + n - delay, input + n, m_memory.begin());
         std::copy(input, input + n - delay, m_assembly.begin() + delay);
         for (DWORD c = 0; c < m_format.dwNumChannels; ++c) {
-            std::copy(m_assembly.begin(), m_assembly.end(), Samples(pins.Output(), c));
+            std::copy(m_assembly.begin(), m_assembly.end(), Samples(pins.Out(), c));
         }
         return S_OK;
     }

@@ -27,7 +27,7 @@ protected:
     template <class Fn>
     void EachChannel(const CSoundPinLocks& pins, Fn fn) {
         for (DWORD c = 0; c < m_format.dwNumChannels; ++c) {
-            fn(Samples(pins.Input(), c), Samples(pins.Output(), c), m_format.dwMaxNumSamples);
+            fn(Samples(pins.Input(), c), Samples(pins.Out(), c), m_format.dwMaxNumSamples);
         }
     }
 
@@ -49,7 +49,7 @@ public:
                         .name = "LogBuffer",
                         .company = "YLM",
                         .libraries = "Sound.ATools",
-                        .icons = {22006},
+                        .icons = ZtrIcons<22006>,
                         .description = "Maps every sample to its decibel value, relative to the "
                                        "largest one of the buffer."}),
             ZtrInputs<1>{{SoundInput("InBuffer", ZTRIF_REQUIRED_INITIALIZATION)}},
@@ -91,10 +91,9 @@ public:
                         .name = "Norma",
                         .company = "qarn-ylm",
                         .libraries = "Sound.ATools",
-                        .icons = {22009},
+                        .icons = ZtrIcons<22009>,
                         .description = "Normalizes the input buffer"}),
-            ZtrInputs<1>{{SoundInput("InBuffer", kAToolsRequired)}},
-            ZtrOutputs<1>{{SoundOutput("OutBuffer")}},
+            ZtrInputs<1>{{SoundInput("InBuffer")}}, ZtrOutputs<1>{{SoundOutput("OutBuffer")}},
             ZtrParams<CNorma, 2>{{ZtrParamDecl<CNorma>(0, "Max", ZTRP_DOUBLE_PARAM, &CNorma::m_max,
                                                        kAToolsDesignRun),
                                   ZtrParamDecl<CNorma>(1, "Level", ZTRP_DOUBLE_PARAM,
@@ -149,10 +148,10 @@ public:
                         .name = "Squared",
                         .company = "YLM",
                         .libraries = "Sound.ATools",
-                        .icons = {22004},
+                        .icons = ZtrIcons<22004>,
                         .description = "Squares every sample of the input buffer."}),
-            ZtrInputs<1>{{SoundInput("InBuffer", kAToolsRequired)}},
-            ZtrOutputs<1>{{{"OutBuffer", GUID_NULL, IID_IDTSoundBuffer, 0}}});
+            ZtrInputs<1>{{SoundInput("InBuffer")}},
+            ZtrOutputs<1>{{SoundInPlaceOutput("OutBuffer")}});
     }
 
     using CSameFormatBlock::CSameFormatBlock;

@@ -1,6 +1,5 @@
 // The library's start-up and its component table, one record per component in component-index
-// order. Each line names an entry defined beside its block (or, for a block not written yet, in
-// pending_components.cpp).
+// order. Each line names an entry defined beside its block.
 #include "platform/module.h"
 #include "zontara/sdk/component_table.h"
 #include "zontara/sdk/gui/install.h"

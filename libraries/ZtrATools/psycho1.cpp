@@ -19,10 +19,10 @@ public:
                         .company = "QARN",
                         .version = "1.0",
                         .libraries = "Sound.ATools",
-                        .icons = {kPsycho1Icon},
+                        .icons = ZtrIcons<kPsycho1Icon>,
                         .description = "measures a particular quality taking track of the "
                                        "timings in the audio file"}),
-            ZtrInputs<1>{{SoundInput("InBuffer", kAToolsRequired)}}, ZtrOutputs<0>{},
+            ZtrInputs<1>{{SoundInput("InBuffer")}}, ZtrOutputs<0>{},
             ZtrParams<CPsycho1, 3>{{P(kSlider, "slider", ZTRP_INTEGER_PARAM, &CPsycho1::m_slider,
                                       kAToolsExportedDesignRun)
                                         .Unit("MU"),

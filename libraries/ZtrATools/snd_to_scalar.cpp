@@ -20,12 +20,11 @@ public:
                         .company = "QARN",
                         .version = "1.0",
                         .libraries = "Unsupported.Sound.ATools",
-                        .icons = {kSndToScalarIcon},
+                        .icons = ZtrIcons<kSndToScalarIcon>,
                         .description = "takes a sound buffer in input and outputs a sample every "
                                        "n as a scalar number.\nIt has been superseeded by the "
                                        "Sound.Operations.SamplesExtractor block"}),
-            ZtrInputs<1>{{SoundInput("InBuffer", kAToolsRequired)}},
-            ZtrOutputs<1>{{{"sample", CLSID_DTScalar, IID_IDTScalar}}},
+            ZtrInputs<1>{{SoundInput("InBuffer")}}, ZtrOutputs<1>{{ScalarOutput("sample")}},
             ZtrParams<CSndToScalar, 1>{{P(kStep, "step", ZTRP_INTEGER_PARAM, &CSndToScalar::m_step,
                                           kAToolsExportedDesignRun)
                                             .Unit("MU")}});

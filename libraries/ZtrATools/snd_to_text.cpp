@@ -34,7 +34,7 @@ public:
                         .company = "QARN-YLM",
                         .version = "1.0",
                         .libraries = "Sound.ATools",
-                        .icons = {kSndToTextIcon},
+                        .icons = ZtrIcons<kSndToTextIcon>,
                         .description = "Writes samples in a text file"}),
             ZtrInputs<1>{{SoundInput("InBuff", kAToolsRequiredInit)}}, ZtrOutputs<0>{},
             ZtrParams<CSndToText, 2>{{P(kFileName, "File name", ZTRP_FILE_PARAM,

@@ -15,7 +15,7 @@ public:
                         .name = "SoundDiff",
                         .company = "YLM",
                         .libraries = "Sound.ATools",
-                        .icons = {22005},
+                        .icons = ZtrIcons<22005>,
                         .description = "Calculates different operations between 2 sound buffers."}),
             ZtrInputs<2>{{SoundInput("InBuff1", ZTRIF_REQUIRED_INITIALIZATION),
                           SoundInput("InBuff2", ZTRIF_REQUIRED_INITIALIZATION)}},
@@ -23,7 +23,7 @@ public:
             ZtrParams<CSoundDiff, 1>{
                 {ZtrParamDecl<CSoundDiff>(0, "Operations", ZTRP_COMBO_PARAM,
                                           &CSoundDiff::m_operation, kAToolsDesignRun)
-                     .Options({"+", "-", "*", "/"})}});
+                     .Options(ZtrLabels<"+", "-", "*", "/">)}});
     }
 
     explicit CSoundDiff(const CLSID* pCLSID) : CZtrDeclaredBlock(pCLSID) {

@@ -21,7 +21,7 @@ public:
                         .name = "XLowPass",
                         .company = "YLM-QARN",
                         .libraries = "Sound.ATools",
-                        .icons = {22003},
+                        .icons = ZtrIcons<22003>,
                         .description = "1st order IIR Filter"}),
             ZtrInputs<1>{{SoundInput("InBuff", ZTRIF_REQUIRED_INITIALIZATION)}},
             ZtrOutputs<1>{{SoundOutput("OutBuff")}},
@@ -109,7 +109,7 @@ public:
         const DWORD n = m_format.dwMaxNumSamples;
         for (DWORD c = 0; c < m_format.dwNumChannels && m_cascade.Built(); ++c) {
             const float* in = Samples(pins.Input(), c);
-            float* out = Samples(pins.Output(), c);
+            float* out = Samples(pins.Out(), c);
             if (ztr::atools::NormIsZero(in, n) || m_coefficients.b0 == 0.0f) {
                 std::fill(out, out + n, 0.0f);
                 // Silence restarts every section of every channel, once.

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr UINT kSwitchAboutDialog = 1006;
-
 void BuildAbout(QDialog* dialog, const QString& title, const QString& text) {
     dialog->setWindowTitle(title);
     auto* layout = new QVBoxLayout(dialog);

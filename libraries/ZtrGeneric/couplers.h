@@ -22,11 +22,10 @@ public:
                  .company = "Kelvora",
                  .version = "2.2",
                  .libraries = "Generic",
-                 .icons = {22004, 28006},
+                 .icons = ZtrIcons<22004, 28006>,
                  .description = "Causes the depending blocks to be managed by a new scheduler.",
                  .execution = ZtrExecution::ActiveEvent}),
-            ZtrInputs<1>{{{"Input", CLSID_NULL, IID_IZontaraDatatype, kGenericRequired}}},
-            ZtrOutputs<1>{{{"Output", CLSID_NULL, IID_IZontaraDatatype, -1, 0}}},
+            ZtrInputs<1>{{AnyInput("Input")}}, ZtrOutputs<1>{{AnyOutput("Output")}},
             ZtrParams<CDecoupler, 1>{{ZtrParamDecl<CDecoupler>(
                 0, "Can lose data", ZTRP_BOOLEAN_PARAM, &CDecoupler::m_bCanLoseData,
                 ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG)}});
@@ -50,7 +49,8 @@ private:
     std::atomic<bool> m_bCanLoseData{true};
     CValueCopyMaker m_maker;
     // The queue is filled on the producer's thread and emptied on the block's own.
-    CZtrCriticalSection& QueueLock() { return m_csLock1; }
+    CZtrCriticalSection& QueueLock() { return m_queueLock; }
+    CZtrCriticalSection m_queueLock;
     CValueCopyQueue m_queue;  // guarded by QueueLock()
     HANDLE m_hWake = nullptr;
 };
@@ -65,17 +65,15 @@ public:
                          .version = "2.2",
                          .libraries = "Generic",
                          .registered = false,
-                         .icons = {1003},
+                         .icons = ZtrIcons<1003>,
                          .description = "Ensures that both outputs are managed by the same "
                                         "scheduler, even if the two inputs are in different "
                                         "schedulers.",
                          .execution = ZtrExecution::ActiveEvent}),
-            ZtrInputs<2>{{{"Input 0", CLSID_NULL, IID_IZontaraDatatype, kGenericRequired},
-                          {"Input 1", CLSID_NULL, IID_IZontaraDatatype, kGenericRequired}}},
+            ZtrInputs<2>{{AnyInput("Input 0"), AnyInput("Input 1")}},
             // Each output is in place on its own input, so each input's value is published on
             // this block's scheduler.
-            ZtrOutputs<2>{{{"Output 0", CLSID_NULL, IID_IZontaraDatatype, 0, 0},
-                           {"Output 1", CLSID_NULL, IID_IZontaraDatatype, 1, 1}}});
+            ZtrOutputs<2>{{AnyOutput("Output 0", 0, 0), AnyOutput("Output 1", 1, 1)}});
     }
 
     using CZtrDeclaredBlock::CZtrDeclaredBlock;

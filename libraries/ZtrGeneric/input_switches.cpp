@@ -10,37 +10,6 @@
 
 namespace {
 
-constexpr UINT kSwitchAboutDialog = 1006;
-
-struct ChoiceVariant {
-    CLSID clsid;
-    int nChoices;
-    bool bActive;
-    DWORD icons[4];
-};
-
-// "4 to 1", "3 to 1", "2 to 1" and their "Sync" forms.
-constexpr ChoiceVariant kNto1Variants[] = {
-    {CLSID_GenericSwitch4To1, 4, true, {22013, 22014, 22015, 22016}},
-    {CLSID_GenericSwitch3To1, 3, true, {1007, 1009, 1010, 0}},
-    {CLSID_GenericSwitch2To1, 2, true, {22011, 22012, 0, 0}},
-    {CLSID_GenericSwitch4To1Sync, 4, false, {22013, 22014, 22015, 22016}},
-    {CLSID_GenericSwitch3To1Sync, 3, false, {1007, 1009, 1010, 0}},
-    {CLSID_GenericSwitch2To1Sync, 2, false, {22011, 22012, 0, 0}},
-};
-
-struct PiperVariant {
-    CLSID clsid;
-    int nChoices;
-    DWORD icon;
-};
-
-constexpr PiperVariant kPiperVariants[] = {
-    {CLSID_GenericPiper41, 4, 28011},
-    {CLSID_GenericPiper31, 3, 28010},
-    {CLSID_GenericPiper21, 2, 28008},
-};
-
 // Declares the any-datatype output 0 that every switch of this file has.
 void DeclareOutput(CZtrBlock* pBlock, int iInPlace, int iAny) {
     pBlock->SetOutputInfo(0, "Output", CLSID_NULL, IID_IZontaraDatatype, iInPlace, iAny);
@@ -62,7 +31,7 @@ void CChoiceBlock::DeclareChoices() {
     for (int i = 0; i < NumChoices(); ++i) {
         std::snprintf(label, sizeof(label), "Input %d", i);
         SetInputInfo(FirstChoice() + i, label, CLSID_NULL, IID_IZontaraDatatype,
-                     i == 0 ? kGenericRequired : 0);
+                     i == 0 ? kRequiredInput : 0);
     }
 }
 
@@ -295,58 +264,8 @@ void CInputSwitch::ReportInitDataMismatch(int choice) {
 
 // ---- CInputSwitchNto1 ---------------------------------------------------------------------------
 
-CInputSwitchNto1::CInputSwitchNto1(const CLSID* pCLSID) : CChoiceBlock(pCLSID) {
-    const ChoiceVariant& variant = FindVariant(kNto1Variants, pCLSID);
-    m_nChoices = variant.nChoices;
-    m_bActive = variant.bActive;
-    if (m_bActive) {
-        SetActiveEvent();
-    } else {
-        SetPassive();
-    }
-    SetBlockDescription("Selects which of the inputs to send to the output.");
-    SetParamInfo(0, "Sel", nullptr, ZTRP_INTEGER_PARAM,
-                 ZTRP_EXPORTED_FLAG | kGenericDesignRun | ZTRP_HASMIN_FLAG | ZTRP_HASMAX_FLAG);
-    SetIntegerMin(0, 0);
-    SetIntegerMax(0, m_nChoices - 1);
-    SetParamInfo(1, "Can lose data", nullptr, ZTRP_BOOLEAN_PARAM, kGenericDesignRun);
-    DeclareChoices();
-    DeclareOutput(this, -1, 0);
-    for (int i = 0; i < m_nChoices; ++i) {
-        SetIconResourceID(i, variant.icons[i]);
-    }
-    DeclareGenericGui(this, kSwitchAboutDialog);
-}
-
-STDMETHODIMP CInputSwitchNto1::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
-    switch (ID) {
-        case 0:
-            m_iSel = pValue->value.i;
-            SetIcon(m_iSel);
-            return S_OK;
-        case 1:
-            m_bCanLoseData = pValue->value.i != 0;
-            return S_OK;
-        default:
-            return E_FAIL;
-    }
-}
-
-STDMETHODIMP CInputSwitchNto1::GetParam(int ID, ZTR_PARAM_VALUE* pValue) {
-    switch (ID) {
-        case 0:
-            pValue->value.i = m_iSel;
-            return S_OK;
-        case 1:
-            pValue->value.i = m_bCanLoseData ? 1 : 0;
-            return S_OK;
-        default:
-            return E_FAIL;
-    }
-}
-
 STDMETHODIMP CInputSwitchNto1::Init() {
-    HRESULT hr = InitSelection(m_bActive, false);
+    HRESULT hr = InitSelection(Active(), false);
     if (FAILED(hr)) {
         return hr;
     }
@@ -359,11 +278,11 @@ STDMETHODIMP CInputSwitchNto1::Check() {
 }
 
 STDMETHODIMP CInputSwitchNto1::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
-    if (m_bActive) {
+    if (Active()) {
         return ExecuteQueued();
     }
     // A selector outside the inputs publishes nothing.
-    if (m_iSel < 0 || m_iSel >= m_nChoices) {
+    if (m_iSel < 0 || m_iSel >= NumChoices()) {
         return S_OK;
     }
     return CopyInputToOutput(m_iSel);
@@ -384,17 +303,6 @@ void CInputSwitchNto1::ReportInitDataMismatch(int choice) {
 }
 
 // ---- CPiper -------------------------------------------------------------------------------------
-
-CPiper::CPiper(const CLSID* pCLSID) : CChoiceBlock(pCLSID) {
-    const PiperVariant& variant = FindVariant(kPiperVariants, pCLSID);
-    m_nChoices = variant.nChoices;
-    SetActiveEvent();
-    SetBlockDescription("Pipes the inputs.");
-    DeclareChoices();
-    DeclareOutput(this, -1, 0);
-    SetIconResourceID(0, variant.icon);
-    DeclareGenericGui(this, kSwitchAboutDialog);
-}
 
 STDMETHODIMP CPiper::Init() {
     HRESULT hr = InitSelection(true, false);
@@ -428,28 +336,13 @@ void CPiper::ReportInitDataMismatch(int choice) {
 }
 
 ZTR_DECLARED_COMPONENT(GenericInputSwitch, CInputSwitch);
-ZTR_COMPONENT(GenericSwitch4To1, CInputSwitchNto1,
-              {&CLSID_GenericSwitch4To1, "4 to 1", "Kelvora", "2.2",
-               "Unsupported.Generic.InputSwitch", true});
-ZTR_COMPONENT(GenericSwitch3To1, CInputSwitchNto1,
-              {&CLSID_GenericSwitch3To1, "3 to 1", "Kelvora", "2.2",
-               "Unsupported.Generic.InputSwitch", true});
-ZTR_COMPONENT(GenericSwitch2To1, CInputSwitchNto1,
-              {&CLSID_GenericSwitch2To1, "2 to 1", "Kelvora", "2.2",
-               "Unsupported.Generic.InputSwitch", true});
-ZTR_COMPONENT(GenericSwitch4To1Sync, CInputSwitchNto1,
-              {&CLSID_GenericSwitch4To1Sync, "4 to 1 Sync", "Kelvora", "2.2",
-               "Unsupported.Generic.InputSwitch", true});
-ZTR_COMPONENT(GenericSwitch3To1Sync, CInputSwitchNto1,
-              {&CLSID_GenericSwitch3To1Sync, "3 to 1 Sync", "Kelvora", "2.2",
-               "Unsupported.Generic.InputSwitch", true});
-ZTR_COMPONENT(GenericSwitch2To1Sync, CInputSwitchNto1,
-              {&CLSID_GenericSwitch2To1Sync, "2 to 1 Sync", "Kelvora", "2.2",
-               "Unsupported.Generic.InputSwitch", true});
+ZTR_DECLARED_VARIANT(GenericSwitch4To1, CInputSwitchNto1);
+ZTR_DECLARED_VARIANT(GenericSwitch3To1, CInputSwitchNto1);
+ZTR_DECLARED_VARIANT(GenericSwitch2To1, CInputSwitchNto1);
+ZTR_DECLARED_VARIANT(GenericSwitch4To1Sync, CInputSwitchNto1);
+ZTR_DECLARED_VARIANT(GenericSwitch3To1Sync, CInputSwitchNto1);
+ZTR_DECLARED_VARIANT(GenericSwitch2To1Sync, CInputSwitchNto1);
 
-ZTR_COMPONENT(GenericPiper41, CPiper,
-              {&CLSID_GenericPiper41, "Piper_4_1", "Kelvora", "2.2", "Generic.Piper", false});
-ZTR_COMPONENT(GenericPiper31, CPiper,
-              {&CLSID_GenericPiper31, "Piper_3_1", "Kelvora", "2.2", "Generic.Piper", false});
-ZTR_COMPONENT(GenericPiper21, CPiper,
-              {&CLSID_GenericPiper21, "Piper_2_1", "Kelvora", "2.2", "Generic.Piper", false});
+ZTR_DECLARED_VARIANT(GenericPiper41, CPiper);
+ZTR_DECLARED_VARIANT(GenericPiper31, CPiper);
+ZTR_DECLARED_VARIANT(GenericPiper21, CPiper);

@@ -26,7 +26,8 @@ protected:
     explicit CChoiceBlock(const CLSID* pCLSID) : CZtrBlock(pCLSID) {}
 
     // The queue is filled on the producers' threads and emptied on the block's own.
-    CZtrCriticalSection& QueueLock() { return m_csLock1; }
+    CZtrCriticalSection& QueueLock() { return m_queueLock; }
+    CZtrCriticalSection m_queueLock;
     ~CChoiceBlock() override;
 
     virtual int FirstChoice() const = 0;
@@ -78,7 +79,7 @@ public:
                  .company = "Kelvora",
                  .version = "3.2",
                  .libraries = "Generic",
-                 .icons = {1016},
+                 .icons = ZtrIcons<1016>,
                  .description =
                      "Selects which of the inputs to send to the output. It may work in 3 "
                      "different modes.\n- PassiveMode (sync on first input): the block is passive "
@@ -98,8 +99,9 @@ public:
             ZtrParams<CInputSwitch, 4>{
                 {P(kMode, "Working mode", ZTRP_COMBO_PARAM, &CInputSwitch::m_iMode,
                    ZTRP_DESIGNTIME_FLAG)
-                     .Options({"Passive (sync on first input)", "Passive (additional sync input)",
-                               "Active (sync on active input)"}),
+                     .Options(ZtrLabels<"Passive (sync on first input)",
+                                        "Passive (additional sync input)",
+                                        "Active (sync on active input)">),
                  P(kNumInputs, "Num inputs", ZTRP_INTEGER_PARAM, &CInputSwitch::m_nInputs,
                    ZTRP_DESIGNTIME_FLAG)
                      .Min(1)
@@ -141,35 +143,100 @@ private:
     int m_iFirstChoice = 0;
 };
 
-// Keeps the builders, as CPiper: the choices follow the class id it is created with.
-class CInputSwitchNto1 : public CChoiceBlock {
-public:
-    explicit CInputSwitchNto1(const CLSID* pCLSID);
+// Choice inputs 0 .. N-1 ("Input %d", any datatype, the first one required) and output 0.
+template <std::size_t N>
+constexpr ZtrInputs<N> ChoiceInputs() {
+    constexpr const char* kNames[] = {"Input 0", "Input 1", "Input 2", "Input 3"};
+    ZtrInputs<N> inputs{};
+    for (std::size_t i = 0; i < N; ++i) {
+        inputs[i] = AnyInput(kNames[i], i == 0 ? kRequiredInput : 0);
+    }
+    return inputs;
+}
+inline constexpr ZtrOutputs<1> kChoiceOutput{{AnyOutput("Output")}};
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
+// "4 to 1", "3 to 1", "2 to 1" (active, queued) and their "Sync" forms (passive).
+class CInputSwitchNto1 : public CZtrDeclaredBlock<CInputSwitchNto1, CChoiceBlock> {
+public:
+    static constexpr auto Declare() {
+        return ZtrDeclareVariants(
+            Selector<4>(&CLSID_GenericSwitch4To1, "4 to 1", true, kFourIcons),
+            Selector<3>(&CLSID_GenericSwitch3To1, "3 to 1", true, kThreeIcons),
+            Selector<2>(&CLSID_GenericSwitch2To1, "2 to 1", true, kTwoIcons),
+            Selector<4>(&CLSID_GenericSwitch4To1Sync, "4 to 1 Sync", false, kFourIcons),
+            Selector<3>(&CLSID_GenericSwitch3To1Sync, "3 to 1 Sync", false, kThreeIcons),
+            Selector<2>(&CLSID_GenericSwitch2To1Sync, "2 to 1 Sync", false, kTwoIcons));
+    }
+
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
+
+    // The face shows the selected input.
+    HRESULT OnParamChanged(int ID) {
+        if (ID == 0) {
+            SetIcon(m_iSel);
+        }
+        return S_OK;
+    }
     STDMETHOD(Init)() override;
     STDMETHOD(Check)() override;
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;
 
 protected:
     int FirstChoice() const override { return 0; }
-    int NumChoices() const override { return m_nChoices; }
+    // The variants come in the order 4, 3, 2, active first.
+    int NumChoices() const override { return 4 - static_cast<int>(Variant() % 3); }
     bool TakesInput(int ID) const override { return ID == m_iSel; }
     bool DropsWhileBusy() const override { return m_bCanLoseData; }
     void ReportClassMismatch(int choice) override;
     void ReportInitDataMismatch(int choice) override;
 
 private:
-    int m_nChoices;
-    bool m_bActive;
+    static constexpr ZtrList<DWORD> kFourIcons = ZtrIcons<22013, 22014, 22015, 22016>;
+    static constexpr ZtrList<DWORD> kThreeIcons = ZtrIcons<1007, 1009, 1010>;
+    static constexpr ZtrList<DWORD> kTwoIcons = ZtrIcons<22011, 22012>;
+
+    template <std::size_t N>
+    static constexpr ZtrDeclaration<CInputSwitchNto1, N, 1, 2> Selector(const CLSID* clsid,
+                                                                        const char* name,
+                                                                        bool active,
+                                                                        ZtrList<DWORD> icons) {
+        using P = ZtrParamDecl<CInputSwitchNto1>;
+        return ZtrDeclare<CInputSwitchNto1>(
+            GenericMeta({.clsid = clsid,
+                         .name = name,
+                         .company = "Kelvora",
+                         .version = "2.2",
+                         .libraries = "Unsupported.Generic.InputSwitch",
+                         .icons = icons,
+                         .description = "Selects which of the inputs to send to the output.",
+                         .execution = active ? ZtrExecution::ActiveEvent : ZtrExecution::Passive,
+                         .aboutDialog = kSwitchAboutDialog}),
+            ChoiceInputs<N>(), kChoiceOutput,
+            ZtrParams<CInputSwitchNto1, 2>{
+                {P(0, "Sel", ZTRP_INTEGER_PARAM, &CInputSwitchNto1::m_iSel,
+                   ZTRP_EXPORTED_FLAG | kGenericDesignRun)
+                     .Min(0)
+                     .Max(static_cast<double>(N - 1)),
+                 P(1, "Can lose data", ZTRP_BOOLEAN_PARAM, &CInputSwitchNto1::m_bCanLoseData,
+                   kGenericDesignRun)}});
+    }
+
+    bool Active() const { return Variant() < 3; }
+
     std::atomic<int> m_iSel{0};
     std::atomic<bool> m_bCanLoseData{true};
 };
 
-class CPiper : public CChoiceBlock {
+// "Piper_4_1", "Piper_3_1", "Piper_2_1": every value of every input goes to the output, queued.
+class CPiper : public CZtrDeclaredBlock<CPiper, CChoiceBlock> {
 public:
-    explicit CPiper(const CLSID* pCLSID);
+    static constexpr auto Declare() {
+        return ZtrDeclareVariants(Piper<4>(&CLSID_GenericPiper41, "Piper_4_1", ZtrIcons<28011>),
+                                  Piper<3>(&CLSID_GenericPiper31, "Piper_3_1", ZtrIcons<28010>),
+                                  Piper<2>(&CLSID_GenericPiper21, "Piper_2_1", ZtrIcons<28008>));
+    }
+
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
 
     STDMETHOD(Init)() override;
     STDMETHOD(Check)() override;
@@ -177,12 +244,26 @@ public:
 
 protected:
     int FirstChoice() const override { return 0; }
-    int NumChoices() const override { return m_nChoices; }
+    int NumChoices() const override { return 4 - static_cast<int>(Variant()); }
     bool TakesInput(int /*ID*/) const override { return true; }
     bool DropsWhileBusy() const override { return false; }
     void ReportClassMismatch(int choice) override;
     void ReportInitDataMismatch(int choice) override;
 
 private:
-    int m_nChoices;
+    template <std::size_t N>
+    static constexpr ZtrDeclaration<CPiper, N, 1, 0> Piper(const CLSID* clsid, const char* name,
+                                                           ZtrList<DWORD> icons) {
+        return ZtrDeclare<CPiper>(GenericMeta({.clsid = clsid,
+                                               .name = name,
+                                               .company = "Kelvora",
+                                               .version = "2.2",
+                                               .libraries = "Generic.Piper",
+                                               .registered = false,
+                                               .icons = icons,
+                                               .description = "Pipes the inputs.",
+                                               .execution = ZtrExecution::ActiveEvent,
+                                               .aboutDialog = kSwitchAboutDialog}),
+                                  ChoiceInputs<N>(), kChoiceOutput, ZtrParams<CPiper, 0>{});
+    }
 };

@@ -64,7 +64,7 @@ private:
         for (int k = 0; k < Items(); ++k) {
             char label[32];
             std::snprintf(label, sizeof label, m_itemLabel, k);
-            this->SetInputInfo(m_first + k, label, m_itemClass, m_itemInterface, kGenericRequired);
+            this->SetInputInfo(m_first + k, label, m_itemClass, m_itemInterface, kRequiredInput);
         }
     }
 
@@ -91,10 +91,10 @@ public:
                          .company = "Kelvora",
                          .version = "1.0",
                          .libraries = "Generic.List",
-                         .icons = {kMakeListIcon},
+                         .icons = ZtrIcons<kMakeListIcon>,
                          .description = "Given any type of data as input, provides as output a "
                                         "list containing the input value only."}),
-            ZtrInputs<0>{}, ZtrOutputs<1>{{{"List", CLSID_DTList, IID_IDTList}}}, NumInputs(1));
+            ZtrInputs<0>{}, ZtrOutputs<1>{{ListOutput("List")}}, NumInputs(1));
     }
 
     explicit CMakeList(const CLSID* pCLSID)
@@ -130,12 +130,11 @@ public:
                          .company = "Kelvora",
                          .version = "1.0",
                          .libraries = "Generic.List",
-                         .icons = {kAddItemIcon},
+                         .icons = ZtrIcons<kAddItemIcon>,
                          .description = "Adds the item provided as second input to the list "
                                         "incoming from the first input. The item is appended at "
                                         "the end of the list."}),
-            ZtrInputs<1>{{{"List", CLSID_DTList, IID_IDTList, kGenericRequired}}},
-            ZtrOutputs<1>{{{"List", CLSID_DTList, IID_IDTList}}}, NumInputs(1));
+            ZtrInputs<1>{{ListInput("List")}}, ZtrOutputs<1>{{ListOutput("List")}}, NumInputs(1));
     }
 
     explicit CAddItem(const CLSID* pCLSID)
@@ -176,10 +175,9 @@ public:
                          .company = "Kelvora",
                          .version = "1.0",
                          .libraries = "Generic.List",
-                         .icons = {kAddListIcon},
+                         .icons = ZtrIcons<kAddListIcon>,
                          .description = "Concatenates the two input lists."}),
-            ZtrInputs<0>{}, ZtrOutputs<1>{{{"Output list", CLSID_DTList, IID_IDTList}}},
-            NumInputs(2));
+            ZtrInputs<0>{}, ZtrOutputs<1>{{ListOutput("Output list")}}, NumInputs(2));
     }
 
     explicit CAddList(const CLSID* pCLSID)
@@ -218,11 +216,11 @@ public:
                          .company = "Kelvora",
                          .version = "1.0",
                          .libraries = "Generic.List",
-                         .icons = {kExtractItemIcon},
+                         .icons = ZtrIcons<kExtractItemIcon>,
                          .description = "Extract an item from the input list. Note that the index "
                                         "of the item is a design time parameter, as the list may "
                                         "contain items of different types."}),
-            ZtrInputs<1>{{{"List", CLSID_DTList, IID_IDTList, kGenericRequired}}},
+            ZtrInputs<1>{{ListInput("List")}},
             ZtrOutputs<1>{{{"Entry", CLSID_ZtrAnyDatatype, IID_IZontaraDatatype}}},
             ZtrParams<CExtractItem, 1>{
                 {ZtrParamDecl<CExtractItem>(kItemIndexParam, "Item index", ZTRP_INTEGER_PARAM,
@@ -294,10 +292,9 @@ public:
                          .company = "Kelvora",
                          .version = "1.0",
                          .libraries = "Generic.List",
-                         .icons = {kGetNumItemsIcon},
+                         .icons = ZtrIcons<kGetNumItemsIcon>,
                          .description = "Returns the number of items contained in the list."}),
-            ZtrInputs<1>{{{"List", CLSID_DTList, IID_IDTList, kGenericRequired}}},
-            ZtrOutputs<1>{{{"Num entries", CLSID_DTScalar, IID_IDTScalar}}});
+            ZtrInputs<1>{{ListInput("List")}}, ZtrOutputs<1>{{ScalarOutput("Num entries")}});
     }
 
     using CZtrDeclaredBlock::CZtrDeclaredBlock;

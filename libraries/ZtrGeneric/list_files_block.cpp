@@ -25,12 +25,12 @@ public:
                          .company = "KELVORA_QARN",
                          .version = "1.0",
                          .libraries = "String",
-                         .icons = {1015},
+                         .icons = ZtrIcons<1015>,
                          .description = "Enumerate at every block activation all the files "
                                         "specified in the search criteria"}),
             ZtrInputs<1>{{{"SYNC_IN", CLSID_ZtrAnyDatatype, IID_IZontaraDatatype,
                            ZTRIF_REQUIRED_EXECUTION}}},
-            ZtrOutputs<1>{{{"FILE_PATH", CLSID_DTString, IID_IDTString}}},
+            ZtrOutputs<1>{{StringOutput("FILE_PATH")}},
             ZtrParams<CStringListFiles, 6>{
                 {P(kFileName, "FileName", ZTRP_STRING_PARAM, &CStringListFiles::m_fileName,
                    ZTRP_EXPORTED_FLAG | kGenericDesignRun),

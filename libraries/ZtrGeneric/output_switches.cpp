@@ -10,22 +10,6 @@
 
 namespace {
 
-constexpr DWORD kBounded = ZTRP_HASMIN_FLAG | ZTRP_HASMAX_FLAG;
-constexpr UINT kSwitchAboutDialog = 1006;
-
-struct SelectorVariant {
-    CLSID clsid;
-    int nOutputs;
-    DWORD icons[4];
-};
-
-// "1 to 4", "1 to 3", "1 to 2".
-constexpr SelectorVariant kSelectorVariants[] = {
-    {CLSID_GenericSwitch1To4, 4, {22020, 22019, 22018, 22017}},
-    {CLSID_GenericSwitch1To3, 3, {28015, 28016, 28017, 0}},
-    {CLSID_GenericSwitch1To2, 2, {22022, 22021, 0, 0}},
-};
-
 // Outputs 0 .. n-1, each in place on the input.
 void DeclareNumberedOutputs(CZtrBlock* pBlock, int n) {
     char label[32];
@@ -74,39 +58,6 @@ STDMETHODIMP COutputSwitch::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
 }
 
 // ---- COutputSwitch1toN --------------------------------------------------------------------------
-
-COutputSwitch1toN::COutputSwitch1toN(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
-    const SelectorVariant& variant = FindVariant(kSelectorVariants, pCLSID);
-    SetPassive();
-    SetBlockDescription("Sends the input to the specified output.");
-    SetParamInfo(0, "Selector", nullptr, ZTRP_INTEGER_PARAM,
-                 ZTRP_EXPORTED_FLAG | kGenericDesignRun | kBounded);
-    SetIntegerMin(0, 0);
-    SetIntegerMax(0, variant.nOutputs - 1);
-    SetInputInfo(0, kSwitchInput.name, kSwitchInput.clsid, kSwitchInput.iid, kSwitchInput.flags);
-    DeclareNumberedOutputs(this, variant.nOutputs);
-    for (int i = 0; i < variant.nOutputs; ++i) {
-        SetIconResourceID(i, variant.icons[i]);
-    }
-    DeclareGenericGui(this, kSwitchAboutDialog);
-}
-
-STDMETHODIMP COutputSwitch1toN::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
-    if (ID != 0) {
-        return E_FAIL;
-    }
-    m_iSelector = pValue->value.i;
-    SetIcon(pValue->value.i);
-    return S_OK;
-}
-
-STDMETHODIMP COutputSwitch1toN::GetParam(int ID, ZTR_PARAM_VALUE* pValue) {
-    if (ID != 0) {
-        return E_FAIL;
-    }
-    pValue->value.i = m_iSelector;
-    return S_OK;
-}
 
 STDMETHODIMP COutputSwitch1toN::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
     Publish(this, m_iSelector);
@@ -232,15 +183,9 @@ STDMETHODIMP CInverter::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
 }
 
 ZTR_DECLARED_COMPONENT(GenericOutputSwitch, COutputSwitch);
-ZTR_COMPONENT(GenericSwitch1To4, COutputSwitch1toN,
-              {&CLSID_GenericSwitch1To4, "1 to 4", "Kelvora", "2.2",
-               "Unsupported.Generic.OutputSwitch", true});
-ZTR_COMPONENT(GenericSwitch1To3, COutputSwitch1toN,
-              {&CLSID_GenericSwitch1To3, "1 to 3", "Kelvora", "2.2",
-               "Unsupported.Generic.OutputSwitch", true});
-ZTR_COMPONENT(GenericSwitch1To2, COutputSwitch1toN,
-              {&CLSID_GenericSwitch1To2, "1 to 2", "Kelvora", "2.2",
-               "Unsupported.Generic.OutputSwitch", true});
+ZTR_DECLARED_VARIANT(GenericSwitch1To4, COutputSwitch1toN);
+ZTR_DECLARED_VARIANT(GenericSwitch1To3, COutputSwitch1toN);
+ZTR_DECLARED_VARIANT(GenericSwitch1To2, COutputSwitch1toN);
 
 ZTR_DECLARED_COMPONENT(GenericSwitch, CSwitch);
 ZTR_DECLARED_COMPONENT(GenericInverter, CInverter);

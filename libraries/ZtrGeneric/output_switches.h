@@ -20,7 +20,7 @@
 inline constexpr int kMostSwitchOutputs = 1024;
 
 // Input 0 "Input" of any datatype, which the switches publish in place.
-constexpr ZtrInputDecl kSwitchInput{"Input", CLSID_NULL, IID_IZontaraDatatype, kGenericRequired};
+constexpr ZtrInputDecl kSwitchInput = AnyInput("Input");
 
 class COutputSwitch : public CZtrDeclaredBlock<COutputSwitch> {
 public:
@@ -32,7 +32,7 @@ public:
                          .company = "Kelvora",
                          .version = "3.2",
                          .libraries = "Generic",
-                         .icons = {28049},
+                         .icons = ZtrIcons<28049>,
                          .description = "Sends the input to the specified output."}),
             ZtrInputs<1>{{kSwitchInput}}, ZtrOutputs<0>{},
             ZtrParams<COutputSwitch, 2>{
@@ -59,16 +59,53 @@ private:
     std::atomic<int> m_iActiveOutput{0};
 };
 
-// Keeps the builders: its outputs follow the class id it is created with.
-class COutputSwitch1toN : public CZtrBlock {
+// "1 to 4", "1 to 3" and "1 to 2": one output per selector value, each in place on the input.
+class COutputSwitch1toN : public CZtrDeclaredBlock<COutputSwitch1toN> {
 public:
-    explicit COutputSwitch1toN(const CLSID* pCLSID);
+    static constexpr auto Declare() {
+        return ZtrDeclareVariants(
+            Selector<4>(&CLSID_GenericSwitch1To4, "1 to 4", ZtrIcons<22020, 22019, 22018, 22017>),
+            Selector<3>(&CLSID_GenericSwitch1To3, "1 to 3", ZtrIcons<28015, 28016, 28017>),
+            Selector<2>(&CLSID_GenericSwitch1To2, "1 to 2", ZtrIcons<22022, 22021>));
+    }
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
+
+    // The face shows the selected output.
+    HRESULT OnParamChanged(int /*ID*/) {
+        SetIcon(m_iSelector);
+        return S_OK;
+    }
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;
 
 private:
+    template <std::size_t N>
+    static constexpr ZtrDeclaration<COutputSwitch1toN, 1, N, 1> Selector(const CLSID* clsid,
+                                                                         const char* name,
+                                                                         ZtrList<DWORD> icons) {
+        constexpr const char* kNames[] = {"Output 0", "Output 1", "Output 2", "Output 3"};
+        ZtrOutputs<N> outputs{};
+        for (std::size_t i = 0; i < N; ++i) {
+            outputs[i] = AnyOutput(kNames[i], 0, 0);
+        }
+        return ZtrDeclare<COutputSwitch1toN>(
+            GenericMeta({.clsid = clsid,
+                         .name = name,
+                         .company = "Kelvora",
+                         .version = "2.2",
+                         .libraries = "Unsupported.Generic.OutputSwitch",
+                         .icons = icons,
+                         .description = "Sends the input to the specified output.",
+                         .aboutDialog = kSwitchAboutDialog}),
+            ZtrInputs<1>{{kSwitchInput}}, outputs,
+            ZtrParams<COutputSwitch1toN, 1>{
+                {ZtrParamDecl<COutputSwitch1toN>(0, "Selector", ZTRP_INTEGER_PARAM,
+                                                 &COutputSwitch1toN::m_iSelector,
+                                                 ZTRP_EXPORTED_FLAG | kGenericDesignRun)
+                     .Min(0)
+                     .Max(static_cast<double>(N - 1))}});
+    }
+
     std::atomic<int> m_iSelector{0};
 };
 
@@ -83,7 +120,7 @@ public:
                  .company = "Kelvora",
                  .version = "2.2",
                  .libraries = "Generic",
-                 .icons = {22007, 22006, 28013, 28012},
+                 .icons = ZtrIcons<22007, 22006, 28013, 28012>,
                  .description =
                      "Enables or disables the flow of data through a channel.\nWhen working in "
                      "'Switch' mode the block keeps the current status (enabled or diabled "
@@ -91,12 +128,11 @@ public:
                      "'Trigger' mode the channel is automatically disabled once a data is passed "
                      "through. Use the 'Trigger' command to enable it again for another data "
                      "instance."}),
-            ZtrInputs<1>{{kSwitchInput}},
-            ZtrOutputs<1>{{{"Output", CLSID_NULL, IID_IZontaraDatatype, 0, 0}}},
+            ZtrInputs<1>{{kSwitchInput}}, ZtrOutputs<1>{{AnyOutput("Output", 0, 0)}},
             ZtrParams<CSwitch, 3>{
                 {P(kToggle, "Switch", ZTRP_EXPORTED_FLAG | kGenericDesignRun),
                  P(kMode, "Mode", ZTRP_COMBO_PARAM, &CSwitch::m_iMode, kGenericDesignRun)
-                     .Options({"Switch", "Trigger"}),
+                     .Options(ZtrLabels<"Switch", "Trigger">),
                  P(kOnOff, "On/Off", ZTRP_BOOLEAN_PARAM, &CSwitch::m_bOpen,
                    ZTRP_EXPORTED_FLAG | kGenericDesignRun)}});
     }
@@ -127,17 +163,15 @@ public:
                  .company = "QARN_KELVORA",
                  .version = "2.2",
                  .libraries = "Generic",
-                 .icons = {1004, 1005},
+                 .icons = ZtrIcons<1004, 1005>,
                  .description =
                      "Copies the inputs to the outputs, enabling one to swap the two values. The "
                      "two inputs must be of the same type, and identically initialized.\nIf "
                      "parameter 'Invert' is true then the values are swapped, that is, input 0 is "
                      "sent to output 1 and input 1 is sent to output 0. Otherwise, the inputs are "
                      "copied to the corresponding outputs."}),
-            ZtrInputs<2>{{{"INPUT_A", CLSID_NULL, IID_IZontaraDatatype, kGenericRequired},
-                          {"INPUT_B", CLSID_NULL, IID_IZontaraDatatype, ZTRIF_REQUIRED_EXECUTION}}},
-            ZtrOutputs<2>{{{"OUTPUT_A", CLSID_NULL, IID_IZontaraDatatype, -1, 0},
-                           {"OUTPUT_B", CLSID_NULL, IID_IZontaraDatatype, -1, 0}}},
+            ZtrInputs<2>{{AnyInput("INPUT_A"), AnyInput("INPUT_B", ZTRIF_REQUIRED_EXECUTION)}},
+            ZtrOutputs<2>{{AnyOutput("OUTPUT_A"), AnyOutput("OUTPUT_B")}},
             ZtrParams<CInverter, 1>{
                 {ZtrParamDecl<CInverter>(0, "Invert", ZTRP_BOOLEAN_PARAM, &CInverter::m_bInvert,
                                          ZTRP_EXPORTED_FLAG | kGenericDesignRun)}});

@@ -89,15 +89,15 @@ public:
                          .company = "Kelvora",
                          .version = "2.2",
                          .libraries = "Generic",
-                         .icons = {22023},
+                         .icons = ZtrIcons<22023>,
                          .description = "Save the input to file."}),
-            ZtrInputs<1>{{{"Input", CLSID_ZtrAnyDatatype, IID_IZontaraDatatype, kGenericRequired}}},
+            ZtrInputs<1>{{{"Input", CLSID_ZtrAnyDatatype, IID_IZontaraDatatype, kRequiredInput}}},
             ZtrOutputs<0>{},
             ZtrParams<CSaveToFile, 2>{{P(kFileName, "FileName", ZTRP_FILE_PARAM,
                                          &CSaveToFile::m_fileName, ZTRP_DESIGNTIME_FLAG),
                                        P(kWriteMode, "Write mode", ZTRP_COMBO_PARAM,
                                          &CSaveToFile::m_writeMode, ZTRP_DESIGNTIME_FLAG)
-                                           .Options({"Overwrite", "Append"})}});
+                                           .Options(ZtrLabels<"Overwrite", "Append">)}});
     }
 
     explicit CSaveToFile(const CLSID* pCLSID) : CRecordBlock(pCLSID) {
@@ -305,7 +305,7 @@ public:
                          .company = "Kelvora",
                          .version = "2.2",
                          .libraries = "Generic",
-                         .icons = {28009},
+                         .icons = ZtrIcons<28009>,
                          .description = "Plays back a recording file made by SaveToFile, one "
                                         "session at a time, with the recorded timing.",
                          .execution = ZtrExecution::ActivePolling}),

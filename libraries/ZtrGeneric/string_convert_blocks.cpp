@@ -45,10 +45,9 @@ public:
                          .company = "Kelvora",
                          .version = "1.0",
                          .libraries = "String.Convert",
-                         .icons = {kFromScalarIcon},
+                         .icons = ZtrIcons<kFromScalarIcon>,
                          .description = "Convert a scalar input to a string"}),
-            ZtrInputs<1>{{{"SCALAR", CLSID_DTScalar, IID_IDTScalar, kGenericRequired}}},
-            ZtrOutputs<1>{{{"STRING", CLSID_DTString, IID_IDTString}}},
+            ZtrInputs<1>{{ScalarInput("SCALAR")}}, ZtrOutputs<1>{{StringOutput("STRING")}},
             ZtrParams<CStringFromScalar, 3>{
                 {P(kFixedDecimals, "Fixed_Decimals", ZTRP_BOOLEAN_PARAM,
                    &CStringFromScalar::m_fixedDecimals, kGenericDesignRun),
@@ -56,7 +55,7 @@ public:
                    &CStringFromScalar::m_decimalDigits, kGenericDesignRun),
                  P(kFromIntBase, "IntBase", ZTRP_COMBO_PARAM, &CStringFromScalar::m_intBase,
                    kGenericDesignRun)
-                     .Options({"Decimal", "Hexadecimal"})}});
+                     .Options(ZtrLabels<"Decimal", "Hexadecimal">)}});
     }
 
     explicit CStringFromScalar(const CLSID* pCLSID) : CZtrDeclaredBlock(pCLSID) { BuildFormats(); }
@@ -160,16 +159,15 @@ public:
                          .company = "Kelvora",
                          .version = "1.0",
                          .libraries = "String.Convert",
-                         .icons = {kToScalarIcon},
+                         .icons = ZtrIcons<kToScalarIcon>,
                          .description = "Convert a string to a scalar value"}),
-            ZtrInputs<1>{{{"STRING", CLSID_DTString, IID_IDTString, kGenericRequired}}},
-            ZtrOutputs<1>{{{"SCALAR", CLSID_DTScalar, IID_IDTScalar}}},
+            ZtrInputs<1>{{StringInput("STRING")}}, ZtrOutputs<1>{{ScalarOutput("SCALAR")}},
             ZtrParams<CStringToScalar, 2>{
                 {P(kType, "Type", ZTRP_COMBO_PARAM, &CStringToScalar::m_type, ZTRP_DESIGNTIME_FLAG)
-                     .Options({"Integer", "Real"}),
+                     .Options(ZtrLabels<"Integer", "Real">),
                  P(kToIntBase, "IntBase", ZTRP_COMBO_PARAM, &CStringToScalar::m_intBase,
                    kGenericDesignRun)
-                     .Options({"Decimal", "Hexadecimal"})}});
+                     .Options(ZtrLabels<"Decimal", "Hexadecimal">)}});
     }
 
     using CZtrDeclaredBlock::CZtrDeclaredBlock;
@@ -235,11 +233,11 @@ public:
                          .company = "Kelvora",
                          .version = "1.0",
                          .libraries = "String.Operations",
-                         .icons = {kConcatenateIcon},
+                         .icons = ZtrIcons<kConcatenateIcon>,
                          .description = "Adds the specified prefix and postfix strings to the one "
                                         "received as input"}),
-            ZtrInputs<1>{{{"String", CLSID_DTString, IID_IDTString, ZTRIF_REQUIRED_EXECUTION}}},
-            ZtrOutputs<1>{{{"String", CLSID_DTString, IID_IDTString}}},
+            ZtrInputs<1>{{StringInput("String", ZTRIF_REQUIRED_EXECUTION)}},
+            ZtrOutputs<1>{{StringOutput("String")}},
             ZtrParams<CStringConcatenate, 2>{
                 {P(0, "Prefix string", ZTRP_STRING_PARAM, &CStringConcatenate::m_prefix,
                    kGenericDesignRun),
@@ -288,11 +286,11 @@ public:
                          .company = "Kelvora",
                          .version = "1.0",
                          .libraries = "String.Operations",
-                         .icons = {kRemoveSpacesIcon},
+                         .icons = ZtrIcons<kRemoveSpacesIcon>,
                          .description = "Remove spaces (isspace(char)==true) from head, tail, and "
                                         "body of the string"}),
-            ZtrInputs<1>{{{"String", CLSID_DTString, IID_IDTString, ZTRIF_REQUIRED_EXECUTION}}},
-            ZtrOutputs<1>{{{"String", CLSID_DTString, IID_IDTString}}},
+            ZtrInputs<1>{{StringInput("String", ZTRIF_REQUIRED_EXECUTION)}},
+            ZtrOutputs<1>{{StringOutput("String")}},
             ZtrParams<CRemoveSpaces, 3>{
                 {P(kHead, "Head", ZTRP_BOOLEAN_PARAM, &CRemoveSpaces::m_head, kGenericDesignRun),
                  P(kTail, "Tail", ZTRP_BOOLEAN_PARAM, &CRemoveSpaces::m_tail, kGenericDesignRun),

@@ -46,18 +46,17 @@ public:
                          .company = "QARN_KELVORA",
                          .version = "1.0",
                          .libraries = "String.Output;Output.String",
-                         .icons = {1013},
+                         .icons = ZtrIcons<1013>,
                          .description = "Shows the strings it receives as lines of text in a "
                                         "window of its own."}),
-            ZtrInputs<1>{{{"String", CLSID_DTString, IID_IDTString, kGenericRequired}}},
-            ZtrOutputs<0>{},
+            ZtrInputs<1>{{StringInput("String")}}, ZtrOutputs<0>{},
             ZtrParams<CStringDisplay, 5>{{P(kMaxLines, "Max Lines", ZTRP_INTEGER_PARAM,
                                             &CStringDisplay::m_maxLines, kGenericDesignRun)
                                               .Min(1)
                                               .Max(1000000),
                                           P(kTextAlign, "TextAlign", ZTRP_COMBO_PARAM,
                                             &CStringDisplay::m_align, kGenericDesignRun)
-                                              .Options({"Left", "Right", "Center"}),
+                                              .Options(ZtrLabels<"Left", "Right", "Center">),
                                           P(kTextFont, "Text Font", kGenericDesignRun),
                                           P(kBgndColor, "Bgnd Color", kGenericDesignRun),
                                           P(kClearText, "Clear Text", ZTRP_RUNTIME_FLAG)}});

@@ -19,137 +19,90 @@ namespace {
 constexpr char kTextFilter[] = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*||";
 constexpr std::size_t kLineBufferSize = 4096;
 
-const char* TextOrEmpty(const char* text) {
-    return text != nullptr ? text : "";
-}
-
 void SetText(IDTString* string, const char* text) {
     if (string != nullptr)
         string->SetValue(reinterpret_cast<unsigned char*>(const_cast<char*>(text)));
 }
 
-constexpr char kFromFileDescription[] =
-    "Reads string from a file, and produces them as output.\nEach line in the file is interpreted "
-    "as an unique string. The separator character (newline) is included in the output string.";
-constexpr DWORD kFromFileIcon = 28020;
-constexpr char kGeneratorDescription[] =
-    "Produces as output a string which value is specified by means of the 'String' parameter.";
-constexpr DWORD kGeneratorIcon = 28019;
+// The part both sources share: the two variants, and "Period" for the timer-driven one.
+template <class Block>
+class CStringSource : public CZtrDeclaredBlock<Block> {
+public:
+    using CZtrDeclaredBlock<Block>::CZtrDeclaredBlock;
 
-// The part both sources share: the variant, and "Period" for the timer-driven one. The sources
-// keep the builders: their pins and parameters follow the class id they are created with.
-class CStringSource : public CZtrBlock {
-protected:
-    CStringSource(const CLSID* pCLSID, REFCLSID syncClsid, const char* description, DWORD icon)
-        : CZtrBlock(pCLSID), m_sync(pCLSID != nullptr && *pCLSID == syncClsid) {
-        if (m_sync) {
-            SetPassive();
-        } else {
-            SetActivePolling();
+    // A new period reaches the scheduler at once while the timed variant is connected to it.
+    HRESULT OnParamChanged(int ID) {
+        if (ID == kPeriodParam && Timed() && this->IsConnectedToScheduler()) {
+            this->SetPollingTime(static_cast<DWORD>(m_period));
         }
-        SetBlockDescription(description);
-        DeclareGenericGui(this);
-        if (m_sync)
-            SetInputInfo(0, "Sync-in", CLSID_ZtrAnyDatatype, IID_IZontaraDatatype,
-                         kGenericRequired);
-        SetOutputInfo(0, "String", CLSID_DTString, IID_IDTString, -1, -1);
-        SetIconResourceID(0, icon);
+        return S_OK;
     }
 
-    // The parameter IDs: the Sync variant has no "Period", so its others move down by one.
-    int FirstOwnParam() const { return m_sync ? 0 : 1; }
-
-    void DeclarePeriod() {
-        if (m_sync)
-            return;
-        SetParamInfo(0, "Period", "ms", ZTRP_INTEGER_PARAM, kGenericDesignRun | ZTRP_HASMIN_FLAG);
-        SetIntegerMin(0, 1);
+protected:
+    // The timed variant (`meta`, polling, "Period" first) and the Sync one (the same metadata
+    // with its own class id and name, passive behind "Sync-in"). The block's own parameters,
+    // own(first), follow: the Sync variant has no "Period", so they move down by one.
+    template <std::size_t NP>
+    static constexpr auto DeclareSource(ZtrBlockMeta meta, const CLSID* syncClsid,
+                                        const char* syncName,
+                                        ZtrParams<Block, NP> (*own)(int first)) {
+        meta.company = "QARN_KELVORA";
+        meta.version = "1.0";
+        meta.libraries = "Input.String;String.Input";
+        meta = GenericMeta(meta);
+        ZtrBlockMeta sync = meta;
+        sync.clsid = syncClsid;
+        sync.name = syncName;
+        meta.execution = ZtrExecution::ActivePolling;
+        constexpr ZtrInputDecl kSyncIn{"Sync-in", CLSID_ZtrAnyDatatype, IID_IZontaraDatatype,
+                                       kRequiredInput};
+        return ZtrDeclareVariants(
+            ZtrDeclare<Block>(
+                meta, ZtrInputs<0>{}, ZtrOutputs<1>{{StringOutput("String")}},
+                ZtrParamList<Block>(ZtrParamDecl<Block>(kPeriodParam, "Period", ZTRP_INTEGER_PARAM,
+                                                        &CStringSource::m_period, kGenericDesignRun)
+                                        .Unit("ms")
+                                        .Min(1),
+                                    own(1))),
+            ZtrDeclare<Block>(sync, ZtrInputs<1>{{kSyncIn}},
+                              ZtrOutputs<1>{{StringOutput("String")}}, own(0)));
     }
 
-    // Handles "Period"; false for any other ID.
-    bool SetPeriod(int ID, ZTR_PARAM_VALUE* pValue) {
-        if (m_sync || ID != 0)
-            return false;
-        m_period = pValue->value.i;
-        if (IsConnectedToScheduler())
-            SetPollingTime(static_cast<DWORD>(m_period));
-        return true;
-    }
-
-    bool GetPeriod(int ID, ZTR_PARAM_VALUE* pValue) {
-        if (m_sync || ID != 0)
-            return false;
-        pValue->castType = ZTRP_INTEGER_CAST;
-        pValue->value.i = m_period;
-        return true;
-    }
+    bool Timed() const { return this->Variant() == 0; }
+    // The id of the block's first own parameter.
+    int FirstOwnParam() const { return Timed() ? 1 : 0; }
 
     // Guards what a parameter changes while Execute reads it (the file, the text).
-    CZtrCriticalSection& SourceLock() { return m_csLock1; }
+    CZtrCriticalSection& SourceLock() { return m_sourceLock; }
+    CZtrCriticalSection m_sourceLock;
 
     void StartPolling() {
-        if (!m_sync)
-            SetPollingTime(static_cast<DWORD>(m_period));
+        if (Timed())
+            this->SetPollingTime(static_cast<DWORD>(m_period));
     }
 
 private:
-    bool m_sync;
+    static constexpr int kPeriodParam = 0;
     int m_period = 100;
 };
 
 // ---- "FromFile" / "FromFileSync" ---------------------------------------------------------------
 
-class CStringFromFile : public CStringSource {
+class CStringFromFile : public CStringSource<CStringFromFile> {
 public:
-    explicit CStringFromFile(const CLSID* pCLSID)
-        : CStringSource(pCLSID, CLSID_GenericFromFileSync, kFromFileDescription, kFromFileIcon) {
-        DeclarePeriod();
-        SetParamInfo(FileParam(), "Filename", kTextFilter, ZTRP_FILE_PARAM, kGenericDesignRun);
-        SetParamInfo(LoopParam(), "Loop", nullptr, ZTRP_BOOLEAN_PARAM, kGenericDesignRun);
+    static constexpr auto Declare() {
+        return DeclareSource(
+            {.clsid = &CLSID_GenericFromFile,
+             .name = "FromFile",
+             .icons = ZtrIcons<28020>,
+             .description = "Reads string from a file, and produces them as output.\nEach line in "
+                            "the file is interpreted as an unique string. The separator character "
+                            "(newline) is included in the output string."},
+            &CLSID_GenericFromFileSync, "FromFileSync", &OwnParams);
     }
 
+    using CStringSource::CStringSource;
     ~CStringFromFile() override { CloseFile(); }
-
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (SetPeriod(ID, pValue))
-            return S_OK;
-        if (ID == LoopParam()) {
-            m_loop = pValue->value.i != 0;
-            return S_OK;
-        }
-        if (ID != FileParam())
-            return E_FAIL;
-        const std::string name = TextOrEmpty(pValue->value.pch);
-        if (!IsConnectedToScheduler()) {
-            m_fileName = name;
-            return S_OK;
-        }
-        // The file changes under Execute's feet: both run under the block's lock.
-        CZtrSingleLock lock(&SourceLock());
-        CloseFile();
-        // A name that cannot be opened leaves the previous file (each failure is reported).
-        if (OpenFile(name))
-            m_fileName = name;
-        else
-            OpenFile(m_fileName);
-        m_buffer.assign(kLineBufferSize, '\0');
-        return S_OK;
-    }
-
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (GetPeriod(ID, pValue))
-            return S_OK;
-        if (ID == LoopParam()) {
-            pValue->castType = ZTRP_INTEGER_CAST;
-            pValue->value.i = m_loop ? 1 : 0;
-            return S_OK;
-        }
-        if (ID != FileParam())
-            return E_FAIL;
-        pValue->castType = ZTRP_STRING_CAST;
-        pValue->value.pch = const_cast<char*>(m_fileName.c_str());
-        return S_OK;
-    }
 
     STDMETHOD(Init)() override {
         StartPolling();
@@ -189,8 +142,32 @@ public:
     }
 
 private:
-    int FileParam() const { return FirstOwnParam(); }
-    int LoopParam() const { return FirstOwnParam() + 1; }
+    static constexpr ZtrParams<CStringFromFile, 2> OwnParams(int first) {
+        using P = ZtrParamDecl<CStringFromFile>;
+        return {{P(first, "Filename", ZTRP_FILE_PARAM,
+                   ZtrAccessors<&CStringFromFile::FileName, &CStringFromFile::SetFileName>{},
+                   kGenericDesignRun)
+                     .Unit(kTextFilter),
+                 P(first + 1, "Loop", ZTRP_BOOLEAN_PARAM, &CStringFromFile::m_loop,
+                   kGenericDesignRun)}};
+    }
+
+    const std::string& FileName() const { return m_fileName; }
+    void SetFileName(const std::string& name) {
+        if (!IsConnectedToScheduler()) {
+            m_fileName = name;
+            return;
+        }
+        // The file changes under Execute's feet: both run under the block's lock.
+        CZtrSingleLock lock(&SourceLock());
+        CloseFile();
+        // A name that cannot be opened leaves the previous file (each failure is reported).
+        if (OpenFile(name))
+            m_fileName = name;
+        else
+            OpenFile(m_fileName);
+        m_buffer.assign(kLineBufferSize, '\0');
+    }
 
     bool OpenFile(const std::string& name) {
         ztr::CSystemFile file;
@@ -218,34 +195,18 @@ private:
 
 // ---- "Generator" / "GeneratorSync" -------------------------------------------------------------
 
-class CStringGenerator : public CStringSource {
+class CStringGenerator : public CStringSource<CStringGenerator> {
 public:
-    explicit CStringGenerator(const CLSID* pCLSID)
-        : CStringSource(pCLSID, CLSID_GenericGeneratorSync, kGeneratorDescription, kGeneratorIcon) {
-        DeclarePeriod();
-        SetParamInfo(StringParam(), "String", nullptr, ZTRP_STRING_PARAM,
-                     ZTRP_EXPORTED_FLAG | kGenericDesignRun);
+    static constexpr auto Declare() {
+        return DeclareSource({.clsid = &CLSID_GenericGenerator,
+                              .name = "Generator",
+                              .icons = ZtrIcons<28019>,
+                              .description = "Produces as output a string which value is "
+                                             "specified by means of the 'String' parameter."},
+                             &CLSID_GenericGeneratorSync, "GeneratorSync", &OwnParams);
     }
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (SetPeriod(ID, pValue))
-            return S_OK;
-        if (ID != StringParam())
-            return E_FAIL;
-        CZtrSingleLock lock(&SourceLock());
-        m_text = TextOrEmpty(pValue->value.pch);
-        return S_OK;
-    }
-
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (GetPeriod(ID, pValue))
-            return S_OK;
-        if (ID != StringParam())
-            return E_FAIL;
-        pValue->castType = ZTRP_STRING_CAST;
-        pValue->value.pch = const_cast<char*>(m_text.c_str());
-        return S_OK;
-    }
+    using CStringSource::CStringSource;
 
     STDMETHOD(Init)() override {
         StartPolling();
@@ -261,7 +222,18 @@ public:
     }
 
 private:
-    int StringParam() const { return FirstOwnParam(); }
+    static constexpr ZtrParams<CStringGenerator, 1> OwnParams(int first) {
+        return {{ZtrParamDecl<CStringGenerator>(
+            first, "String", ZTRP_STRING_PARAM,
+            ZtrAccessors<&CStringGenerator::Value, &CStringGenerator::SetValue>{},
+            ZTRP_EXPORTED_FLAG | kGenericDesignRun)}};
+    }
+
+    const std::string& Value() const { return m_text; }
+    void SetValue(const std::string& text) {
+        CZtrSingleLock lock(&SourceLock());
+        m_text = text;
+    }
 
     std::string m_text;
 };
@@ -278,10 +250,9 @@ public:
                          .company = "QARN_KELVORA",
                          .version = "1.0",
                          .libraries = "Output.String;String.Output",
-                         .icons = {28021},
+                         .icons = ZtrIcons<28021>,
                          .description = "Writes all incoming strings to the specified text file."}),
-            ZtrInputs<1>{{{"String", CLSID_DTString, IID_IDTString, kGenericRequired}}},
-            ZtrOutputs<0>{},
+            ZtrInputs<1>{{StringInput("String")}}, ZtrOutputs<0>{},
             ZtrParams<CStringLogToFile, 2>{{P(0, "Filename", ZTRP_FILE_PARAM,
                                               &CStringLogToFile::m_fileName, ZTRP_DESIGNTIME_FLAG)
                                                 .Unit(kTextFilter),
@@ -336,9 +307,9 @@ public:
                          .company = "QARN_KELVORA",
                          .version = "1.0",
                          .libraries = "Unsupported.String.Output",
-                         .icons = {28022},
+                         .icons = ZtrIcons<28022>,
                          .description = "Prints the input string in the Zontara's Message bar."}),
-            ZtrInputs<1>{{{"String", CLSID_DTString, IID_IDTString, kGenericRequired}}});
+            ZtrInputs<1>{{StringInput("String")}});
     }
 
     using CZtrDeclaredBlock::CZtrDeclaredBlock;
@@ -355,19 +326,11 @@ public:
 
 }  // namespace
 
-ZTR_COMPONENT(GenericFromFile, CStringFromFile,
-              {&CLSID_GenericFromFile, "FromFile", "QARN_KELVORA", "1.0",
-               "Input.String;String.Input", true});
-ZTR_COMPONENT(GenericFromFileSync, CStringFromFile,
-              {&CLSID_GenericFromFileSync, "FromFileSync", "QARN_KELVORA", "1.0",
-               "Input.String;String.Input", true});
+ZTR_DECLARED_VARIANT(GenericFromFile, CStringFromFile);
+ZTR_DECLARED_VARIANT(GenericFromFileSync, CStringFromFile);
 
-ZTR_COMPONENT(GenericGenerator, CStringGenerator,
-              {&CLSID_GenericGenerator, "Generator", "QARN_KELVORA", "1.0",
-               "Input.String;String.Input", true});
-ZTR_COMPONENT(GenericGeneratorSync, CStringGenerator,
-              {&CLSID_GenericGeneratorSync, "GeneratorSync", "QARN_KELVORA", "1.0",
-               "Input.String;String.Input", true});
+ZTR_DECLARED_VARIANT(GenericGenerator, CStringGenerator);
+ZTR_DECLARED_VARIANT(GenericGeneratorSync, CStringGenerator);
 
 ZTR_DECLARED_COMPONENT(GenericLogToFile, CStringLogToFile);
 ZTR_DECLARED_COMPONENT(GenericStringToMessageBar, CStringToMessageBar);

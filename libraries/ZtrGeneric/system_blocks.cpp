@@ -33,7 +33,7 @@ public:
                 {P(kCmdLine, "CmdLine", ZTRP_FILE_PARAM, &CExecute::m_cmdLine,
                    ZTRP_EXPORTED_FLAG | kGenericDesignRun),
                  P(kCmdShow, "CmdShow", ZTRP_COMBO_PARAM, &CExecute::m_cmdShow, kGenericDesignRun)
-                     .Options({"Default", "Normal", "Maximized", "Minimized"})}});
+                     .Options(ZtrLabels<"Default", "Normal", "Maximized", "Minimized">)}});
     }
 
     using CZtrDeclaredBlock::CZtrDeclaredBlock;
@@ -76,16 +76,17 @@ public:
                          .company = "Kelvora",
                          .version = "1.0",
                          .libraries = "System",
-                         .icons = {1011, 28023, 28024, 28025},
+                         .icons = ZtrIcons<1011, 28023, 28024, 28025>,
                          .description = "This block quits Zontara when a Quit command is received. "
                                         "It can also quit windows.",
                          .execution = ZtrExecution::ActiveEvent}),
             ZtrInputs<0>{}, ZtrOutputs<0>{},
             ZtrParams<CQuit, 5>{
                 {P(kSaveMode, "SaveMode", ZTRP_COMBO_PARAM, &CQuit::m_saveMode, kGenericDesignRun)
-                     .Options({"AskSave", "AlwaysSave", "NeverSave"}),
+                     .Options(ZtrLabels<"AskSave", "AlwaysSave", "NeverSave">),
                  P(kQuitMode, "QuitMode", ZTRP_COMBO_PARAM, &CQuit::m_quitMode, kGenericDesignRun)
-                     .Options({"QuitZontara", "LogOffWindows", "RebootWindows", "ShutDownWindows"}),
+                     .Options(ZtrLabels<"QuitZontara", "LogOffWindows", "RebootWindows",
+                                        "ShutDownWindows">),
                  P(kForceQuit, "ForceQuit", ZTRP_BOOLEAN_PARAM, &CQuit::m_forceQuit,
                    kGenericDesignRun | ZTRP_DISABLED_FLAG),
                  P(kQuitCmd, "QuitCMD", ZTRP_EXPORTED_FLAG | ZTRP_RUNTIME_FLAG),
@@ -174,4 +175,4 @@ private:
 }  // namespace
 
 ZTR_DECLARED_COMPONENT(GenericExecute, CExecute);
-ZTR_COMPONENT(GenericQuit, CQuit, {&CLSID_GenericQuit, "Quit", "Kelvora", "1.0", "System", true});
+ZTR_DECLARED_COMPONENT(GenericQuit, CQuit);

@@ -28,13 +28,13 @@ public:
                          .company = "Kelvora",
                          .version = "2.2",
                          .libraries = "Generic",
-                         .icons = {28018},
+                         .icons = ZtrIcons<28018>,
                          .description = "Generates a Bang as output whenever it receives a Bang "
                                         "command. Practically, it can be used to transform the "
                                         "Zontara command parameters (buttons) to inputs for SyncIn "
                                         "blocks.",
                          .execution = ZtrExecution::ActiveEvent}),
-            ZtrInputs<0>{}, ZtrOutputs<1>{{{"Bang", CLSID_DTBang, IID_IZontaraDatatype}}},
+            ZtrInputs<0>{}, ZtrOutputs<1>{{BangOutput("Bang")}},
             ZtrParams<CAsyncBang, 1>{
                 {ZtrParamDecl<CAsyncBang>(0, "Bang", ZTRP_EXPORTED_FLAG | ZTRP_RUNTIME_FLAG)}});
     }
@@ -60,10 +60,10 @@ public:
                          .company = "KELVORA_QARN",
                          .version = "1.0",
                          .libraries = "Generic",
-                         .icons = {28029},
+                         .icons = ZtrIcons<28029>,
                          .description = "Generates a periodic Bang.",
                          .execution = ZtrExecution::ActivePolling}),
-            ZtrInputs<0>{}, ZtrOutputs<1>{{{"BANG", CLSID_DTBang, IID_IZontaraDatatype}}},
+            ZtrInputs<0>{}, ZtrOutputs<1>{{BangOutput("BANG")}},
             ZtrParams<CPeriodicBang, 1>{
                 {ZtrParamDecl<CPeriodicBang>(0, "Period", ZTRP_INTEGER_PARAM,
                                              &CPeriodicBang::m_iPeriod,
@@ -92,12 +92,11 @@ public:
                          .company = "Kelvora",
                          .version = "2.2",
                          .libraries = "Generic",
-                         .icons = {28007},
+                         .icons = ZtrIcons<28007>,
                          .description = "Delays the input data. The output is generated 'Delay' "
                                         "milliseconds after the arrival of the input.",
                          .execution = ZtrExecution::ActivePolling}),
-            ZtrInputs<1>{{{"Input", CLSID_NULL, IID_IZontaraDatatype, kGenericRequired}}},
-            ZtrOutputs<1>{{{"Output", CLSID_NULL, IID_IZontaraDatatype, -1, 0}}},
+            ZtrInputs<1>{{AnyInput("Input")}}, ZtrOutputs<1>{{AnyOutput("Output")}},
             ZtrParams<CTimeDelay, 3>{
                 {P(0, "Delay", ZTRP_INTEGER_PARAM, &CTimeDelay::m_iDelay, kGenericDesignRun)
                      .Unit("ms"),
@@ -134,7 +133,8 @@ private:
     std::atomic<int> m_iMaxDelay{10000};
     CValueCopyMaker m_maker;
     // The pending values arrive on the producer's thread and leave on the block's own.
-    CZtrCriticalSection& QueueLock() { return m_csLock1; }
+    CZtrCriticalSection& QueueLock() { return m_queueLock; }
+    CZtrCriticalSection m_queueLock;
     std::list<Pending> m_pending;  // arrival order; guarded by QueueLock()
     DWORD m_dwLastPass = 0;
     DWORD m_dwNextWake = 0;
@@ -151,19 +151,18 @@ public:
                  .company = "Kelvora",
                  .version = "2.2",
                  .libraries = "Generic",
-                 .icons = {22002, 22005, 22008, 1002},
+                 .icons = ZtrIcons<22002, 22005, 22008, 1002>,
                  .description =
                      "Provides information about the timing of the input data.\nTimeStamp: the "
                      "output is the timestamp of the input data\nDeltaT: the output is the time "
                      "(in ms) elapsed between two successive activations\nFps: the output is the "
                      "number of input frames per second\nCounter: the output is the counter of "
                      "the input."}),
-            ZtrInputs<1>{{{"Input", CLSID_NULL, IID_IZontaraDatatype, kGenericRequired}}},
-            ZtrOutputs<1>{{{"Output", CLSID_DTScalar, IID_IDTScalar}}},
+            ZtrInputs<1>{{AnyInput("Input")}}, ZtrOutputs<1>{{ScalarOutput("Output")}},
             ZtrParams<CTimingInfo, 1>{
                 {ZtrParamDecl<CTimingInfo>(0, "Type", ZTRP_COMBO_PARAM, &CTimingInfo::m_iType,
                                            ZTRP_DESIGNTIME_FLAG)
-                     .Options({"Delta T", "TimeStamp", "Frames per second", "Counter"})
+                     .Options(ZtrLabels<"Delta T", "TimeStamp", "Frames per second", "Counter">)
                      .OnlyOptions()}});
     }
 

@@ -18,10 +18,9 @@
 inline constexpr int kMostBufferedValues = 65536;
 
 // Input 0 "Input" and output 0 "Output" of any datatype, the output in place of the input or not.
-constexpr ZtrInputs<1> kValueBufferInputs{
-    {{"Input", CLSID_NULL, IID_IZontaraDatatype, kGenericRequired}}};
+constexpr ZtrInputs<1> kValueBufferInputs{{AnyInput("Input")}};
 constexpr ZtrOutputs<1> ValueBufferOutputs(int inPlaceIndex) {
-    return {{{"Output", CLSID_NULL, IID_IZontaraDatatype, inPlaceIndex, 0}}};
+    return {{AnyOutput("Output", inPlaceIndex, 0)}};
 }
 
 class CSnapshot : public CZtrDeclaredBlock<CSnapshot> {
@@ -33,7 +32,7 @@ public:
                          .company = "Kelvora",
                          .version = "2.2",
                          .libraries = "Generic",
-                         .icons = {22001},
+                         .icons = ZtrIcons<22001>,
                          .description =
                              "Provides as output the value stored in an internal buffer.\nUse the "
                              "\"Load\" command to load the internal buffer with a new value."}),
@@ -64,7 +63,7 @@ public:
                          .company = "Kelvora",
                          .version = "2.2",
                          .libraries = "Unsupported.Generic",
-                         .icons = {28014},
+                         .icons = ZtrIcons<28014>,
                          .description = "Simply copies its input to its output.\nMainly useful for "
                                         "testing the performance of the CopyFrom method of the "
                                         "datatypes."}),
@@ -86,7 +85,7 @@ public:
                          .company = "Kelvora",
                          .version = "2.2",
                          .libraries = "Generic",
-                         .icons = {22003},
+                         .icons = ZtrIcons<22003>,
                          .description = "Provides a queue of arbitrary length."}),
             kValueBufferInputs, ValueBufferOutputs(0),
             ZtrParams<CQueue, 1>{
@@ -124,7 +123,7 @@ public:
                          .company = "Kelvora",
                          .version = "1.0",
                          .libraries = "Generic",
-                         .icons = {kReadWriteIcon, kReadOnlyIcon, kWriteOnlyIcon},
+                         .icons = ZtrIcons<kReadWriteIcon, kReadOnlyIcon, kWriteOnlyIcon>,
                          .description = "Provides a queue of arbitrary length."}),
             kValueBufferInputs, ValueBufferOutputs(-1),
             ZtrParams<CVector, 5>{
@@ -133,7 +132,7 @@ public:
                      .Min(1)
                      .CountUpTo(kMostBufferedValues),
                  P(kMode, "Mode", ZTRP_COMBO_PARAM, &CVector::m_iMode, kGenericDesignRun)
-                     .Options({"Read & write", "Read only", "Write only"}),
+                     .Options(ZtrLabels<"Read & write", "Read only", "Write only">),
                  P(kReadPosition, "Read position", ZTRP_INTEGER_PARAM, &CVector::m_iReadPosition,
                    kPositionFlags)
                      .Min(0)
@@ -144,7 +143,7 @@ public:
                      .Max(0),
                  P(kReadWriteMode, "Read-write mode", ZTRP_COMBO_PARAM, &CVector::m_iReadWriteMode,
                    kGenericDesignRun)
-                     .Options({"Read first", "Write first"})}});
+                     .Options(ZtrLabels<"Read first", "Write first">)}});
     }
 
     using CZtrDeclaredBlock::CZtrDeclaredBlock;

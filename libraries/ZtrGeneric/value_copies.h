@@ -68,15 +68,3 @@ public:
 private:
     std::deque<IZontaraDatatype*> m_copies;
 };
-
-// The variant of a block class that serves several records: the row whose CLSID equals the
-// creating one, or the first row.
-template <class TRow, size_t N>
-const TRow& FindVariant(const TRow (&rows)[N], const CLSID* pCLSID) {
-    for (const TRow& row : rows) {
-        if (pCLSID != nullptr && IsEqualCLSID(row.clsid, *pCLSID)) {
-            return row;
-        }
-    }
-    return rows[0];
-}

@@ -4,11 +4,6 @@
 
 using namespace ztr::mathlib;
 
-CBinaryOp::CBinaryOp() {
-    SetIconTable(m_BlockInfo, {22001, 22002, 22003, 22004, 22005, 22006, 22086, 22087, 22007, 22008,
-                               22089, 22088});
-}
-
 // The icon shows the operation.
 HRESULT CBinaryOp::OnParamChanged(int /*ID*/) {
     SetIcon(m_operation);
@@ -58,11 +53,6 @@ HRESULT CBinaryOp::OnExecute() {
     WriteScalar(output, m_firstIsReal, real.value, integer.value,
                 m_firstIsReal ? real.valid : integer.valid);
     return UnlockOutput(0);
-}
-
-CConstOp::CConstOp() {
-    SetIconTable(m_BlockInfo, {22009, 22010, 22011, 22012, 22013, 22014, 22082, 22083, 22015, 22016,
-                               22085, 22084, 22048});
 }
 
 HRESULT CConstOp::OnParamChanged(int ID) {

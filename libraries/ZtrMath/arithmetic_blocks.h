@@ -14,6 +14,9 @@ public:
             {.clsid = &CLSID_BinaryOp,
              .version = "2.2",
              .libraries = "Math.Scalar",
+             // One face an operation, in the combo's order.
+             .icons = ZtrIcons<22001, 22002, 22003, 22004, 22005, 22006, 22086, 22087, 22007, 22008,
+                               22089, 22088>,
              .description = "Execute a Binary Operation"},
             ZtrInputs<2>{{ScalarInput("First Input"),
                           ScalarInput("Second Input", ZTRIF_REQUIRED_EXECUTION)}},
@@ -21,13 +24,11 @@ public:
             ZtrParams<CBinaryOp, 1>{
                 {ZtrParamDecl<CBinaryOp>(0, "Operation", ZTRP_COMBO_PARAM, &CBinaryOp::m_operation,
                                          kExportedDesignRun)
-                     .Options({"Add", "Sub", "Molt", "Div", "InvSub", "InvDiv", "Pow", "Inv Pow",
-                               "Max", "Min", "Mod", "Inv Mod"})
+                     .Options(ZtrLabels<"Add", "Sub", "Molt", "Div", "InvSub", "InvDiv", "Pow",
+                                        "Inv Pow", "Max", "Min", "Mod", "Inv Mod">)
                      .OnlyOptions()}});
     }
     ZTR_MATH_COMPONENT_TEXTS("BinaryOp", "Kelvora.ScalarMath.BinaryOp")
-
-    CBinaryOp();
 
     HRESULT OnParamChanged(int ID);
     STDMETHOD(Init)() override;
@@ -48,21 +49,22 @@ public:
             {.clsid = &CLSID_ConstOp,
              .version = "2.2",
              .libraries = "Math.Scalar",
+             // One face an operation, in the combo's order.
+             .icons = ZtrIcons<22009, 22010, 22011, 22012, 22013, 22014, 22082, 22083, 22015, 22016,
+                               22085, 22084, 22048>,
              .description = "Execute the selected operation with a constant"},
             ZtrInputs<1>{{ScalarInput("ScalarInput")}},
-            ZtrOutputs<1>{{InPlaceOutput("ScalarOutput")}},
+            ZtrOutputs<1>{{ScalarInPlaceOutput("ScalarOutput")}},
             ZtrParams<CConstOp, 2>{
                 {ZtrParamDecl<CConstOp>(0, "ConstValue", ZTRP_DOUBLE_PARAM, &CConstOp::m_constant,
                                         kExportedDesignRun),
                  ZtrParamDecl<CConstOp>(1, "Operation", ZTRP_COMBO_PARAM, &CConstOp::m_operation,
                                         kDesignRun)
-                     .Options({"Add", "Sub", "Molt", "Div", "Inv Sub", "Inv Div", "Pow", "Inv Pow",
-                               "Max", "Min", "Mod", "Inv Mod", "Abs"})
+                     .Options(ZtrLabels<"Add", "Sub", "Molt", "Div", "Inv Sub", "Inv Div", "Pow",
+                                        "Inv Pow", "Max", "Min", "Mod", "Inv Mod", "Abs">)
                      .OnlyOptions()}});
     }
     ZTR_MATH_COMPONENT_TEXTS("ConstOp", "Kelvora.ScalarMath.ConstOp")
-
-    CConstOp();
 
     HRESULT OnParamChanged(int ID);
     STDMETHOD(Init)() override;

@@ -133,11 +133,6 @@ HRESULT CLinearRescale::OnExecute() {
 
 // ---- InvalidHandler
 
-// The "Invalidate" action has an icon of its own.
-CInvalidHandler::CInvalidHandler() {
-    SetIconTable(m_BlockInfo, {22092, 22047, 22090, 22091, 22093});
-}
-
 HRESULT CInvalidHandler::OnParamChanged(int ID) {
     if (ID == 0)
         SetIcon(m_action);

@@ -15,13 +15,13 @@ public:
             {.clsid = &CLSID_ScalarConv,
              .version = "2.2",
              .libraries = "Math.Scalar",
-             .icons = {22031, 22032},
+             .icons = ZtrIcons<22031, 22032>,
              .description = "Convert Real to Integer an Integer to Real"},
             ZtrInputs<1>{{ScalarInput("Input")}}, ZtrOutputs<1>{{ScalarOutput("Output")}},
             ZtrParams<CScalarConversion, 1>{
                 {ZtrParamDecl<CScalarConversion>(0, "Type", ZTRP_COMBO_PARAM,
                                                  &CScalarConversion::m_type, ZTRP_DESIGNTIME_FLAG)
-                     .Options({"Integer -> Real", "Real -> Integer"})}});
+                     .Options(ZtrLabels<"Integer -> Real", "Real -> Integer">)}});
     }
     ZTR_MATH_COMPONENT_TEXTS("ScalarConv", "Kelvora.ScalarMath.DomainConv")
 
@@ -42,15 +42,15 @@ public:
             {.clsid = &CLSID_ThreshCrossing,
              .version = "2.2",
              .libraries = "Math.Scalar",
-             .icons = {22076, 22046, 22075},
+             .icons = ZtrIcons<22076, 22046, 22075>,
              .description = "Output the input value every time it crosses (upward, downward or "
                             "both) a threshold value."},
             ZtrInputs<1>{{ScalarInput("SCALAR_INPUT")}},
-            ZtrOutputs<1>{{InPlaceOutput("SCALAR_OUTPUT")}},
+            ZtrOutputs<1>{{ScalarInPlaceOutput("SCALAR_OUTPUT")}},
             ZtrParams<CThreshCrossing, 2>{
                 {ZtrParamDecl<CThreshCrossing>(0, "CrossDirection", ZTRP_COMBO_PARAM,
                                                &CThreshCrossing::m_direction, kDesignRun)
-                     .Options({"Both", "Upward", "Downward"})
+                     .Options(ZtrLabels<"Both", "Upward", "Downward">)
                      .OnlyOptions(),
                  ZtrParamDecl<CThreshCrossing>(1, "Threshold", ZTRP_DOUBLE_PARAM,
                                                &CThreshCrossing::m_threshold,
@@ -80,9 +80,9 @@ public:
             {.clsid = &CLSID_LinearRescale,
              .version = "2.2",
              .libraries = "Math.Scalar",
-             .icons = {22035},
+             .icons = ZtrIcons<22035>,
              .description = "Rescale the Input Value"},
-            ZtrInputs<1>{{ScalarInput("Input")}}, ZtrOutputs<1>{{InPlaceOutput("Output")}},
+            ZtrInputs<1>{{ScalarInput("Input")}}, ZtrOutputs<1>{{ScalarInPlaceOutput("Output")}},
             ZtrParams<CLinearRescale, 4>{
                 {P(0, "Input Min", ZTRP_DOUBLE_PARAM, &CLinearRescale::m_inMin, kDesignRun),
                  P(1, "Input Max", ZTRP_DOUBLE_PARAM, &CLinearRescale::m_inMax, kDesignRun),
@@ -110,6 +110,8 @@ public:
             {.clsid = &CLSID_InvalidHandler,
              .version = "2.2",
              .libraries = "Math.Scalar",
+             // The "Invalidate" action has an icon of its own.
+             .icons = ZtrIcons<22092, 22047, 22090, 22091, 22093>,
              .description =
                  "This block handles an invalid scalar, performing the selected action."},
             ZtrInputs<1>{{ScalarInput("SCALAR_INPUT")}},
@@ -117,15 +119,13 @@ public:
             ZtrParams<CInvalidHandler, 2>{
                 {ZtrParamDecl<CInvalidHandler>(0, "Action", ZTRP_COMBO_PARAM,
                                                &CInvalidHandler::m_action, kDesignRun)
-                     .Options({"Do nothing", "Validate if invalid", "Block if invalid",
-                               "Block if valid", "Invalidate"})
+                     .Options(ZtrLabels<"Do nothing", "Validate if invalid", "Block if invalid",
+                                        "Block if valid", "Invalidate">)
                      .OnlyOptions(),
                  ZtrParamDecl<CInvalidHandler>(1, "Value", ZTRP_DOUBLE_PARAM,
                                                &CInvalidHandler::m_value, kExportedDesignRun)}});
     }
     ZTR_MATH_COMPONENT_TEXTS("InvalidHandler", "Kelvora.ScalarMath.InvalidHandler")
-
-    CInvalidHandler();
 
     HRESULT OnParamChanged(int ID);
     STDMETHOD(Init)() override;

@@ -38,12 +38,12 @@ public:
             {.clsid = &CLSID_GraphDisplay,
              .version = "2.2",
              .libraries = "Unsupported.Math.Scalar.Output",
-             .icons = {22025, 22024},
+             .icons = ZtrIcons<22025, 22024>,
              .description = "Display the input value in a graph"},
             ZtrInputs<1>{{ScalarInput("Input")}}, ZtrOutputs<0>{},
             ZtrParams<CGraphDisplay, 5>{
                 {P(0, "Type", ZTRP_COMBO_PARAM, &CGraphDisplay::m_type, ZTRP_DESIGNTIME_FLAG)
-                     .Options({"Static", "Dynamic"}),
+                     .Options(ZtrLabels<"Static", "Dynamic">),
                  P(1, "Min", ZTRP_DOUBLE_PARAM, &CGraphDisplay::m_min, ZTRP_DESIGNTIME_FLAG),
                  P(2, "Max", ZTRP_DOUBLE_PARAM, &CGraphDisplay::m_max, ZTRP_DESIGNTIME_FLAG),
                  P(3, "AutoRange", ZTRP_BOOLEAN_PARAM, &CGraphDisplay::m_autoRange,

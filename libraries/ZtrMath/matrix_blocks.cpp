@@ -9,10 +9,9 @@ using namespace ztr::mathlib;
 namespace ztr::mathlib {
 
 ZTR_MATRIX_INIT_DATA InputMatrixShape(CZtrOldSchedulerClient& pins, int ID) {
-    void* initData = nullptr;
-    if (FAILED(pins.GetInputInitData(ID, &initData)) || initData == nullptr)
-        return {};
-    return *static_cast<const ZTR_MATRIX_INIT_DATA*>(initData);
+    ZTR_MATRIX_INIT_DATA shape{};
+    ReadMatrixFormat(&pins, ID, &shape);
+    return shape;
 }
 
 }  // namespace ztr::mathlib

@@ -11,13 +11,6 @@
 
 namespace ztr::mathlib {
 
-inline constexpr ZtrInputDecl MatrixInput(const char* name) {
-    return {name, CLSID_DTMatrix, IID_IDTMatrix, kRequiredAlways};
-}
-inline constexpr ZtrOutputDecl MatrixOutput(const char* name) {
-    return {name, CLSID_DTMatrix, IID_IDTMatrix, -1, -1};
-}
-
 // The input matrix's init data; all zero when there is none.
 ZTR_MATRIX_INIT_DATA InputMatrixShape(CZtrOldSchedulerClient& pins, int ID);
 
@@ -51,7 +44,7 @@ public:
             {.clsid = &CLSID_GetMatrixEntry,
              .version = "2.2",
              .libraries = "Math.Matrix",
-             .icons = {22030},
+             .icons = ZtrIcons<22030>,
              .description = "Extract an entry from the input matrix"},
             ZtrInputs<1>{{MatrixInput("Input_Matrix")}}, ZtrOutputs<1>{{ScalarOutput("Entry")}},
             ZtrParams<CGetMatrixEntry, 2>{
@@ -73,10 +66,10 @@ public:
             {.clsid = &CLSID_SetMatrixEntry,
              .version = "2.2",
              .libraries = "Math.Matrix",
-             .icons = {22029},
+             .icons = ZtrIcons<22029>,
              .description = "Set an entry in the input matrix"},
             ZtrInputs<1>{{MatrixInput("Input_Matrix")}},
-            ZtrOutputs<1>{{InPlaceOutput("Output_Matrix", IID_IDTMatrix)}},
+            ZtrOutputs<1>{{MatrixInPlaceOutput("Output_Matrix")}},
             ZtrParams<CSetMatrixEntry, 3>{
                 {P(0, "Row", ZTRP_INTEGER_PARAM, &CSetMatrixEntry::m_row, kDesignRun).Min(0),
                  P(1, "Col", ZTRP_INTEGER_PARAM, &CSetMatrixEntry::m_col, kDesignRun).Min(0),
@@ -99,13 +92,13 @@ public:
             {.clsid = &CLSID_MatrixConv,
              .version = "2.2",
              .libraries = "Math.Matrix",
-             .icons = {22033, 22034},
+             .icons = ZtrIcons<22033, 22034>,
              .description = "Convert a Matrix from Real To Integer anf from Integer to Real"},
             ZtrInputs<1>{{MatrixInput("Input")}}, ZtrOutputs<1>{{MatrixOutput("Output")}},
             ZtrParams<CMatrixConv, 1>{
                 {ZtrParamDecl<CMatrixConv>(0, "Type", ZTRP_COMBO_PARAM, &CMatrixConv::m_type,
                                            ZTRP_DESIGNTIME_FLAG)
-                     .Options({"Integer -> Real", "Real -> Integer"})}});
+                     .Options(ZtrLabels<"Integer -> Real", "Real -> Integer">)}});
     }
     // The scalar conversion's ProgID: registered after it, this class ends up owning it.
     ZTR_MATH_COMPONENT_TEXTS("MatrixConv", "Kelvora.ScalarMath.DomainConv")
@@ -128,7 +121,7 @@ public:
             {.clsid = &CLSID_MatrixExtract,
              .version = "2.2",
              .libraries = "Math.Matrix",
-             .icons = {22049},
+             .icons = ZtrIcons<22049>,
              .description = "Extract a SubMatrix from input matrix"},
             ZtrInputs<1>{{MatrixInput("InputMatrix")}},
             ZtrOutputs<1>{{MatrixOutput("OutputMatrix")}},
@@ -184,7 +177,7 @@ public:
                      .Min(1)
                      .CountUpTo(kMostRowsOrColumns),
                  P(2, "Type", ZTRP_COMBO_PARAM, &CMatrixGenerator::m_type, ZTRP_DESIGNTIME_FLAG)
-                     .Options({"Real", "Integer"}),
+                     .Options(ZtrLabels<"Real", "Integer">),
                  P(3, "Integer_Value", ZTRP_INTEGER_PARAM, &CMatrixGenerator::m_integerValue,
                    kExportedDesignRun),
                  P(4, "Real_Value", ZTRP_DOUBLE_PARAM, &CMatrixGenerator::m_realValue,

@@ -25,7 +25,7 @@ public:
             {.clsid = &CLSID_MatrixDisplay,
              .version = "2.2",
              .libraries = "Output.Math.Matrix;Math.Matrix.Output",
-             .icons = {22018, 22019},
+             .icons = ZtrIcons<22018, 22019>,
              .description = "Display a Matrix"},
             ZtrInputs<1>{{MatrixInput("MatrixInput")}}, ZtrOutputs<0>{},
             ZtrParams<CMatrixDisplay, 1>{

@@ -24,7 +24,7 @@ public:
         using namespace ztr::mathlib;
         return ZtrDeclare<CScalarRemap>(
             {.version = "2.2",
-             .icons = {22074},
+             .icons = ZtrIcons<22074>,
              .description = "Rescale the input using a user-defined function",
              .guiFlags = ZTRGF_CUSTOM_DIALOG},
             ZtrInputs<1>{{ScalarInput("Input")}}, ZtrOutputs<1>{{ScalarOutput("Output")}});

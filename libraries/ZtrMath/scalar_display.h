@@ -34,7 +34,7 @@ public:
                      .Min(0)
                      .Max(10),
                  P(2, "IntBase", ZTRP_COMBO_PARAM, &CScalarDisplay::m_intBase, kDesignRun)
-                     .Options({"Decimal", "Hexadecimal"}),
+                     .Options(ZtrLabels<"Decimal", "Hexadecimal">),
                  P(3, "Disable Output", kDesignRun)}});
     }
     ZTR_MATH_COMPONENT_TEXTS("ScalarDisplay", "Kelvora.ScalarMath.Display")

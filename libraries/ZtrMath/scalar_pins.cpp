@@ -3,10 +3,9 @@
 namespace ztr::mathlib {
 
 bool InputIsReal(CZtrOldSchedulerClient& pins, int ID) {
-    void* initData = nullptr;
-    if (FAILED(pins.GetInputInitData(ID, &initData)) || initData == nullptr)
-        return false;
-    return static_cast<const ZTR_SCALAR_INIT_DATA*>(initData)->bIsFloat != 0;
+    bool isReal = false;
+    ReadScalarType(&pins, ID, &isReal);
+    return isReal;
 }
 
 HRESULT DeclareOutputKind(CZtrOldSchedulerClient& pins, int ID, bool isReal) {

@@ -1,30 +1,18 @@
-// How the math blocks read and write scalars on their pins. A lock or unlock the engine refuses
+// How the math blocks read and write scalars on their pins (the pins themselves are the math
+// datatype's, zontara/datatypes/math_pins.h). A lock or unlock the engine refuses
 // ends the block's step with E_FAIL (the callers return what these return).
 #pragma once
 
 #include "platform/types.h"
 #include "zontara/contract_ids.h"
-#include "zontara/datatypes/math.h"
+#include "zontara/datatypes/math_pins.h"
 #include "zontara/oldsdk/block.h"
 #include "zontara/oldsdk/declared_block.h"
 
 namespace ztr::mathlib {
 
-// Scalar pins of this library declare the scalar class and interface; an in-place output takes
-// its class from the input it is.
-inline constexpr DWORD kRequiredAlways = ZTRIF_REQUIRED_INITIALIZATION | ZTRIF_REQUIRED_EXECUTION;
 inline constexpr DWORD kDesignRun = ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG;
 inline constexpr DWORD kExportedDesignRun = kDesignRun | ZTRP_EXPORTED_FLAG;
-
-inline constexpr ZtrInputDecl ScalarInput(const char* name, DWORD flags = kRequiredAlways) {
-    return {name, CLSID_DTScalar, IID_IDTScalar, flags};
-}
-inline constexpr ZtrOutputDecl ScalarOutput(const char* name) {
-    return {name, CLSID_DTScalar, IID_IDTScalar, -1, -1};
-}
-inline constexpr ZtrOutputDecl InPlaceOutput(const char* name, const IID& iid = IID_IDTScalar) {
-    return {name, CLSID_NULL, iid, 0, -1};
-}
 
 // One scalar as read from a pin.
 struct ScalarSample {
@@ -58,16 +46,6 @@ int ReduceDirection(CZtrCriticalSection& paramLock, int& type);
 // Whether an input of the kind fits the direction; when it does not, the message naming what it
 // must be ("The Input must be an Integer <thing>\n" or "... a Real <thing>\n").
 bool InputFitsDirection(CZtrOldManagerClient& manager, int type, bool isReal, const char* thing);
-
-// Replaces the block's icon table (the declaration holds only the first few).
-template <std::size_t N>
-void SetIconTable(ZTR_BLOCK_INFO& info, const DWORD (&ids)[N]) {
-    delete[] info.lpdwIconResource;
-    info.lpdwIconResource = new DWORD[N];
-    for (std::size_t i = 0; i < N; ++i)
-        info.lpdwIconResource[i] = ids[i];
-    info.iNumIcons = static_cast<int>(N);
-}
 
 }  // namespace ztr::mathlib
 

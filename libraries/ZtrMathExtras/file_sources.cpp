@@ -18,68 +18,71 @@ enum { kFileName = 0, kPeriod = 1, kRowVector = 2, kLoop = 3 };
 // The longest vector a file may ask for: its length sizes the output before any value is read.
 constexpr int kMostVectorEntries = 1 << 24;
 
-// A file source's shared frame: the variant, the period slot and the output.
-class CFileSource : public CZtrBlock {
+// A file source's shared frame: the variants, the file and period parameters and the output.
+template <class Block>
+class CFileSource : public CZtrDeclaredBlock<Block> {
+public:
+    explicit CFileSource(const CLSID* pCLSID) : CZtrDeclaredBlock<Block>(pCLSID) {
+        // The minimum is recorded without the has-min flag: the editor does not hold to it.
+        if (Timed()) {
+            this->SetIntegerMin(kPeriod, 1);
+        }
+    }
+
+    // A new period reaches the scheduler at once while the timed variant is connected to it.
+    HRESULT OnParamChanged(int ID) {
+        if (ID == kPeriod && Timed() && this->IsConnectedToScheduler()) {
+            this->SetPollingTime(static_cast<DWORD>(m_period));
+        }
+        return S_OK;
+    }
+
 protected:
-    CFileSource(const CLSID* pCLSID, REFCLSID syncClsid, const char* description, DWORD icon)
-        : CZtrBlock(pCLSID), m_timed(pCLSID == nullptr || *pCLSID != syncClsid) {
-        if (m_timed) {
-            SetActivePolling();
-        } else {
-            SetPassive();
-            SetInputInfo(0, "Sync in", GUID_NULL, IID_IZontaraDatatype, kMathRequired);
-        }
-        SetBlockDescription(description);
-        SetGuiFlags(ZTRGF_ABOUT_DIALOG);
-        SetAboutDialogResourceID(kMathAboutDialog);
-        SetOutputInfo(0, "Out", CLSID_DTMatrix, IID_IDTMatrix, -1, -1);
-        SetIconResourceID(0, icon);
+    // The timed variant (polling, with a "Period"; `timed` is its metadata) and the Sync one
+    // (passive, driven by "Sync in", its period slot an empty record; the same metadata with its
+    // own class id and name), each with the file parameter and `more` after it.
+    template <std::size_t NP>
+    static constexpr auto DeclareFileSource(ZtrBlockMeta timed, const CLSID* syncClsid,
+                                            const char* syncName, const char* fileLabel,
+                                            DWORD fileFlags, const ZtrParams<Block, NP>& more) {
+        timed.company = "Qarn_-_University_of_Velmora";
+        timed.version = "2.3";
+        timed.libraries = "Math.Matrix.Input;Input.Math.Matrix";
+        timed = MathMeta(timed);
+        ZtrBlockMeta sync = timed;
+        sync.clsid = syncClsid;
+        sync.name = syncName;
+        timed.execution = ZtrExecution::ActivePolling;
+        const ZtrParamDecl<Block> file = ZtrParamDecl<Block>(kFileName, fileLabel, ZTRP_FILE_PARAM,
+                                                             &CFileSource::m_fileName, fileFlags)
+                                             .Unit("");
+        return ZtrDeclareVariants(
+            ZtrDeclare<Block>(
+                timed, ZtrInputs<0>{}, ZtrOutputs<1>{{MatrixOutput("Out")}},
+                ZtrParamList<Block>(file,
+                                    ZtrParamDecl<Block>(kPeriod, "Period", ZTRP_INTEGER_PARAM,
+                                                        &CFileSource::m_period, kMathDesignRun)
+                                        .Unit("ms"),
+                                    more)),
+            ZtrDeclare<Block>(
+                sync, ZtrInputs<1>{{AnyInput("Sync in")}}, ZtrOutputs<1>{{MatrixOutput("Out")}},
+                ZtrParamList<Block>(
+                    file,
+                    ZtrParamDecl<Block>(kPeriod, "", ZTRP_INTEGER_PARAM, &CFileSource::m_period, 0),
+                    more)));
     }
 
-    // The file parameter and the period slot (an empty record in the Sync variant).
-    void DeclareFileAndPeriod(const char* fileLabel, DWORD fileFlags) {
-        SetParamInfo(kFileName, fileLabel, "", ZTRP_FILE_PARAM, fileFlags);
-        if (m_timed) {
-            // The minimum is recorded without the has-min flag: the editor does not hold to it.
-            SetParamInfo(kPeriod, "Period", "ms", ZTRP_INTEGER_PARAM, kMathDesignRun);
-            SetIntegerMin(kPeriod, 1);
-        } else {
-            SetParamInfo(kPeriod, "", nullptr, ZTRP_INTEGER_PARAM, 0);
-        }
-    }
+    bool Timed() const { return this->Variant() == 0; }
 
-    HRESULT SetCommon(int ID, const ZTR_PARAM_VALUE& value) {
-        if (ID == kFileName) {
-            m_fileName = value.value.pch != nullptr ? value.value.pch : "";
-            return S_OK;
-        }
-        if (ID == kPeriod) {
-            m_period = value.value.i;
-            if (m_timed && IsConnectedToScheduler()) {
-                SetPollingTime(static_cast<DWORD>(m_period));
-            }
-            return S_OK;
-        }
-        return E_FAIL;
-    }
-
-    HRESULT GetCommon(int ID, ZTR_PARAM_VALUE* value) {
-        if (ID == kFileName) {
-            value->castType = ZTRP_STRING_CAST;
-            value->value.pch = const_cast<char*>(m_fileName.c_str());
-            return S_OK;
-        }
-        if (ID == kPeriod) {
-            value->castType = ZTRP_INTEGER_CAST;
-            value->value.i = m_period;
-            return S_OK;
-        }
-        return E_FAIL;
+    // The file's name as the parameter holds it now.
+    std::string FileName() {
+        CZtrSingleLock guard(&this->ParamLock());
+        return m_fileName;
     }
 
     void StartPolling() {
-        if (m_timed) {
-            SetPollingTime(static_cast<DWORD>(m_period));
+        if (Timed()) {
+            this->SetPollingTime(static_cast<DWORD>(m_period));
         }
     }
 
@@ -97,7 +100,6 @@ protected:
         return S_OK;
     }
 
-    const bool m_timed;
     std::string m_fileName = "*.txt";
     int m_period = 100;
 };
@@ -110,23 +112,22 @@ ztr::FileStream OpenTextFile(const std::string& name) {
 
 // ---- ConstantFromFile --------------------------------------------------------------------------
 
-class CConstantFromFile : public CFileSource {
+class CConstantFromFile : public CFileSource<CConstantFromFile> {
 public:
-    explicit CConstantFromFile(const CLSID* pCLSID)
-        : CFileSource(pCLSID, CLSID_MathConstantFromFileSync,
-                      "The block reads a constant matrix from a file", 22010) {
-        DeclareFileAndPeriod("Input File", kMathDesignRun);
+    static constexpr auto Declare() {
+        return DeclareFileSource({.clsid = &CLSID_MathConstantFromFile,
+                                  .name = "ConstantFromFile",
+                                  .icons = ZtrIcons<22010>,
+                                  .description = "The block reads a constant matrix from a file"},
+                                 &CLSID_MathConstantFromFileSync, "ConstantFromFile_Sync",
+                                 "Input File", kMathDesignRun, ZtrParams<CConstantFromFile, 0>{});
     }
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        return pValue != nullptr ? SetCommon(ID, *pValue) : E_FAIL;
-    }
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        return pValue != nullptr ? GetCommon(ID, pValue) : E_FAIL;
-    }
+    using CFileSource::CFileSource;
 
     STDMETHOD(Init)() override {
-        const ztr::FileStream file = OpenTextFile(m_fileName);
+        const std::string name = FileName();
+        const ztr::FileStream file = OpenTextFile(name);
         if (file == nullptr) {
             PrintError("Invalid File Name \n");
             return E_FAIL;
@@ -138,7 +139,7 @@ public:
             return E_FAIL;
         }
         m_header = header;
-        m_loadedName = m_fileName;
+        m_loadedName = name;
         ZTR_MATRIX_INIT_DATA format{1, header.rows, header.columns};
         SetOutputInitData(0, &format);
         StartPolling();
@@ -146,14 +147,18 @@ public:
     }
 
     STDMETHOD(Execute)(DWORD, DWORD) override {
-        if (m_fileName != m_loadedName) {
-            if (Reload()) {
-                m_loadedName = m_fileName;
+        const std::string name = FileName();
+        if (name != m_loadedName) {
+            if (Reload(name)) {
+                m_loadedName = name;
             } else {
                 PrintError(
                     "Error in reading the new file. The block will continue to hold the old "
                     "one. \n");
-                m_fileName = m_loadedName;
+                {
+                    CZtrSingleLock guard(&ParamLock());
+                    m_fileName = m_loadedName;
+                }
                 NotifyParamChange(kFileName);
             }
         }
@@ -168,8 +173,8 @@ public:
 private:
     // The new file's numbers, when it holds a matrix of the loaded size; the old ones stay
     // otherwise.
-    bool Reload() {
-        const ztr::FileStream file = OpenTextFile(m_fileName);
+    bool Reload(const std::string& name) {
+        const ztr::FileStream file = OpenTextFile(name);
         if (file == nullptr) {
             PrintError("Invalid File Name\n");
             return false;
@@ -194,44 +199,34 @@ private:
 
 // ---- VectorSequenceFromFile --------------------------------------------------------------------
 
-class CVectorSequenceFromFile : public CFileSource {
+class CVectorSequenceFromFile : public CFileSource<CVectorSequenceFromFile> {
 public:
-    explicit CVectorSequenceFromFile(const CLSID* pCLSID)
-        : CFileSource(pCLSID, CLSID_MathVectorSequenceFromFileSync,
-                      "The block reads a sequence of vectors from a file", 22009) {
-        DeclareFileAndPeriod("InFile", ZTRP_DESIGNTIME_FLAG);
-        SetParamInfo(kRowVector, "Row Vector", "", ZTRP_BOOLEAN_PARAM, ZTRP_DESIGNTIME_FLAG);
-        SetParamInfo(kLoop, "Loop", "", ZTRP_BOOLEAN_PARAM, kMathDesignRun);
+    static constexpr auto Declare() {
+        return DeclareFileSource(
+            {.clsid = &CLSID_MathVectorSequenceFromFile,
+             .name = "VectorSequenceFromFile",
+             .icons = ZtrIcons<22009>,
+             .description = "The block reads a sequence of vectors from a file"},
+            &CLSID_MathVectorSequenceFromFileSync, "VectorSequenceFromFile_Sync", "InFile",
+            ZTRP_DESIGNTIME_FLAG,
+            ZtrParams<CVectorSequenceFromFile, 2>{
+                {ZtrParamDecl<CVectorSequenceFromFile>(kRowVector, "Row Vector", ZTRP_BOOLEAN_PARAM,
+                                                       &CVectorSequenceFromFile::m_rowVector,
+                                                       ZTRP_DESIGNTIME_FLAG)
+                     .Unit(""),
+                 ZtrParamDecl<CVectorSequenceFromFile>(kLoop, "Loop", ZTRP_BOOLEAN_PARAM,
+                                                       &CVectorSequenceFromFile::m_loop,
+                                                       kMathDesignRun)
+                     .Unit("")}});
     }
+
+    using CFileSource::CFileSource;
     ~CVectorSequenceFromFile() override { Close(); }
-
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (pValue == nullptr) {
-            return E_FAIL;
-        }
-        if (ID == kRowVector || ID == kLoop) {
-            (ID == kRowVector ? m_rowVector : m_loop) = pValue->value.i != 0;
-            return S_OK;
-        }
-        return SetCommon(ID, *pValue);
-    }
-
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (pValue == nullptr) {
-            return E_FAIL;
-        }
-        if (ID == kRowVector || ID == kLoop) {
-            pValue->castType = ZTRP_INTEGER_CAST;
-            pValue->value.i = (ID == kRowVector ? m_rowVector : m_loop) ? 1 : 0;
-            return S_OK;
-        }
-        return GetCommon(ID, pValue);
-    }
 
     STDMETHOD(Init)() override {
         Close();
         m_ended = false;
-        m_file = OpenTextFile(m_fileName);
+        m_file = OpenTextFile(FileName());
         if (m_file == nullptr) {
             PrintError("Invalid File Name\n");
             return E_FAIL;
@@ -319,15 +314,7 @@ private:
 
 }  // namespace
 
-ZTR_COMPONENT(MathConstantFromFile, CConstantFromFile,
-              {&CLSID_MathConstantFromFile, "ConstantFromFile", "Qarn_-_University_of_Velmora",
-               "2.3", "Math.Matrix.Input;Input.Math.Matrix", true});
-ZTR_COMPONENT(MathConstantFromFileSync, CConstantFromFile,
-              {&CLSID_MathConstantFromFileSync, "ConstantFromFile_Sync",
-               "Qarn_-_University_of_Velmora", "2.3", "Math.Matrix.Input;Input.Math.Matrix", true});
-ZTR_COMPONENT(MathVectorSequenceFromFile, CVectorSequenceFromFile,
-              {&CLSID_MathVectorSequenceFromFile, "VectorSequenceFromFile",
-               "Qarn_-_University_of_Velmora", "2.3", "Math.Matrix.Input;Input.Math.Matrix", true});
-ZTR_COMPONENT(MathVectorSequenceFromFileSync, CVectorSequenceFromFile,
-              {&CLSID_MathVectorSequenceFromFileSync, "VectorSequenceFromFile_Sync",
-               "Qarn_-_University_of_Velmora", "2.3", "Math.Matrix.Input;Input.Math.Matrix", true});
+ZTR_DECLARED_VARIANT(MathConstantFromFile, CConstantFromFile);
+ZTR_DECLARED_VARIANT(MathConstantFromFileSync, CConstantFromFile);
+ZTR_DECLARED_VARIANT(MathVectorSequenceFromFile, CVectorSequenceFromFile);
+ZTR_DECLARED_VARIANT(MathVectorSequenceFromFileSync, CVectorSequenceFromFile);

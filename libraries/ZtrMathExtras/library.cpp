@@ -1,7 +1,6 @@
 // The library's start-up and its component table, one record per component in component-index
-// order. Each line names an entry defined beside its block (or, for a block not written yet, in
-// pending_components.cpp); a class that serves two components picks its variant from the id it
-// is created with.
+// order. Each line names an entry defined beside its block; a class that serves two components
+// picks its variant from the id it is created with.
 #include "platform/module.h"
 #include "zontara/sdk/component_table.h"
 #include "zontara/sdk/gui/install.h"

@@ -176,19 +176,18 @@ public:
                       .company = "Kelvora",
                       .version = "1.0",
                       .libraries = "Math.Scalar.Output;Output.Math.Scalar",
-                      .icons = {22013},
+                      .icons = ZtrIcons<22013>,
                       .description = "Log Scalar datatype to file"}),
-            ZtrInputs<1>{{{"Scalar", CLSID_DTScalar, IID_IDTScalar, kMathRequired}}},
-            ZtrOutputs<0>{},
+            ZtrInputs<1>{{ScalarInput("Scalar")}}, ZtrOutputs<0>{},
             ZtrParams<CLogToFile, 5>{{P(kFileName, "file_name", ZTRP_FILE_PARAM,
                                         &CLogToFile::m_fileName, ZTRP_DESIGNTIME_FLAG)
                                           .Unit(kFileFilter),
                                       P(kFileMode, "FileMode", ZTRP_COMBO_PARAM,
                                         &CLogToFile::m_fileMode, ZTRP_DESIGNTIME_FLAG)
-                                          .Options({"Append", "Overwrite"}),
+                                          .Options(ZtrLabels<"Append", "Overwrite">),
                                       P(kTimeStamp, "TimeStamp", ZTRP_COMBO_PARAM,
                                         &CLogToFile::m_timeStamp, ZTRP_DESIGNTIME_FLAG)
-                                          .Options({"None", "Absolute", "Relative"}),
+                                          .Options(ZtrLabels<"None", "Absolute", "Relative">),
                                       P(kHeader, "Header", ZTRP_BOOLEAN_PARAM,
                                         &CLogToFile::m_header, ZTRP_DESIGNTIME_FLAG),
                                       P(kFooter, "Footer", ZTRP_BOOLEAN_PARAM,
@@ -250,7 +249,7 @@ public:
                       .company = "Kelvora",
                       .version = "1.0",
                       .libraries = "Math.Matrix.Output;Output.Math.Matrix",
-                      .icons = {22000},
+                      .icons = ZtrIcons<22000>,
                       .description = "Log the input Matrix to file"}),
             ZtrInputs<1>{{MatrixInput("Input Matrix")}}, ZtrOutputs<0>{},
             ZtrParams<CMatrixLogToFile, 7>{
@@ -259,10 +258,10 @@ public:
                      .Unit(kFileFilter),
                  P(kFileMode, "FileMode", ZTRP_COMBO_PARAM, &CMatrixLogToFile::m_fileMode,
                    ZTRP_DESIGNTIME_FLAG)
-                     .Options({"Append", "Overwrite"}),
+                     .Options(ZtrLabels<"Append", "Overwrite">),
                  P(kTimeStamp, "TimeStamp", ZTRP_COMBO_PARAM, &CMatrixLogToFile::m_timeStamp,
                    ZTRP_DESIGNTIME_FLAG)
-                     .Options({"None", "Absolute", "Relative"}),
+                     .Options(ZtrLabels<"None", "Absolute", "Relative">),
                  P(kHeader, "Header", ZTRP_BOOLEAN_PARAM, &CMatrixLogToFile::m_header,
                    ZTRP_DESIGNTIME_FLAG),
                  P(kFooter, "Footer", ZTRP_BOOLEAN_PARAM, &CMatrixLogToFile::m_footer,

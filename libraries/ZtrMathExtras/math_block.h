@@ -1,14 +1,12 @@
-// What the blocks of the library share: their user interface, the matrix and scalar pins they
-// declare, and the icons a declaration has no room for.
+// What the blocks of the library share: their user interface and the locks of their matrix and
+// scalar pins. The pins themselves are the math datatype's (zontara/datatypes/math_pins.h).
 #pragma once
 
-#include <climits>
-#include <initializer_list>
 #include <optional>
 #include <type_traits>
 
 #include "zontara/contract_ids.h"
-#include "zontara/datatypes/math.h"
+#include "zontara/datatypes/math_pins.h"
 #include "zontara/sdk/block.h"
 #include "zontara/sdk/component_table.h"
 #include "zontara/sdk/declared_block.h"
@@ -17,8 +15,6 @@
 // Parameter flags the blocks combine most.
 inline constexpr DWORD kMathDesignRun = ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG;
 inline constexpr DWORD kMathExportedDesignRun = ZTRP_EXPORTED_FLAG | kMathDesignRun;
-// An input that must be fed for the block to initialise and to run.
-inline constexpr DWORD kMathRequired = ZTRIF_REQUIRED_INITIALIZATION | ZTRIF_REQUIRED_EXECUTION;
 // The library's about dialog, which every block names.
 inline constexpr UINT kMathAboutDialog = 22000;
 
@@ -68,62 +64,11 @@ protected:
     int m_operation = 0;
 };
 
-// Pins of the math datatypes.
-constexpr ZtrInputDecl MatrixInput(const char* name, DWORD flags = kMathRequired) {
-    return {name, CLSID_DTMatrix, IID_IDTMatrix, flags};
-}
-constexpr ZtrOutputDecl MatrixOutput(const char* name) {
-    return {name, CLSID_DTMatrix, IID_IDTMatrix};
-}
-// An output that is the block's own copy of input 0, rewritten where it stands.
-constexpr ZtrOutputDecl MatrixInPlaceOutput(const char* name, REFIID iid = IID_IDTMatrix) {
-    return {name, GUID_NULL, iid, 0};
-}
-constexpr ZtrOutputDecl ScalarOutput(const char* name) {
-    return {name, CLSID_DTScalar, IID_IDTScalar};
-}
-constexpr ZtrInputDecl ScalarInput(const char* name, DWORD flags = kMathRequired) {
-    return {name, CLSID_DTScalar, IID_IDTScalar, flags};
-}
-constexpr ZtrOutputDecl ScalarInPlaceOutput(const char* name) {
-    return MatrixInPlaceOutput(name, IID_IDTScalar);
-}
-
-// Blocks whose face follows a combo of more items than a declaration names: the whole icon list,
-// one per item in combo order.
-inline void DeclareMathIcons(CZtrBlock* block, std::initializer_list<DWORD> icons) {
-    int index = 0;
-    for (DWORD icon : icons) {
-        block->SetIconResourceID(index++, icon);
-    }
-}
-
-// Whether a matrix or scalar holds a valid value.
-template <class Datatype>
-bool IsValid(Datatype* value) {
-    LONG valid = FALSE;
-    value->GetValidFlag(&valid);
-    return valid != 0;
-}
-
-// A scalar's cell read as an int or as a double (no conversion: the scalar's type says which).
-inline int IntOf(IDTScalar* scalar) {
-    int value = 0;
-    scalar->GetIntValue(&value);
-    return value;
-}
-inline double DoubleOf(IDTScalar* scalar) {
-    double value = 0.0;
-    scalar->GetDoubleValue(&value);
-    return value;
-}
-
 // Input 0 as a matrix and output 0 as Output, locked for one Execute.
 template <class Output = IDTMatrix>
 using CMatrixPinLocks = CZtrPinLocks<IDTMatrix, Output>;
 // Input 0 and output 0 as scalars.
 using CScalarPinLocks = CZtrPinLocks<IDTScalar, IDTScalar>;
-
 
 // The pass of a block whose output 0 is its own copy of input 0: locks input 0 (and input 1 when
 // `binary`) and output 0 as Datatype; when every input is valid, marks the output valid and
@@ -180,49 +125,3 @@ private:
     IDTMatrix* const m_second;
     IDTMatrix* const m_output;
 };
-
-// The matrix format the producer of an input gives it, or false when the engine has none.
-inline bool ReadMatrixFormat(CZtrBlock* block, int input, ZTR_MATRIX_INIT_DATA* format) {
-    const auto* init = static_cast<const ZTR_MATRIX_INIT_DATA*>(block->GetInputInitData(input));
-    if (init == nullptr) {
-        return false;
-    }
-    *format = *init;
-    return true;
-}
-
-// Whether the producer of an input gives it real (rather than integer) scalars; false when the
-// engine has no format for it.
-inline bool ReadScalarType(CZtrBlock* block, int input, bool* real) {
-    const auto* init = static_cast<const ZTR_SCALAR_INIT_DATA*>(block->GetInputInitData(input));
-    if (init == nullptr) {
-        return false;
-    }
-    *real = init->bIsFloat != 0;
-    return true;
-}
-
-// The entry array of a matrix in the entry type T (int or double); NULL without one.
-template <class T>
-T* MatrixEntries(IDTMatrix* matrix) {
-    T* entries = nullptr;
-    if (matrix == nullptr) {
-        return nullptr;
-    }
-    if constexpr (std::is_same_v<T, double>) {
-        matrix->GetDoubleMatrix(&entries);
-    } else {
-        matrix->GetIntMatrix(&entries);
-    }
-    return entries;
-}
-
-// rows x columns of a format; a format without entries, or with more than an int counts (which no
-// matrix object can hold), has none.
-inline int EntryCount(const ZTR_MATRIX_INIT_DATA& format) {
-    if (format.nRow <= 0 || format.nCol <= 0) {
-        return 0;
-    }
-    const long long count = static_cast<long long>(format.nRow) * format.nCol;
-    return count > INT_MAX ? 0 : static_cast<int>(count);
-}

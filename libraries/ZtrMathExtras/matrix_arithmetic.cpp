@@ -125,10 +125,6 @@ bool IsReal(const ZTR_MATRIX_INIT_DATA& format) {
 
 }  // namespace
 
-CMatrixBinaryOp::CMatrixBinaryOp(const CLSID* pCLSID) : CZtrDeclaredBlock(pCLSID) {
-    DeclareMathIcons(this, {28114, 28118, 22039, 28115, 22020, 28117, 28116});
-}
-
 HRESULT CMatrixBinaryOp::OnParamChanged(int /*ID*/) {
     SetIcon(m_operation);
     return S_OK;
@@ -220,10 +216,6 @@ void CMatrixBinaryOp::Compute(IDTMatrix* first, IDTMatrix* second, IDTMatrix* ou
 }
 
 // ---- UnaryOp -----------------------------------------------------------------------------------
-
-CMatrixUnaryOp::CMatrixUnaryOp(const CLSID* pCLSID) : CZtrDeclaredBlock(pCLSID) {
-    DeclareMathIcons(this, {28051, 28052, 28053, 28054, 28056, 28055, 28057, 28058, 28059, 28060});
-}
 
 HRESULT CMatrixUnaryOp::OnParamChanged(int ID) {
     if (ID == 0) {

@@ -19,6 +19,7 @@ public:
                       .company = "QARN_KELVORA",
                       .version = "2.2.2",
                       .libraries = "Math.Matrix",
+                      .icons = ZtrIcons<28114, 28118, 22039, 28115, 22020, 28117, 28116>,
                       .description =
                           "Performs the selected operation involving the two input matrices."}),
             ZtrInputs<2>{{MatrixInput("Input 1"), MatrixInput("Input 2")}},
@@ -26,11 +27,11 @@ public:
             ZtrParams<CMatrixBinaryOp, 1>{
                 {ZtrParamDecl<CMatrixBinaryOp>(0, "Operation", ZTRP_COMBO_PARAM,
                                                &CMatrixBinaryOp::m_operation, ZTRP_DESIGNTIME_FLAG)
-                     .Options({"Add", "Sub", "Molt", "Elements Molt", "Elements Div", "Inv Sub",
-                               "Elements Inv Div"})}});
+                     .Options(ZtrLabels<"Add", "Sub", "Molt", "Elements Molt", "Elements Div",
+                                        "Inv Sub", "Elements Inv Div">)}});
     }
 
-    explicit CMatrixBinaryOp(const CLSID* pCLSID);
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
 
     STDMETHOD(Init)() override;
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;
@@ -60,23 +61,26 @@ public:
 
     static constexpr auto Declare() {
         return ZtrDeclare<CMatrixUnaryOp>(
-            MathMeta({.clsid = &CLSID_MathMatrixUnaryOp,
-                      .name = "UnaryOp",
-                      .company = "QARN_KELVORA",
-                      .version = "2.2.2",
-                      .libraries = "Math.Matrix",
-                      .description = "Unary operation"}),
+            MathMeta(
+                {.clsid = &CLSID_MathMatrixUnaryOp,
+                 .name = "UnaryOp",
+                 .company = "QARN_KELVORA",
+                 .version = "2.2.2",
+                 .libraries = "Math.Matrix",
+                 .icons =
+                     ZtrIcons<28051, 28052, 28053, 28054, 28056, 28055, 28057, 28058, 28059, 28060>,
+                 .description = "Unary operation"}),
             ZtrInputs<1>{{MatrixInput("Input")}}, ZtrOutputs<1>{{MatrixInPlaceOutput("Output")}},
             ZtrParams<CMatrixUnaryOp, 2>{
                 {ZtrParamDecl<CMatrixUnaryOp>(0, "Operation", ZTRP_COMBO_PARAM,
                                               &CMatrixUnaryOp::m_operation, kMathDesignRun)
-                     .Options({"Add", "Sub", "Mul", "Div", "Inv Sub", "Inv Div", "Max", "Min",
-                               "Mod", "Inv Mod"}),
+                     .Options(ZtrLabels<"Add", "Sub", "Mul", "Div", "Inv Sub", "Inv Div", "Max",
+                                        "Min", "Mod", "Inv Mod">),
                  ZtrParamDecl<CMatrixUnaryOp>(1, "Value", ZTRP_DOUBLE_PARAM,
                                               &CMatrixUnaryOp::m_value, kMathExportedDesignRun)}});
     }
 
-    explicit CMatrixUnaryOp(const CLSID* pCLSID);
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
 
     STDMETHOD(Init)() override;
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;

@@ -11,72 +11,31 @@
 
 namespace {
 
-enum { kValue = 3, kPeriod };
+enum { kValue = 3 };
 
-class CMatrixConstant : public CMatrixSourceBlock {
+class CMatrixConstant : public CMatrixSourceBlock<CMatrixConstant> {
 public:
-    explicit CMatrixConstant(const CLSID* pCLSID)
-        : CMatrixSourceBlock(pCLSID, CLSID_MathMatrixConstantSync) {
-        SetBlockDescription(
-            "Generates a matrix with constant entries. The input is the clock signal. The output "
-            "is the generated matrix.\n\nNumRows and NumColumns specify the dimensions of the "
-            "Matrix.\nThe parameter Value specifies the value of the entries of the generated "
-            "matrix.\nThe parameter Type specifies whether the output is an integer or a real "
-            "matrix.");
-        SetGuiFlags(ZTRGF_ABOUT_DIALOG);
-        SetAboutDialogResourceID(kMathAboutDialog);
-        DeclareSource(kPeriod, 0, "Sync in");
-        SetParamInfo(kValue, "Value", nullptr, ZTRP_DOUBLE_PARAM, kMathExportedDesignRun);
-        SetIconResourceID(0, 28096);
+    static constexpr int kPeriodParam = 4;
+
+    static constexpr auto Declare() {
+        return DeclareSource(
+            Meta({.clsid = &CLSID_MathMatrixConstant, .name = "Constant"}),
+            Meta({.clsid = &CLSID_MathMatrixConstantSync, .name = "ConstantSync"}),
+            ZtrParamList<CMatrixConstant>(
+                ShapeParams(0, &CMatrixConstant::m_rows, &CMatrixConstant::m_columns,
+                            &CMatrixConstant::m_kind),
+                ZtrParamDecl<CMatrixConstant>(kValue, "Value", ZTRP_DOUBLE_PARAM,
+                                              &CMatrixConstant::m_value, kMathExportedDesignRun)),
+            "Sync in");
     }
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (pValue == nullptr) {
-            return E_FAIL;
-        }
-        switch (ID) {
-            case kNumRows:
-                m_rows = pValue->value.i;
-                return S_OK;
-            case kNumColumns:
-                m_columns = pValue->value.i;
-                return S_OK;
-            case kType:
-                m_kind = pValue->value.i;
-                return S_OK;
-            case kValue:
-                m_value = pValue->value.d;
-                if (IsConnectedToScheduler()) {
-                    Fill();
-                }
-                return S_OK;
-            case kPeriod:
-                return SetPeriod(pValue->value.i);
-            default:
-                return E_FAIL;
-        }
-    }
+    using CMatrixSourceBlock::CMatrixSourceBlock;
 
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (pValue == nullptr) {
-            return E_FAIL;
+    HRESULT OnParamChanged(int ID) {
+        if (ID == kValue && IsConnectedToScheduler()) {
+            Fill();
         }
-        switch (ID) {
-            case kNumRows:
-                return Answer(pValue, m_rows);
-            case kNumColumns:
-                return Answer(pValue, m_columns);
-            case kType:
-                return Answer(pValue, m_kind);
-            case kValue:
-                pValue->castType = ZTRP_DOUBLE_CAST;
-                pValue->value.d = m_value;
-                return S_OK;
-            case kPeriod:
-                return GetPeriod(pValue);
-            default:
-                return E_FAIL;
-        }
+        return CMatrixSourceBlock::OnParamChanged(ID);
     }
 
     STDMETHOD(Init)() override {
@@ -129,6 +88,17 @@ public:
     }
 
 private:
+    static constexpr ZtrBlockMeta Meta(ZtrBlockMeta meta) {
+        meta.icons = ZtrIcons<28096>;
+        meta.description =
+            "Generates a matrix with constant entries. The input is the clock signal. The output "
+            "is the generated matrix.\n\nNumRows and NumColumns specify the dimensions of the "
+            "Matrix.\nThe parameter Value specifies the value of the entries of the generated "
+            "matrix.\nThe parameter Type specifies whether the output is an integer or a real "
+            "matrix.";
+        return meta;
+    }
+
     // Every entry of the current buffer takes the value (truncated for integers).
     void Fill() {
         std::fill(m_doubles.begin(), m_doubles.end(), m_value);
@@ -145,9 +115,5 @@ private:
 
 }  // namespace
 
-ZTR_COMPONENT(MathMatrixConstant, CMatrixConstant,
-              {&CLSID_MathMatrixConstant, "Constant", "QARN_KELVORA", "2.2.2",
-               "Input.Math.Matrix;Math.Matrix.Input", true});
-ZTR_COMPONENT(MathMatrixConstantSync, CMatrixConstant,
-              {&CLSID_MathMatrixConstantSync, "ConstantSync", "QARN_KELVORA", "2.2.2",
-               "Input.Math.Matrix;Math.Matrix.Input", true});
+ZTR_DECLARED_VARIANT(MathMatrixConstant, CMatrixConstant);
+ZTR_DECLARED_VARIANT(MathMatrixConstantSync, CMatrixConstant);

@@ -22,7 +22,6 @@
 
 namespace {
 
-enum { kPeriod = 3 };
 constexpr int kMaxColumns = 545;
 // The dialog's size: 272 x 67 dialog units of the dialog font.
 constexpr int kDialogWidth = 408;
@@ -30,15 +29,26 @@ constexpr int kDialogHeight = 109;
 
 class CMatrixEditDlg;
 
-class CMatrixInputGenerator : public CMatrixSourceBlock {
+class CMatrixInputGenerator : public CMatrixSourceBlock<CMatrixInputGenerator> {
 public:
-    explicit CMatrixInputGenerator(const CLSID* pCLSID);
+    static constexpr int kPeriodParam = 3;
+
+    static constexpr auto Declare() {
+        constexpr auto kShape = ZtrAccessors<&CMatrixInputGenerator::ShapeValue,
+                                             &CMatrixInputGenerator::SetShapeValue>{};
+        return DeclareSource(
+            Meta({.clsid = &CLSID_MathMatrixGenerator, .name = "Generator"}),
+            Meta({.clsid = &CLSID_MathMatrixGeneratorSync, .name = "GeneratorSync"}),
+            ShapeParams(kMaxColumns, kShape, kShape, kShape), "Sync-in");
+    }
+
+    using CMatrixSourceBlock::CMatrixSourceBlock;
     ~CMatrixInputGenerator() override;
     CMatrixInputGenerator(const CMatrixInputGenerator&) = delete;
     CMatrixInputGenerator& operator=(const CMatrixInputGenerator&) = delete;
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
+    // A new size or kind starts the entries again from 0.
+    HRESULT OnParamChanged(int ID);
     STDMETHOD(Init)() override;
     STDMETHOD(Execute)(DWORD, DWORD) override;
     STDMETHOD(OpenCustomDlg)(HWND* pWnd) override;
@@ -55,6 +65,41 @@ protected:
     void OnDisconnectFromManager() override;
 
 private:
+    static constexpr ZtrBlockMeta Meta(ZtrBlockMeta meta) {
+        meta.icons = ZtrIcons<22008>;
+        meta.description =
+            "Generates a matrix whose entries may be specified by means of the Matrix editor "
+            "provided in the custom dialog.\nThe number of columns is limited to 545. The number "
+            "of rows is only limited by the available memory.";
+        meta.guiFlags = ZTRGF_CUSTOM_DIALOG;
+        return meta;
+    }
+
+    // NumRows, NumColumns and Type, as the format holds them.
+    int ShapeValue(int ID) const {
+        switch (ID) {
+            case kNumRows:
+                return m_format.nRow;
+            case kNumColumns:
+                return m_format.nCol;
+            default:
+                return m_format.bIsFloat != 0 ? kReal : kInteger;
+        }
+    }
+    void SetShapeValue(int ID, int value) {
+        switch (ID) {
+            case kNumRows:
+                m_format.nRow = value;
+                break;
+            case kNumColumns:
+                m_format.nCol = value;
+                break;
+            default:
+                m_format.bIsFloat = value == 0 ? 1 : 0;
+                break;
+        }
+    }
+
     // Both matrices take the format, every entry 0 and valid; the open editor follows.
     void InitMatrices();
     void DoneMatrices();
@@ -202,66 +247,20 @@ private:
     ztr::WindowRegistration m_registration{this};
 };
 
-CMatrixInputGenerator::CMatrixInputGenerator(const CLSID* pCLSID)
-    : CMatrixSourceBlock(pCLSID, CLSID_MathMatrixGeneratorSync) {
-    SetBlockDescription(
-        "Generates a matrix whose entries may be specified by means of the Matrix editor "
-        "provided in the custom dialog.\nThe number of columns is limited to 545. The number of "
-        "rows is only limited by the available memory.");
-    SetGuiFlags(ZTRGF_ABOUT_DIALOG | ZTRGF_CUSTOM_DIALOG);
-    SetAboutDialogResourceID(kMathAboutDialog);
-    DeclareSource(kPeriod, kMaxColumns, "Sync-in");
-    SetIconResourceID(0, 22008);
-}
-
 CMatrixInputGenerator::~CMatrixInputGenerator() {
     delete m_dialog.data();
     ReleaseMatrices();
 }
 
-STDMETHODIMP CMatrixInputGenerator::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
-    if (pValue == nullptr) {
-        return E_FAIL;
+HRESULT CMatrixInputGenerator::OnParamChanged(int ID) {
+    if (ID == kPeriodParam) {
+        return CMatrixSourceBlock::OnParamChanged(ID);
     }
-    switch (ID) {
-        case kNumRows:
-            m_format.nRow = pValue->value.i;
-            break;
-        case kNumColumns:
-            m_format.nCol = pValue->value.i;
-            break;
-        case kType:
-            m_format.bIsFloat = pValue->value.i == 0 ? 1 : 0;
-            break;
-        case kPeriod:
-            return SetPeriod(pValue->value.i);
-        default:
-            return E_FAIL;
-    }
-    // A new size or kind starts the entries again from 0.
     if (m_initialised) {
         DoneMatrices();
         InitMatrices();
     }
     return S_OK;
-}
-
-STDMETHODIMP CMatrixInputGenerator::GetParam(int ID, ZTR_PARAM_VALUE* pValue) {
-    if (pValue == nullptr) {
-        return E_FAIL;
-    }
-    switch (ID) {
-        case kNumRows:
-            return Answer(pValue, m_format.nRow);
-        case kNumColumns:
-            return Answer(pValue, m_format.nCol);
-        case kType:
-            return Answer(pValue, m_format.bIsFloat != 0 ? kReal : kInteger);
-        case kPeriod:
-            return GetPeriod(pValue);
-        default:
-            return E_FAIL;
-    }
 }
 
 STDMETHODIMP CMatrixInputGenerator::Init() {
@@ -385,9 +384,5 @@ void CMatrixInputGenerator::RefreshDialog() {
 
 }  // namespace
 
-ZTR_COMPONENT(MathMatrixGenerator, CMatrixInputGenerator,
-              {&CLSID_MathMatrixGenerator, "Generator", "QARN_KELVORA", "2.2.2",
-               "Input.Math.Matrix;Math.Matrix.Input", true});
-ZTR_COMPONENT(MathMatrixGeneratorSync, CMatrixInputGenerator,
-              {&CLSID_MathMatrixGeneratorSync, "GeneratorSync", "QARN_KELVORA", "2.2.2",
-               "Input.Math.Matrix;Math.Matrix.Input", true});
+ZTR_DECLARED_VARIANT(MathMatrixGenerator, CMatrixInputGenerator);
+ZTR_DECLARED_VARIANT(MathMatrixGeneratorSync, CMatrixInputGenerator);

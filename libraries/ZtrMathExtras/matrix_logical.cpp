@@ -77,10 +77,6 @@ HRESULT CInPlaceMatrixBlock<Block>::RunPass(bool binary, Apply apply) {
 
 // ---- Logical -----------------------------------------------------------------------------------
 
-CMatrixBinaryOpLogical::CMatrixBinaryOpLogical(const CLSID* pCLSID) : CInPlaceMatrixBlock(pCLSID) {
-    DeclareMathIcons(this, {28022, 28023, 28024, 28025, 28027, 28026});
-}
-
 STDMETHODIMP CMatrixBinaryOpLogical::Init() {
     return ReadInputFormat(false) ? S_OK : E_FAIL;
 }
@@ -107,10 +103,6 @@ STDMETHODIMP CMatrixBinaryOpLogical::Execute(DWORD /*dwFlags*/, DWORD /*dwParams
             run(MatrixEntries<int>(output), MatrixEntries<int>(second));
         }
     });
-}
-
-CMatrixUnaryOpLogical::CMatrixUnaryOpLogical(const CLSID* pCLSID) : CInPlaceMatrixBlock(pCLSID) {
-    DeclareMathIcons(this, {28045, 28049, 28043, 28044, 28046, 28048, 28050});
 }
 
 STDMETHODIMP CMatrixUnaryOpLogical::Init() {
@@ -145,10 +137,6 @@ STDMETHODIMP CMatrixUnaryOpLogical::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*
 
 // ---- Bitwise -----------------------------------------------------------------------------------
 
-CMatrixBinaryOpBitwise::CMatrixBinaryOpBitwise(const CLSID* pCLSID) : CInPlaceMatrixBlock(pCLSID) {
-    DeclareMathIcons(this, {28015, 28016, 28017, 28018, 28019, 28021, 28020});
-}
-
 STDMETHODIMP CMatrixBinaryOpBitwise::Init() {
     return InitIntegerInput();
 }
@@ -174,11 +162,6 @@ STDMETHODIMP CMatrixBinaryOpBitwise::Execute(DWORD /*dwFlags*/, DWORD /*dwParams
             a[i] = BinaryBitwise(operation, a[i], b[i]);
         }
     });
-}
-
-CMatrixUnaryOpBitwise::CMatrixUnaryOpBitwise(const CLSID* pCLSID) : CInPlaceMatrixBlock(pCLSID) {
-    DeclareMathIcons(this, {28029, 28028, 28031, 28033, 28034, 28030, 28032, 28035, 28036, 28037,
-                            28038, 28039, 28040, 28041, 28042});
 }
 
 STDMETHODIMP CMatrixUnaryOpBitwise::Init() {

@@ -41,6 +41,7 @@ public:
                       .company = "QARN_KELVORA",
                       .version = "2.2.2",
                       .libraries = "Math.Matrix",
+                      .icons = ZtrIcons<28022, 28023, 28024, 28025, 28027, 28026>,
                       .description = kBinaryOpLogicalDescription}),
             ZtrInputs<2>{
                 {MatrixInput("Input A"), MatrixInput("Input B", ZTRIF_REQUIRED_EXECUTION)}},
@@ -49,10 +50,10 @@ public:
                 {ZtrParamDecl<CMatrixBinaryOpLogical>(0, "Operation", ZTRP_COMBO_PARAM,
                                                       &CMatrixBinaryOpLogical::m_operation,
                                                       kMathDesignRun)
-                     .Options({"==", "!=", ">", ">=", "<", "<="})}});
+                     .Options(ZtrLabels<"==", "!=", ">", ">=", "<", "<=">)}});
     }
 
-    explicit CMatrixBinaryOpLogical(const CLSID* pCLSID);
+    using CInPlaceMatrixBlock::CInPlaceMatrixBlock;
     STDMETHOD(Init)() override;
     STDMETHOD(Check)() override;
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;
@@ -68,6 +69,7 @@ public:
                  .company = "QARN_KELVORA",
                  .version = "2.2.2",
                  .libraries = "Math.Matrix",
+                 .icons = ZtrIcons<28045, 28049, 28043, 28044, 28046, 28048, 28050>,
                  .description =
                      "Performs a unary logical operation on the input matrix.\nThe resulting "
                      "matrix is of the same type as the input matrix.\nA condition is checked for "
@@ -83,13 +85,13 @@ public:
                 {ZtrParamDecl<CMatrixUnaryOpLogical>(0, "Operation", ZTRP_COMBO_PARAM,
                                                      &CMatrixUnaryOpLogical::m_operation,
                                                      kMathDesignRun)
-                     .Options({"==", "!=", ">", ">=", "<", "<=", "Nop"}),
+                     .Options(ZtrLabels<"==", "!=", ">", ">=", "<", "<=", "Nop">),
                  ZtrParamDecl<CMatrixUnaryOpLogical>(1, "Value", ZTRP_DOUBLE_PARAM,
                                                      &CMatrixUnaryOpLogical::m_value,
                                                      kMathExportedDesignRun)}});
     }
 
-    explicit CMatrixUnaryOpLogical(const CLSID* pCLSID);
+    using CInPlaceMatrixBlock::CInPlaceMatrixBlock;
     STDMETHOD(Init)() override;
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;
 
@@ -106,6 +108,7 @@ public:
                       .company = "QARN_KELVORA",
                       .version = "2.2.2",
                       .libraries = "Math.Matrix",
+                      .icons = ZtrIcons<28015, 28016, 28017, 28018, 28019, 28021, 28020>,
                       .description =
                           "Performs a binary bitwise operation on the input matrices.\nOnly "
                           "integer matrices are allowed as input, and the two matrices must have "
@@ -119,10 +122,10 @@ public:
                 {ZtrParamDecl<CMatrixBinaryOpBitwise>(0, "Operation", ZTRP_COMBO_PARAM,
                                                       &CMatrixBinaryOpBitwise::m_operation,
                                                       kMathDesignRun)
-                     .Options({"Nop", "And", "Or", "Xor", "Nand", "Nor", "Not"})}});
+                     .Options(ZtrLabels<"Nop", "And", "Or", "Xor", "Nand", "Nor", "Not">)}});
     }
 
-    explicit CMatrixBinaryOpBitwise(const CLSID* pCLSID);
+    using CInPlaceMatrixBlock::CInPlaceMatrixBlock;
     STDMETHOD(Init)() override;
     STDMETHOD(Check)() override;
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;
@@ -137,6 +140,8 @@ public:
                       .company = "QARN_KELVORA",
                       .version = "2.2.2",
                       .libraries = "Math.Matrix",
+                      .icons = ZtrIcons<28029, 28028, 28031, 28033, 28034, 28030, 28032, 28035,
+                                        28036, 28037, 28038, 28039, 28040, 28041, 28042>,
                       .description =
                           "Performs a unary bitwise operation on the input matrix.\nThe input "
                           "matrix must have integer entries.\nA bitwise operation is performed "
@@ -148,15 +153,15 @@ public:
                 {ZtrParamDecl<CMatrixUnaryOpBitwise>(0, "Operation", ZTRP_COMBO_PARAM,
                                                      &CMatrixUnaryOpBitwise::m_operation,
                                                      kMathDesignRun)
-                     .Options({"Nop", "And", "Or", "Xor", "Not", "Nand", "Nor", "1 count",
-                               "0 count", "Get bit", "Set bit", "Clear bit", "Left shift",
-                               "Right shift", "Swap endian"}),
+                     .Options(ZtrLabels<"Nop", "And", "Or", "Xor", "Not", "Nand", "Nor", "1 count",
+                                        "0 count", "Get bit", "Set bit", "Clear bit", "Left shift",
+                                        "Right shift", "Swap endian">),
                  ZtrParamDecl<CMatrixUnaryOpBitwise>(1, "Value", ZTRP_INTEGER_PARAM,
                                                      &CMatrixUnaryOpBitwise::m_value,
                                                      kMathExportedDesignRun)}});
     }
 
-    explicit CMatrixUnaryOpBitwise(const CLSID* pCLSID);
+    using CInPlaceMatrixBlock::CInPlaceMatrixBlock;
     STDMETHOD(Init)() override;
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;
 

@@ -29,7 +29,7 @@ public:
                       .company = "QARN_KELVORA",
                       .version = "2.2.2",
                       .libraries = "Math.Matrix",
-                      .icons = {22002},
+                      .icons = ZtrIcons<22002>,
                       .description = "Tranposes the input matrix. That is, an NxM input matrix is "
                                      "transformed into a MxN matrix, by replacing each entry "
                                      "a(i,j) with a(j,i)."}),
@@ -97,7 +97,7 @@ public:
                       .company = "KELVORA_QARN",
                       .version = "1.0",
                       .libraries = "Math.Matrix",
-                      .icons = {22011, 22012},
+                      .icons = ZtrIcons<22011, 22012>,
                       .description = "This Block appends a matrix to another one \n"}),
             ZtrInputs<2>{{MatrixInput("FirstPart", ZTRIF_REQUIRED_INITIALIZATION),
                           MatrixInput("SecondPart", ZTRIF_REQUIRED_INITIALIZATION)}},
@@ -105,7 +105,7 @@ public:
             ZtrParams<CMatrixConcatenate, 1>{
                 {ZtrParamDecl<CMatrixConcatenate>(0, "Mode", ZTRP_COMBO_PARAM,
                                                   &CMatrixConcatenate::m_mode, ZTRP_DESIGNTIME_FLAG)
-                     .Options({"By column", "By row"})}});
+                     .Options(ZtrLabels<"By column", "By row">)}});
     }
     using CZtrDeclaredBlock::CZtrDeclaredBlock;
 
@@ -207,7 +207,7 @@ public:
                       .company = "Kelvora - Qarn - University of Velmora",
                       .version = "1.0",
                       .libraries = "Math.Matrix",
-                      .icons = {22018},
+                      .icons = ZtrIcons<22018>,
                       .description = "This block extract a row or a column from an input matrix "
                                      "giving the index of the required Row/Column."}),
             ZtrInputs<1>{{MatrixInput("Input matrix")}},
@@ -218,7 +218,7 @@ public:
                      .Min(0),
                  ZtrParamDecl<CExtractWithIndex>(1, "Mode", ZTRP_COMBO_PARAM,
                                                  &CExtractWithIndex::m_mode, ZTRP_DESIGNTIME_FLAG)
-                     .Options({"Extract a row", "Extract a column"})}});
+                     .Options(ZtrLabels<"Extract a row", "Extract a column">)}});
     }
     using CZtrDeclaredBlock::CZtrDeclaredBlock;
 
@@ -322,7 +322,7 @@ public:
                  .company = "QARN_KELVORA",
                  .version = "2.2.2",
                  .libraries = "Math.Matrix",
-                 .icons = {28000},
+                 .icons = ZtrIcons<28000>,
                  .description =
                      "Provides information about the input matrix.\nUse the 'Information' combo "
                      "box to choose the type of information provided:\n- if 'Number of Rows' is "
@@ -337,7 +337,7 @@ public:
                 {ZtrParamDecl<CMatrixDescription>(0, "Information", ZTRP_COMBO_PARAM,
                                                   &CMatrixDescription::m_information,
                                                   kMathDesignRun)
-                     .Options({"Number of rows", "Number of columns", "Type of entry"})}});
+                     .Options(ZtrLabels<"Number of rows", "Number of columns", "Type of entry">)}});
     }
     using CZtrDeclaredBlock::CZtrDeclaredBlock;
 
@@ -347,8 +347,7 @@ public:
                 "CMatrixDescription::Init -- Failed to access input initialization data\n");
             return E_FAIL;
         }
-        ZTR_SCALAR_INIT_DATA output{0};
-        SetOutputInitData(0, &output);
+        DeclareScalarOutput(this, 0, false);
         return S_OK;
     }
 

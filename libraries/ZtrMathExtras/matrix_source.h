@@ -1,80 +1,88 @@
 // What the matrix Constant and Generator blocks share: the size and kind parameters of the matrix
-// they send, and their two variants, picked from the class id each is created with: a timed one,
-// active and polling with a "Period", and a Sync one, passive and sent at every datum on an input
-// of any datatype.
+// they send, and their two variants: a timed one (the first declared), active and polling with a
+// "Period", and a Sync one, passive and sent at every datum on an input of any datatype.
 #pragma once
 
 #include "math_block.h"
 
-class CMatrixSourceBlock : public CZtrBlock {
+template <class Block>
+class CMatrixSourceBlock : public CZtrDeclaredBlock<Block> {
+public:
+    using CZtrDeclaredBlock<Block>::CZtrDeclaredBlock;
+
+    // A new period reaches the scheduler at once while the block is connected to it. A block with
+    // side effects of its own calls this from its OnParamChanged.
+    HRESULT OnParamChanged(int ID) {
+        if (ID == Block::kPeriodParam && this->IsConnectedToScheduler()) {
+            this->SetPollingTime(static_cast<DWORD>(m_period));
+        }
+        return S_OK;
+    }
+
 protected:
     enum { kNumRows, kNumColumns, kType };
     enum Kind { kReal, kInteger };
 
-    CMatrixSourceBlock(const CLSID* pCLSID, REFCLSID syncClsid)
-        : CZtrBlock(pCLSID), m_timed(pCLSID == nullptr || *pCLSID != syncClsid) {
-        if (m_timed) {
-            SetActivePolling();
-        } else {
-            SetPassive();
-        }
+    // The two variants: the metadata of each (the timed one's execution is set here), the
+    // parameters both have, and the timed one's "Period" at Block::kPeriodParam; the Sync one's
+    // input is named syncName.
+    template <std::size_t NP>
+    static constexpr auto DeclareSource(ZtrBlockMeta timed, ZtrBlockMeta sync,
+                                        const ZtrParams<Block, NP>& params, const char* syncName) {
+        timed = SourceMeta(timed);
+        sync = SourceMeta(sync);
+        timed.execution = ZtrExecution::ActivePolling;
+        return ZtrDeclareVariants(
+            ZtrDeclare<Block>(
+                timed, ZtrInputs<0>{}, ZtrOutputs<1>{{MatrixOutput("OutputMatrix")}},
+                ZtrParamList<Block>(
+                    params, ZtrParamDecl<Block>(Block::kPeriodParam, "Period", ZTRP_INTEGER_PARAM,
+                                                &CMatrixSourceBlock::m_period, kMathDesignRun)
+                                .Unit("ms")
+                                .Min(1))),
+            ZtrDeclare<Block>(sync, ZtrInputs<1>{{AnyInput(syncName)}},
+                              ZtrOutputs<1>{{MatrixOutput("OutputMatrix")}}, params));
     }
 
-    // NumRows, NumColumns (at most maxColumns when it is above 0) and Type; then "Period" as
-    // parameter periodId (timed) or input 0 named syncName (Sync); and the output matrix.
-    void DeclareSource(int periodId, int maxColumns, LPCSTR syncName) {
-        SetParamInfo(kNumRows, "NumRows", nullptr, ZTRP_INTEGER_PARAM,
-                     ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG);
-        SetIntegerMin(kNumRows, 1);
-        SetParamInfo(
-            kNumColumns, "NumColumns", nullptr, ZTRP_INTEGER_PARAM,
-            ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG | (maxColumns > 0 ? ZTRP_HASMAX_FLAG : 0));
-        SetIntegerMin(kNumColumns, 1);
+    // What the components of both blocks have in common; a block's own GUI flags stay.
+    static constexpr ZtrBlockMeta SourceMeta(ZtrBlockMeta meta) {
+        meta.company = "QARN_KELVORA";
+        meta.version = "2.2.2";
+        meta.libraries = "Input.Math.Matrix;Math.Matrix.Input";
+        const DWORD guiFlags = meta.guiFlags;
+        meta = MathMeta(meta);
+        meta.guiFlags |= guiFlags;
+        return meta;
+    }
+
+    // NumRows, NumColumns (at most maxColumns when it is above 0) and Type, bound to what the
+    // block keeps them in (members or accessors).
+    template <class Rows, class Columns, class Type>
+    static constexpr ZtrParams<Block, 3> ShapeParams(int maxColumns, Rows rows, Columns columns,
+                                                     Type type) {
+        ZtrParamDecl<Block> numColumns = ZtrParamDecl<Block>(
+            kNumColumns, "NumColumns", ZTRP_INTEGER_PARAM, columns, ZTRP_DESIGNTIME_FLAG);
+        numColumns = numColumns.Min(1);
         if (maxColumns > 0) {
-            SetIntegerMax(kNumColumns, maxColumns);
+            numColumns = numColumns.Max(maxColumns);
         }
-        SetParamInfo(kType, "Type", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
-        SetComboItemLabel(kType, kReal, "Real");
-        SetComboItemLabel(kType, kInteger, "Integer");
-        if (m_timed) {
-            SetParamInfo(periodId, "Period", "ms", ZTRP_INTEGER_PARAM,
-                         kMathDesignRun | ZTRP_HASMIN_FLAG);
-            SetIntegerMin(periodId, 1);
-        } else {
-            SetInputInfo(0, syncName, GUID_NULL, IID_IZontaraDatatype, kMathRequired);
-        }
-        SetOutputInfo(0, "OutputMatrix", CLSID_DTMatrix, IID_IDTMatrix, -1, -1);
+        return {{ZtrParamDecl<Block>(kNumRows, "NumRows", ZTRP_INTEGER_PARAM, rows,
+                                     ZTRP_DESIGNTIME_FLAG)
+                     .Min(1),
+                 numColumns,
+                 ZtrParamDecl<Block>(kType, "Type", ZTRP_COMBO_PARAM, type, ZTRP_DESIGNTIME_FLAG)
+                     .Options(ZtrLabels<"Real", "Integer">)}};
     }
 
-    // A new period reaches the scheduler at once while the block is connected to it; the Sync
-    // variant has none.
-    HRESULT SetPeriod(int value) {
-        if (!m_timed) {
-            return E_FAIL;
-        }
-        m_period = value;
-        if (IsConnectedToScheduler()) {
-            SetPollingTime(static_cast<DWORD>(m_period));
-        }
-        return S_OK;
-    }
-    HRESULT GetPeriod(ZTR_PARAM_VALUE* pValue) const {
-        return m_timed ? Answer(pValue, m_period) : E_FAIL;
-    }
+    bool Timed() const { return this->Variant() == 0; }
+
     // At Init: the timed variant polls every period.
     void StartPolling() {
-        if (m_timed) {
-            SetPollingTime(static_cast<DWORD>(m_period));
+        if (Timed()) {
+            this->SetPollingTime(static_cast<DWORD>(m_period));
         }
-    }
-
-    static HRESULT Answer(ZTR_PARAM_VALUE* pValue, int value) {
-        pValue->castType = ZTRP_INTEGER_CAST;
-        pValue->value.i = value;
-        return S_OK;
     }
 
 private:
-    const bool m_timed;
     int m_period = 100;
 };

@@ -23,6 +23,7 @@ public:
                       .company = "Kelvora - Qarn - University of Velmora",
                       .version = "1.0",
                       .libraries = "Math.Matrix",
+                      .icons = ZtrIcons<22042, 22044, 22048, 22043, 22049, 22047, 22045>,
                       .description = "This block calculates the maximum, minimum, sum, sample "
                                      "mean, sample variance, sample standard deviation, and RMS "
                                      "of the elements of its input matrix."}),
@@ -31,13 +32,12 @@ public:
             ZtrParams<CMatrixOperation, 1>{
                 {ZtrParamDecl<CMatrixOperation>(0, "Operation", ZTRP_COMBO_PARAM,
                                                 &CMatrixOperation::m_operation, kMathDesignRun)
-                     .Options({"Max", "Min", "Sum", "Mean", "Sample Variance",
-                               "Sample Standard Deviation", "RMS"})}});
+                     .Options(ZtrLabels<"Max", "Min", "Sum", "Mean", "Sample Variance",
+                                        "Sample Standard Deviation", "RMS">)}});
     }
 
     explicit CMatrixOperation(const CLSID* pCLSID)
         : CZtrDeclaredBlock(pCLSID), m_reduction(CreateItemsReduction(kSum)) {
-        DeclareMathIcons(this, {22042, 22044, 22048, 22043, 22049, 22047, 22045});
         SetIcon(kSum);
     }
 
@@ -59,8 +59,7 @@ public:
             m_reduction->SetColumns(m_input.nCol);
         }
         m_initialised = true;
-        ZTR_SCALAR_INIT_DATA output{1};
-        SetOutputInitData(0, &output);
+        DeclareScalarOutput(this, 0, true);
         return S_OK;
     }
 
@@ -119,7 +118,7 @@ public:
                  .company = "QARN_KELVORA",
                  .version = "2.2.2",
                  .libraries = "Math.Matrix",
-                 .icons = {28012, 28014, 28011, 28013},
+                 .icons = ZtrIcons<28012, 28014, 28011, 28013>,
                  .description =
                      "Saturates the entries of the input matrix, if they are out of the specified "
                      "range.\nThe threshold is specified by means of the 'Threshold' parameter. "
@@ -134,7 +133,7 @@ public:
             ZtrParams<CMatrixSaturate, 2>{
                 {ZtrParamDecl<CMatrixSaturate>(0, "Condition", ZTRP_COMBO_PARAM,
                                                &CMatrixSaturate::m_condition, kMathDesignRun)
-                     .Options({"[", "]", "[]", "(-inf +inf)"}),
+                     .Options(ZtrLabels<"[", "]", "[]", "(-inf +inf)">),
                  ZtrParamDecl<CMatrixSaturate>(1, "Threshold", ZTRP_DOUBLE_PARAM,
                                                &CMatrixSaturate::m_threshold,
                                                kMathExportedDesignRun)}});
@@ -218,26 +217,24 @@ public:
                       .company = "Kelvora",
                       .version = "1.0",
                       .libraries = "Math.Matrix",
-                      .icons = {22014, 28106, 28108, 28107},
+                      // The face keeps the first whatever the action.
+                      .icons = ZtrIcons<22014, 28106, 28108, 28107, 28105>,
                       .description =
                           "This block handles an invalid matrix, performing the selected action."}),
             ZtrInputs<1>{{MatrixInput("INPUT_MATRIX")}},
-            ZtrOutputs<1>{{MatrixInPlaceOutput("OUTPUT_MATRIX", IID_IZontaraDatatype)}},
+            ZtrOutputs<1>{{InPlaceOutput("OUTPUT_MATRIX", IID_IZontaraDatatype)}},
             ZtrParams<CMatrixInvalidHandler, 2>{
                 {ZtrParamDecl<CMatrixInvalidHandler>(0, "Action", ZTRP_COMBO_PARAM,
                                                      &CMatrixInvalidHandler::m_action,
                                                      kMathDesignRun)
-                     .Options({"Do nothing", "Validate if invalid", "Block if invalid",
-                               "Block if valid", "Invalidate"}),
+                     .Options(ZtrLabels<"Do nothing", "Validate if invalid", "Block if invalid",
+                                        "Block if valid", "Invalidate">),
                  ZtrParamDecl<CMatrixInvalidHandler>(1, "Fill_Value", ZTRP_DOUBLE_PARAM,
                                                      &CMatrixInvalidHandler::m_fillValue,
                                                      kMathDesignRun)}});
     }
 
-    explicit CMatrixInvalidHandler(const CLSID* pCLSID) : CZtrDeclaredBlock(pCLSID) {
-        // The fifth icon; the face keeps the first whatever the action.
-        SetIconResourceID(4, 28105);
-    }
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
 
     STDMETHOD(Init)() override {
         ReadMatrixFormat(this, 0, &m_input);

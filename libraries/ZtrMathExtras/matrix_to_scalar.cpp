@@ -45,13 +45,13 @@ public:
                       .company = "Kelvora",
                       .version = "2.2",
                       .libraries = "Math.Matrix;Math.Scalar",
-                      .icons = {22023},
+                      .icons = ZtrIcons<22023>,
                       .description = "Converts the input matrix to a sequence of scalar numbers.",
                       .execution = ZtrExecution::ActiveEvent}),
             ZtrInputs<1>{{MatrixInput("Input")}}, ZtrOutputs<1>{{ScalarOutput("Output")}},
             ZtrParams<CMatrixToScalar, 2>{
                 {P(kMode, "Mode", ZTRP_COMBO_PARAM, &CMatrixToScalar::m_order, kMathDesignRun)
-                     .Options({"Row order", "Column order"}),
+                     .Options(ZtrLabels<"Row order", "Column order">),
                  P(kCanLoseData, "Can lose data", ZTRP_BOOLEAN_PARAM,
                    &CMatrixToScalar::m_canLoseData, kMathDesignRun)}});
     }

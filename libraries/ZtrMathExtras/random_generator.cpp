@@ -4,10 +4,12 @@
 // back to a distribution brings back its own settings; the 40 values are the block's private data.
 // The numbers come from the C runtime's rand(), reseeded from the clock at every start.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "math_block.h"
 #include "math_clsids.h"
@@ -206,95 +208,52 @@ private:
     ztr::math::CCrtRandom& m_random;
 };
 
-class CRandomGenerator : public CZtrBlock {
+// The combo's labels and the block's faces, one a distribution, in static storage for the
+// declaration.
+template <std::size_t... D>
+constexpr std::array<const char*, kNumDistributions> DistributionNames(std::index_sequence<D...>) {
+    return {kDistributions[D].name...};
+}
+template <std::size_t... D>
+constexpr std::array<DWORD, kNumDistributions> DistributionIcons(std::index_sequence<D...>) {
+    return {kDistributions[D].icon...};
+}
+constexpr auto kDistributionNames =
+    DistributionNames(std::make_index_sequence<kNumDistributions>{});
+constexpr auto kDistributionIcons =
+    DistributionIcons(std::make_index_sequence<kNumDistributions>{});
+
+class CRandomGenerator : public CZtrDeclaredBlock<CRandomGenerator> {
 public:
-    explicit CRandomGenerator(const CLSID* pCLSID)
-        : CZtrBlock(pCLSID),
-          m_sync(pCLSID != nullptr && *pCLSID == CLSID_MathRandomGeneratorSync),
-          m_timed(pCLSID != nullptr && *pCLSID == CLSID_MathRandomGenerator) {
+    static constexpr auto Declare() {
+        return ZtrDeclareVariants(
+            ZtrDeclare<CRandomGenerator>(
+                Meta({.clsid = &CLSID_MathRandomGenerator,
+                      .name = "RandomGenerator",
+                      .execution = ZtrExecution::ActivePolling}),
+                ZtrInputs<0>{}, ZtrOutputs<1>{{ScalarOutput("Out")}},
+                ZtrParamList<CRandomGenerator>(Params(),
+                                               ztr::math::PeriodParam<CRandomGenerator>(
+                                                   kPeriodID, &CRandomGenerator::m_period))),
+            ZtrDeclare<CRandomGenerator>(
+                Meta({.clsid = &CLSID_MathRandomGeneratorSync, .name = "RandomGeneratorSync"}),
+                ZtrInputs<1>{{AnyInput("Sync in")}}, ZtrOutputs<1>{{ScalarOutput("Out")}},
+                Params()));
+    }
+
+    explicit CRandomGenerator(const CLSID* pCLSID) : CZtrDeclaredBlock(pCLSID) {
         for (int d = 0; d < kNumDistributions; ++d) {
             std::copy(std::begin(kDistributions[d].defaults), std::end(kDistributions[d].defaults),
                       m_table[d]);
         }
-        if (m_sync) {
-            SetPassive();
-        } else {
-            SetActivePolling();
-        }
-        SetBlockDescription(
-            "This block generates a random number in the specified interval according to a given "
-            "distribution.");
-        SetGuiFlags(ZTRGF_ABOUT_DIALOG);
-        SetAboutDialogResourceID(kMathAboutDialog);
         SetMaxNumInstances(0);
-        SetParamInfo(kDistributionID, "Distribution", nullptr, ZTRP_COMBO_PARAM, kMathDesignRun);
-        for (int d = 0; d < kNumDistributions; ++d) {
-            SetComboItemLabel(kDistributionID, d, kDistributions[d].name);
-        }
-        ztr::math::DeclareOutputType(this, kTypeID);
-        for (int column = 0; column < kValuesPerRow; ++column) {
-            const bool used = kDistributions[kUniform].labels[column] != nullptr;
-            SetParamInfo(kFirstValueID + column,
-                         used ? kDistributions[kUniform].labels[column] : "Unused", nullptr,
-                         ZTRP_DOUBLE_PARAM,
-                         used ? kMathDesignRun : kMathDesignRun | ZTRP_DISABLED_FLAG);
-        }
-        if (!m_sync) {
-            ztr::math::DeclarePeriod(this, kPeriodID);
-        } else {
-            SetInputInfo(0, "Sync in", GUID_NULL, IID_IZontaraDatatype, kMathRequired);
-        }
-        SetOutputInfo(0, "Out", CLSID_DTScalar, IID_IDTScalar, -1, -1);
-        for (int d = 0; d < kNumDistributions; ++d) {
-            SetIconResourceID(d, kDistributions[d].icon);
-        }
         SetIcon(kUniform);
     }
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (pValue == nullptr) {
-            return E_FAIL;
+    HRESULT OnParamChanged(int ID) {
+        if (ID == kPeriodID) {
+            ztr::math::FollowPeriod(this, m_period);
         }
-        if (ID >= kFirstValueID && ID < kFirstValueID + kValuesPerRow) {
-            m_table[m_distribution][ID - kFirstValueID] = pValue->value.d;
-            return S_OK;
-        }
-        switch (ID) {
-            case kDistributionID:
-                return SelectDistribution(pValue->value.i);
-            case kTypeID:
-                m_outputType = pValue->value.i;
-                return S_OK;
-            case kPeriodID:
-                // The sync variant declares no period.
-                if (!m_timed) {
-                    return E_FAIL;
-                }
-                ztr::math::ChangePeriod(this, &m_period, pValue->value.i);
-                return S_OK;
-            default:
-                return E_FAIL;
-        }
-    }
-
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (pValue == nullptr) {
-            return E_FAIL;
-        }
-        if (ID >= kFirstValueID && ID < kFirstValueID + kValuesPerRow) {
-            pValue->castType = ZTRP_DOUBLE_CAST;
-            pValue->value.d = m_table[m_distribution][ID - kFirstValueID];
-            return S_OK;
-        }
-        const int* value = ID == kDistributionID        ? &m_distribution
-                           : ID == kTypeID              ? &m_outputType
-                           : ID == kPeriodID && m_timed ? &m_period
-                                                        : nullptr;
-        if (value == nullptr) {
-            return E_FAIL;
-        }
-        pValue->castType = ZTRP_INTEGER_CAST;
-        pValue->value.i = *value;
         return S_OK;
     }
 
@@ -334,7 +293,7 @@ public:
     }
 
     STDMETHOD(Init)() override {
-        ztr::math::InitScalarSource(this, m_outputType == kRealOutput, m_timed, m_period);
+        ztr::math::InitScalarSource(this, m_outputType == kRealOutput, Variant() == 0, m_period);
         return S_OK;
     }
 
@@ -369,6 +328,44 @@ public:
     }
 
 private:
+    static constexpr ZtrBlockMeta Meta(ZtrBlockMeta meta) {
+        meta.company = "Kelvora - Qarn - University of Velmora";
+        meta.version = "1.0";
+        meta.libraries = "Math.Scalar.Input;Input.Math.Scalar";
+        meta.icons = ZtrList<DWORD>{kDistributionIcons.data(), kDistributionIcons.size()};
+        meta.description =
+            "This block generates a random number in the specified interval according to a "
+            "given distribution.";
+        return MathMeta(meta);
+    }
+
+    // The distribution, the output's type and the four values of the distribution in force,
+    // labelled as the first (Uniform) shows them.
+    static constexpr ZtrParams<CRandomGenerator, 2 + kValuesPerRow> Params() {
+        ZtrParams<CRandomGenerator, 2 + kValuesPerRow> params{
+            {ZtrParamDecl<CRandomGenerator>(kDistributionID, "Distribution", ZTRP_COMBO_PARAM,
+                                            ZtrAccessors<&CRandomGenerator::Distribution,
+                                                         &CRandomGenerator::SelectDistribution>{},
+                                            kMathDesignRun)
+                 .Options(
+                     ZtrList<const char*>{kDistributionNames.data(), kDistributionNames.size()}),
+             ztr::math::OutputTypeParam<CRandomGenerator>(kTypeID,
+                                                          &CRandomGenerator::m_outputType)}};
+        for (int column = 0; column < kValuesPerRow; ++column) {
+            const char* label = kDistributions[kUniform].labels[column];
+            params[2 + column] = ZtrParamDecl<CRandomGenerator>(
+                kFirstValueID + column, label != nullptr ? label : "Unused", ZTRP_DOUBLE_PARAM,
+                ZtrAccessors<&CRandomGenerator::Value, &CRandomGenerator::SetValue>{},
+                label != nullptr ? kMathDesignRun : kMathDesignRun | ZTRP_DISABLED_FLAG);
+        }
+        return params;
+    }
+
+    int Distribution() const { return m_distribution; }
+    // The values of the distribution in force.
+    double Value(int ID) const { return m_table[m_distribution][ID - kFirstValueID]; }
+    void SetValue(int ID, double value) { m_table[m_distribution][ID - kFirstValueID] = value; }
+
     // A distribution outside the combo is refused and the one in force stays.
     HRESULT SelectDistribution(int distribution) {
         if (distribution < 0 || distribution >= kNumDistributions) {
@@ -390,8 +387,6 @@ private:
     static_assert(std::endian::native == std::endian::little,
                   "the private data is the table's little-endian doubles as they lie in memory");
 
-    const bool m_sync;
-    const bool m_timed;
     int m_distribution = kUniform;
     int m_outputType = kRealOutput;
     int m_period = 100;
@@ -401,11 +396,5 @@ private:
 
 }  // namespace
 
-ZTR_COMPONENT(MathRandomGenerator, CRandomGenerator,
-              {&CLSID_MathRandomGenerator, "RandomGenerator",
-               "Kelvora - Qarn - University of Velmora", "1.0",
-               "Math.Scalar.Input;Input.Math.Scalar", true});
-ZTR_COMPONENT(MathRandomGeneratorSync, CRandomGenerator,
-              {&CLSID_MathRandomGeneratorSync, "RandomGeneratorSync",
-               "Kelvora - Qarn - University of Velmora", "1.0",
-               "Math.Scalar.Input;Input.Math.Scalar", true});
+ZTR_DECLARED_VARIANT(MathRandomGenerator, CRandomGenerator);
+ZTR_DECLARED_VARIANT(MathRandomGeneratorSync, CRandomGenerator);

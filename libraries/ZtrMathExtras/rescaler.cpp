@@ -18,12 +18,12 @@ public:
                       .company = "Kelvora_-_Qarn_-_University_of_Velmora",
                       .version = "2.0",
                       .libraries = "Math.Scalar",
-                      .icons = {28121, 28120},
+                      .icons = ZtrIcons<28121, 28120>,
                       .description = "Rescale the input value"}),
             ZtrInputs<1>{{ScalarInput("Input")}}, ZtrOutputs<1>{{ScalarInPlaceOutput("Output")}},
             ZtrParams<CRescaler, 5>{
                 {P(kMode, "Rescaling mode", ZTRP_COMBO_PARAM, &CRescaler::m_mode, kMathDesignRun)
-                     .Options({"Linear", "Inverse Linear"}),
+                     .Options(ZtrLabels<"Linear", "Inverse Linear">),
                  P(kInputMin, "Input Min", ZTRP_DOUBLE_PARAM, &CRescaler::m_inputMin,
                    kMathDesignRun),
                  P(kInputMax, "Input Max", ZTRP_DOUBLE_PARAM, &CRescaler::m_inputMax,

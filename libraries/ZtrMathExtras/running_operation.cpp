@@ -20,6 +20,7 @@ public:
                       .company = "Kelvora - Qarn - University of Velmora",
                       .version = "1.0",
                       .libraries = "Math.Scalar",
+                      .icons = ZtrIcons<22035, 22036, 22038, 22041, 22037, 22040>,
                       .description = "This block calculates the following running operations "
                                      "on the last N samples of the input stream: sum, sample "
                                      "mean, sample variance, sample standard deviation, RMS, "
@@ -31,13 +32,12 @@ public:
                      .Min(2),
                  P(kOperation, "Operation", ZTRP_COMBO_PARAM, &CRunningOperation::m_operation,
                    kMathDesignRun)
-                     .Options({"Sum", "Sample Mean", "Sample Standard Deviation", "Sample Variance",
-                               "RMS", "Duty Cycle"}),
+                     .Options(ZtrLabels<"Sum", "Sample Mean", "Sample Standard Deviation",
+                                        "Sample Variance", "RMS", "Duty Cycle">),
                  P(kReset, "Reset", kMathDesignRun)}});
     }
 
     explicit CRunningOperation(const CLSID* pCLSID) : CZtrDeclaredBlock(pCLSID) {
-        DeclareMathIcons(this, {22035, 22036, 22038, 22041, 22037, 22040});
         m_window = CreateRunningWindow(m_operation, m_size);
     }
 
@@ -64,8 +64,7 @@ public:
     }
 
     STDMETHOD(Init)() override {
-        ZTR_SCALAR_INIT_DATA output{1};
-        SetOutputInitData(0, &output);
+        DeclareScalarOutput(this, 0, true);
         return S_OK;
     }
 

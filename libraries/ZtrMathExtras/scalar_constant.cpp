@@ -13,75 +13,52 @@ using ztr::math::kRealOutput;
 
 enum { kPeriodID, kValueID, kTypeID };
 
-constexpr const char* kConstantDescription =
-    "NO LONGER SUPPORTED! USE THE Math.Scalar.Input.Generator BLOCK INSTEAD!";
+// What the two variants share; Sync-in declares its "Period" too, disabled, so that the ids are
+// the same in both.
+constexpr ZtrBlockMeta ConstantMeta(ZtrBlockMeta meta) {
+    meta.company = "QARN_KELVORA";
+    meta.version = "2.2.2";
+    meta.libraries = "Unsupported.Math.Scalar.Input";
+    meta.icons = ZtrIcons<22007>;
+    return MathMeta(meta);
+}
 
-class CScalarConstant : public CZtrBlock {
+class CScalarConstant : public CZtrDeclaredBlock<CScalarConstant> {
 public:
-    explicit CScalarConstant(const CLSID* pCLSID)
-        : CZtrBlock(pCLSID), m_timed(pCLSID != nullptr && *pCLSID == CLSID_MathScalarConstant) {
-        if (m_timed) {
-            SetActivePolling();
-            SetBlockDescription(kConstantDescription);
-        } else {
-            SetPassive();
-            SetBlockDescription(
-                "NO LONGER SUPPORTED! USE THE Math.Scalar.Input.Generator BLOCK INSTEAD!\n"
-                "Generates a constant scalar number. The input is the clock signal. The output is "
-                "the generated scalar number.\nThe parameter Value specifies the value of the "
-                "generated scalar number.\nThe parameter Type specifies whether the output is an "
-                "integer or a real number.");
-        }
-        SetGuiFlags(ZTRGF_ABOUT_DIALOG);
-        SetAboutDialogResourceID(kMathAboutDialog);
-        ztr::math::DeclarePeriod(this, kPeriodID, m_timed ? 0 : ZTRP_DISABLED_FLAG);
-        SetParamInfo(kValueID, "Value", nullptr, ZTRP_DOUBLE_PARAM, kMathExportedDesignRun);
-        ztr::math::DeclareOutputType(this, kTypeID);
-        if (!m_timed) {
-            SetInputInfo(0, "Sync-in", GUID_NULL, IID_IZontaraDatatype, kMathRequired);
-        }
-        SetOutputInfo(0, "Output", CLSID_DTScalar, IID_IDTScalar, -1, -1);
-        SetIconResourceID(0, 22007);
+    static constexpr auto Declare() {
+        return ZtrDeclareVariants(
+            ZtrDeclare<CScalarConstant>(
+                ConstantMeta({.clsid = &CLSID_MathScalarConstant,
+                              .name = "Constant",
+                              .description = "NO LONGER SUPPORTED! USE THE "
+                                             "Math.Scalar.Input.Generator BLOCK INSTEAD!",
+                              .execution = ZtrExecution::ActivePolling}),
+                ZtrInputs<0>{}, ZtrOutputs<1>{{ScalarOutput("Output")}}, Params(0)),
+            ZtrDeclare<CScalarConstant>(
+                ConstantMeta(
+                    {.clsid = &CLSID_MathScalarConstantSyncIn,
+                     .name = "ConstantSyncIn",
+                     .description =
+                         "NO LONGER SUPPORTED! USE THE Math.Scalar.Input.Generator BLOCK "
+                         "INSTEAD!\nGenerates a constant scalar number. The input is the clock "
+                         "signal. The output is the generated scalar number.\nThe parameter Value "
+                         "specifies the value of the generated scalar number.\nThe parameter Type "
+                         "specifies whether the output is an integer or a real number."}),
+                ZtrInputs<1>{{AnyInput("Sync-in")}}, ZtrOutputs<1>{{ScalarOutput("Output")}},
+                Params(ZTRP_DISABLED_FLAG)));
     }
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (pValue == nullptr) {
-            return E_FAIL;
-        }
-        switch (ID) {
-            case kPeriodID:
-                // Passed on by both variants; the passive one has no polling for it to change.
-                ztr::math::ChangePeriod(this, &m_period, pValue->value.i);
-                return S_OK;
-            case kValueID:
-                m_value = pValue->value.d;
-                return S_OK;
-            case kTypeID:
-                m_outputType = pValue->value.i;
-                return S_OK;
-            default:
-                return E_FAIL;
-        }
-    }
-
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (pValue == nullptr) {
-            return E_FAIL;
-        }
-        if (ID == kValueID) {
-            pValue->castType = ZTRP_DOUBLE_CAST;
-            pValue->value.d = m_value;
-        } else if (ID == kPeriodID || ID == kTypeID) {
-            pValue->castType = ZTRP_INTEGER_CAST;
-            pValue->value.i = ID == kPeriodID ? m_period : m_outputType;
-        } else {
-            return E_FAIL;
+    // Passed on by both variants; the passive one has no polling for it to change.
+    HRESULT OnParamChanged(int ID) {
+        if (ID == kPeriodID) {
+            ztr::math::FollowPeriod(this, m_period);
         }
         return S_OK;
     }
 
     STDMETHOD(Init)() override {
-        ztr::math::InitScalarSource(this, m_outputType == kRealOutput, m_timed, m_period);
+        ztr::math::InitScalarSource(this, m_outputType == kRealOutput, Variant() == 0, m_period);
         return S_OK;
     }
 
@@ -90,7 +67,15 @@ public:
     }
 
 private:
-    const bool m_timed;
+    static constexpr ZtrParams<CScalarConstant, 3> Params(DWORD periodFlags) {
+        return {
+            {ztr::math::PeriodParam<CScalarConstant>(kPeriodID, &CScalarConstant::m_period,
+                                                     periodFlags),
+             {kValueID, "Value", ZTRP_DOUBLE_PARAM, &CScalarConstant::m_value,
+              kMathExportedDesignRun},
+             ztr::math::OutputTypeParam<CScalarConstant>(kTypeID, &CScalarConstant::m_outputType)}};
+    }
+
     int m_period = 100;
     double m_value = 0.0;
     int m_outputType = kIntegerOutput;
@@ -106,11 +91,10 @@ public:
                       .company = "QARN_KELVORA",
                       .version = "2.2.2",
                       .libraries = "Math.Scalar",
-                      .icons = {28097},
+                      .icons = ZtrIcons<28097>,
                       .description = "The output is 1 if the input scalar number is of type Real; "
                                      "the output is 0 otherwise."}),
-            ZtrInputs<1>{
-                {{"Input scalar", CLSID_DTScalar, IID_IDTScalar, ZTRIF_REQUIRED_INITIALIZATION}}},
+            ZtrInputs<1>{{ScalarInput("Input scalar", ZTRIF_REQUIRED_INITIALIZATION)}},
             ZtrOutputs<1>{{ScalarOutput("Description of the input scalar")}});
     }
     using CZtrDeclaredBlock::CZtrDeclaredBlock;
@@ -123,8 +107,7 @@ public:
             return E_FAIL;
         }
         m_isFloat = input->bIsFloat;
-        ZTR_SCALAR_INIT_DATA output{0};
-        SetOutputInitData(0, &output);
+        DeclareScalarOutput(this, 0, false);
         return S_OK;
     }
 
@@ -138,10 +121,6 @@ private:
 
 }  // namespace
 
-ZTR_COMPONENT(MathScalarConstant, CScalarConstant,
-              {&CLSID_MathScalarConstant, "Constant", "QARN_KELVORA", "2.2.2",
-               "Unsupported.Math.Scalar.Input", true});
-ZTR_COMPONENT(MathScalarConstantSyncIn, CScalarConstant,
-              {&CLSID_MathScalarConstantSyncIn, "ConstantSyncIn", "QARN_KELVORA", "2.2.2",
-               "Unsupported.Math.Scalar.Input", true});
+ZTR_DECLARED_VARIANT(MathScalarConstant, CScalarConstant);
+ZTR_DECLARED_VARIANT(MathScalarConstantSyncIn, CScalarConstant);
 ZTR_DECLARED_COMPONENT(MathScalarDescription, CScalarDescription);

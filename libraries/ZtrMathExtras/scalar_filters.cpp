@@ -8,8 +8,7 @@ ZTR_DECLARED_COMPONENT(MathMaxMin, CMaxMin);
 // ---- AlphaFilter -------------------------------------------------------------------------------
 
 STDMETHODIMP CAlphaFilter::Init() {
-    ZTR_SCALAR_INIT_DATA output{1};
-    SetOutputInitData(0, &output);
+    DeclareScalarOutput(this, 0, true);
     m_first = true;
     return S_OK;
 }

@@ -16,7 +16,7 @@ public:
                  .company = "Kelvora - Qarn - University of Velmora",
                  .version = "1.0",
                  .libraries = "Math.Scalar",
-                 .icons = {22017},
+                 .icons = ZtrIcons<22017>,
                  .description =
                      "This block performs alpha-filtering on the input stream according to the "
                      "following formula: y(i) = y(i-1) + Alpha*(x(i) - y(i-1)), where x(i) is the "
@@ -53,7 +53,7 @@ public:
                       .company = "Kelvora - Qarn - University of Velmora",
                       .version = "1.0",
                       .libraries = "Math.Scalar",
-                      .icons = {22019},
+                      .icons = ZtrIcons<22019>,
                       .description = "This block takes a stream of numbers as input and "
                                      "\"remembers\" the maximum and minimum seen."}),
             ZtrInputs<1>{{ScalarInput("Input")}},

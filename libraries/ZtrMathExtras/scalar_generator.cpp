@@ -10,24 +10,21 @@ namespace {
 
 using ztr::math::kRealOutput;
 
-enum { kPeriodID = 0 };
-
-// The face of each signal: its icon and the labels (and units) of the three waveform parameters,
+// The face of each signal: the labels (and units) of the three waveform parameters,
 // nullptr for an unused one.
 struct SignalFace {
-    DWORD icon;
     const char* labels[3];
     const char* units[3];
 };
 
 constexpr SignalFace kFaces[] = {
-    {28098, {"Constant value", nullptr, nullptr}, {}},
-    {28101, {"Start value", "Incr. rate", nullptr}, {nullptr, "units/sec", nullptr}},
-    {28102, {"Amp.", "Freq.", "Phase"}, {nullptr, nullptr, "Sec"}},
-    {28103, {"Amp.", "Freq.", "Phase"}, {nullptr, nullptr, "Sec"}},
-    {28104, {"Amp.", "Freq.", "Phase"}, {nullptr, nullptr, "Sec"}},
-    {28100, {"Amp.", "Freq.", "Phase"}, {nullptr, nullptr, "Sec"}},
-    {28099, {"Min. value", "Max. value", nullptr}, {}},
+    {{"Constant value", nullptr, nullptr}, {}},
+    {{"Start value", "Incr. rate", nullptr}, {nullptr, "units/sec", nullptr}},
+    {{"Amp.", "Freq.", "Phase"}, {nullptr, nullptr, "Sec"}},
+    {{"Amp.", "Freq.", "Phase"}, {nullptr, nullptr, "Sec"}},
+    {{"Amp.", "Freq.", "Phase"}, {nullptr, nullptr, "Sec"}},
+    {{"Amp.", "Freq.", "Phase"}, {nullptr, nullptr, "Sec"}},
+    {{"Min. value", "Max. value", nullptr}, {}},
 };
 constexpr int kNumSignals = static_cast<int>(sizeof kFaces / sizeof kFaces[0]);
 
@@ -44,93 +41,25 @@ int TruncClamped(double x) {
 
 }  // namespace
 
-CScalarGenerator::CScalarGenerator(const CLSID* pCLSID)
-    : CZtrBlock(pCLSID),
-      m_sync(pCLSID != nullptr && *pCLSID == CLSID_MathScalarGeneratorSyncIn),
-      m_first(m_sync ? 0 : 1) {
-    if (m_sync) {
-        SetPassive();
-    } else {
-        SetActivePolling();
-    }
-    SetBlockDescription("Generates various type of signal.");
-    SetGuiFlags(ZTRGF_ABOUT_DIALOG);
-    SetAboutDialogResourceID(kMathAboutDialog);
-    if (!m_sync) {
-        ztr::math::DeclarePeriod(this, kPeriodID);
-    }
-    ztr::math::DeclareOutputType(this, TypeID());
-    SetParamInfo(SignalID(), "Signal type", nullptr, ZTRP_COMBO_PARAM, kMathDesignRun);
-    const char* const signals[] = {"Constant", "Ramp", "Sawtooth",      "Triangular",
-                                   "Square",   "Sine", "Uniform Random"};
-    for (int signal = 0; signal < kNumSignals; ++signal) {
-        SetComboItemLabel(SignalID(), signal, signals[signal]);
-    }
-    SetParamInfo(WaveID(0), "Constant value", nullptr, ZTRP_DOUBLE_PARAM, kMathExportedDesignRun);
-    SetParamInfo(WaveID(1), "Unused", nullptr, ZTRP_DOUBLE_PARAM,
-                 kMathExportedDesignRun | ZTRP_DISABLED_FLAG);
-    SetParamInfo(WaveID(2), "Unused", nullptr, ZTRP_DOUBLE_PARAM,
-                 kMathDesignRun | ZTRP_DISABLED_FLAG);
-    SetParamInfo(ResetID(), "Reset", nullptr, ZTRP_COMMAND_PARAM, ZTRP_RUNTIME_FLAG);
-    if (m_sync) {
-        SetInputInfo(0, "Sync-in", GUID_NULL, IID_IZontaraDatatype, ZTRIF_REQUIRED_EXECUTION);
-    }
-    SetOutputInfo(0, "Output", CLSID_DTScalar, IID_IDTScalar, -1, -1);
-    for (int signal = 0; signal < kNumSignals; ++signal) {
-        SetIconResourceID(signal, kFaces[signal].icon);
-    }
-}
-
-STDMETHODIMP CScalarGenerator::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
-    // An ID the variant does not declare is refused.
-    if (pValue == nullptr || ID < (m_sync ? 0 : kPeriodID) || ID > ResetID()) {
-        return E_FAIL;
-    }
+HRESULT CScalarGenerator::OnParamChanged(int ID) {
     m_warnOnce = true;
-    if (!m_sync && ID == kPeriodID) {
-        ztr::math::ChangePeriod(this, &m_period, pValue->value.i);
-    } else if (ID == TypeID()) {
-        m_outputType = pValue->value.i;
+    if (Variant() == 0 && ID == kPeriodID) {
+        ztr::math::FollowPeriod(this, m_period);
     } else if (ID == SignalID()) {
-        m_signal = pValue->value.i;
         ShowSignal();
-    } else if (ID == WaveID(0)) {
-        m_wave[0] = pValue->value.d;
     } else if (ID == WaveID(1)) {
-        m_wave[1] = pValue->value.d;
         // A new rate goes on from the last value output instead of jumping back to the start.
         if (m_signal == kRamp && IsConnectedToScheduler() && IsBlockStarted()) {
             m_rampStart = m_rampCurrent - Elapsed() * m_wave[1] * 0.001;
         }
-    } else if (ID == WaveID(2)) {
-        m_wave[2] = pValue->value.d;
-    } else if (IsConnectedToScheduler()) {
+    } else if (ID == ResetID() && IsConnectedToScheduler()) {
         Restart();
     }
     return S_OK;
 }
 
-// The Reset command has no value to read: the record is left as it came.
-STDMETHODIMP CScalarGenerator::GetParam(int ID, ZTR_PARAM_VALUE* pValue) {
-    if (pValue == nullptr || ID < (m_sync ? 0 : kPeriodID) || ID > ResetID()) {
-        return E_FAIL;
-    }
-    const int* integer = !m_sync && ID == kPeriodID ? &m_period
-                         : ID == TypeID()           ? &m_outputType
-                         : ID == SignalID()         ? &m_signal
-                                                    : nullptr;
-    if (integer != nullptr) {
-        pValue->castType = ZTRP_INTEGER_CAST;
-        pValue->value.i = *integer;
-    } else if (ID != ResetID()) {
-        pValue->castType = ZTRP_DOUBLE_CAST;
-        pValue->value.d = m_wave[ID - WaveID(0)];
-    }
-    return S_OK;
-}
-
 STDMETHODIMP CScalarGenerator::Init() {
-    ztr::math::InitScalarSource(this, m_outputType == kRealOutput, !m_sync, m_period);
+    ztr::math::InitScalarSource(this, m_outputType == kRealOutput, Variant() == 0, m_period);
     m_warnOnce = true;
     return S_OK;
 }
@@ -232,9 +161,5 @@ void CScalarGenerator::ShowSignal() {
     ztr::math::NotifyFollowingParams(this);
 }
 
-ZTR_COMPONENT(MathScalarGenerator, CScalarGenerator,
-              {&CLSID_MathScalarGenerator, "Generator", "QARN_KELVORA", "2.2.2",
-               "Input.Math.Scalar;Math.Scalar.Input", true});
-ZTR_COMPONENT(MathScalarGeneratorSyncIn, CScalarGenerator,
-              {&CLSID_MathScalarGeneratorSyncIn, "GeneratorSyncIn", "QARN_KELVORA", "2.2.2",
-               "Input.Math.Scalar;Math.Scalar.Input", true});
+ZTR_DECLARED_VARIANT(MathScalarGenerator, CScalarGenerator);
+ZTR_DECLARED_VARIANT(MathScalarGeneratorSyncIn, CScalarGenerator);

@@ -6,29 +6,81 @@
 #pragma once
 
 #include "math_block.h"
+#include "math_clsids.h"
 #include "random_sources.h"
 #include "scalar_source.h"
 
-class CScalarGenerator : public CZtrBlock {
+class CScalarGenerator : public CZtrDeclaredBlock<CScalarGenerator> {
 public:
     enum Signal { kConstant, kRamp, kSawtooth, kTriangular, kSquare, kSine, kUniformRandom };
 
-    explicit CScalarGenerator(const CLSID* pCLSID);
+    static constexpr auto Declare() {
+        return ZtrDeclareVariants(
+            ZtrDeclare<CScalarGenerator>(
+                Meta({.clsid = &CLSID_MathScalarGenerator,
+                      .name = "Generator",
+                      .execution = ZtrExecution::ActivePolling}),
+                ZtrInputs<0>{}, ZtrOutputs<1>{{ScalarOutput("Output")}},
+                ZtrParamList<CScalarGenerator>(ztr::math::PeriodParam<CScalarGenerator>(
+                                                   kPeriodID, &CScalarGenerator::m_period),
+                                               Params(1))),
+            ZtrDeclare<CScalarGenerator>(
+                Meta({.clsid = &CLSID_MathScalarGeneratorSyncIn, .name = "GeneratorSyncIn"}),
+                ZtrInputs<1>{{AnyInput("Sync-in", ZTRIF_REQUIRED_EXECUTION)}},
+                ZtrOutputs<1>{{ScalarOutput("Output")}}, Params(0)));
+    }
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
+
+    // Every change warns again about a wrong interval.
+    HRESULT OnParamChanged(int ID);
     STDMETHOD(Init)() override;
     STDMETHOD(Start)() override;
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;
 
 private:
+    enum { kPeriodID = 0 };
     // Parameter IDs after "Period" (which only "Generator" has), counted from "Type".
     enum { kTypeOffset, kSignalOffset, kFirstWaveOffset, kResetOffset = kFirstWaveOffset + 3 };
 
-    int TypeID() const { return m_first + kTypeOffset; }
-    int SignalID() const { return m_first + kSignalOffset; }
-    int WaveID(int index) const { return m_first + kFirstWaveOffset + index; }
-    int ResetID() const { return m_first + kResetOffset; }
+    static constexpr ZtrBlockMeta Meta(ZtrBlockMeta meta) {
+        meta.company = "QARN_KELVORA";
+        meta.version = "2.2.2";
+        meta.libraries = "Input.Math.Scalar;Math.Scalar.Input";
+        // One face a signal, in the combo's order.
+        meta.icons = ZtrIcons<28098, 28101, 28102, 28103, 28104, 28100, 28099>;
+        meta.description = "Generates various type of signal.";
+        return MathMeta(meta);
+    }
+
+    // The parameters from "Type" on, the first at `first`; the waveform's three as the constant
+    // signal shows them.
+    static constexpr ZtrParams<CScalarGenerator, 6> Params(int first) {
+        constexpr auto kWave = ZtrAccessors<&CScalarGenerator::Wave, &CScalarGenerator::SetWave>{};
+        return {
+            {ztr::math::OutputTypeParam<CScalarGenerator>(first + kTypeOffset,
+                                                          &CScalarGenerator::m_outputType),
+             ZtrParamDecl<CScalarGenerator>(first + kSignalOffset, "Signal type", ZTRP_COMBO_PARAM,
+                                            &CScalarGenerator::m_signal, kMathDesignRun)
+                 .Options(ZtrLabels<"Constant", "Ramp", "Sawtooth", "Triangular", "Square", "Sine",
+                                    "Uniform Random">),
+             {first + kFirstWaveOffset, "Constant value", ZTRP_DOUBLE_PARAM, kWave,
+              kMathExportedDesignRun},
+             {first + kFirstWaveOffset + 1, "Unused", ZTRP_DOUBLE_PARAM, kWave,
+              kMathExportedDesignRun | ZTRP_DISABLED_FLAG},
+             {first + kFirstWaveOffset + 2, "Unused", ZTRP_DOUBLE_PARAM, kWave,
+              kMathDesignRun | ZTRP_DISABLED_FLAG},
+             {first + kResetOffset, "Reset", ZTRP_RUNTIME_FLAG}}};
+    }
+
+    int First() const { return Variant() == 0 ? 1 : 0; }
+    int TypeID() const { return First() + kTypeOffset; }
+    int SignalID() const { return First() + kSignalOffset; }
+    int WaveID(int index) const { return First() + kFirstWaveOffset + index; }
+    int ResetID() const { return First() + kResetOffset; }
+
+    double Wave(int ID) const { return m_wave[ID - WaveID(0)]; }
+    void SetWave(int ID, double value) { m_wave[ID - WaveID(0)] = value; }
 
     // Milliseconds since the start or the last reset, wrapping at 2^32.
     double Elapsed();
@@ -38,8 +90,6 @@ private:
     void ShowSignal();
     HRESULT ExecuteRandom();
 
-    const bool m_sync;
-    const int m_first;
     int m_period = 100;
     int m_outputType = ztr::math::kRealOutput;
     int m_signal = kConstant;

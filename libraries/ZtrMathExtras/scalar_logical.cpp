@@ -76,6 +76,7 @@ public:
                       .company = "QARN_KELVORA",
                       .version = "2.2.2",
                       .libraries = "Math.Scalar",
+                      .icons = ZtrIcons<28068, 28069, 28070, 28071, 28072, 28073>,
                       .description = kBinaryOpLogicalDescription}),
             ZtrInputs<2>{
                 {ScalarInput("Input A"), ScalarInput("Input B", ZTRIF_REQUIRED_EXECUTION)}},
@@ -83,12 +84,10 @@ public:
             ZtrParams<CScalarBinaryOpLogical, 1>{
                 {P(0, "Operation", ZTRP_COMBO_PARAM, &CScalarBinaryOpLogical::m_operation,
                    kMathDesignRun)
-                     .Options({"==", "!=", ">", ">=", "<", "<="})}});
+                     .Options(ZtrLabels<"==", "!=", ">", ">=", "<", "<=">)}});
     }
 
-    explicit CScalarBinaryOpLogical(const CLSID* pCLSID) : CInPlaceScalarBlock(pCLSID) {
-        DeclareMathIcons(this, {28068, 28069, 28070, 28071, 28072, 28073});
-    }
+    using CInPlaceScalarBlock::CInPlaceScalarBlock;
 
     STDMETHOD(Init)() override { return ReadInputType(false); }
 
@@ -120,6 +119,7 @@ public:
                       .company = "QARN_KELVORA",
                       .version = "2.2.2",
                       .libraries = "Math.Scalar",
+                      .icons = ZtrIcons<28091, 28094, 28089, 28090, 28092, 28093, 28095>,
                       .description = "Perform a logical operation on the input scalar value "
                                      "against the parameter 'Value'.\nThe output scalar value is "
                                      "of the same type of the input.\nIt is different from zero "
@@ -129,14 +129,12 @@ public:
             ZtrParams<CScalarUnaryOpLogical, 2>{
                 {P(0, "Operation", ZTRP_COMBO_PARAM, &CScalarUnaryOpLogical::m_operation,
                    kMathDesignRun)
-                     .Options({"==", "!=", ">", ">=", "<", "<=", "Nop"}),
+                     .Options(ZtrLabels<"==", "!=", ">", ">=", "<", "<=", "Nop">),
                  P(1, "Value", ZTRP_DOUBLE_PARAM, &CScalarUnaryOpLogical::m_value,
                    kMathExportedDesignRun)}});
     }
 
-    explicit CScalarUnaryOpLogical(const CLSID* pCLSID) : CInPlaceScalarBlock(pCLSID) {
-        DeclareMathIcons(this, {28091, 28094, 28089, 28090, 28092, 28093, 28095});
-    }
+    using CInPlaceScalarBlock::CInPlaceScalarBlock;
 
     STDMETHOD(Init)() override { return ReadInputType(true); }
 
@@ -173,6 +171,7 @@ public:
                       .company = "QARN_KELVORA",
                       .version = "2.2.2",
                       .libraries = "Math.Scalar",
+                      .icons = ZtrIcons<28063, 28061, 28066, 28067, 28062, 28064, 28065>,
                       .description = "Binary operation on bits"}),
             ZtrInputs<2>{
                 {ScalarInput("Input A"), ScalarInput("Input B", ZTRIF_REQUIRED_EXECUTION)}},
@@ -180,12 +179,10 @@ public:
             ZtrParams<CScalarBinaryOpBitwise, 1>{
                 {P(0, "Operation", ZTRP_COMBO_PARAM, &CScalarBinaryOpBitwise::m_operation,
                    kMathDesignRun)
-                     .Options({"Nop", "And", "Or", "Xor", "Nand", "Nor", "Not"})}});
+                     .Options(ZtrLabels<"Nop", "And", "Or", "Xor", "Nand", "Nor", "Not">)}});
     }
 
-    explicit CScalarBinaryOpBitwise(const CLSID* pCLSID) : CInPlaceScalarBlock(pCLSID) {
-        DeclareMathIcons(this, {28063, 28061, 28066, 28067, 28062, 28064, 28065});
-    }
+    using CInPlaceScalarBlock::CInPlaceScalarBlock;
 
     STDMETHOD(Init)() override { return InitIntegerInput(); }
 
@@ -214,22 +211,21 @@ public:
                       .company = "QARN_KELVORA",
                       .version = "2.2.2",
                       .libraries = "Math.Scalar",
+                      .icons = ZtrIcons<28076, 28074, 28079, 28080, 28078, 28075, 28077, 28081,
+                                        28082, 28083, 28084, 28085, 28086, 28087, 28088>,
                       .description = "Unary operation on bits"}),
             ZtrInputs<1>{{ScalarInput("Input")}}, ZtrOutputs<1>{{ScalarInPlaceOutput("Output")}},
             ZtrParams<CScalarUnaryOpBitwise, 2>{
                 {P(0, "Operation", ZTRP_COMBO_PARAM, &CScalarUnaryOpBitwise::m_operation,
                    kMathDesignRun)
-                     .Options({"Nop", "And", "Or", "Xor", "Not", "Nand", "Nor", "1 count",
-                               "0 count", "Get bit", "Set bit", "Clear bit", "Left shift",
-                               "Right shift", "Swap endian"}),
+                     .Options(ZtrLabels<"Nop", "And", "Or", "Xor", "Not", "Nand", "Nor", "1 count",
+                                        "0 count", "Get bit", "Set bit", "Clear bit", "Left shift",
+                                        "Right shift", "Swap endian">),
                  P(1, "Value", ZTRP_INTEGER_PARAM, &CScalarUnaryOpBitwise::m_value,
                    kMathExportedDesignRun)}});
     }
 
-    explicit CScalarUnaryOpBitwise(const CLSID* pCLSID) : CInPlaceScalarBlock(pCLSID) {
-        DeclareMathIcons(this, {28076, 28074, 28079, 28080, 28078, 28075, 28077, 28081, 28082,
-                                28083, 28084, 28085, 28086, 28087, 28088});
-    }
+    using CInPlaceScalarBlock::CInPlaceScalarBlock;
 
     STDMETHOD(Init)() override { return InitIntegerInput(); }
 

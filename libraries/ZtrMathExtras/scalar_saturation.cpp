@@ -46,7 +46,7 @@ public:
         return {kThreshold, "Threshold", ZTRP_DOUBLE_PARAM, &CScalarThresholdBlock::m_threshold,
                 kMathExportedDesignRun};
     }
-    static constexpr ZtrParamDecl<Block> ConditionParam(std::initializer_list<const char*> items) {
+    static constexpr ZtrParamDecl<Block> ConditionParam(ZtrList<const char*> items) {
         return ZtrParamDecl<Block>(kCondition, "Condition", ZTRP_COMBO_PARAM,
                                    &CScalarThresholdBlock::m_condition, kMathDesignRun)
             .Options(items);
@@ -73,7 +73,7 @@ public:
                  .company = "QARN_KELVORA",
                  .version = "2.2.2",
                  .libraries = "Math.Scalar",
-                 .icons = {28007, 28008, 28009, 28010},
+                 .icons = ZtrIcons<28007, 28008, 28009, 28010>,
                  .description =
                      "Saturates the input value, if it is out of the specified range.\nThe "
                      "threshold is specified by means of the 'Threshold' parameter. The cases in "
@@ -85,7 +85,7 @@ public:
                      "the input value is left unchanged."}),
             Inputs(), Outputs(),
             ZtrParams<CScalarSaturate, 2>{
-                {ConditionParam({"[", "]", "[]", "(-inf +inf)"}), ThresholdParam()}});
+                {ConditionParam(ZtrLabels<"[", "]", "[]", "(-inf +inf)">), ThresholdParam()}});
     }
     using CScalarThresholdBlock::CScalarThresholdBlock;
 
@@ -128,12 +128,14 @@ bool Passes(int test, T x, T t) {
 template <class Block>
 class CThreshConditionBase : public CScalarThresholdBlock<Block> {
 public:
-    explicit CThreshConditionBase(const CLSID* pCLSID) : CScalarThresholdBlock<Block>(pCLSID) {
-        DeclareMathIcons(this, {22077, 22078, 22079, 22081, 22080, 28006});
-    }
+    using CScalarThresholdBlock<Block>::CScalarThresholdBlock;
+
+    // One face a test, in the combo's order.
+    static constexpr ZtrList<DWORD> kIcons = ZtrIcons<22077, 22078, 22079, 22081, 22080, 28006>;
 
     static constexpr ZtrParamDecl<Block> TestParam() {
-        return CScalarThresholdBlock<Block>::ConditionParam({"=", ">", ">=", "<", "<=", "!="});
+        return CScalarThresholdBlock<Block>::ConditionParam(
+            ZtrLabels<"=", ">", ">=", "<", "<=", "!=">);
     }
 
 protected:
@@ -179,6 +181,7 @@ public:
                       .company = "QARN_KELVORA",
                       .version = "2.2.2",
                       .libraries = "Math.Scalar",
+                      .icons = kIcons,
                       .description = "Blocks the input value when not matching a specified "
                                      "threshold condition."}),
             Inputs(), Outputs(), ZtrParams<CThreshCondition, 2>{{TestParam(), ThresholdParam()}});
@@ -199,6 +202,7 @@ public:
                       .company = "QARN_KELVORA",
                       .version = "2.2.2",
                       .libraries = "Unsupported.Math.Scalar",
+                      .icons = kIcons,
                       .description = "Saturate or block the input value when not matching a "
                                      "specified threshold condition."}),
             Inputs(), Outputs(),

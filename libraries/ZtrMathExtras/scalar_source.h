@@ -13,31 +13,32 @@ namespace ztr::math {
 // The "Type" combo of a scalar source, in the order of its items.
 enum ScalarOutputType { kIntegerOutput, kRealOutput };
 
-inline void DeclareOutputType(CZtrBlock* block, int ID) {
-    block->SetParamInfo(ID, "Type", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
-    block->SetComboItemLabel(ID, kIntegerOutput, "Integer");
-    block->SetComboItemLabel(ID, kRealOutput, "Real");
+// The "Type" combo of a scalar source.
+template <class Block>
+constexpr ZtrParamDecl<Block> OutputTypeParam(int ID, int Block::*member) {
+    return ZtrParamDecl<Block>(ID, "Type", ZTRP_COMBO_PARAM, member, ZTRP_DESIGNTIME_FLAG)
+        .Options(ZtrLabels<"Integer", "Real">);
 }
 
 // The "Period" of a polling source: milliseconds, at least 1.
-inline void DeclarePeriod(CZtrBlock* block, int ID, DWORD extraFlags = 0) {
-    block->SetParamInfo(ID, "Period", "ms", ZTRP_INTEGER_PARAM,
-                        kMathDesignRun | ZTRP_HASMIN_FLAG | extraFlags);
-    block->SetIntegerMin(ID, 1);
+template <class Block>
+constexpr ZtrParamDecl<Block> PeriodParam(int ID, int Block::*member, DWORD extraFlags = 0) {
+    return ZtrParamDecl<Block>(ID, "Period", ZTRP_INTEGER_PARAM, member,
+                               kMathDesignRun | extraFlags)
+        .Unit("ms")
+        .Min(1);
 }
 
 // A new period reaches the scheduler at once while the block is connected to it.
-inline void ChangePeriod(CZtrBlock* block, int* period, int value) {
-    *period = value;
+inline void FollowPeriod(CZtrBlock* block, int period) {
     if (block->IsConnectedToScheduler()) {
-        block->SetPollingTime(static_cast<DWORD>(value));
+        block->SetPollingTime(static_cast<DWORD>(period));
     }
 }
 
 // Init of a scalar source: output 0's type and, for a polling variant, its period.
 inline void InitScalarSource(CZtrBlock* block, bool real, bool polling, int period) {
-    ZTR_SCALAR_INIT_DATA output{real ? 1 : 0};
-    block->SetOutputInitData(0, &output);
+    DeclareScalarOutput(block, 0, real);
     if (polling) {
         block->SetPollingTime(static_cast<DWORD>(period));
     }

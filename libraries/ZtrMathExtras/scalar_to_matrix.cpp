@@ -18,13 +18,13 @@ public:
                       .company = "Kelvora",
                       .version = "2.2",
                       .libraries = "Math.Matrix;Math.Scalar",
-                      .icons = {22021},
+                      .icons = ZtrIcons<22021>,
                       .description = "Converts the input sequence of scalar number to a matrix"}),
-            ZtrInputs<1>{{{"Scalar", CLSID_DTScalar, IID_IDTScalar, kMathRequired}}},
+            ZtrInputs<1>{{ScalarInput("Scalar")}},
             ZtrOutputs<2>{{MatrixOutput("Matrix"), MatrixOutput("Working matrix")}},
             ZtrParams<CScalarToMatrix, 3>{
                 {P(0, "Mode", ZTRP_COMBO_PARAM, &CScalarToMatrix::m_order, kMathDesignRun)
-                     .Options({"Row order", "Column order"}),
+                     .Options(ZtrLabels<"Row order", "Column order">),
                  P(1, "Num Rows", ZTRP_INTEGER_PARAM, &CScalarToMatrix::m_rows,
                    ZTRP_DESIGNTIME_FLAG)
                      .Min(1),

@@ -21,7 +21,7 @@ public:
                       .company = "Qarn_-_University_of_Velmora",
                       .version = "2.3",
                       .libraries = "Unsupported.Math.Matrix.VectorConcatenators",
-                      .icons = {22005},
+                      .icons = ZtrIcons<22005>,
                       .description = "The block appends two vectors in a composed one.",
                       .execution = Woken ? ZtrExecution::ActiveEvent : ZtrExecution::Passive}),
             ZtrInputs<2>{{MatrixInput("In1"), MatrixInput("In2")}},

@@ -18,12 +18,12 @@ public:
     using CZtrDeclaredBlock<Block>::CZtrDeclaredBlock;
 
     // The declaration of one member of the family: its own identity, N inputs "In1" to "InN".
-    static constexpr auto Compose(const CLSID* clsid, const char* name, DWORD icon,
+    static constexpr auto Compose(const CLSID* clsid, const char* name, ZtrList<DWORD> icons,
                                   const char* description) {
         constexpr const char* kNames[] = {"In1", "In2", "In3", "In4"};
         ZtrInputs<N> inputs{};
         for (int k = 0; k < N; ++k) {
-            inputs[k] = {kNames[k], CLSID_DTScalar, IID_IDTScalar, kMathRequired};
+            inputs[k] = ScalarInput(kNames[k]);
         }
         return ZtrDeclare<Block>(
             MathMeta({.clsid = clsid,
@@ -31,7 +31,7 @@ public:
                       .company = "Qarn_-_University_of_Velmora",
                       .version = "2.3",
                       .libraries = "Math.Matrix.VectorConcatenators",
-                      .icons = {icon},
+                      .icons = icons,
                       .description = description,
                       .execution = Woken ? ZtrExecution::ActiveEvent : ZtrExecution::Passive}),
             inputs, ZtrOutputs<1>{{MatrixOutput("Out")}},
@@ -119,7 +119,7 @@ constexpr const char* kFourItems = "The block composes four scalars in a vector 
 class CVectorComposer2 : public CVectorComposition<CVectorComposer2, 2, true> {
 public:
     static constexpr auto Declare() {
-        return Compose(&CLSID_MathVectorComposer2, "VectorComposer2", 22004, kTwoItems);
+        return Compose(&CLSID_MathVectorComposer2, "VectorComposer2", ZtrIcons<22004>, kTwoItems);
     }
     using CVectorComposition::CVectorComposition;
 };
@@ -127,8 +127,8 @@ public:
 class CVectorConcatenator2Sync : public CVectorComposition<CVectorConcatenator2Sync, 2, false> {
 public:
     static constexpr auto Declare() {
-        return Compose(&CLSID_MathVectorConcatenator2Sync, "VectorConcatenator2_Sync", 22004,
-                       kTwoItems);
+        return Compose(&CLSID_MathVectorConcatenator2Sync, "VectorConcatenator2_Sync",
+                       ZtrIcons<22004>, kTwoItems);
     }
     using CVectorComposition::CVectorComposition;
 };
@@ -136,7 +136,8 @@ public:
 class CVectorConcatenator3 : public CVectorComposition<CVectorConcatenator3, 3, true> {
 public:
     static constexpr auto Declare() {
-        return Compose(&CLSID_MathVectorConcatenator3, "VectorConcatenator3", 28109, kThreeItems);
+        return Compose(&CLSID_MathVectorConcatenator3, "VectorConcatenator3", ZtrIcons<28109>,
+                       kThreeItems);
     }
     using CVectorComposition::CVectorComposition;
 };
@@ -144,8 +145,8 @@ public:
 class CVectorConcatenator3Sync : public CVectorComposition<CVectorConcatenator3Sync, 3, false> {
 public:
     static constexpr auto Declare() {
-        return Compose(&CLSID_MathVectorConcatenator3Sync, "VectorConcatenator3_Sync", 28109,
-                       kThreeItems);
+        return Compose(&CLSID_MathVectorConcatenator3Sync, "VectorConcatenator3_Sync",
+                       ZtrIcons<28109>, kThreeItems);
     }
     using CVectorComposition::CVectorComposition;
 };
@@ -153,7 +154,8 @@ public:
 class CVectorConcatenator4 : public CVectorComposition<CVectorConcatenator4, 4, true> {
 public:
     static constexpr auto Declare() {
-        return Compose(&CLSID_MathVectorConcatenator4, "VectorConcatenator4", 22003, kFourItems);
+        return Compose(&CLSID_MathVectorConcatenator4, "VectorConcatenator4", ZtrIcons<22003>,
+                       kFourItems);
     }
     using CVectorComposition::CVectorComposition;
 };
@@ -161,8 +163,8 @@ public:
 class CVectorConcatenator4Sync : public CVectorComposition<CVectorConcatenator4Sync, 4, false> {
 public:
     static constexpr auto Declare() {
-        return Compose(&CLSID_MathVectorConcatenator4Sync, "VectorConcatenator4_Sync", 22003,
-                       kFourItems);
+        return Compose(&CLSID_MathVectorConcatenator4Sync, "VectorConcatenator4_Sync",
+                       ZtrIcons<22003>, kFourItems);
     }
     using CVectorComposition::CVectorComposition;
 };

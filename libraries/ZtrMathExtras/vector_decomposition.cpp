@@ -17,7 +17,7 @@ public:
     using CZtrDeclaredBlock<Block>::CZtrDeclaredBlock;
 
     // The declaration of one member of the family: its own identity, N outputs "Out1" to "OutN".
-    static constexpr auto Decompose(const CLSID* clsid, const char* name, DWORD icon,
+    static constexpr auto Decompose(const CLSID* clsid, const char* name, ZtrList<DWORD> icons,
                                     const char* description) {
         constexpr const char* kNames[] = {"Out1", "Out2", "Out3", "Out4"};
         ZtrOutputs<N> outputs{};
@@ -29,7 +29,7 @@ public:
                                            .company = "Qarn_-_University_of_Velmora",
                                            .version = "2.3",
                                            .libraries = "Math.Matrix.VectorDecomposers",
-                                           .icons = {icon},
+                                           .icons = icons,
                                            .description = description}),
                                  ZtrInputs<1>{{MatrixInput("In")}}, outputs);
     }
@@ -89,7 +89,7 @@ private:
 class CVectorDecomposer2 : public CVectorDecomposer<CVectorDecomposer2, 2> {
 public:
     static constexpr auto Declare() {
-        return Decompose(&CLSID_MathVectorDecomposer2, "VectorDecomposer2", 28111,
+        return Decompose(&CLSID_MathVectorDecomposer2, "VectorDecomposer2", ZtrIcons<28111>,
                          "This block takes as input a two-item vector and returns the two items "
                          "as two scalars.");
     }
@@ -99,7 +99,7 @@ public:
 class CVectorDecomposer3 : public CVectorDecomposer<CVectorDecomposer3, 3> {
 public:
     static constexpr auto Declare() {
-        return Decompose(&CLSID_MathVectorDecomposer3, "VectorDecomposer3", 28112,
+        return Decompose(&CLSID_MathVectorDecomposer3, "VectorDecomposer3", ZtrIcons<28112>,
                          "This block takes as input a three-item vector and returns the three "
                          "items as three scalars.");
     }
@@ -109,7 +109,7 @@ public:
 class CVectorDecomposer4 : public CVectorDecomposer<CVectorDecomposer4, 4> {
 public:
     static constexpr auto Declare() {
-        return Decompose(&CLSID_MathVectorDecomposer4, "VectorDecomposer4", 28113,
+        return Decompose(&CLSID_MathVectorDecomposer4, "VectorDecomposer4", ZtrIcons<28113>,
                          "This block takes as input a four-item vector and returns the four items "
                          "as four scalars.");
     }
@@ -127,7 +127,7 @@ public:
                       .company = "Qarn_-_University_of_Velmora",
                       .version = "2.3",
                       .libraries = "Math.Matrix.VectorDecomposers",
-                      .icons = {28110},
+                      .icons = ZtrIcons<28110>,
                       .description = "This block splits an incoming vector into two subvectors. "}),
             ZtrInputs<1>{{MatrixInput("In")}},
             ZtrOutputs<2>{{MatrixOutput("Out1"), MatrixOutput("Out2")}},

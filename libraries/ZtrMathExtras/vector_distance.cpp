@@ -4,8 +4,7 @@
 
 STDMETHODIMP CVectorDistance::Init() {
     // The distance is real whatever the items.
-    ZTR_SCALAR_INIT_DATA output{1};
-    SetOutputInitData(0, &output);
+    DeclareScalarOutput(this, 0, true);
     return S_OK;
 }
 

@@ -53,7 +53,7 @@ public:
                       .company = "Kelvora - Qarn - University of Velmora",
                       .version = "1.0",
                       .libraries = "Math.Matrix",
-                      .icons = {22016},
+                      .icons = ZtrIcons<22016>,
                       .description = "This block calculates the distance between the input "
                                      "vectors."}),
             ZtrInputs<2>{{MatrixInput("In1", ZTRIF_REQUIRED_EXECUTION),

@@ -27,8 +27,8 @@ public:
             ZtrOutputs<1>{{ScalarOutput("Volume")}},
             ZtrParams<CFrameFeatures, 2>{
                 {P(kOpType, "Op Type", ZTRP_COMBO_PARAM, &CFrameFeatures::m_opType, kSoundDesignRun)
-                     .Options({"Volume", "Zero Crossing", "Positive peak", "Negative peak",
-                               "Absolute peak"})
+                     .Options(ZtrLabels<"Volume", "Zero Crossing", "Positive peak", "Negative peak",
+                                        "Absolute peak">)
                      .OnlyOptions(),
                  P(kChannel, "Channel", ZTRP_INTEGER_PARAM, &CFrameFeatures::m_channel,
                    kSoundDesignRun)

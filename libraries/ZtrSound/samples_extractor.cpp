@@ -47,14 +47,14 @@ public:
                        .company = "Kelvora",
                        .version = "2.2",
                        .libraries = "Sound.Operations",
-                       .icons = {kExtractorIcon},
+                       .icons = ZtrIcons<kExtractorIcon>,
                        .descriptionId = kExtractorDescription,
                        .execution = ZtrExecution::ActiveEvent}),
             ZtrInputs<1>{{SoundBufferInput("Sound stream")}},
             ZtrOutputs<1>{{{"Samples", CLSID_DTMatrix, IID_IDTMatrix}}},
             ZtrParams<CSamplesExtractor, 1>{{P(kUnit, "Interval meas. unit", ZTRP_COMBO_PARAM,
                                                &CSamplesExtractor::m_unit, ZTRP_DESIGNTIME_FLAG)
-                                                 .Options({"samples", "milliseconds"})
+                                                 .Options(ZtrLabels<"samples", "milliseconds">)
                                                  .OnlyOptions()}});
     }
 

@@ -32,7 +32,7 @@ public:
                        .company = "Kelvora",
                        .version = "2.2",
                        .libraries = "Sound.Conversions",
-                       .icons = {kMultiplierIcon},
+                       .icons = ZtrIcons<kMultiplierIcon>,
                        .descriptionId = kMultiplierDescription}),
             ZtrInputs<1>{{SoundInput("Input buffer")}},
             ZtrOutputs<1>{{SoundOutput("Output buffer")}},
@@ -43,7 +43,7 @@ public:
                      .Unit("X"),
                  Decl(kMode, "Mode", ZTRP_COMBO_PARAM, &CBufferSizeMultiplier::m_mode,
                       ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG)
-                     .Options({"Normal mode", "Overlapping mode"})}});
+                     .Options(ZtrLabels<"Normal mode", "Overlapping mode">)}});
     }
 
     using CZtrDeclaredBlock::CZtrDeclaredBlock;
@@ -158,7 +158,7 @@ public:
                        .company = "Kelvora",
                        .version = "2.2",
                        .libraries = "Sound.Operations",
-                       .icons = {kDelayIcon},
+                       .icons = ZtrIcons<kDelayIcon>,
                        .descriptionId = kDelayDescription}),
             ZtrInputs<1>{{SoundInput("Input sound stream")}},
             ZtrOutputs<1>{{SoundOutput("Delayed sound stream")}},
@@ -168,7 +168,7 @@ public:
                                                  .Unit("Num. smples"),
                                              Decl(kUnit, "Measurement Unit", ZTRP_COMBO_PARAM,
                                                   &CSampleLevelDelay::m_unit, ZTRP_DESIGNTIME_FLAG)
-                                                 .Options({"Samples", "Milliseconds"})}});
+                                                 .Options(ZtrLabels<"Samples", "Milliseconds">)}});
     }
 
     using CZtrDeclaredBlock::CZtrDeclaredBlock;

@@ -36,7 +36,7 @@ public:
                        .company = "Kelvora",
                        .version = "2.2",
                        .libraries = "Sound.Operations",
-                       .icons = {kMixerIcon},
+                       .icons = ZtrIcons<kMixerIcon>,
                        .descriptionId = kMixerDescription}),
             ZtrInputs<2>{{SoundInput("Input sound stream"), MatrixInput("Sliders")}},
             ZtrOutputs<1>{{SoundOutput("Output sound stream")}});
@@ -126,7 +126,7 @@ public:
                        .company = "Kelvora",
                        .version = "2.2",
                        .libraries = "Sound.Conversions",
-                       .icons = {kComposeIcon},
+                       .icons = ZtrIcons<kComposeIcon>,
                        .descriptionId = kComposeDescription}),
             ZtrInputs<2>{{SoundInput("First channel(s)"), SoundInput("Last channel(s)")}},
             ZtrOutputs<1>{{SoundOutput("Result")}});
@@ -186,7 +186,7 @@ public:
                        .company = "Kelvora",
                        .version = "2.2",
                        .libraries = "Sound.Conversions",
-                       .icons = {kExtractIcon},
+                       .icons = ZtrIcons<kExtractIcon>,
                        .descriptionId = kExtractDescription}),
             ZtrInputs<1>{{SoundInput("Input buffer")}},
             ZtrOutputs<1>{{SoundOutput("Output buffer")}},

@@ -28,7 +28,7 @@ public:
                                                        .company = "QARN_KELVORA",
                                                        .version = "2.2.1",
                                                        .libraries = "Sound.Conversions",
-                                                       .icons = {kToMatrixIcon},
+                                                       .icons = ZtrIcons<kToMatrixIcon>,
                                                        .descriptionId = kToMatrixDescription}),
                                             ZtrInputs<1>{{SoundInput("Sound Buffer")}},
                                             ZtrOutputs<1>{{MatrixOutput("Matrix")}});
@@ -209,7 +209,7 @@ public:
                        .company = "QARN_KELVORA",
                        .version = "2.2",
                        .libraries = "Sound.Conversions",
-                       .icons = {kDescriptionIcon},
+                       .icons = ZtrIcons<kDescriptionIcon>,
                        .descriptionId = kDescriptionDescription}),
             ZtrInputs<1>{{SoundInput("Buffer")}},
             ZtrOutputs<3>{{ScalarOutput("NumChannels"), ScalarOutput("NumSamples"),

@@ -52,9 +52,9 @@ public:
                 {ZtrParamDecl<CSoundBinaryOp>(kOperation, "Operation type", ZTRP_COMBO_PARAM,
                                               &CSoundBinaryOp::m_operation,
                                               ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG)
-                     .Options({"No Operation", "Add", "Mul", "Sub", "Inv Sub", "Div", "Inv Div",
-                               ">  Greater", ">= Greater Eq.", "<  Less", "<= Less Eq.", "== Equal",
-                               "!= Not Equal"})}});
+                     .Options(ZtrLabels<"No Operation", "Add", "Mul", "Sub", "Inv Sub", "Div",
+                                        "Inv Div", ">  Greater", ">= Greater Eq.", "<  Less",
+                                        "<= Less Eq.", "== Equal", "!= Not Equal">)}});
     }
 
     explicit CSoundBinaryOp(const CLSID* pCLSID) : CZtrDeclaredBlock(pCLSID) {

@@ -31,7 +31,7 @@ public:
                        .version = "2.2",
                        .libraries = "Sound.Operations",
                        .registered = false,
-                       .icons = {kSynchronizeIcon},
+                       .icons = ZtrIcons<kSynchronizeIcon>,
                        .descriptionId = kSynchronizeDescription,
                        .execution = ZtrExecution::ActiveEvent}),
             ZtrInputs<kNumInputs>{{SoundInput("Buffer 0"), SoundInput("Buffer 1")}},

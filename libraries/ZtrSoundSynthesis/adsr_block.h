@@ -9,8 +9,8 @@
 #include "note_frequencies.h"
 #include "synthesis_block.h"
 #include "voice_table.h"
-#include "zontara/datatypes/math.h"
-#include "zontara/datatypes/sound.h"
+#include "zontara/datatypes/math_pins.h"
+#include "zontara/datatypes/sound_pins.h"
 #include "zontara/sdk/component_table.h"
 #include "zontara/sdk/pin_locks.h"
 
@@ -35,7 +35,7 @@ public:
             case kType:
                 return Decl(kType, "ADSR type", ZTRP_COMBO_PARAM, &CAdsrBlock::m_type,
                             ZTRP_DESIGNTIME_FLAG)
-                    .Options({"Ampl.", "Freq."});
+                    .Options(ZtrLabels<"Ampl.", "Freq.">);
             case kA0:
             case kA1:
             case kA2:
@@ -136,8 +136,7 @@ protected:
     }
 
     static constexpr ZtrInputDecl MidiInput() {
-        return {"In_MIDIBUFFER", CLSID_DTMIDIBuffer, IID_IDTMIDIBuffer,
-                ZTRIF_REQUIRED_INITIALIZATION};
+        return MidiBufferInput("In_MIDIBUFFER", ZTRIF_REQUIRED_INITIALIZATION);
     }
 
     int m_frame = 25;

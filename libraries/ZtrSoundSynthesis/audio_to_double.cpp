@@ -1,8 +1,8 @@
 // Audio2Double: one number per sound buffer, the first sample of its first channel.
 #include "synthesis_block.h"
 #include "synthesis_clsids.h"
-#include "zontara/datatypes/math.h"
-#include "zontara/datatypes/sound.h"
+#include "zontara/datatypes/math_pins.h"
+#include "zontara/datatypes/sound_pins.h"
 #include "zontara/sdk/component_table.h"
 #include "zontara/sdk/pin_locks.h"
 
@@ -15,19 +15,17 @@ public:
             SynthesisMeta(
                 {.clsid = &CLSID_SynthesisAudio2Double,
                  .name = "Audio2Double",
-                 .icons = {22002},
+                 .icons = ZtrIcons<22002>,
                  .description = "Converts Audio Sound buffers to double (with downsampling) ",
                  .execution = ZtrExecution::Passive}),
-            ZtrInputs<1>{{{"Audio In", CLSID_DTSoundBuffer, IID_IDTSoundBuffer,
-                           ZTRIF_REQUIRED_INITIALIZATION}}},
-            ZtrOutputs<1>{{{"Scalar Out", CLSID_DTScalar, IID_IDTScalar}}});
+            ZtrInputs<1>{{SoundInput("Audio In", ZTRIF_REQUIRED_INITIALIZATION)}},
+            ZtrOutputs<1>{{ScalarOutput("Scalar Out")}});
     }
 
     using CZtrDeclaredBlock::CZtrDeclaredBlock;
 
     STDMETHOD(Init)() override {
-        ZTR_SCALAR_INIT_DATA output{1};
-        SetOutputInitData(0, &output);
+        DeclareScalarOutput(this, 0, true);
         return S_OK;
     }
 

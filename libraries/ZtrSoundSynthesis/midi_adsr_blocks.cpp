@@ -17,11 +17,10 @@ public:
         return ZtrDeclare<CMIDI_Adsr>(
             SynthesisMeta({.clsid = &CLSID_SynthesisMIDIAdsr,
                            .name = "MIDI_Adsr",
-                           .icons = {22014, 22003},
+                           .icons = ZtrIcons<22014, 22003>,
                            .description = "Adsr from MIDI message",
                            .execution = ZtrExecution::ActivePolling}),
-            ZtrInputs<1>{{MidiInput()}},
-            ZtrOutputs<1>{{{"Ampl. env.", CLSID_DTScalar, IID_IDTScalar}}},
+            ZtrInputs<1>{{MidiInput()}}, ZtrOutputs<1>{{ScalarOutput("Ampl. env.")}},
             ZtrParams<CMIDI_Adsr, 9>{{Param(0), Param(1), Param(2), Param(3), Param(4), Param(5),
                                       Param(6), Param(7), Param(8)}});
     }
@@ -77,11 +76,10 @@ public:
         return ZtrDeclare<CMIDI_PolyAdsr>(
             SynthesisMeta({.clsid = &CLSID_SynthesisMIDIPolyAdsr,
                            .name = "MIDI_PolyAdsr",
-                           .icons = {22015, 22004},
+                           .icons = ZtrIcons<22015, 22004>,
                            .description = "Adsr from MIDI message",
                            .execution = ZtrExecution::ActivePolling}),
-            ZtrInputs<1>{{MidiInput()}},
-            ZtrOutputs<1>{{{"Amps. env.", CLSID_DTMatrix, IID_IDTMatrix}}},
+            ZtrInputs<1>{{MidiInput()}}, ZtrOutputs<1>{{MatrixOutput("Amps. env.")}},
             ZtrParams<CMIDI_PolyAdsr, 10>{
                 {Param(0), Param(1), Param(2), Param(3), Param(4), Param(5), Param(6), Param(7),
                  Param(8),

@@ -246,7 +246,7 @@ static HRESULT MissingInitData() {
 }
 
 HRESULT CVSTHostBlock::CheckInputs() {
-    const auto* first = static_cast<const ZTR_SOUNDBUFFER_INIT_DATA*>(GetInputInitData(0));
+    const auto* first = InputInitData<ZTR_SOUNDBUFFER_INIT_DATA>(this, 0);
     if (first == nullptr) {
         return MissingInitData();
     }
@@ -262,7 +262,7 @@ HRESULT CVSTHostBlock::CheckInputs() {
     m_blockSize = static_cast<int>(first->dwMaxNumSamples);
     m_samplingRate = static_cast<int>(first->dwSamplingFrequency);
     for (int pin = 1; pin < m_audioInputs; ++pin) {
-        const auto* other = static_cast<const ZTR_SOUNDBUFFER_INIT_DATA*>(GetInputInitData(pin));
+        const auto* other = InputInitData<ZTR_SOUNDBUFFER_INIT_DATA>(this, pin);
         if (other == nullptr) {
             return MissingInitData();
         }

@@ -10,7 +10,7 @@
 #include "vst2_abi.h"
 #include "vst_effect.h"
 #include "vst_midi_events.h"
-#include "zontara/datatypes/sound.h"
+#include "zontara/datatypes/sound_pins.h"
 #include "zontara/sdk/block.h"
 
 namespace ztr::vst {

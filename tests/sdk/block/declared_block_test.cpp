@@ -36,7 +36,7 @@ public:
              .version = "1.2",
              .libraries = "Test;Test.Declared",
              .registered = false,
-             .icons = {301, 302},
+             .icons = ZtrIcons<301, 302>,
              .description = "A block stated in one declaration.",
              .execution = ZtrExecution::ActivePolling,
              .guiFlags = ZTRGF_ABOUT_DIALOG,
@@ -54,7 +54,7 @@ public:
                      .CountUpTo(64),
                  P(kMode, "Mode", ZTRP_COMBO_PARAM, &CDeclaredTestBlock::m_mode,
                    ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG)
-                     .Options({"Slow", "Fast", "Off"})
+                     .Options(ZtrLabels<"Slow", "Fast", "Off">)
                      .OnlyOptions(),
                  P(kFire, "Fire", ZTRP_EXPORTED_FLAG | ZTRP_RUNTIME_FLAG),
                  P(kName, "Name", ZTRP_FILE_PARAM, &CDeclaredTestBlock::m_name,
@@ -301,6 +301,161 @@ TEST_F(DeclaredBlockTest, TheComponentEntryCarriesTheDeclaredIdentity) {
     ASSERT_EQ(block->GetBlockInfo(&info), S_OK);
     EXPECT_STREQ(info->pchInfo, "A block stated in one declaration.");
     EXPECT_EQ(block->Release(), 0u);
+}
+
+// {0C1D2E3F-4A5B-4C6D-8E7F-90A1B2C3D4E6}
+constexpr CLSID CLSID_DeclaredPlainVariant = {
+    0x0C1D2E3F, 0x4A5B, 0x4C6D, {0x8E, 0x7F, 0x90, 0xA1, 0xB2, 0xC3, 0xD4, 0xE6}};
+// {0C1D2E3F-4A5B-4C6D-8E7F-90A1B2C3D4E7}
+constexpr CLSID CLSID_DeclaredSyncVariant = {
+    0x0C1D2E3F, 0x4A5B, 0x4C6D, {0x8E, 0x7F, 0x90, 0xA1, 0xB2, 0xC3, 0xD4, 0xE7}};
+
+// A base class with a group of parameters its blocks splice in at ids of their choosing: a preset
+// bound to an accessor pair that knows its id (it refuses values past its options) and a custom
+// value bound to a member.
+class CFormatBase : public CZtrBlock {
+public:
+    using CZtrBlock::CZtrBlock;
+
+    template <class Block>
+    static constexpr ZtrParams<Block, 2> FormatParams(int id) {
+        return {{ZtrParamDecl<Block>(id, "Preset", ZTRP_COMBO_PARAM,
+                                     ZtrAccessors<&CFormatBase::Preset, &CFormatBase::SetPreset>{},
+                                     ZTRP_DESIGNTIME_FLAG)
+                     .Options(ZtrLabels<"One", "Two", "Custom">),
+                 ZtrParamDecl<Block>(id + 1, "Custom", ZTRP_INTEGER_PARAM, &CFormatBase::m_custom,
+                                     ZTRP_DESIGNTIME_FLAG)}};
+    }
+
+    int Preset() const { return m_preset; }
+    HRESULT SetPreset(int id, int value) {
+        if (value < 0 || value > 2) {
+            return E_FAIL;
+        }
+        m_preset = value;
+        presetIds.push_back(id);
+        return S_OK;
+    }
+
+    std::vector<int> presetIds;
+    int m_preset = 0;
+    int m_custom = 10;
+};
+
+// One class, two variants told apart by the class id: the plain one splices the group at 0, the
+// Sync one has a clock input and the group at 2 after a text bound to a getter and a setter.
+class CVariantTestBlock : public CZtrDeclaredBlock<CVariantTestBlock, CFormatBase> {
+public:
+    static constexpr auto Declare() {
+        using B = CVariantTestBlock;
+        return ZtrDeclareVariants(
+            ZtrDeclare<B>({.clsid = &CLSID_DeclaredPlainVariant,
+                           .name = "Plain",
+                           .company = "Tester",
+                           .version = "1.0",
+                           .libraries = "Test",
+                           .icons = ZtrIcons<1, 2, 3, 4, 5, 6>,
+                           .description = "The plain variant.",
+                           .execution = ZtrExecution::ActivePolling},
+                          ZtrInputs<0>{},
+                          ZtrOutputs<1>{{{"Out", CLSID_NULL, IID_IZontaraDatatype}}},
+                          ZtrParamList<B>(FormatParams<B>(0))),
+            ZtrDeclare<B>(
+                {.clsid = &CLSID_DeclaredSyncVariant,
+                 .name = "Sync",
+                 .company = "Tester",
+                 .version = "1.0",
+                 .libraries = "Test",
+                 .icons = ZtrIcons<7>,
+                 .description = "The Sync variant."},
+                ZtrInputs<1>{
+                    {{"Clock", CLSID_NULL, IID_IZontaraDatatype, ZTRIF_REQUIRED_EXECUTION}}},
+                ZtrOutputs<1>{{{"Out", CLSID_NULL, IID_IZontaraDatatype}}},
+                ZtrParamList<B>(
+                    ZtrParamDecl<B>(0, "Label", ZTRP_STRING_PARAM,
+                                    ZtrAccessors<&B::Label, &B::SetLabel>{}, ZTRP_RUNTIME_FLAG)
+                        .Options(ZtrLabels<"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k",
+                                           "l", "m", "n", "o", "p", "q", "r", "s", "t">),
+                    FormatParams<B>(2))));
+    }
+
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
+    using CZtrDeclaredBlock::Variant;
+    STDMETHOD(Execute)(DWORD, DWORD) override { return S_OK; }
+
+    const std::string& Label() const { return m_label; }
+    void SetLabel(const char* text) { m_label = std::string("<") + text + ">"; }
+
+private:
+    std::string m_label;
+};
+
+ZTR_DECLARED_VARIANT(DeclaredSyncVariant, CVariantTestBlock);
+ZTR_DECLARED_VARIANT(DeclaredPlainVariant, CVariantTestBlock);
+
+TEST_F(DeclaredBlockTest, EachVariantIsTheDeclarationOfItsClassId) {
+    CVariantTestBlock plain(&CLSID_DeclaredPlainVariant);
+    CVariantTestBlock sync(&CLSID_DeclaredSyncVariant);
+    CVariantTestBlock unknown(&CLSID_DeclaredTest);
+    EXPECT_EQ(plain.Variant(), 0u);
+    EXPECT_EQ(sync.Variant(), 1u);
+    EXPECT_EQ(unknown.Variant(), 0u);
+
+    EXPECT_STREQ(Info(plain)->pchInfo, "The plain variant.");
+    EXPECT_EQ(Info(plain)->iNumInputs, 0);
+    EXPECT_EQ(Info(plain)->iNumIcons, 6);
+    EXPECT_EQ(Info(plain)->lpdwIconResource[5], 6u);
+    EXPECT_STREQ(Info(plain)->pParam[0].pchName, "Preset");
+    EXPECT_STREQ(Info(plain)->pParam[1].pchName, "Custom");
+
+    EXPECT_STREQ(Info(sync)->pchInfo, "The Sync variant.");
+    EXPECT_EQ(Info(sync)->iNumInputs, 1);
+    ASSERT_EQ(Info(sync)->iNumParams, 4);
+    EXPECT_EQ(Info(sync)->pParam[0].iNumOptions, 20);
+    EXPECT_STREQ(Info(sync)->pParam[0].pOptions[19], "t");
+    EXPECT_STREQ(Info(sync)->pParam[2].pchName, "Preset");
+    EXPECT_EQ(Info(sync)->pParam[2].iNumOptions, 3);
+    EXPECT_STREQ(Info(sync)->pParam[3].pchName, "Custom");
+
+    // Each variant's table line carries its own identity and makes a block of that variant.
+    EXPECT_EQ(ztr_component_DeclaredSyncVariant.meta.clsid, &CLSID_DeclaredSyncVariant);
+    EXPECT_STREQ(ztr_component_DeclaredSyncVariant.meta.name, "Sync");
+    EXPECT_STREQ(ztr_component_DeclaredPlainVariant.meta.name, "Plain");
+}
+
+TEST_F(DeclaredBlockTest, SplicedGroupsAndAccessorsMoveValuesAtTheVariantsIds) {
+    CVariantTestBlock plain(&CLSID_DeclaredPlainVariant);
+    CVariantTestBlock sync(&CLSID_DeclaredSyncVariant);
+    ZTR_PARAM_VALUE v = Int(2);
+    ASSERT_EQ(plain.SetParam(0, &v), S_OK);
+    ASSERT_EQ(sync.SetParam(2, &v), S_OK);
+    EXPECT_EQ(plain.m_preset, 2);
+    EXPECT_EQ(sync.m_preset, 2);
+    // The accessor learns the id the block gave the group.
+    EXPECT_THAT(plain.presetIds, ElementsAre(0));
+    EXPECT_THAT(sync.presetIds, ElementsAre(2));
+    // The plain variant has no id 2; the setter's refusal changes nothing.
+    EXPECT_EQ(plain.SetParam(2, &v), E_FAIL);
+    v = Int(3);
+    EXPECT_EQ(sync.SetParam(2, &v), E_FAIL);
+    EXPECT_EQ(sync.m_preset, 2);
+    v = Int(99);
+    ASSERT_EQ(sync.SetParam(3, &v), S_OK);
+    EXPECT_EQ(sync.m_custom, 99);
+
+    ZTR_PARAM_VALUE back{};
+    ASSERT_EQ(sync.GetParam(2, &back), S_OK);
+    EXPECT_EQ(back.castType, ZTRP_INTEGER_CAST);
+    EXPECT_EQ(back.value.i, 2);
+
+    char text[] = "x";
+    v.castType = ZTRP_STRING_CAST;
+    v.value.pch = text;
+    ASSERT_EQ(sync.SetParam(0, &v), S_OK);
+    ASSERT_EQ(sync.GetParam(0, &back), S_OK);
+    EXPECT_EQ(back.castType, ZTRP_STRING_CAST);
+    EXPECT_STREQ(back.value.pch, "<x>");
+    EXPECT_EQ(plain.GetParam(3, &back), E_FAIL);
 }
 
 TEST_F(DeclaredBlockTest, TablesRefuseCountsBeyondTheirBound) {

@@ -201,9 +201,7 @@ private:
                     param.pOptions[k] = ztr::oldsdk::CopyText(declared.options[k]);
             }
         }
-        int numIcons = 0;
-        while (static_cast<std::size_t>(numIcons) < meta.icons.size() && meta.icons[numIcons] != 0)
-            ++numIcons;
+        const int numIcons = static_cast<int>(meta.icons.size());
         info.iNumIcons = numIcons;
         if (numIcons > 0) {
             info.lpdwIconResource = new DWORD[static_cast<std::size_t>(numIcons)];

@@ -177,10 +177,6 @@ protected:
     virtual void OnDisconnectFromScheduler();
 
     CLSID m_clsid;
-    // Two locks for the derived class; the base never takes them. Declared blocks use the first
-    // as their parameter lock (CZtrDeclaredBlock::ParamLock).
-    CZtrCriticalSection m_csLock1;
-    CZtrCriticalSection m_csLock2;
 
 private:
     ZTR_PARAM_INFO* ParamRecord(int ID, LPCSTR text);

@@ -2,9 +2,9 @@
 //
 // A block's own file states its component entry once, next to the block:
 //
-//     ZTR_DECLARED_COMPONENT(GenericMakeList, CMakeList);            // from CMakeList::Declare()
-//     ZTR_COMPONENT(GenericSwitch2To1, CInputSwitchNto1,             // a variant chosen by class
-//     id
+//     ZTR_DECLARED_COMPONENT(GenericMakeList, CMakeList);     // from CMakeList::Declare()
+//     ZTR_DECLARED_VARIANT(SoundGeneratorSync, CGenerator);    // the variant of CLSID_<entry>
+//     ZTR_COMPONENT(GenericSwitch2To1, CInputSwitchNto1,      // a hand-written block
 //                   {&CLSID_GenericSwitch2To1, "2 to 1", "Kelvora", "2.2", "Generic", true});
 //
 // and the library lists the entries in component-index order, one line each:
@@ -17,12 +17,15 @@
 // index, which patches and the registry depend on; never reorder or remove a line.
 #pragma once
 
+#include <cstddef>
 #include <new>
+#include <tuple>
 
 #include "platform/guid.h"
 #include "platform/types.h"
 #include "platform/unknown.h"
 #include "zontara/block.h"
+#include "zontara/sdk/declared_params.h"
 #include "zontara/sdk/factory_data.h"
 
 // What one line of the table stands for: the component record's arguments.
@@ -49,11 +52,10 @@ HRESULT ZtrCreateBlock(IUnknown** ppNewComponent, const CLSID* pCLSID) {
     return block != nullptr ? S_OK : E_FAIL;
 }
 
-// The entry of a declared block (CZtrDeclaredBlock), from its declaration.
-template <class Block>
+// The entry of a declared block (CZtrDeclaredBlock), from the declaration of its variant V.
+template <class Block, std::size_t V = 0>
 constexpr ZtrComponentEntry ZtrComponentOf() {
-    constexpr auto kDeclaration = Block::Declare();
-    const auto& meta = kDeclaration.meta;
+    const auto& meta = std::get<V>(ztr::sdk::kVariantsOf<Block>).meta;
     return {{meta.clsid, meta.name, meta.company, meta.version, meta.libraries, meta.registered},
             &ZtrCreateBlock<Block>};
 }
@@ -79,6 +81,15 @@ inline HRESULT ZtrCreatePendingComponent(IUnknown** ppNewComponent, const CLSID*
 #define ZTR_DECLARED_COMPONENT(entry, Block)                        \
     extern const ZtrComponentEntry ZTR_COMPONENT_ENTRY_NAME(entry); \
     constinit const ZtrComponentEntry ZTR_COMPONENT_ENTRY_NAME(entry) = ZtrComponentOf<Block>()
+
+// Defines the entry `entry` of the variant of a declared block whose class id is CLSID_<entry>.
+#define ZTR_DECLARED_VARIANT(entry, Block)                                                \
+    static_assert(                                                                        \
+        ztr::sdk::VariantOfClass<Block>(&CLSID_##entry) < ztr::sdk::kVariantCount<Block>, \
+        "no variant of " #Block " is declared with CLSID_" #entry);                       \
+    extern const ZtrComponentEntry ZTR_COMPONENT_ENTRY_NAME(entry);                       \
+    constinit const ZtrComponentEntry ZTR_COMPONENT_ENTRY_NAME(entry) =                   \
+        ZtrComponentOf<Block, ztr::sdk::VariantOfClass<Block>(&CLSID_##entry)>()
 
 // Defines the entry `entry` of a component whose block is not written yet. The line keeps its
 // place in the table (its component index and its identity) so that the lines after it never move,

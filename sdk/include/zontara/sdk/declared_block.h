@@ -5,7 +5,7 @@
 //         static constexpr auto Declare() {
 //             return ZtrDeclare<CGetNumItems>(
 //                 {.clsid = &CLSID_GenericGetNumItems, .name = "GetNumItems", .company = "Kelvora",
-//                  .version = "1.0", .libraries = "Generic.List", .icons = {kIcon},
+//                  .version = "1.0", .libraries = "Generic.List", .icons = ZtrIcons<kIcon>,
 //                  .description = "Returns the number of items contained in the list."},
 //                 ZtrInputs<1>{{{"List", CLSID_DTList, IID_IDTList, kRequired}}},
 //                 ZtrOutputs<1>{{{"Num entries", CLSID_DTScalar, IID_IDTScalar}}},
@@ -27,23 +27,33 @@
 // component table takes the same declaration for the component record (ZtrComponentOf,
 // component_table.h).
 //
-// Parameters bind to members by their explicit id: the patch file stores values by id, so an id
-// never changes once a block is released. SetParam and GetParam are generic: the member's type
-// picks the value's member (int and bool: value.i, double: value.d, std::string: value.pch) and
-// GetParam answers with the cast of the parameter's type. A command parameter binds no member:
-// setting it only runs the hook; reading it is refused. After a value is stored, OnParamChanged(id)
-// carries the block's side effects (rebuilt formats, pins that follow a count).
+// Variants: one class whose class ids differ in metadata, pins or parameters declares one
+// ZtrDeclare a variant (ZtrDeclareVariants) and lists each as a table line with
+// ZTR_DECLARED_VARIANT(entry, Block); the block created with a variant's class id takes that
+// variant's declaration, and Variant() tells which it is.
 //
-// Threads: the constructor, the declaration and design-time parameters run on the GUI thread;
-// Init, Execute and the other scheduler operations run on the block's scheduler thread, and so do
-// run-time parameters while the patch is locked. SetParam and GetParam hold ParamLock() while they
-// move the member's value (OnParamChanged runs after, unlocked), so a block whose Execute reads a
-// member that a run-time parameter writes (a text, say) takes ParamLock() around that read.
+// Parameters bind to members, or to a getter and a setter (ZtrAccessors), by their explicit id:
+// the patch file stores values by id, so an id never changes once a block is released. A base
+// class may declare a group of parameters as a constexpr function template on the block, at ids
+// its blocks give, which a block splices into its list (ZtrParamList). SetParam and GetParam are
+// generic: the member's type picks the value's member (int and bool: value.i, double: value.d,
+// std::string: value.pch) and GetParam answers with the cast of the parameter's type. A command
+// parameter binds no member: setting it only runs the hook; reading it is refused. After a value
+// is stored, OnParamChanged(id) carries the block's side effects (rebuilt formats, pins that
+// follow a count).
 //
-// Base is CZtrBlock or a class of the library between it and the block. Blocks whose variant comes
-// from the class id they are created with, or whose pins change while the patch runs, keep using
-// the builders of CZtrBlock directly; a declared block whose pins follow a design-time count
-// declares its fixed pins and adds the counted ones with the builders in OnParamChanged.
+// Threads and the parameter lock: the constructor, the declaration and design-time parameters
+// run on the GUI thread; Init, Execute and the other scheduler operations run on the block's
+// scheduler thread, and so do run-time parameters while the patch is locked. SetParam and
+// GetParam hold ParamLock() while they move a member's value (setters, getters and
+// OnParamChanged run unlocked and lock for themselves). The rule for Execute: copy the
+// parameters it reads under ParamLock() at its start, then work on the copies unlocked, so
+// neither a slow pass holds the editor up nor a half-written value reaches the pass.
+//
+// Base is CZtrBlock or a class of the library between it and the block. A block whose pins change
+// while the patch runs keeps using the builders of CZtrBlock directly; a declared block whose pins
+// follow a design-time count declares its fixed pins and adds the counted ones with the builders
+// in OnParamChanged.
 #pragma once
 
 #include "zontara/sdk/block.h"
@@ -52,12 +62,17 @@
 template <class Block, class Base = CZtrBlock>
 class CZtrDeclaredBlock : public Base {
 public:
-    explicit CZtrDeclaredBlock(const CLSID* pCLSID) : Base(pCLSID) { DeclareFromDeclaration(); }
+    explicit CZtrDeclaredBlock(const CLSID* pCLSID) : Base(pCLSID), m_variant(VariantOf(pCLSID)) {
+        ForVariant([this]<std::size_t V>() {
+            DeclareFrom(Declaration<V>());
+            return S_OK;
+        });
+    }
 
-    // The block's declaration, made once for the class.
+    // The declaration of variant V, made once for the class.
+    template <std::size_t V = 0>
     static const auto& Declaration() {
-        static constexpr auto kDeclaration = Block::Declare();
-        return kDeclaration;
+        return std::get<V>(ztr::sdk::kVariantsOf<Block>);
     }
 
     // An id the declaration does not name, or a refused value: E_FAIL and nothing changes.
@@ -65,15 +80,19 @@ public:
         if (pValue == nullptr) {
             return E_FAIL;
         }
-        return Params::Set(static_cast<Block*>(this), ParamLock(), ID, *pValue,
-                           [this](LPCSTR text) { ReportRefusal(text); });
+        return ForVariant([&]<std::size_t V>() {
+            return Params<V>::Set(static_cast<Block*>(this), m_paramLock, ID, *pValue,
+                                  [this](LPCSTR text) { ReportRefusal(text); });
+        });
     }
 
     STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
         if (pValue == nullptr) {
             return E_FAIL;
         }
-        return Params::Get(static_cast<Block*>(this), ParamLock(), ID, pValue);
+        return ForVariant([&]<std::size_t V>() {
+            return Params<V>::Get(static_cast<Block*>(this), m_paramLock, ID, pValue);
+        });
     }
 
     // The side effects of a new value, called by SetParam after the member holds it (a command:
@@ -83,11 +102,49 @@ public:
     HRESULT OnParamChanged(int /*ID*/) { return S_OK; }
 
 protected:
-    // Guards what SetParam (GUI or scheduler thread) and Execute share.
-    CZtrCriticalSection& ParamLock() { return this->m_csLock1; }
+    // Guards what SetParam (GUI or scheduler thread) and Execute share; see the rule above.
+    CZtrCriticalSection& ParamLock() { return m_paramLock; }
+
+    // The variant the block was created as: the index of its declaration in Declare().
+    std::size_t Variant() const { return m_variant; }
 
 private:
-    using Params = ztr::sdk::DeclaredParams<Block>;
+    template <std::size_t V>
+    using Params = ztr::sdk::DeclaredParams<Block, V>;
+    static constexpr std::size_t kVariants = ztr::sdk::kVariantCount<Block>;
+
+    // The variant whose class id is *pCLSID; the first for an id no variant has.
+    static std::size_t VariantOf(const CLSID* pCLSID) {
+        if constexpr (kVariants > 1) {
+            std::size_t found = 0;
+            if (pCLSID != nullptr) {
+                [&]<std::size_t... V>(std::index_sequence<V...>) {
+                    (void)((IsEqualGUID(*Declaration<V>().meta.clsid, *pCLSID) &&
+                            (found = V, true)) ||
+                           ...);
+                }
+                (std::make_index_sequence<kVariants>{});
+            }
+            return found;
+        } else {
+            return 0;
+        }
+    }
+
+    // fn.template operator()<V>() for the block's variant; a plain block pays no branch.
+    template <class Fn>
+    HRESULT ForVariant(Fn&& fn) {
+        if constexpr (kVariants == 1) {
+            return fn.template operator()<0>();
+        } else {
+            HRESULT hr = E_FAIL;
+            [&]<std::size_t... V>(std::index_sequence<V...>) {
+                (void)((m_variant == V && (hr = fn.template operator()<V>(), true)) || ...);
+            }
+            (std::make_index_sequence<kVariants>{});
+            return hr;
+        }
+    }
 
     // The user sees a refusal in the message bar once the block is connected; a block being loaded
     // from a patch is not connected yet, and the loader's log is standard error.
@@ -99,8 +156,8 @@ private:
         }
     }
 
-    void DeclareFromDeclaration() {
-        const auto& decl = Declaration();
+    template <class Declaration>
+    void DeclareFrom(const Declaration& decl) {
         const ZtrBlockMeta& meta = decl.meta;
         switch (meta.execution) {
             case ZtrExecution::Passive:
@@ -145,8 +202,11 @@ private:
             this->SetOutputInfo(static_cast<int>(i), out.name, out.clsid, out.iid, out.inPlaceIndex,
                                 out.anyIndex);
         }
-        for (std::size_t i = 0; i < meta.icons.size() && meta.icons[i] != 0; ++i) {
+        for (std::size_t i = 0; i < meta.icons.size(); ++i) {
             this->SetIconResourceID(static_cast<int>(i), meta.icons[i]);
         }
     }
+
+    CZtrCriticalSection m_paramLock;
+    std::size_t m_variant;
 };

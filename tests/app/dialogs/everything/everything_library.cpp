@@ -202,7 +202,7 @@ public:
     STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
         if (ID != kWitnessRate)
             return ID == kWitnessThread ? S_OK : E_FAIL;
-        CZtrSingleLock lock(&m_csLock1);
+        CZtrSingleLock lock(&m_rateLock);
         m_rate = pValue->value.d;
         m_thread =
             std::this_thread::get_id() == m_creator ? kWitnessCreatingThread : kWitnessOwnThread;
@@ -210,7 +210,7 @@ public:
     }
 
     STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        CZtrSingleLock lock(&m_csLock1);
+        CZtrSingleLock lock(&m_rateLock);
         if (ID == kWitnessRate) {
             pValue->value.d = m_rate;
             return S_OK;
@@ -230,6 +230,7 @@ public:
     STDMETHOD(Execute)(DWORD, DWORD) override { return S_OK; }
 
 private:
+    CZtrCriticalSection m_rateLock;  // SetParam (any thread) against GetParam
     const std::thread::id m_creator = std::this_thread::get_id();
     double m_rate = 1.0;
     std::string m_thread = "none";
