@@ -63,7 +63,7 @@ template <class Block, class Base = CZtrBlock>
 class CZtrDeclaredBlock : public Base {
 public:
     explicit CZtrDeclaredBlock(const CLSID* pCLSID) : Base(pCLSID), m_variant(VariantOf(pCLSID)) {
-        ForVariant([this]<std::size_t V>() {
+        ForVariant([&]<std::size_t V>() {
             DeclareFrom(Declaration<V>());
             return S_OK;
         });
