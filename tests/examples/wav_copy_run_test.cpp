@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,25 @@ std::vector<BYTE> DataChunk(const std::vector<BYTE>& file) {
 
 using WavCopyRunTest = ExamplesTest;
 
+// Runs the patch of `reader` into `writer` until `out` holds `bytes` data bytes; the reader is
+// started with its command `play`.
+void RunUntilWritten(CPatchView& view, CBlockView* reader, int play, const std::string& out,
+                     std::size_t bytes) {
+    CPatchData* pData = view.GetPatchData();
+    ASSERT_TRUE(pData->Initialize(FALSE));
+    view.OnLock();
+    ASSERT_TRUE(pData->Start());
+    EXPECT_EQ(reader->GetBlockInstance()->SetParam(play, CParamValue(1)), S_OK);
+    const bool written = WaitUntil([&] {
+        std::error_code ec;
+        return std::filesystem::file_size(out, ec) >= kWaveHeader + bytes;
+    });
+    pData->Stop();
+    EXPECT_TRUE(pData->Release());
+    view.OnUnlock();
+    ASSERT_TRUE(written);
+}
+
 TEST_F(WavCopyRunTest, AFileReadAndWrittenBackKeepsEverySampleByte) {
     const struct {
         int bits;
@@ -72,19 +92,8 @@ TEST_F(WavCopyRunTest, AFileReadAndWrittenBackKeepsEverySampleByte) {
         builder.Link(reader, 0, writer, 0);
         ASSERT_FALSE(builder.Failed()) << builder.GetError();
 
-        CPatchData* pData = view.GetPatchData();
-        ASSERT_TRUE(pData->Initialize(FALSE)) << sink.Text();
-        view.OnLock();
-        ASSERT_TRUE(pData->Start()) << sink.Text();
-        EXPECT_EQ(reader->GetBlockInstance()->SetParam(kReaderPlay, CParamValue(1)), S_OK);
-        const bool written = WaitUntil([&] {
-            std::error_code ec;
-            return std::filesystem::file_size(out, ec) >= kWaveHeader + samples.size();
-        });
-        pData->Stop();
-        EXPECT_TRUE(pData->Release()) << sink.Text();
-        view.OnUnlock();
-        ASSERT_TRUE(written) << sink.Text();
+        RunUntilWritten(view, reader, kReaderPlay, out, samples.size());
+        ASSERT_FALSE(HasFatalFailure()) << sink.Text();
 
         const std::vector<BYTE> copied = DataChunk(ReadBytes(out));
         ASSERT_GE(copied.size(), samples.size());
