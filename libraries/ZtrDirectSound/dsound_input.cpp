@@ -56,30 +56,21 @@ public:
                                 .Max(100),
                             BitsPerSampleParam<B>(kBits), NumChannelsParam<B>(kChannels));
         constexpr DWORD kRequired = ZTRIF_REQUIRED_INITIALIZATION | ZTRIF_REQUIRED_EXECUTION;
+        constexpr ZtrBlockMeta kMeta = SoundMeta({.clsid = &CLSID_DSoundInput,
+                                                  .name = "DSoundInput",
+                                                  .company = "Kelvora",
+                                                  .version = "2.2",
+                                                  .libraries = "Sound.Input;Input.Sound",
+                                                  .icons = ZtrIcons<kInputIcon>,
+                                                  .description = kInputText});
+        ZtrBlockMeta woken = kMeta;
+        woken.execution = ZtrExecution::ActiveEvent;
         return ZtrDeclareVariants(
             ZtrDeclare<B>(
-                {.clsid = &CLSID_DSoundInput,
-                 .name = "DSoundInput",
-                 .company = "Kelvora",
-                 .version = "2.2",
-                 .libraries = "Sound.Input;Input.Sound",
-                 .icons = ZtrIcons<kInputIcon>,
-                 .description = kInputText,
-                 .execution = ZtrExecution::ActiveEvent,
-                 .guiFlags = ZTRGF_ABOUT_DIALOG,
-                 .aboutDialog = kSoundAboutDialog},
-                ZtrInputs<0>{}, kOutputs,
+                woken, ZtrInputs<0>{}, kOutputs,
                 ZtrParamList<B>(kFormat, BufferSizeParams<B, k25FpsOnwards>(kBufferSize))),
             ZtrDeclare<B>(
-                {.clsid = &CLSID_DSoundInputExternalClock,
-                 .name = "DSoundInputExternalClock",
-                 .company = "Kelvora",
-                 .version = "2.2",
-                 .libraries = "Sound.Input;Input.Sound",
-                 .icons = ZtrIcons<kInputIcon>,
-                 .description = kInputText,
-                 .guiFlags = ZTRGF_ABOUT_DIALOG,
-                 .aboutDialog = kSoundAboutDialog},
+                ZtrVariantMeta(kMeta, &CLSID_DSoundInputExternalClock, "DSoundInputExternalClock"),
                 ZtrInputs<1>{{{"Clock", CLSID_DTPeriodicClock, IID_IDTPeriodicClock, kRequired}}},
                 kOutputs, kFormat));
     }

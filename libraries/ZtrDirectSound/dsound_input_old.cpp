@@ -23,33 +23,32 @@ public:
     static constexpr auto Declare() {
         using B = CDSoundInputOld;
         return ZtrDeclare<B>(
-            {.clsid = &CLSID_DSoundInputOld,
-             .name = "DSoundInput",
-             .company = "Kelvora",
-             .version = "2.2",
-             .libraries = "Unsupported.Sound.Input",
-             .icons = ZtrIcons<kInputOldIcon>,
-             .description = "Captures waveform audio from the specified device using "
-                            "DirectSound.\n"
-                            "Device - allows you to select the input device to be used, among "
-                            "the installed ones.\n"
-                            "BufferSize - specifies the size of the output buffer, in "
-                            "milliseconds.\n"
-                            "Num buffers- specifies the number of internal buffers used. 2 are "
-                            "enough for most cases. Increasing this number can reduce clicks, "
-                            "while not causing delays. Anyway, this leads to an higher memory "
-                            "usage, and may thus degrade the performance of the system.\n"
-                            "Sampling Frequency - specifies the sampling frequency at which to "
-                            "capture sound. Any value in the range [100Hz, 100.000Hz] may be "
-                            "specifyed. Anyway, some cards might support only the standard "
-                            "frequencies (44.100, 22.050, 11.025)\n"
-                            "Bits Per Sample - specifies the number of bits per sample to be "
-                            "used. Note that, indipendentely from this number, the output will "
-                            "always be converted to a double in the range [-1.0, +1.0]\n"
-                            "Num Channels - specifies the number of channels to use",
-             .execution = ZtrExecution::ActiveEvent,
-             .guiFlags = ZTRGF_ABOUT_DIALOG,
-             .aboutDialog = kSoundAboutDialog},
+            SoundMeta({.clsid = &CLSID_DSoundInputOld,
+                       .name = "DSoundInput",
+                       .company = "Kelvora",
+                       .version = "2.2",
+                       .libraries = "Unsupported.Sound.Input",
+                       .icons = ZtrIcons<kInputOldIcon>,
+                       .description =
+                           "Captures waveform audio from the specified device using "
+                           "DirectSound.\n"
+                           "Device - allows you to select the input device to be used, among "
+                           "the installed ones.\n"
+                           "BufferSize - specifies the size of the output buffer, in "
+                           "milliseconds.\n"
+                           "Num buffers- specifies the number of internal buffers used. 2 are "
+                           "enough for most cases. Increasing this number can reduce clicks, "
+                           "while not causing delays. Anyway, this leads to an higher memory "
+                           "usage, and may thus degrade the performance of the system.\n"
+                           "Sampling Frequency - specifies the sampling frequency at which to "
+                           "capture sound. Any value in the range [100Hz, 100.000Hz] may be "
+                           "specifyed. Anyway, some cards might support only the standard "
+                           "frequencies (44.100, 22.050, 11.025)\n"
+                           "Bits Per Sample - specifies the number of bits per sample to be "
+                           "used. Note that, indipendentely from this number, the output will "
+                           "always be converted to a double in the range [-1.0, +1.0]\n"
+                           "Num Channels - specifies the number of channels to use",
+                       .execution = ZtrExecution::ActiveEvent}),
             ZtrInputs<0>{},
             ZtrOutputs<1>{{{"Output buffer", CLSID_DTSoundBuffer, IID_IDTSoundBuffer}}},
             ZtrParamList<B>(DeviceParam<B>(kDevice), OldCaptureParams<B>(kBufferMs)));

@@ -21,6 +21,26 @@
 namespace {
 
 constexpr DWORD kOutputIcon = 22024;
+constexpr const char kOutputText[] =
+    "Plays waveform audio on the specified device using Direct Sound.\n"
+    "Device - specifies the device to be used among the installed ones.\n"
+    "Cooperative Level - see the IDirecctSound::SetCooperativeLevel for details.\n"
+    "Focus Type - see the IDirectSound::CreateSoundBuffer for details\n"
+    "Num buffers - specifies the number of internal buffers used\n"
+    "Bits per sample - specifies the bits per sample of the data sent to the audio device\n"
+    "Num of channels - specifies whether to use mono or stereo output\n"
+    "Left channel index - specifies which of the input channels must be mapped to the left "
+    "output channel (or to the unique monophonic channel)\n"
+    "Right channel index - idem for the right output channel\n"
+    "Volume - output volume\n"
+    "Pan - Left/Right balance\n"
+    "Originaly Frequency - plays using the frequency specified in the input buffer\n"
+    "Frequency - frequency to be used if the previous is FALSE\n"
+    "Start immediately - plays immediately incoming data, without waiting to fill all internal "
+    "buffers. Reduces delays, but may cause clicks.";
+constexpr const char kOutputExText[] =
+    "Same as DSoundOutput, excepts that it generates as output a command signaling that a new "
+    "buffer can be provided to the block.";
 // However slow the rate, a device that plays on frees a part within twice the ring's length; one
 // that has stopped must not hold the scheduler thread for ever.
 constexpr DWORD kWaitMarginMs = 1000;
@@ -85,49 +105,19 @@ public:
         constexpr ZtrInputs<1> kInputs{
             {{"Input buffer", CLSID_DTSoundBuffer, IID_IDTSoundBuffer,
               ZTRIF_REQUIRED_INITIALIZATION | ZTRIF_REQUIRED_EXECUTION}}};
+        constexpr ZtrBlockMeta kMeta = SoundMeta({.clsid = &CLSID_DSoundOutput,
+                                                  .name = "DSoundOutput",
+                                                  .company = "Kelvora",
+                                                  .version = "2.2",
+                                                  .libraries = "Sound.Output;Output.Sound",
+                                                  .icons = ZtrIcons<kOutputIcon>,
+                                                  .description = kOutputText});
+        ZtrBlockMeta bangs = ZtrVariantMeta(kMeta, &CLSID_DSoundOutputEx, "DSoundOutputEx");
+        bangs.libraries = "Sound.Extras";
+        bangs.description = kOutputExText;
         return ZtrDeclareVariants(
-            ZtrDeclare<B>(
-                {.clsid = &CLSID_DSoundOutput,
-                 .name = "DSoundOutput",
-                 .company = "Kelvora",
-                 .version = "2.2",
-                 .libraries = "Sound.Output;Output.Sound",
-                 .icons = ZtrIcons<kOutputIcon>,
-                 .description =
-                     "Plays waveform audio on the specified device using Direct Sound.\n"
-                     "Device - specifies the device to be used among the installed ones.\n"
-                     "Cooperative Level - see the IDirecctSound::SetCooperativeLevel for "
-                     "details.\n"
-                     "Focus Type - see the IDirectSound::CreateSoundBuffer for details\n"
-                     "Num buffers - specifies the number of internal buffers used\n"
-                     "Bits per sample - specifies the bits per sample of the data sent to the "
-                     "audio device\n"
-                     "Num of channels - specifies whether to use mono or stereo output\n"
-                     "Left channel index - specifies which of the input channels must be mapped "
-                     "to the left output channel (or to the unique monophonic channel)\n"
-                     "Right channel index - idem for the right output channel\n"
-                     "Volume - output volume\n"
-                     "Pan - Left/Right balance\n"
-                     "Originaly Frequency - plays using the frequency specified in the input "
-                     "buffer\n"
-                     "Frequency - frequency to be used if the previous is FALSE\n"
-                     "Start immediately - plays immediately incoming data, without waiting to "
-                     "fill all internal buffers. Reduces delays, but may cause clicks.",
-                 .guiFlags = ZTRGF_ABOUT_DIALOG,
-                 .aboutDialog = kSoundAboutDialog},
-                kInputs, ZtrOutputs<0>{}, kParams),
-            ZtrDeclare<B>({.clsid = &CLSID_DSoundOutputEx,
-                           .name = "DSoundOutputEx",
-                           .company = "Kelvora",
-                           .version = "2.2",
-                           .libraries = "Sound.Extras",
-                           .icons = ZtrIcons<kOutputIcon>,
-                           .description = "Same as DSoundOutput, excepts that it generates as "
-                                          "output a command signaling that a new buffer can be "
-                                          "provided to the block.",
-                           .guiFlags = ZTRGF_ABOUT_DIALOG,
-                           .aboutDialog = kSoundAboutDialog},
-                          kInputs,
+            ZtrDeclare<B>(kMeta, kInputs, ZtrOutputs<0>{}, kParams),
+            ZtrDeclare<B>(bangs, kInputs,
                           ZtrOutputs<1>{{{"Buffer Free", CLSID_DTBang, IID_IZontaraDatatype}}},
                           kParams));
     }

@@ -15,13 +15,6 @@ inline constexpr DWORD kSoundDesignRun = ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLA
 // An input that must be fed for the block to initialise and to run.
 inline constexpr DWORD kSoundRequired = ZTRIF_REQUIRED_INITIALIZATION | ZTRIF_REQUIRED_EXECUTION;
 
-// A declaration's metadata with the library's about dialog.
-constexpr ZtrBlockMeta SoundMeta(ZtrBlockMeta meta) {
-    meta.guiFlags = ZTRGF_ABOUT_DIALOG;
-    meta.aboutDialog = kSoundAboutDialog;
-    return meta;
-}
-
 constexpr ZtrInputDecl SoundInput(const char* name, DWORD flags = kSoundRequired) {
     return {name, CLSID_DTSoundBuffer, IID_IDTSoundBuffer, flags};
 }

@@ -10,6 +10,13 @@
 // The library's about dialog, which every sound block shows.
 inline constexpr UINT kSoundAboutDialog = 22000;
 
+// A declaration's metadata with the sound libraries' about dialog.
+constexpr ZtrBlockMeta SoundMeta(ZtrBlockMeta meta) {
+    meta.guiFlags = ZTRGF_ABOUT_DIALOG;
+    meta.aboutDialog = kSoundAboutDialog;
+    return meta;
+}
+
 class CSoundFormatBlock : public CZtrBlock {
 public:
     explicit CSoundFormatBlock(const CLSID* pCLSID);
