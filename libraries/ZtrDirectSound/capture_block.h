@@ -17,6 +17,10 @@ public:
     explicit CCaptureBlock(const CLSID* pCLSID) : Base(pCLSID) {}
     ~CCaptureBlock() override { Done(); }
 
+    // The "Device" parameter's accessors (DeviceParam).
+    int Device() const { return m_devices.Index(); }
+    HRESULT SetDevice(int index) { return m_devices.Select(*this, index); }
+
     STDMETHOD(Stop)() override {
         m_capture.Stop();
         return S_OK;

@@ -9,14 +9,28 @@
 #include "zontara/datatypes/clock.h"
 #include "zontara/datatypes/sound.h"
 #include "zontara/sdk/component_table.h"
+#include "zontara/sdk/declared_block.h"
 #include "zontara/sdk/sdk_startup.h"
 
 namespace {
 
-constexpr UINT kInputDescription = 5;
 constexpr DWORD kInputIcon = 22025;
 constexpr int k25FpsOnwards = 2;
 constexpr const char kInit[] = "CDSoundInput::Init -- ";
+constexpr const char* kInputText =
+    "Captures waveform audio from the specified device using DirectSound.\n"
+    "Device - allows you to select the input device to be used, among the installed ones.\n"
+    "BufferSize - specifies the size of the output buffer, in milliseconds.\n"
+    "Num buffers- specifies the number of internal buffers used. 2 are enough for most cases. "
+    "Increasing this number can reduce clicks, while not causing delays. Anyway, this leads to "
+    "an higher memory usage, and may thus degrade the performance of the system.\n"
+    "Sampling Frequency - specifies the sampling frequency at which to capture sound. Any value "
+    "in the range [100Hz, 100.000Hz] may be specifyed. Anyway, some cards might support only the "
+    "standard frequencies (44.100, 22.050, 11.025)\n"
+    "Bits Per Sample - specifies the number of bits per sample to be used. Note that, "
+    "indipendentely from this number, the output will always be converted to a double in the "
+    "range [-1.0, +1.0]\n"
+    "Num Channels - specifies the number of channels to use";
 
 enum InputParam {
     kDevice = 0,
@@ -27,66 +41,44 @@ enum InputParam {
     kBufferSize = 6
 };
 
-class CDSoundInput : public ztr::dsound::CCaptureBlock<CSoundFormatBlock> {
+class CDSoundInput
+    : public CZtrDeclaredBlock<CDSoundInput, ztr::dsound::CCaptureBlock<CSoundFormatBlock>> {
 public:
+    static constexpr auto Declare() {
+        using B = CDSoundInput;
+        constexpr ZtrOutputs<1> kOutputs{
+            {{"Output buffer", CLSID_DTSoundBuffer, IID_IDTSoundBuffer}}};
+        constexpr auto kFormat =
+            ZtrParamList<B>(DeviceParam<B>(kDevice), SamplingFrequencyParams<B>(kFrequency),
+                            ZtrParamDecl<B>(kNumBuffers, "Num buffers", ZTRP_INTEGER_PARAM,
+                                            &B::m_numBuffers, ZTRP_DESIGNTIME_FLAG)
+                                .Min(1)
+                                .Max(100),
+                            BitsPerSampleParam<B>(kBits), NumChannelsParam<B>(kChannels));
+        constexpr DWORD kRequired = ZTRIF_REQUIRED_INITIALIZATION | ZTRIF_REQUIRED_EXECUTION;
+        constexpr ZtrBlockMeta kMeta = SoundMeta({.clsid = &CLSID_DSoundInput,
+                                                  .name = "DSoundInput",
+                                                  .company = "Kelvora",
+                                                  .version = "2.2",
+                                                  .libraries = "Sound.Input;Input.Sound",
+                                                  .icons = ZtrIcons<kInputIcon>,
+                                                  .description = kInputText});
+        ZtrBlockMeta woken = kMeta;
+        woken.execution = ZtrExecution::ActiveEvent;
+        return ZtrDeclareVariants(
+            ZtrDeclare<B>(
+                woken, ZtrInputs<0>{}, kOutputs,
+                ZtrParamList<B>(kFormat, BufferSizeParams<B, k25FpsOnwards>(kBufferSize))),
+            ZtrDeclare<B>(
+                ZtrVariantMeta(kMeta, &CLSID_DSoundInputExternalClock, "DSoundInputExternalClock"),
+                ZtrInputs<1>{{{"Clock", CLSID_DTPeriodicClock, IID_IDTPeriodicClock, kRequired}}},
+                kOutputs, kFormat));
+    }
+
     explicit CDSoundInput(const CLSID* pCLSID)
-        : CCaptureBlock(pCLSID),
-          m_externalClock(pCLSID != nullptr && *pCLSID == CLSID_DSoundInputExternalClock) {
-        SetGuiFlags(ZTRGF_ABOUT_DIALOG);
-        SetAboutDialogResourceID(kSoundAboutDialog);
-        SetBlockDescription(kInputDescription);
-        SetIconResourceID(0, kInputIcon);
-        if (m_externalClock) {
-            SetPassive();
-            SetInputInfo(0, "Clock", CLSID_DTPeriodicClock, IID_IDTPeriodicClock,
-                         ZTRIF_REQUIRED_INITIALIZATION | ZTRIF_REQUIRED_EXECUTION);
-        } else {
-            SetActiveEvent();
-        }
-        SetOutputInfo(0, "Output buffer", CLSID_DTSoundBuffer, IID_IDTSoundBuffer, -1, -1);
-        SetParamInfo(kDevice, "Device", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
+        : CZtrDeclaredBlock(pCLSID), m_externalClock(Variant() == 1) {
+        StartFrameRatesAt(k25FpsOnwards);
         m_devices.FillCombo(*this, kDevice);
-        AddSamplingFrequencyParams(kFrequency);
-        SetParamInfo(kNumBuffers, "Num buffers", nullptr, ZTRP_INTEGER_PARAM,
-                     ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG | ZTRP_HASMAX_FLAG);
-        SetIntegerMin(kNumBuffers, 1);
-        SetIntegerMax(kNumBuffers, 100);
-        AddBitsPerSampleParam(kBits);
-        AddNumChannelsParam(kChannels);
-        if (!m_externalClock) {
-            AddBufferSizeParams(kBufferSize, k25FpsOnwards);
-        }
-    }
-
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (pValue == nullptr) {
-            return E_FAIL;
-        }
-        switch (ID) {
-            case kDevice:
-                pValue->value.i = m_devices.Index();
-                return S_OK;
-            case kNumBuffers:
-                pValue->value.i = m_numBuffers;
-                return S_OK;
-            default:
-                return CSoundFormatBlock::GetParam(ID, pValue);
-        }
-    }
-
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (pValue == nullptr) {
-            return E_FAIL;
-        }
-        switch (ID) {
-            case kDevice:
-                return m_devices.Select(*this, pValue->value.i);
-            case kNumBuffers:
-                m_numBuffers = pValue->value.i;
-                return S_OK;
-            default:
-                return CSoundFormatBlock::SetParam(ID, pValue);
-        }
     }
 
     STDMETHOD(Init)() override {
@@ -166,9 +158,5 @@ private:
 
 }  // namespace
 
-ZTR_COMPONENT(DSoundInput, CDSoundInput,
-              {&CLSID_DSoundInput, "DSoundInput", "Kelvora", "2.2", "Sound.Input;Input.Sound",
-               true});
-ZTR_COMPONENT(DSoundInputExternalClock, CDSoundInput,
-              {&CLSID_DSoundInputExternalClock, "DSoundInputExternalClock", "Kelvora", "2.2",
-               "Sound.Input;Input.Sound", true});
+ZTR_DECLARED_VARIANT(DSoundInput, CDSoundInput);
+ZTR_DECLARED_VARIANT(DSoundInputExternalClock, CDSoundInput);

@@ -8,47 +8,58 @@
 #include "sound_format_block.h"
 #include "zontara/datatypes/sound.h"
 #include "zontara/sdk/component_table.h"
+#include "zontara/sdk/declared_block.h"
 #include "zontara/sdk/sdk_startup.h"
 
 namespace {
 
-constexpr UINT kInputOldDescription = 8;
 constexpr DWORD kInputOldIcon = 28006;
 
 enum OldParam { kDevice, kBufferMs, kNumBuffers, kFrequency, kBits, kChannels };
 
-class CDSoundInputOld : public ztr::dsound::CCaptureBlock<CZtrBlock> {
+class CDSoundInputOld
+    : public CZtrDeclaredBlock<CDSoundInputOld, ztr::dsound::CCaptureBlock<CZtrBlock>> {
 public:
-    explicit CDSoundInputOld(const CLSID* pCLSID) : CCaptureBlock(pCLSID) {
-        SetGuiFlags(ZTRGF_ABOUT_DIALOG);
-        SetAboutDialogResourceID(kSoundAboutDialog);
-        SetBlockDescription(kInputOldDescription);
-        SetIconResourceID(0, kInputOldIcon);
-        SetActiveEvent();
-        SetOutputInfo(0, "Output buffer", CLSID_DTSoundBuffer, IID_IDTSoundBuffer, -1, -1);
-        SetParamInfo(kDevice, "Device", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
+    static constexpr auto Declare() {
+        using B = CDSoundInputOld;
+        return ZtrDeclare<B>(
+            SoundMeta({.clsid = &CLSID_DSoundInputOld,
+                       .name = "DSoundInput",
+                       .company = "Kelvora",
+                       .version = "2.2",
+                       .libraries = "Unsupported.Sound.Input",
+                       .icons = ZtrIcons<kInputOldIcon>,
+                       .description =
+                           "Captures waveform audio from the specified device using "
+                           "DirectSound.\n"
+                           "Device - allows you to select the input device to be used, among "
+                           "the installed ones.\n"
+                           "BufferSize - specifies the size of the output buffer, in "
+                           "milliseconds.\n"
+                           "Num buffers- specifies the number of internal buffers used. 2 are "
+                           "enough for most cases. Increasing this number can reduce clicks, "
+                           "while not causing delays. Anyway, this leads to an higher memory "
+                           "usage, and may thus degrade the performance of the system.\n"
+                           "Sampling Frequency - specifies the sampling frequency at which to "
+                           "capture sound. Any value in the range [100Hz, 100.000Hz] may be "
+                           "specifyed. Anyway, some cards might support only the standard "
+                           "frequencies (44.100, 22.050, 11.025)\n"
+                           "Bits Per Sample - specifies the number of bits per sample to be "
+                           "used. Note that, indipendentely from this number, the output will "
+                           "always be converted to a double in the range [-1.0, +1.0]\n"
+                           "Num Channels - specifies the number of channels to use",
+                       .execution = ZtrExecution::ActiveEvent}),
+            ZtrInputs<0>{},
+            ZtrOutputs<1>{{{"Output buffer", CLSID_DTSoundBuffer, IID_IDTSoundBuffer}}},
+            ZtrParamList<B>(DeviceParam<B>(kDevice), OldCaptureParams<B>(kBufferMs)));
+    }
+
+    explicit CDSoundInputOld(const CLSID* pCLSID) : CZtrDeclaredBlock(pCLSID) {
         m_devices.FillCombo(*this, kDevice);
-        AddOldCaptureParams(*this, kBufferMs);
     }
 
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (pValue == nullptr || ID < kDevice || ID > kChannels) {
-            return E_FAIL;
-        }
-        pValue->value.i = ID == kDevice ? m_devices.Index() : m_values[ID];
-        return S_OK;
-    }
-
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (pValue == nullptr || ID < kDevice || ID > kChannels) {
-            return E_FAIL;
-        }
-        if (ID == kDevice) {
-            return m_devices.Select(*this, pValue->value.i);
-        }
-        m_values[ID] = pValue->value.i;
-        return S_OK;
-    }
+    int CaptureValue(int id) const { return m_values[id]; }
+    void SetCaptureValue(int id, int value) { m_values[id] = value; }
 
     STDMETHOD(Init)() override {
         if (m_devices.Count() == 0) {
@@ -119,6 +130,4 @@ private:
 
 }  // namespace
 
-ZTR_COMPONENT(DSoundInputOld, CDSoundInputOld,
-              {&CLSID_DSoundInputOld, "DSoundInput", "Kelvora", "2.2", "Unsupported.Sound.Input",
-               true});
+ZTR_DECLARED_COMPONENT(DSoundInputOld, CDSoundInputOld);

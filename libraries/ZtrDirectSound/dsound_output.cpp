@@ -15,13 +15,32 @@
 #include "zontara/datatypes/generic.h"
 #include "zontara/datatypes/sound.h"
 #include "zontara/sdk/component_table.h"
+#include "zontara/sdk/declared_block.h"
 #include "zontara/sdk/sdk_startup.h"
 
 namespace {
 
-constexpr UINT kOutputDescription = 6;
-constexpr UINT kOutputExDescription = 7;
 constexpr DWORD kOutputIcon = 22024;
+constexpr const char kOutputText[] =
+    "Plays waveform audio on the specified device using Direct Sound.\n"
+    "Device - specifies the device to be used among the installed ones.\n"
+    "Cooperative Level - see the IDirecctSound::SetCooperativeLevel for details.\n"
+    "Focus Type - see the IDirectSound::CreateSoundBuffer for details\n"
+    "Num buffers - specifies the number of internal buffers used\n"
+    "Bits per sample - specifies the bits per sample of the data sent to the audio device\n"
+    "Num of channels - specifies whether to use mono or stereo output\n"
+    "Left channel index - specifies which of the input channels must be mapped to the left "
+    "output channel (or to the unique monophonic channel)\n"
+    "Right channel index - idem for the right output channel\n"
+    "Volume - output volume\n"
+    "Pan - Left/Right balance\n"
+    "Originaly Frequency - plays using the frequency specified in the input buffer\n"
+    "Frequency - frequency to be used if the previous is FALSE\n"
+    "Start immediately - plays immediately incoming data, without waiting to fill all internal "
+    "buffers. Reduces delays, but may cause clicks.";
+constexpr const char kOutputExText[] =
+    "Same as DSoundOutput, excepts that it generates as output a command signaling that a new "
+    "buffer can be provided to the block.";
 // However slow the rate, a device that plays on frees a part within twice the ring's length; one
 // that has stopped must not hold the scheduler thread for ever.
 constexpr DWORD kWaitMarginMs = 1000;
@@ -44,77 +63,108 @@ enum OutputParam {
 };
 enum CooperativeLevel { kNormal, kPriority, kExclusive };
 
-class CDSoundOutput : public CZtrBlock {
+class CDSoundOutput : public CZtrDeclaredBlock<CDSoundOutput> {
 public:
+    static constexpr auto Declare() {
+        using B = CDSoundOutput;
+        using P = ZtrParamDecl<B>;
+        constexpr ZtrAccessors<&B::Value, &B::SetValue> kValue{};
+        constexpr DWORD kLive = ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG;
+        constexpr auto kParams = ZtrParams<B, 14>{
+            {DeviceParam<B>(kDevice),
+             P(kCooperativeLevel, "Cooperative Level", ZTRP_COMBO_PARAM, kValue,
+               ZTRP_DESIGNTIME_FLAG)
+                 .Options(ZtrLabels<"Normal", "Priority", "Exclusive">),
+             P(kFocus, "Focus type", ZTRP_COMBO_PARAM, kValue, ZTRP_DESIGNTIME_FLAG)
+                 .Options(ZtrLabels<"Normal", "Global", "Sticky", "Global + Sticky">),
+             P(kNumBuffers, "Num buffers", ZTRP_INTEGER_PARAM, kValue, ZTRP_DESIGNTIME_FLAG)
+                 .Min(1)
+                 .Max(100),
+             P(kBits, "Bits per sample", ZTRP_COMBO_PARAM, kValue, ZTRP_DESIGNTIME_FLAG)
+                 .Options(ZtrLabels<"8 bits", "16 bits">),
+             P(kChannels, "Num of channels", ZTRP_COMBO_PARAM, kValue, ZTRP_DESIGNTIME_FLAG)
+                 .Options(ZtrLabels<"Mono", "Stereo">),
+             P(kLeft, "Left channel index", ZTRP_INTEGER_PARAM, kValue, kLive).Min(0),
+             P(kRight, "Rightchannel index", ZTRP_INTEGER_PARAM, kValue, kLive).Min(0),
+             P(kVolume, "Volume", ZTRP_INTEGER_PARAM, kValue, kLive)
+                 .Unit("db/100")
+                 .Min(-10000)
+                 .Max(0),
+             P(kPan, "Pan", ZTRP_INTEGER_PARAM, kValue, kLive)
+                 .Unit("db/100")
+                 .Min(-10000)
+                 .Max(10000),
+             P(kOriginalFrequency, "Original Frequency", ZTRP_BOOLEAN_PARAM, kValue, kLive),
+             P(kFrequency, "Frequency", ZTRP_INTEGER_PARAM, kValue, kLive)
+                 .Unit("Hz")
+                 .Min(100)
+                 .Max(200000),
+             P(kStartImmediately, "Start immediately", ZTRP_BOOLEAN_PARAM, kValue,
+               ZTRP_DESIGNTIME_FLAG),
+             P(kStopCommand, "Stop", ZTRP_RUNTIME_FLAG)}};
+        constexpr ZtrInputs<1> kInputs{
+            {{"Input buffer", CLSID_DTSoundBuffer, IID_IDTSoundBuffer,
+              ZTRIF_REQUIRED_INITIALIZATION | ZTRIF_REQUIRED_EXECUTION}}};
+        constexpr ZtrBlockMeta kMeta = SoundMeta({.clsid = &CLSID_DSoundOutput,
+                                                  .name = "DSoundOutput",
+                                                  .company = "Kelvora",
+                                                  .version = "2.2",
+                                                  .libraries = "Sound.Output;Output.Sound",
+                                                  .icons = ZtrIcons<kOutputIcon>,
+                                                  .description = kOutputText});
+        ZtrBlockMeta bangs = ZtrVariantMeta(kMeta, &CLSID_DSoundOutputEx, "DSoundOutputEx");
+        bangs.libraries = "Sound.Extras";
+        bangs.description = kOutputExText;
+        return ZtrDeclareVariants(
+            ZtrDeclare<B>(kMeta, kInputs, ZtrOutputs<0>{}, kParams),
+            ZtrDeclare<B>(bangs, kInputs,
+                          ZtrOutputs<1>{{{"Buffer Free", CLSID_DTBang, IID_IZontaraDatatype}}},
+                          kParams));
+    }
+
     explicit CDSoundOutput(const CLSID* pCLSID)
-        : CZtrBlock(pCLSID), m_bangs(pCLSID != nullptr && *pCLSID == CLSID_DSoundOutputEx) {
-        SetGuiFlags(ZTRGF_ABOUT_DIALOG);
-        SetAboutDialogResourceID(kSoundAboutDialog);
-        SetBlockDescription(m_bangs ? kOutputExDescription : kOutputDescription);
-        SetIconResourceID(0, kOutputIcon);
-        SetPassive();
-        SetInputInfo(0, "Input buffer", CLSID_DTSoundBuffer, IID_IDTSoundBuffer,
-                     ZTRIF_REQUIRED_INITIALIZATION | ZTRIF_REQUIRED_EXECUTION);
-        if (m_bangs) {
-            SetOutputInfo(0, "Buffer Free", CLSID_DTBang, IID_IZontaraDatatype, -1, -1);
-        }
-        DeclareParams();
+        : CZtrDeclaredBlock(pCLSID), m_bangs(Variant() == 1) {
+        m_devices.FillCombo(*this, kDevice);
     }
 
     ~CDSoundOutput() override { ReleaseDevice(); }
 
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (pValue == nullptr || ID < kDevice || ID > kStartImmediately) {
-            return E_FAIL;
-        }
-        pValue->value.i = ID == kDevice ? m_devices.Index() : m_values[ID];
-        return S_OK;
+    int Device() const { return m_devices.Index(); }
+    HRESULT SetDevice(int index) { return m_devices.Select(*this, index); }
+    // The other parameters' values, the flags kept as 0 or 1.
+    int Value(int id) const { return m_values[id]; }
+    void SetValue(int id, int value) {
+        const bool flag = id == kOriginalFrequency || id == kStartImmediately;
+        m_values[id] = flag ? (value != 0 ? 1 : 0) : value;
     }
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (pValue == nullptr) {
-            return E_FAIL;
-        }
-        const int value = pValue->value.i;
+    HRESULT OnParamChanged(int ID) {
         switch (ID) {
-            case kDevice:
-                return m_devices.Select(*this, value);
             case kCooperativeLevel:
-                m_values[ID] = value;
                 if (IsConnectedToManager()) {
-                    EnableParam(kBits, value != kNormal ? TRUE : FALSE);
+                    EnableParam(kBits, m_values[ID] != kNormal ? TRUE : FALSE);
                 }
-                return S_OK;
+                break;
             case kChannels:
-                m_values[ID] = value;
                 if (IsConnectedToManager()) {
-                    SetParamLabel(kLeft, value != 0 ? "Left channel index" : "Mono channel index");
-                    EnableParam(kRight, value != 0 ? TRUE : FALSE);
+                    const bool stereo = m_values[ID] != 0;
+                    SetParamLabel(kLeft, stereo ? "Left channel index" : "Mono channel index");
+                    EnableParam(kRight, stereo ? TRUE : FALSE);
                 }
-                return S_OK;
-            case kFocus:
-            case kNumBuffers:
-            case kBits:
-            case kLeft:
-            case kRight:
-                m_values[ID] = value;
-                return S_OK;
+                break;
             case kVolume:
             case kPan:
             case kOriginalFrequency:
             case kFrequency:
-                m_values[ID] = ID == kOriginalFrequency ? (value != 0 ? 1 : 0) : value;
                 ApplyPlayingParams();
-                return S_OK;
-            case kStartImmediately:
-                m_values[ID] = value != 0 ? 1 : 0;
-                return S_OK;
+                break;
             case kStopCommand:
                 Rewind();
-                return S_OK;
+                break;
             default:
-                return E_FAIL;
+                break;
         }
+        return S_OK;
     }
 
     STDMETHOD(Init)() override {
@@ -227,46 +277,6 @@ public:
     }
 
 private:
-    void DeclareParams() {
-        SetParamInfo(kDevice, "Device", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
-        m_devices.FillCombo(*this, kDevice);
-        Combo(kCooperativeLevel, "Cooperative Level", {"Normal", "Priority", "Exclusive"});
-        Combo(kFocus, "Focus type", {"Normal", "Global", "Sticky", "Global + Sticky"});
-        Integer(kNumBuffers, "Num buffers", nullptr, ZTRP_DESIGNTIME_FLAG, 1, 100);
-        Combo(kBits, "Bits per sample", {"8 bits", "16 bits"});
-        Combo(kChannels, "Num of channels", {"Mono", "Stereo"});
-        const DWORD live = ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG;
-        SetParamInfo(kLeft, "Left channel index", nullptr, ZTRP_INTEGER_PARAM,
-                     live | ZTRP_HASMIN_FLAG);
-        SetIntegerMin(kLeft, 0);
-        SetParamInfo(kRight, "Rightchannel index", nullptr, ZTRP_INTEGER_PARAM,
-                     live | ZTRP_HASMIN_FLAG);
-        SetIntegerMin(kRight, 0);
-        Integer(kVolume, "Volume", "db/100", live, -10000, 0);
-        Integer(kPan, "Pan", "db/100", live, -10000, 10000);
-        SetParamInfo(kOriginalFrequency, "Original Frequency", nullptr, ZTRP_BOOLEAN_PARAM, live);
-        Integer(kFrequency, "Frequency", "Hz", live, 100, 200000);
-        SetParamInfo(kStartImmediately, "Start immediately", nullptr, ZTRP_BOOLEAN_PARAM,
-                     ZTRP_DESIGNTIME_FLAG);
-        SetParamInfo(kStopCommand, "Stop", nullptr, ZTRP_COMMAND_PARAM, ZTRP_RUNTIME_FLAG);
-    }
-
-    void Combo(int ID, LPCSTR name, std::initializer_list<LPCSTR> items) {
-        SetParamInfo(ID, name, nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
-        SetNumComboItems(ID, static_cast<int>(items.size()));
-        int index = 0;
-        for (LPCSTR item : items) {
-            SetComboItemLabel(ID, index++, item);
-        }
-    }
-
-    void Integer(int ID, LPCSTR name, LPCSTR unit, DWORD flags, int min, int max) {
-        SetParamInfo(ID, name, unit, ZTRP_INTEGER_PARAM,
-                     flags | ZTRP_HASMIN_FLAG | ZTRP_HASMAX_FLAG);
-        SetIntegerMin(ID, min);
-        SetIntegerMax(ID, max);
-    }
-
     // Indices past the input's channels play its last channel; both parameters learn the maximum.
     void FitChannelIndices(bool stereo) {
         const int top = static_cast<int>(m_input.dwNumChannels) - 1;
@@ -396,8 +406,5 @@ private:
 
 }  // namespace
 
-ZTR_COMPONENT(DSoundOutput, CDSoundOutput,
-              {&CLSID_DSoundOutput, "DSoundOutput", "Kelvora", "2.2", "Sound.Output;Output.Sound",
-               true});
-ZTR_COMPONENT(DSoundOutputEx, CDSoundOutput,
-              {&CLSID_DSoundOutputEx, "DSoundOutputEx", "Kelvora", "2.2", "Sound.Extras", true});
+ZTR_DECLARED_VARIANT(DSoundOutput, CDSoundOutput);
+ZTR_DECLARED_VARIANT(DSoundOutputEx, CDSoundOutput);

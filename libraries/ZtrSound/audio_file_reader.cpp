@@ -23,8 +23,20 @@
 
 namespace {
 
-constexpr UINT kReaderDescription = 37;
-constexpr UINT kReaderExternalClockDescription = 36;
+constexpr const char kReaderDescription[] =
+    "Reads a standard Windows audio (.wav, *.mp3) file.\n"
+    "Filename - indicates the name of the file to be read\n"
+    "ActivationMode - choose periodic for normal usage. OnEvent causes the next buffer to be "
+    "read only when a ReadFile command is received\n"
+    "BufferSize - size of the output buffer, in milliseconds\n"
+    "Continuos - sends out data even when the block is paused\n"
+    "Loop - automatically restarts playing from the beginning when EOF is reached\n"
+    "ReadBuffer - see ActivationMode\n"
+    "Play, Pause, Stop, Rewind, FastForward, GotoBeginning, GotoEnd - standard command to "
+    "specify playing speed and direction";
+constexpr const char kReaderExternalClockDescription[] =
+    "Same as the AudioFileReader block, except that it has a sync-in input. This input is "
+    "used as a clock source. The ActivationMode parameter is currently disable.";
 constexpr const char kAudioFileFilter[] =
     "MP3 Audio Files (*.mp3)|*.mp3|Wave Files (*.wav)|*.wav|All Files (*.*)|*.*||";
 constexpr DWORD kReaderIcons[] = {28063, 28068, 28065, 28066};
@@ -204,10 +216,7 @@ STDMETHODIMP CAudioFileReader::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
         m_pacing.Request();
         return S_OK;
     }
-    if (ID == m_layout.bufferSize || ID == m_layout.bufferSize + 1) {
-        return CSoundFormatBlock::SetParam(ID, pValue);
-    }
-    return E_FAIL;
+    return SetBufferSizeParam(m_layout.bufferSize, ID, pValue->value.i);
 }
 
 STDMETHODIMP CAudioFileReader::GetParam(int ID, ZTR_PARAM_VALUE* pValue) {
@@ -230,9 +239,8 @@ STDMETHODIMP CAudioFileReader::GetParam(int ID, ZTR_PARAM_VALUE* pValue) {
         pValue->value.i = m_fillAtEnd ? 1 : 0;
     } else if (Paced() && ID == m_layout.activation) {
         pValue->value.i = m_activation;
-    } else if (Paced() && ID != m_layout.readBuffer &&
-               (ID == m_layout.bufferSize || ID == m_layout.bufferSize + 1)) {
-        return CSoundFormatBlock::GetParam(ID, pValue);
+    } else if (Paced() && ID != m_layout.readBuffer) {
+        return GetBufferSizeParam(m_layout.bufferSize, ID, pValue->value.i);
     } else {
         return E_FAIL;
     }

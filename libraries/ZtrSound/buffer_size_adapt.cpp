@@ -6,30 +6,39 @@
 #include "generator.h"
 #include "sound_buffers.h"
 #include "sound_clsids.h"
-#include "sound_format_block.h"
+#include "sound_declared.h"
 #include "zontara/datatypes/clock.h"
 #include "zontara/sdk/component_table.h"
 #include "zontara/sdk/sdk_startup.h"
 
 namespace {
 
-constexpr UINT kAdaptDescription = 30;
+constexpr const char kAdaptDescription[] =
+    "Reduces the buffer size of the input audio stream, in order to adapt it to the input "
+    "clock.\n"
+    "The first input is a clock, the second input is the audio stream. The output audio stream "
+    "has a buffer size coherent with the input clock.\n"
+    "WARNING: currently only the demultiplication of the buffer size by an integer factor is "
+    "supported!";
 constexpr DWORD kAdaptIcon = 28027;
 constexpr const char kPrefix[] = "CBufferSizeAdaptToClock::Init -- ";
 
-class CBufferSizeAdaptToClock : public CZtrBlock {
+class CBufferSizeAdaptToClock : public CZtrDeclaredBlock<CBufferSizeAdaptToClock> {
 public:
-    explicit CBufferSizeAdaptToClock(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
-        SetPassive();
-        SetGuiFlags(ZTRGF_ABOUT_DIALOG);
-        SetAboutDialogResourceID(kSoundAboutDialog);
-        SetBlockDescription(kAdaptDescription);
-        SetIconResourceID(0, kAdaptIcon);
-        const DWORD required = ZTRIF_REQUIRED_INITIALIZATION | ZTRIF_REQUIRED_EXECUTION;
-        SetInputInfo(0, "Clock", CLSID_DTPeriodicClock, IID_IDTPeriodicClock, required);
-        SetInputInfo(1, "Input audio stream", CLSID_DTSoundBuffer, IID_IDTSoundBuffer, required);
-        SetOutputInfo(0, "Output audio stream", CLSID_DTSoundBuffer, IID_IDTSoundBuffer, -1, -1);
+    static constexpr auto Declare() {
+        return ZtrDeclare<CBufferSizeAdaptToClock>(
+            SoundMeta({.clsid = &CLSID_SoundBufferSizeAdaptToClock,
+                       .name = "BufferSizeAdaptToClock",
+                       .company = "Kelvora",
+                       .version = "2.2",
+                       .libraries = "Sound.Conversions",
+                       .icons = ZtrIcons<kAdaptIcon>,
+                       .description = kAdaptDescription}),
+            ZtrInputs<2>{{ClockInput("Clock"), SoundInput("Input audio stream")}},
+            ZtrOutputs<1>{{SoundOutput("Output audio stream")}});
     }
+
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
     ~CBufferSizeAdaptToClock() override { FreeBuffers(); }
 
     STDMETHOD(Init)() override {
@@ -191,6 +200,4 @@ private:
 
 }  // namespace
 
-ZTR_COMPONENT(SoundBufferSizeAdaptToClock, CBufferSizeAdaptToClock,
-              {&CLSID_SoundBufferSizeAdaptToClock, "BufferSizeAdaptToClock", "Kelvora", "2.2",
-               "Sound.Conversions", true});
+ZTR_DECLARED_COMPONENT(SoundBufferSizeAdaptToClock, CBufferSizeAdaptToClock);

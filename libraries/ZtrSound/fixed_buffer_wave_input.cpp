@@ -10,7 +10,7 @@
 
 #include "platform/sync.h"
 #include "sound_clsids.h"
-#include "sound_format_block.h"
+#include "sound_declared.h"
 #include "virtual_device.h"
 #include "zontara/contract_ids.h"
 #include "zontara/datatypes/sound.h"
@@ -20,7 +20,6 @@ namespace {
 
 using ztr::sound::kSpareBuffer;
 
-constexpr UINT kFixedInputDescription = 32;
 constexpr DWORD kFixedInputIcon = 28059;
 constexpr std::size_t kInputBuffers = 4;  // the spare and three regular buffers
 constexpr std::size_t kRegularBuffers = kInputBuffers - 1;
@@ -28,84 +27,62 @@ constexpr std::size_t kRegularBuffers = kInputBuffers - 1;
 enum FixedInputParam { kDevice, kUnit, kSize, kFrequency };
 enum SizeUnit { kSamples, kMilliseconds };
 
-class CVirtualDeviceInput : public CZtrBlock {
+class CVirtualDeviceInput : public CZtrDeclaredBlock<CVirtualDeviceInput> {
 public:
-    explicit CVirtualDeviceInput(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
-        SetGuiFlags(ZTRGF_ABOUT_DIALOG);
-        SetAboutDialogResourceID(kSoundAboutDialog);
-        SetBlockDescription(kFixedInputDescription);
-        SetIconResourceID(0, kFixedInputIcon);
-        SetActiveEvent();
-        SetOutputInfo(0, "Output buffer", CLSID_DTSoundBuffer, IID_IDTSoundBuffer, -1, -1);
-        SetParamInfo(kDevice, "Device", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
+    static constexpr auto Declare() {
+        using B = CVirtualDeviceInput;
+        using P = ZtrParamDecl<B>;
+        return ZtrDeclare<B>(
+            SoundMeta({.clsid = &CLSID_SoundFixedBufferWaveInput,
+                       .name = "FixedBufferWaveInput",
+                       .company = "Kelvora",
+                       .version = "1.0",
+                       .libraries = "Sound.Input;Input.Sound",
+                       .icons = ZtrIcons<kFixedInputIcon>,
+                       .description = "New version of the WaveInput block.",
+                       .execution = ZtrExecution::ActiveEvent}),
+            ZtrInputs<0>{}, ZtrOutputs<1>{{SoundOutput("Output buffer")}},
+            ZtrParams<B, 4>{
+                {DeviceParam<B>(kDevice),
+                 P(kUnit, "Buffer size units", ZTRP_COMBO_PARAM, &B::m_unit, ZTRP_DESIGNTIME_FLAG)
+                     .Options(ZtrLabels<"samples", "milliseconds">),
+                 P(kSize, "Buffer size", ZTRP_INTEGER_PARAM, ZtrAccessors<&B::Size, &B::SetSize>{},
+                   ZTRP_DESIGNTIME_FLAG)
+                     .Unit("samples")
+                     .Min(1),
+                 P(kFrequency, "Sampling frequency", ZTRP_INTEGER_PARAM, &B::m_frequency,
+                   ZTRP_DESIGNTIME_FLAG)
+                     .Unit("Hz")
+                     .Min(100)
+                     .Max(200000)}});
+    }
+
+    explicit CVirtualDeviceInput(const CLSID* pCLSID) : CZtrDeclaredBlock(pCLSID) {
         m_devices.FillCombo(*this, kDevice);
-        SetParamInfo(kUnit, "Buffer size units", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
-        SetComboItemLabel(kUnit, 0, "samples");
-        SetComboItemLabel(kUnit, 1, "milliseconds");
-        SetParamInfo(kSize, "Buffer size", "samples", ZTRP_INTEGER_PARAM,
-                     ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG);
-        SetIntegerMin(kSize, 1);
-        SetParamInfo(kFrequency, "Sampling frequency", "Hz", ZTRP_INTEGER_PARAM,
-                     ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG | ZTRP_HASMAX_FLAG);
-        SetIntegerMin(kFrequency, 100);
-        SetIntegerMax(kFrequency, 200000);
     }
 
     ~CVirtualDeviceInput() override { Done(); }
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (pValue == nullptr) {
+    int Device() const { return m_deviceIndex; }
+    HRESULT SetDevice(int value) {
+        if (value < 0 || value >= GetNumComboItems(kDevice)) {
+            PrintError("CVirtualDeviceInput::SetParam -- Unavailable device\n");
             return E_FAIL;
         }
-        const int value = pValue->value.i;
-        switch (ID) {
-            case kDevice:
-                if (value < 0 || value >= GetNumComboItems(kDevice)) {
-                    PrintError("CVirtualDeviceInput::SetParam -- Unavailable device\n");
-                    return E_FAIL;
-                }
-                m_deviceIndex = value;
-                return S_OK;
-            case kUnit:
-                m_unit = value;
-                SetParamUnit(kSize, m_unit == kMilliseconds ? "ms" : "samples");
-                if (IsConnectedToManager()) {
-                    NotifyParamChange(kSize);
-                }
-                return S_OK;
-            case kSize:
-                (m_unit == kMilliseconds ? m_sizeMs : m_sizeSamples) = value;
-                UpdateOtherSize();
-                return S_OK;
-            case kFrequency:
-                m_frequency = value;
-                UpdateOtherSize();
-                return S_OK;
-            default:
-                return E_FAIL;
-        }
+        m_deviceIndex = value;
+        return S_OK;
     }
 
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (pValue == nullptr) {
-            return E_FAIL;
+    HRESULT OnParamChanged(int ID) {
+        if (ID == kUnit) {
+            SetParamUnit(kSize, m_unit == kMilliseconds ? "ms" : "samples");
+            if (IsConnectedToManager()) {
+                NotifyParamChange(kSize);
+            }
+        } else if (ID == kFrequency) {
+            UpdateOtherSize();
         }
-        switch (ID) {
-            case kDevice:
-                pValue->value.i = m_deviceIndex;
-                return S_OK;
-            case kUnit:
-                pValue->value.i = m_unit;
-                return S_OK;
-            case kSize:
-                pValue->value.i = m_unit == kMilliseconds ? m_sizeMs : m_sizeSamples;
-                return S_OK;
-            case kFrequency:
-                pValue->value.i = m_frequency;
-                return S_OK;
-            default:
-                return E_FAIL;
-        }
+        return S_OK;
     }
 
     STDMETHOD(Init)() override {
@@ -256,6 +233,13 @@ public:
     }
 
 private:
+    // The size in the unit shown.
+    int Size() const { return m_unit == kMilliseconds ? m_sizeMs : m_sizeSamples; }
+    void SetSize(int value) {
+        (m_unit == kMilliseconds ? m_sizeMs : m_sizeSamples) = value;
+        UpdateOtherSize();
+    }
+
     // From the size in the unit the user gave it (truncating integer arithmetic).
     void UpdateOtherSize() {
         if (m_unit == kMilliseconds) {
@@ -336,6 +320,4 @@ private:
 
 }  // namespace
 
-ZTR_COMPONENT(SoundFixedBufferWaveInput, CVirtualDeviceInput,
-              {&CLSID_SoundFixedBufferWaveInput, "FixedBufferWaveInput", "Kelvora", "1.0",
-               "Sound.Input;Input.Sound", true});
+ZTR_DECLARED_COMPONENT(SoundFixedBufferWaveInput, CVirtualDeviceInput);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "sound_clsids.h"
-#include "sound_format_block.h"
+#include "sound_declared.h"
 #include "virtual_device.h"
 #include "zontara/contract_ids.h"
 #include "zontara/datatypes/sound.h"
@@ -20,47 +20,36 @@ namespace {
 
 using ztr::sound::kSpareBuffer;
 
-constexpr UINT kFixedOutputDescription = 33;
 constexpr DWORD kFixedOutputIcon = 28060;
 constexpr std::size_t kOutputBuffers = 6;  // the spare and five regular buffers
 constexpr std::size_t kRegularBuffers = kOutputBuffers - 1;
 constexpr std::size_t kResumePair = 2;
 constexpr int kDevice = 0;
 
-class CVirtualDeviceOutput : public CZtrBlock {
+class CVirtualDeviceOutput : public CZtrDeclaredBlock<CVirtualDeviceOutput> {
 public:
-    explicit CVirtualDeviceOutput(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
-        SetGuiFlags(ZTRGF_ABOUT_DIALOG);
-        SetAboutDialogResourceID(kSoundAboutDialog);
-        SetBlockDescription(kFixedOutputDescription);
-        SetIconResourceID(0, kFixedOutputIcon);
-        SetPassive();
-        SetInputInfo(0, "Input buffer", CLSID_DTSoundBuffer, IID_IDTSoundBuffer,
-                     ZTRIF_REQUIRED_INITIALIZATION | ZTRIF_REQUIRED_EXECUTION);
-        SetParamInfo(kDevice, "Device", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
+    static constexpr auto Declare() {
+        using B = CVirtualDeviceOutput;
+        return ZtrDeclare<B>(SoundMeta({.clsid = &CLSID_SoundFixedBufferWaveOutput,
+                                        .name = "FixedBufferWaveOutput",
+                                        .company = "Kelvora",
+                                        .version = "1.0",
+                                        .libraries = "Sound.Output;Output.Sound",
+                                        .icons = ZtrIcons<kFixedOutputIcon>,
+                                        .description = "New versione of the WaveOutput block"}),
+                             ZtrInputs<1>{{SoundInput("Input buffer")}}, ZtrOutputs<0>{},
+                             ZtrParams<B, 1>{{DeviceParam<B>(kDevice)}});
+    }
+
+    explicit CVirtualDeviceOutput(const CLSID* pCLSID) : CZtrDeclaredBlock(pCLSID) {
         m_devices.FillCombo(*this, kDevice);
     }
 
     ~CVirtualDeviceOutput() override { Done(); }
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (pValue == nullptr || ID != kDevice) {
-            return E_FAIL;
-        }
-        if (pValue->value.i < 0 || pValue->value.i >= GetNumComboItems(kDevice)) {
-            PrintSevereError("Unavailable device\n");
-            return E_FAIL;
-        }
-        m_deviceIndex = pValue->value.i;
-        return S_OK;
-    }
-
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (pValue == nullptr || ID != kDevice) {
-            return E_FAIL;
-        }
-        pValue->value.i = m_deviceIndex;
-        return S_OK;
+    int Device() const { return m_deviceIndex; }
+    HRESULT SetDevice(int value) {
+        return ChooseDevice(*this, value, GetNumComboItems(kDevice), m_deviceIndex);
     }
 
     STDMETHOD(Init)() override {
@@ -262,6 +251,4 @@ private:
 
 }  // namespace
 
-ZTR_COMPONENT(SoundFixedBufferWaveOutput, CVirtualDeviceOutput,
-              {&CLSID_SoundFixedBufferWaveOutput, "FixedBufferWaveOutput", "Kelvora", "1.0",
-               "Sound.Output;Output.Sound", true});
+ZTR_DECLARED_COMPONENT(SoundFixedBufferWaveOutput, CVirtualDeviceOutput);

@@ -2,11 +2,21 @@
 // changes per second, or its positive, negative or absolute peak.
 #include "frame_feature_math.h"
 #include "sound_clsids.h"
-#include "sound_declared_block.h"
+#include "sound_declared.h"
 
 namespace {
 
-constexpr UINT kFrameFeaturesDescription = 15;
+constexpr const char kFrameFeaturesDescription[] =
+    "Extracts soime frame level featuers from the input sound buffer.\n"
+    "The parameter Channel specifies the channel for which the feature is computed.\n"
+    "Currently, the following features can be computed:\n"
+    "Volume - computed as:\n"
+    "v = sqrt(  sum( (s(i) * s(i) ) / N )\n"
+    "where N is the number of samples of the buffer, and i assumes values in the range "
+    "[0...N-1].\n"
+    "Zero Crossing - computes the number of zero crossing in the frame (or buffer).\n"
+    "Positive/Negative Peak - gives the maximum/minimum value of the input signal.\n"
+    "Absolute Peak - gives the maximum value of the absolute value of the signal.";
 // One face per feature, in the order of "Op Type".
 constexpr DWORD kFeatureIcons[ztr::sound::kNumFrameFeatures] = {28008, 28010, 28040, 28041, 28042};
 
@@ -22,8 +32,8 @@ public:
                        .company = "Kelvora",
                        .version = "2.2",
                        .libraries = "Sound.Operations",
-                       .descriptionId = kFrameFeaturesDescription}),
-            ZtrInputs<1>{{SoundBufferInput("Input", ZTRIF_REQUIRED_EXECUTION)}},
+                       .description = kFrameFeaturesDescription}),
+            ZtrInputs<1>{{SoundInput("Input", ZTRIF_REQUIRED_EXECUTION)}},
             ZtrOutputs<1>{{ScalarOutput("Volume")}},
             ZtrParams<CFrameFeatures, 2>{
                 {P(kOpType, "Op Type", ZTRP_COMBO_PARAM, &CFrameFeatures::m_opType, kSoundDesignRun)

@@ -10,26 +10,6 @@
 
 using namespace ztr::sound;
 
-namespace {
-
-constexpr UINT kGeneratorDescription = 8;
-constexpr UINT kGeneratorExternalClockDescription = 17;
-
-}  // namespace
-
-void DeclareWaveformParams(CZtrBlock& block, int waveformID) {
-    block.SetParamInfo(waveformID, "Waveform Type", nullptr, ZTRP_COMBO_PARAM,
-                       ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG);
-    block.SetNumComboItems(waveformID, kNumWaveforms);
-    for (int k = 0; k < kNumWaveforms; ++k) {
-        block.SetComboItemLabel(waveformID, k, kWaveforms[k].label);
-    }
-    for (int k = 1; k <= kValuesPerWaveform; ++k) {
-        block.SetParamInfo(waveformID + k, "Unused", nullptr, ZTRP_DOUBLE_PARAM,
-                           ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG);
-    }
-}
-
 void ShowWaveform(CZtrBlock& block, int waveformID, int waveform) {
     if (waveform >= 0 && waveform < kNumWaveforms) {
         for (int k = 0; k < kValuesPerWaveform; ++k) {
@@ -70,26 +50,8 @@ bool InitMonoOutput(CZtrBlock& block, DWORD frequency, DWORD samples,
 }
 
 CGenerator::CGenerator(const CLSID* pCLSID)
-    : CSoundFormatBlock(pCLSID),
-      m_externalClock(pCLSID != nullptr && *pCLSID == CLSID_SoundGeneratorExternalClock),
-      m_waveformID(m_externalClock ? 2 : 4) {
-    SetGuiFlags(ZTRGF_ABOUT_DIALOG);
-    SetAboutDialogResourceID(kSoundAboutDialog);
-    SetOutputInfo(0, "Sound stream", CLSID_DTSoundBuffer, IID_IDTSoundBuffer, -1, -1);
-    AddSamplingFrequencyParams(0);
-    if (m_externalClock) {
-        SetPassive();
-        SetBlockDescription(kGeneratorExternalClockDescription);
-        SetInputInfo(0, "Clock", CLSID_DTPeriodicClock, IID_IDTPeriodicClock,
-                     ZTRIF_REQUIRED_INITIALIZATION | ZTRIF_REQUIRED_EXECUTION);
-    } else {
-        SetActivePolling();
-        SetBlockDescription(kGeneratorDescription);
-        AddBufferSizeParams(2);
-    }
-    DeclareWaveformParams(*this, m_waveformID);
+    : CZtrDeclaredBlock(pCLSID), m_waveformID(ExternalClock() ? kClockWaveformID : kWaveformID) {
     for (int k = 0; k < kNumWaveforms; ++k) {
-        SetIconResourceID(k, kWaveforms[k].icon);
         for (int v = 0; v < kValuesPerWaveform; ++v) {
             m_values[k][v] = kWaveforms[k].values[v].initial;
         }
@@ -104,39 +66,19 @@ void CGenerator::NotifyValueParams() {
     }
 }
 
-STDMETHODIMP CGenerator::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
-    if (pValue == nullptr) {
-        return E_FAIL;
-    }
-    if (ID == m_waveformID) {
-        m_waveform = pValue->value.i;
-        ShowWaveform(*this, m_waveformID, m_waveform);
-        return S_OK;
-    }
-    if (ID > m_waveformID && ID <= m_waveformID + kValuesPerWaveform) {
-        if (HasWaveform()) {
-            m_values[m_waveform][ID - m_waveformID - 1] = pValue->value.d;
-        }
-        return S_OK;
-    }
-    return CSoundFormatBlock::SetParam(ID, pValue);
+void CGenerator::SetWaveform(int id, int waveform) {
+    m_waveform = waveform;
+    ShowWaveform(*this, id, waveform);
 }
 
-STDMETHODIMP CGenerator::GetParam(int ID, ZTR_PARAM_VALUE* pValue) {
-    if (pValue == nullptr) {
-        return E_FAIL;
+double CGenerator::WaveformValue(int id) const {
+    return HasWaveform() ? m_values[m_waveform][id - m_waveformID - 1] : 0.0;
+}
+
+void CGenerator::SetWaveformValue(int id, double value) {
+    if (HasWaveform()) {
+        m_values[m_waveform][id - m_waveformID - 1] = value;
     }
-    if (ID == m_waveformID) {
-        pValue->value.i = m_waveform;
-        return S_OK;
-    }
-    if (ID > m_waveformID && ID <= m_waveformID + kValuesPerWaveform) {
-        if (HasWaveform()) {
-            pValue->value.d = m_values[m_waveform][ID - m_waveformID - 1];
-        }
-        return S_OK;
-    }
-    return CSoundFormatBlock::GetParam(ID, pValue);
 }
 
 DWORD CGenerator::SamplesFromClock(DWORD frequency) {
@@ -154,7 +96,7 @@ DWORD CGenerator::SamplesFromClock(DWORD frequency) {
 STDMETHODIMP CGenerator::Init() {
     const DWORD frequency = GetSamplingFrequency();
     DWORD samples = 0;
-    if (m_externalClock) {
+    if (ExternalClock()) {
         if (GetInputInitData(0) == nullptr) {
             PrintError("CGenerator::Init -- Cannot access input init data (clock input)\n");
             return E_FAIL;
@@ -291,8 +233,5 @@ STDMETHODIMP CGenerator::LoadPrivateData(DWORD dwSize, void* pData) {
     return S_OK;
 }
 
-ZTR_COMPONENT(SoundGenerator, CGenerator,
-              {&CLSID_SoundGenerator, "Generator", "Kelvora", "2.2", "Sound.Input", true});
-ZTR_COMPONENT(SoundGeneratorExternalClock, CGenerator,
-              {&CLSID_SoundGeneratorExternalClock, "GeneratorExternalClock", "Kelvora", "2.2.2",
-               "Sound.Input", true});
+ZTR_DECLARED_VARIANT(SoundGenerator, CGenerator);
+ZTR_DECLARED_VARIANT(SoundGeneratorExternalClock, CGenerator);

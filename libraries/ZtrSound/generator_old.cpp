@@ -13,98 +13,75 @@ using namespace ztr::sound;
 
 namespace {
 
-constexpr UINT kOldGeneratorDescription = 24;
-constexpr UINT kOldGeneratorSyncDescription = 25;
 constexpr DWORD kOldSilenceIcon = 28015;
 constexpr DWORD kOldSineIcon = 28016;
 constexpr DWORD kOld2Icon = 28058;
 
 enum OldParam { kBufferSizeMs, kFrequency, kWaveformType, kValue1, kValue2 };
 
-class CGeneratorOld : public CZtrBlock {
+// Generator (polling) and GeneratorSync (paced by its sync-in input).
+class CGeneratorOld : public CZtrDeclaredBlock<CGeneratorOld> {
 public:
-    explicit CGeneratorOld(const CLSID* pCLSID)
-        : CZtrBlock(pCLSID), m_polling(pCLSID != nullptr && *pCLSID == CLSID_SoundGeneratorOld) {
-        SetGuiFlags(ZTRGF_ABOUT_DIALOG);
-        SetAboutDialogResourceID(kSoundAboutDialog);
-        SetOutputInfo(0, "Buffer", CLSID_DTSoundBuffer, IID_IDTSoundBuffer, -1, -1);
-        if (m_polling) {
-            SetActivePolling();
-            SetBlockDescription(kOldGeneratorDescription);
-        } else {
-            SetPassive();
-            SetBlockDescription(kOldGeneratorSyncDescription);
-            SetInputInfo(0, "Sync-in", CLSID_NULL, IID_IZontaraDatatype,
-                         ZTRIF_REQUIRED_INITIALIZATION | ZTRIF_REQUIRED_EXECUTION);
-        }
-        SetParamInfo(kBufferSizeMs, "BufferSize", "ms", ZTRP_INTEGER_PARAM,
-                     ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG);
-        SetIntegerMin(kBufferSizeMs, 1);
-        SetParamInfo(kFrequency, "Sampling frequency", "Hz", ZTRP_INTEGER_PARAM,
-                     ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG | ZTRP_HASMAX_FLAG);
-        SetIntegerMin(kFrequency, 100);
-        SetIntegerMax(kFrequency, 100000);
-        SetParamInfo(kWaveformType, "Waveform Type", nullptr, ZTRP_COMBO_PARAM,
-                     ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG);
-        SetComboItemLabel(kWaveformType, 0, "Silence");
-        SetComboItemLabel(kWaveformType, 1, "Sinusoidal");
-        SetParamInfo(kValue1, "Unused", nullptr, ZTRP_DOUBLE_PARAM,
-                     ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG);
-        SetParamInfo(kValue2, "Unused", nullptr, ZTRP_DOUBLE_PARAM,
-                     ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG);
-        SetIconResourceID(0, kOldSilenceIcon);
-        SetIconResourceID(1, kOldSineIcon);
+    static constexpr auto Declare() {
+        using P = ZtrParamDecl<CGeneratorOld>;
+        constexpr auto kParams =
+            ZtrParams<CGeneratorOld, 5>{{P(kBufferSizeMs, "BufferSize", ZTRP_INTEGER_PARAM,
+                                           &CGeneratorOld::m_bufferMs, ZTRP_DESIGNTIME_FLAG)
+                                             .Unit("ms")
+                                             .Min(1),
+                                         P(kFrequency, "Sampling frequency", ZTRP_INTEGER_PARAM,
+                                           &CGeneratorOld::m_frequency, ZTRP_DESIGNTIME_FLAG)
+                                             .Unit("Hz")
+                                             .Min(100)
+                                             .Max(100000),
+                                         P(kWaveformType, "Waveform Type", ZTRP_COMBO_PARAM,
+                                           &CGeneratorOld::m_waveform, kSoundDesignRun)
+                                             .Options(ZtrLabels<"Silence", "Sinusoidal">),
+                                         P(kValue1, "Unused", ZTRP_DOUBLE_PARAM,
+                                           &CGeneratorOld::m_frequencyHz, kSoundDesignRun),
+                                         P(kValue2, "Unused", ZTRP_DOUBLE_PARAM,
+                                           &CGeneratorOld::m_phaseDegrees, kSoundDesignRun)}};
+        constexpr ZtrOutputs<1> kOutputs{{SoundOutput("Buffer")}};
+        return ZtrDeclareVariants(
+            ZtrDeclare<CGeneratorOld>(
+                SoundMeta(
+                    {.clsid = &CLSID_SoundGeneratorOld,
+                     .name = "Generator",
+                     .company = "Kelvora",
+                     .version = "2.2.2",
+                     .libraries = "Unsupported.Sound.Input",
+                     .icons = ZtrIcons<kOldSilenceIcon, kOldSineIcon>,
+                     .description =
+                         "Generates a sinusoidal wave form. You may modify the following "
+                         "characteristic of the generated wave:\n"
+                         "BufferSize - the size, in milliseconds, of the output buffer\n"
+                         "SamplingFrequency - the sampling frequency of the generated buffer\n"
+                         "NumOfChannels - the number of output channels. They will all have the "
+                         "same content, thus, this is just a way to create multiple copies of "
+                         "the same channel\n"
+                         "Frequency: the frequency, in Hertz, of the generated wave.",
+                     .execution = ZtrExecution::ActivePolling}),
+                ZtrInputs<0>{}, kOutputs, kParams),
+            ZtrDeclare<CGeneratorOld>(
+                SoundMeta({.clsid = &CLSID_SoundGeneratorSync,
+                           .name = "GeneratorSync",
+                           .company = "Kelvora",
+                           .version = "2.2.2",
+                           .libraries = "Unsupported.Sound.Input",
+                           .icons = ZtrIcons<kOldSilenceIcon, kOldSineIcon>,
+                           .description = "Same as the Generator block, except that it has an "
+                                          "auxiliary sync-in input."}),
+                ZtrInputs<1>{{{"Sync-in", CLSID_NULL, IID_IZontaraDatatype, kSoundRequired}}},
+                kOutputs, kParams));
     }
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (pValue == nullptr) {
-            return E_FAIL;
-        }
-        switch (ID) {
-            case kBufferSizeMs:
-                m_bufferMs = pValue->value.i;
-                return S_OK;
-            case kFrequency:
-                m_frequency = pValue->value.i;
-                return S_OK;
-            case kWaveformType:
-                m_waveform = pValue->value.i;
-                Relabel();
-                return S_OK;
-            case kValue1:
-                m_frequencyHz = pValue->value.d;
-                return S_OK;
-            case kValue2:
-                m_phaseDegrees = pValue->value.d;
-                return S_OK;
-            default:
-                return E_FAIL;
-        }
-    }
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
 
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (pValue == nullptr) {
-            return E_FAIL;
+    HRESULT OnParamChanged(int ID) {
+        if (ID == kWaveformType) {
+            Relabel();
         }
-        switch (ID) {
-            case kBufferSizeMs:
-                pValue->value.i = m_bufferMs;
-                return S_OK;
-            case kFrequency:
-                pValue->value.i = m_frequency;
-                return S_OK;
-            case kWaveformType:
-                pValue->value.i = m_waveform;
-                return S_OK;
-            case kValue1:
-                pValue->value.d = m_frequencyHz;
-                return S_OK;
-            case kValue2:
-                pValue->value.d = m_phaseDegrees;
-                return S_OK;
-            default:
-                return E_FAIL;
-        }
+        return S_OK;
     }
 
     STDMETHOD(Init)() override {
@@ -117,7 +94,7 @@ public:
             PrintSevereError("Failed to initialize the output data.\n");
             return E_FAIL;
         }
-        if (m_polling) {
+        if (Variant() == 0) {
             SetPollingTime(static_cast<DWORD>(m_bufferMs));
         }
         return S_OK;
@@ -167,7 +144,6 @@ private:
         }
     }
 
-    bool m_polling;
     int m_bufferMs = 2000;
     int m_frequency = 44100;
     int m_waveform = kSilence;
@@ -181,64 +157,42 @@ private:
 constexpr int kOld2GapID = 2;
 constexpr int kOld2WaveformID = 6;
 
-class CGeneratorOld2 : public CUnsupportedBlock {
+// Superseded: it warns each time it is connected to the host.
+class CGeneratorOld2 : public CZtrDeclaredBlock<CGeneratorOld2, CSoundFormatBlock> {
 public:
-    explicit CGeneratorOld2(const CLSID* pCLSID) : CUnsupportedBlock(pCLSID, "GeneratorOld2") {
-        SetActivePolling();
-        SetGuiFlags(ZTRGF_ABOUT_DIALOG);
-        SetAboutDialogResourceID(kSoundAboutDialog);
-        SetBlockDescription(
-            "Unsupported due to wrong parameters. Use the Sound.Operations.GeneratorOld2 block "
-            "instead");
-        SetOutputInfo(0, "Sound stream", CLSID_DTSoundBuffer, IID_IDTSoundBuffer, -1, -1);
-        AddSamplingFrequencyParams(0);
-        // Two records the block never used, kept so that the later parameters keep the IDs its
-        // patches store; the host offers neither (no flags).
-        SetParamInfo(kOld2GapID, "", nullptr, ZTRP_INTEGER_PARAM, 0);
-        SetParamInfo(kOld2GapID + 1, "", nullptr, ZTRP_INTEGER_PARAM, 0);
-        AddBufferSizeParams(4);
-        DeclareWaveformParams(*this, kOld2WaveformID);
-        SetIconResourceID(0, kOld2Icon);
+    static constexpr auto Declare() {
+        using P = ZtrParamDecl<CGeneratorOld2>;
+        return ZtrDeclare<CGeneratorOld2>(
+            SoundMeta({.clsid = &CLSID_SoundGeneratorOld2,
+                       .name = "GeneratorOld2",
+                       .company = "Kelvora",
+                       .version = "2.2",
+                       .libraries = "Unsupported.Sound.Input",
+                       .icons = ZtrIcons<kOld2Icon>,
+                       .description = "Unsupported due to wrong parameters. Use the "
+                                      "Sound.Operations.GeneratorOld2 block instead",
+                       .execution = ZtrExecution::ActivePolling}),
+            ZtrInputs<0>{}, ZtrOutputs<1>{{SoundOutput("Sound stream")}},
+            ZtrParamList<CGeneratorOld2>(
+                SamplingFrequencyParams<CGeneratorOld2>(0),
+                // Two records the block never used, kept so that the later parameters keep the
+                // IDs its patches store; the host offers neither (no flags).
+                P(kOld2GapID, "", ZTRP_INTEGER_PARAM, &CGeneratorOld2::m_gap0, 0),
+                P(kOld2GapID + 1, "", ZTRP_INTEGER_PARAM, &CGeneratorOld2::m_gap1, 0),
+                BufferSizeParams<CGeneratorOld2>(4),
+                WaveformParams<CGeneratorOld2>(kOld2WaveformID)));
     }
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (pValue == nullptr) {
-            return E_FAIL;
-        }
-        if (ID == kOld2WaveformID) {
-            m_waveform = pValue->value.i;
-            ShowWaveform(*this, kOld2WaveformID, m_waveform);
-            return S_OK;
-        }
-        if (ID > kOld2WaveformID && ID <= kOld2WaveformID + kValuesPerWaveform) {
-            m_values[ID - kOld2WaveformID - 1] = pValue->value.d;
-            return S_OK;
-        }
-        if (ID == kOld2GapID || ID == kOld2GapID + 1) {
-            m_gap[ID - kOld2GapID] = pValue->value.i;
-            return S_OK;
-        }
-        return CUnsupportedBlock::SetParam(ID, pValue);
-    }
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
 
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (pValue == nullptr) {
-            return E_FAIL;
-        }
-        if (ID == kOld2WaveformID) {
-            pValue->value.i = m_waveform;
-            return S_OK;
-        }
-        if (ID > kOld2WaveformID && ID <= kOld2WaveformID + kValuesPerWaveform) {
-            pValue->value.d = m_values[ID - kOld2WaveformID - 1];
-            return S_OK;
-        }
-        if (ID == kOld2GapID || ID == kOld2GapID + 1) {
-            pValue->value.i = m_gap[ID - kOld2GapID];
-            return S_OK;
-        }
-        return CUnsupportedBlock::GetParam(ID, pValue);
+    int Waveform() const { return m_waveform; }
+    void SetWaveform(int id, int waveform) {
+        m_waveform = waveform;
+        ShowWaveform(*this, id, waveform);
     }
+    // One set of values whatever the waveform.
+    double WaveformValue(int id) const { return m_values[id - kOld2WaveformID - 1]; }
+    void SetWaveformValue(int id, double value) { m_values[id - kOld2WaveformID - 1] = value; }
 
     STDMETHOD(Init)() override {
         const DWORD frequency = GetSamplingFrequency();
@@ -269,8 +223,14 @@ public:
     }
 
 private:
+    void OnConnectToManager() override {
+        PrintWarning("Using unsupported blocks: block \"%s\" is no longer supported\n",
+                     "GeneratorOld2");
+    }
+
     int m_waveform = kSilence;
-    int m_gap[2]{};
+    int m_gap0 = 0;
+    int m_gap1 = 0;
     double m_values[kValuesPerWaveform]{};
     double m_phase = 0.0;
     double m_samplePeriod = 0.0;
@@ -279,12 +239,6 @@ private:
 
 }  // namespace
 
-ZTR_COMPONENT(SoundGeneratorOld, CGeneratorOld,
-              {&CLSID_SoundGeneratorOld, "Generator", "Kelvora", "2.2.2", "Unsupported.Sound.Input",
-               true});
-ZTR_COMPONENT(SoundGeneratorSync, CGeneratorOld,
-              {&CLSID_SoundGeneratorSync, "GeneratorSync", "Kelvora", "2.2.2",
-               "Unsupported.Sound.Input", true});
-ZTR_COMPONENT(SoundGeneratorOld2, CGeneratorOld2,
-              {&CLSID_SoundGeneratorOld2, "GeneratorOld2", "Kelvora", "2.2",
-               "Unsupported.Sound.Input", true});
+ZTR_DECLARED_VARIANT(SoundGeneratorOld, CGeneratorOld);
+ZTR_DECLARED_VARIANT(SoundGeneratorSync, CGeneratorOld);
+ZTR_DECLARED_COMPONENT(SoundGeneratorOld2, CGeneratorOld2);

@@ -6,7 +6,7 @@
 
 #include "device_record.h"
 #include "sound_clsids.h"
-#include "sound_format_block.h"
+#include "sound_declared.h"
 #include "sound_output_server.h"
 #include "zontara/datatypes/clock.h"
 #include "zontara/datatypes/le_codec.h"
@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr UINT kOutputClockDescription = 31;
 constexpr DWORD kOutputClockIcon = 28055;
 constexpr int kCustomRate = 4;
 constexpr ULONGLONG kPresetPeriods[] = {200000, 100000, 40000, 33333};
@@ -22,65 +21,52 @@ constexpr int kDriftTolerance = 10;  // ms
 
 enum ClockParam { kDevice, kFrameRate, kCustomPeriod };
 
-class CAudioOutputClock : public CSoundFormatBlock, public CSoundOutputClockServer {
+class CAudioOutputClock : public CZtrDeclaredBlock<CAudioOutputClock, CSoundFormatBlock>,
+                          public CSoundOutputClockServer {
 public:
-    explicit CAudioOutputClock(const CLSID* pCLSID) : CSoundFormatBlock(pCLSID) {
-        SetActivePolling();
-        SetGuiFlags(ZTRGF_ABOUT_DIALOG);
-        SetAboutDialogResourceID(kSoundAboutDialog);
-        SetBlockDescription(kOutputClockDescription);
-        SetIconResourceID(0, kOutputClockIcon);
-        SetOutputInfo(0, "Clock", CLSID_DTPeriodicClock, IID_IDTPeriodicClock, -1, -1);
-        SetParamInfo(kDevice, "Device", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
+    static constexpr auto Declare() {
+        using B = CAudioOutputClock;
+        return ZtrDeclare<B>(
+            SoundMeta(
+                {.clsid = &CLSID_SoundAudioOutputDevice,
+                 .name = "AudioOutputDevice",
+                 .company = "Kelvora",
+                 .version = "2.2",
+                 .libraries = "Sound.Clock",
+                 .icons = ZtrIcons<kOutputClockIcon>,
+                 .description =
+                     "Generates a periodic clock signal, basing on the clock of the output audio "
+                     "device.\nRequires Zontara 2.3 or later.",
+                 .execution = ZtrExecution::ActivePolling}),
+            ZtrInputs<0>{}, ZtrOutputs<1>{{{"Clock", CLSID_DTPeriodicClock, IID_IDTPeriodicClock}}},
+            ZtrParamList<B>(
+                DeviceParam<B>(kDevice),
+                ZtrParamDecl<B>(kFrameRate, "Frame rate", ZTRP_COMBO_PARAM, &B::m_rate,
+                                ZTRP_DESIGNTIME_FLAG)
+                    .Unit("fps")
+                    .Options(ZtrLabels<"5 fps", "10 fps", "25 fps", "30 fps", "Use custom...">),
+                ZtrParamDecl<B>(kCustomPeriod, "Custom frame rate", ZTRP_INTEGER_PARAM,
+                                &B::m_customMs, ZTRP_DESIGNTIME_FLAG | ZTRP_DISABLED_FLAG)
+                    .Unit("ms")
+                    .Min(0)));
+    }
+
+    explicit CAudioOutputClock(const CLSID* pCLSID) : CZtrDeclaredBlock(pCLSID) {
         for (int d = 0; d < CSoundOutputServer::GetNumDevices(); ++d) {
             SetComboItemLabel(kDevice, d, CSoundOutputServer::GetDeviceName(d).c_str());
         }
-        SetParamInfo(kFrameRate, "Frame rate", "fps", ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
-        const char* rates[] = {"5 fps", "10 fps", "25 fps", "30 fps", "Use custom..."};
-        for (int k = 0; k < 5; ++k) {
-            SetComboItemLabel(kFrameRate, k, rates[k]);
-        }
-        SetParamInfo(kCustomPeriod, "Custom frame rate", "ms", ZTRP_INTEGER_PARAM,
-                     ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG | ZTRP_DISABLED_FLAG);
-        SetIntegerMin(kCustomPeriod, 0);
     }
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (pValue == nullptr) {
-            return E_FAIL;
-        }
-        const int value = pValue->value.i;
-        switch (ID) {
-            case kDevice:
-                if (value < 0 || value >= CSoundOutputServer::GetNumDevices()) {
-                    PrintSevereError("Unavailable device\n");
-                    return E_FAIL;
-                }
-                m_device = value;
-                return S_OK;
-            case kFrameRate:
-                m_rate = value;
-                if (IsConnectedToManager()) {
-                    EnableParam(kCustomPeriod, value == kCustomRate ? TRUE : FALSE);
-                }
-                return S_OK;
-            case kCustomPeriod:
-                m_customMs = value;
-                return S_OK;
-            default:
-                return CSoundFormatBlock::SetParam(ID, pValue);
-        }
+    int Device() const { return m_device; }
+    HRESULT SetDevice(int value) {
+        return ChooseDevice(*this, value, CSoundOutputServer::GetNumDevices(), m_device);
     }
 
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (pValue == nullptr) {
-            return E_FAIL;
+    HRESULT OnParamChanged(int ID) {
+        if (ID == kFrameRate && IsConnectedToManager()) {
+            EnableParam(kCustomPeriod, m_rate == kCustomRate ? TRUE : FALSE);
         }
-        if (ID >= kDevice && ID <= kCustomPeriod) {
-            pValue->value.i = ID == kDevice ? m_device : ID == kFrameRate ? m_rate : m_customMs;
-            return S_OK;
-        }
-        return CSoundFormatBlock::GetParam(ID, pValue);
+        return S_OK;
     }
 
     STDMETHOD(Init)() override {
@@ -180,6 +166,4 @@ private:
 
 }  // namespace
 
-ZTR_COMPONENT(SoundAudioOutputDevice, CAudioOutputClock,
-              {&CLSID_SoundAudioOutputDevice, "AudioOutputDevice", "Kelvora", "2.2", "Sound.Clock",
-               true});
+ZTR_DECLARED_COMPONENT(SoundAudioOutputDevice, CAudioOutputClock);

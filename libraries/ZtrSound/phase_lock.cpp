@@ -2,11 +2,15 @@
 // its output keeps the value it was created with, and it is left out of self-registration, so a
 // user finds it only when it is registered on its own.
 #include "sound_clsids.h"
-#include "sound_declared_block.h"
+#include "sound_declared.h"
 
 namespace {
 
-constexpr UINT kPhaseLockDescription = 18;
+constexpr const char kPhaseLockDescription[] =
+    "Extracts the phase of the specified channel of the input signal. The parameters are:\n"
+    "Channel: specifies which of the input channels to keep into account.\n"
+    "Min Frequency: specifies the minimum frequecy the will be used during execution.\n"
+    "Frequency: specifies the frequency to look for.";
 
 enum { kMinFrequency = 0, kChannel = 1, kFrequency = 2 };
 
@@ -21,8 +25,8 @@ public:
                        .version = "2.2",
                        .libraries = "Sound.Operations",
                        .registered = false,
-                       .descriptionId = kPhaseLockDescription}),
-            ZtrInputs<1>{{SoundBufferInput("Buffer")}}, ZtrOutputs<1>{{ScalarOutput("Phase")}},
+                       .description = kPhaseLockDescription}),
+            ZtrInputs<1>{{SoundInput("Buffer")}}, ZtrOutputs<1>{{ScalarOutput("Phase")}},
             ZtrParams<CPhaseLock, 3>{
                 {P(kMinFrequency, "Min Frequency", ZTRP_DOUBLE_PARAM, &CPhaseLock::m_minFrequency,
                    ZTRP_DESIGNTIME_FLAG)

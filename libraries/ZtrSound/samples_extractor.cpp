@@ -14,14 +14,15 @@
 
 #include "platform/sync.h"
 #include "sound_clsids.h"
-#include "sound_declared_block.h"
+#include "sound_declared.h"
 #include "zontara/datatypes/le_codec.h"
 #include "zontara/sdk/private_datatype.h"
 #include "zontara/sdk/sdk_locks.h"
 
 namespace {
 
-constexpr UINT kExtractorDescription = 35;
+constexpr const char kExtractorDescription[] =
+    "Extract samples from the sound stream with the specified distribution over time.";
 constexpr DWORD kExtractorIcon = 28062;
 constexpr DWORD kRecordSize = 32;
 constexpr DWORD kRecordVersion = 1;
@@ -33,7 +34,7 @@ constexpr std::uint64_t kQueuedBuffers = 3;
 enum { kInterval = 0, kUnit = 1 };
 enum { kSamples = 0, kMilliseconds = 1 };
 
-const char* UnitText(int unit) {
+constexpr const char* UnitText(int unit) {
     return unit == kMilliseconds ? "milliseconds" : "samples";
 }
 
@@ -48,45 +49,37 @@ public:
                        .version = "2.2",
                        .libraries = "Sound.Operations",
                        .icons = ZtrIcons<kExtractorIcon>,
-                       .descriptionId = kExtractorDescription,
+                       .description = kExtractorDescription,
                        .execution = ZtrExecution::ActiveEvent}),
-            ZtrInputs<1>{{SoundBufferInput("Sound stream")}},
+            ZtrInputs<1>{{SoundInput("Sound stream")}},
             ZtrOutputs<1>{{{"Samples", CLSID_DTMatrix, IID_IDTMatrix}}},
-            ZtrParams<CSamplesExtractor, 1>{{P(kUnit, "Interval meas. unit", ZTRP_COMBO_PARAM,
-                                               &CSamplesExtractor::m_unit, ZTRP_DESIGNTIME_FLAG)
-                                                 .Options(ZtrLabels<"samples", "milliseconds">)
-                                                 .OnlyOptions()}});
+            ZtrParams<CSamplesExtractor, 2>{
+                {P(kInterval, "Interval", ZTRP_INTEGER_PARAM,
+                   ZtrAccessors<&CSamplesExtractor::Interval, &CSamplesExtractor::SetInterval>{},
+                   ZTRP_DESIGNTIME_FLAG)
+                     .Unit(UnitText(kSamples))
+                     .Min(1),
+                 P(kUnit, "Interval meas. unit", ZTRP_COMBO_PARAM, &CSamplesExtractor::m_unit,
+                   ZTRP_DESIGNTIME_FLAG)
+                     .Options(ZtrLabels<"samples", "milliseconds">)
+                     .OnlyOptions()}});
     }
 
-    // "Interval" is built by hand: its value goes to the field the unit selects.
-    explicit CSamplesExtractor(const CLSID* pCLSID) : CZtrDeclaredBlock(pCLSID) {
-        SetParamInfo(kInterval, "Interval", UnitText(kSamples), ZTRP_INTEGER_PARAM,
-                     ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG);
-        SetIntegerMin(kInterval, 1);
-    }
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
 
     ~CSamplesExtractor() override {
         EmptyLists();
         CloseWakeEvent();
     }
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (ID != kInterval || pValue == nullptr) {
-            return CZtrDeclaredBlock::SetParam(ID, pValue);
-        }
+    // The interval in the unit chosen.
+    int Interval() {
         ztr::sdk::CParamLockGuard guard(ParamLock());
-        (m_unit == kMilliseconds ? m_intervalMs : m_intervalSamples) = pValue->value.i;
-        return S_OK;
+        return m_unit == kMilliseconds ? m_intervalMs : m_intervalSamples;
     }
-
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (ID != kInterval || pValue == nullptr) {
-            return CZtrDeclaredBlock::GetParam(ID, pValue);
-        }
+    void SetInterval(int value) {
         ztr::sdk::CParamLockGuard guard(ParamLock());
-        pValue->value.i = m_unit == kMilliseconds ? m_intervalMs : m_intervalSamples;
-        pValue->castType = ZTRP_INTEGER_CAST;
-        return S_OK;
+        (m_unit == kMilliseconds ? m_intervalMs : m_intervalSamples) = value;
     }
 
     HRESULT OnParamChanged(int ID) {

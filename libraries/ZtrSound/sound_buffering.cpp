@@ -14,8 +14,18 @@ using namespace ztr::sound;
 
 namespace {
 
-constexpr UINT kMultiplierDescription = 26;
-constexpr UINT kDelayDescription = 29;
+constexpr const char kMultiplierDescription[] =
+    "Multiplies the buffer size by an integer factor.\n"
+    "When working in \"Overlapping mode\" an output buffer is generated for every input buffer, "
+    "independently of the Factor.\n"
+    "Thus, the resulting output has a clock that is not coherent with its buffer size and "
+    "sampling frequency. Hence, the resulting audio stream must not be used to obtain a clock "
+    "signal.";
+constexpr const char kDelayDescription[] =
+    "Delays the input sound stream of the specified number of samples (or milliseconds, "
+    "according to the 'Measurement Unit' parameter).\n"
+    "Note that the delay is implemented by shifting the input stream of the necessary number of "
+    "samples, and not delaying it in time. The initial samples are set to zero.";
 constexpr DWORD kMultiplierIcon = 28017;
 constexpr DWORD kDelayIcon = 28024;
 
@@ -33,7 +43,7 @@ public:
                        .version = "2.2",
                        .libraries = "Sound.Conversions",
                        .icons = ZtrIcons<kMultiplierIcon>,
-                       .descriptionId = kMultiplierDescription}),
+                       .description = kMultiplierDescription}),
             ZtrInputs<1>{{SoundInput("Input buffer")}},
             ZtrOutputs<1>{{SoundOutput("Output buffer")}},
             ZtrParams<CBufferSizeMultiplier, 2>{
@@ -159,7 +169,7 @@ public:
                        .version = "2.2",
                        .libraries = "Sound.Operations",
                        .icons = ZtrIcons<kDelayIcon>,
-                       .descriptionId = kDelayDescription}),
+                       .description = kDelayDescription}),
             ZtrInputs<1>{{SoundInput("Input sound stream")}},
             ZtrOutputs<1>{{SoundOutput("Delayed sound stream")}},
             ZtrParams<CSampleLevelDelay, 2>{{Decl(kDelay, "Delay", ZTRP_INTEGER_PARAM,

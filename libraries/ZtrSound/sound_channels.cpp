@@ -11,9 +11,18 @@ using namespace ztr::sound;
 
 namespace {
 
-constexpr UINT kComposeDescription = 4;
-constexpr UINT kExtractDescription = 7;
-constexpr UINT kMixerDescription = 34;
+constexpr const char kComposeDescription[] =
+    "Creates an output sound buffer with a number of channels equal to the sum of the two input "
+    "buffers. If the first input has N channels, and the second has M, then the output will have "
+    "N + M channels.\n"
+    "Channels 0, 1, ..., N-1 of the output are from the first input, channels N, N+1, ..., N + M "
+    "- 1 are from the second input.";
+constexpr const char kExtractDescription[] =
+    "Extract the requested channel from the input sound buffer.\nBy mean of the parameter "
+    "Channel, you can specify which channel must be copied into the output buffer.";
+constexpr const char kMixerDescription[] =
+    "Mixes the channels of the input audio stream using the weigths specified by the matrix "
+    "input.";
 constexpr DWORD kComposeIcon = 22008;
 constexpr DWORD kExtractIcon = 22010;
 constexpr DWORD kMixerIcon = 28061;
@@ -37,7 +46,7 @@ public:
                        .version = "2.2",
                        .libraries = "Sound.Operations",
                        .icons = ZtrIcons<kMixerIcon>,
-                       .descriptionId = kMixerDescription}),
+                       .description = kMixerDescription}),
             ZtrInputs<2>{{SoundInput("Input sound stream"), MatrixInput("Sliders")}},
             ZtrOutputs<1>{{SoundOutput("Output sound stream")}});
     }
@@ -127,7 +136,7 @@ public:
                        .version = "2.2",
                        .libraries = "Sound.Conversions",
                        .icons = ZtrIcons<kComposeIcon>,
-                       .descriptionId = kComposeDescription}),
+                       .description = kComposeDescription}),
             ZtrInputs<2>{{SoundInput("First channel(s)"), SoundInput("Last channel(s)")}},
             ZtrOutputs<1>{{SoundOutput("Result")}});
     }
@@ -187,7 +196,7 @@ public:
                        .version = "2.2",
                        .libraries = "Sound.Conversions",
                        .icons = ZtrIcons<kExtractIcon>,
-                       .descriptionId = kExtractDescription}),
+                       .description = kExtractDescription}),
             ZtrInputs<1>{{SoundInput("Input buffer")}},
             ZtrOutputs<1>{{SoundOutput("Output buffer")}},
             ZtrParams<CExtractChannel, 1>{

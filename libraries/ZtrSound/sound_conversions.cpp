@@ -11,10 +11,27 @@ using namespace ztr::sound;
 
 namespace {
 
-constexpr UINT kDescriptionDescription = 3;
-constexpr UINT kToMatrixDescription = 19;
-constexpr UINT kFromMatrixDescription = 20;
-constexpr UINT kFromMatrixExDescription = 21;
+constexpr const char kDescriptionDescription[] =
+    "Extracts from the input buffer the following information:\n"
+    "NumChannels: number of channels of the buffer\n"
+    "NumSamples: number of samples of the buffer\n"
+    "SamplingFrequncy: sampling frequency of the buffer\n"
+    "Note that this is a design time information, thus, the output will be constant during the "
+    "whole execution. Anyway, the output value will be refreshed at each new input buffer.";
+constexpr const char kToMatrixDescription[] =
+    "Converts the input sound buffer to the matrix datatype.\nEach column of the output "
+    "matrix corresponds to a channel of the input sound buffer.";
+constexpr const char kFromMatrixDescription[] =
+    "Converts the input matrix to the sound buffer datatype.\n"
+    "Each column of the input matrix is interpreted as a sound channel.\n"
+    "Note that the frequency of the output buffer must be specified by means of the frequency "
+    "parameter.";
+constexpr const char kFromMatrixExDescription[] =
+    "Converts the input matrix to the sound buffer datatype.\n"
+    "Each column of the input matrix is interpreted as a sound channel.\n"
+    "The format (number of channels, number of samples, sampling frequency) of the output "
+    "datatype is given from the second input. This input is used only for acquiring the sound "
+    "buffer format during the initialization phase. During execution its content is ignored.";
 constexpr DWORD kDescriptionIcon = 28000;
 constexpr DWORD kToMatrixIcon = 28011;
 constexpr DWORD kFromMatrixIcon = 28012;
@@ -29,7 +46,7 @@ public:
                                                        .version = "2.2.1",
                                                        .libraries = "Sound.Conversions",
                                                        .icons = ZtrIcons<kToMatrixIcon>,
-                                                       .descriptionId = kToMatrixDescription}),
+                                                       .description = kToMatrixDescription}),
                                             ZtrInputs<1>{{SoundInput("Sound Buffer")}},
                                             ZtrOutputs<1>{{MatrixOutput("Matrix")}});
     }
@@ -72,50 +89,44 @@ private:
     ZTR_SOUNDBUFFER_INIT_DATA m_input{};
 };
 
-// Serves ConvertFromMatrix and ConvertFromMatrixEx: the class id it is created with picks the
-// pins and whether the format comes from the frequency parameter or from the sound input.
-class CConvertFromMatrix : public CZtrBlock {
+// ConvertFromMatrix and ConvertFromMatrixEx: the Ex variant takes the format from its sound
+// input instead of from the frequency parameter.
+class CConvertFromMatrix : public CZtrDeclaredBlock<CConvertFromMatrix> {
 public:
     static constexpr int kFrequency = 0;
 
+    static constexpr auto Declare() {
+        using B = CConvertFromMatrix;
+        constexpr ZtrOutputs<1> kOutputs{{SoundOutput("Sound Buffer")}};
+        constexpr ZtrParams<B, 1> kParams{
+            {ZtrParamDecl<B>(kFrequency, "Frequency", ZTRP_INTEGER_PARAM, &B::m_frequency,
+                             ZTRP_DESIGNTIME_FLAG)
+                 .Unit("Hz")
+                 .Min(100)
+                 .Max(200000)}};
+        return ZtrDeclareVariants(
+            ZtrDeclare<B>(SoundMeta({.clsid = &CLSID_SoundConvertFromMatrix,
+                                     .name = "ConvertFromMatrix",
+                                     .company = "QARN_KELVORA",
+                                     .version = "2.2.1",
+                                     .libraries = "Sound.Conversions",
+                                     .icons = ZtrIcons<kFromMatrixIcon>,
+                                     .description = kFromMatrixDescription}),
+                          ZtrInputs<1>{{MatrixInput("Matrix")}}, kOutputs, kParams),
+            ZtrDeclare<B>(SoundMeta({.clsid = &CLSID_SoundConvertFromMatrixEx,
+                                     .name = "ConvertFromMatrixEx",
+                                     .company = "QARN_KELVORA",
+                                     .version = "2.2.1",
+                                     .libraries = "Sound.Conversions",
+                                     .icons = ZtrIcons<kFromMatrixIcon>,
+                                     .description = kFromMatrixExDescription}),
+                          ZtrInputs<2>{{MatrixInput("Matrix", ZTRIF_REQUIRED_EXECUTION),
+                                        SoundInput("Sound Buffer", ZTRIF_REQUIRED_INITIALIZATION)}},
+                          kOutputs, kParams));
+    }
+
     explicit CConvertFromMatrix(const CLSID* pCLSID)
-        : CZtrBlock(pCLSID),
-          m_extended(pCLSID != nullptr && *pCLSID == CLSID_SoundConvertFromMatrixEx) {
-        SetPassive();
-        SetGuiFlags(ZTRGF_ABOUT_DIALOG);
-        SetAboutDialogResourceID(kSoundAboutDialog);
-        SetIconResourceID(0, kFromMatrixIcon);
-        SetOutputInfo(0, "Sound Buffer", CLSID_DTSoundBuffer, IID_IDTSoundBuffer, -1, -1);
-        SetParamInfo(kFrequency, "Frequency", "Hz", ZTRP_INTEGER_PARAM,
-                     ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG | ZTRP_HASMAX_FLAG);
-        SetIntegerMin(kFrequency, 100);
-        SetIntegerMax(kFrequency, 200000);
-        if (m_extended) {
-            SetBlockDescription(kFromMatrixExDescription);
-            SetInputInfo(0, "Matrix", CLSID_DTMatrix, IID_IDTMatrix, ZTRIF_REQUIRED_EXECUTION);
-            SetInputInfo(1, "Sound Buffer", CLSID_DTSoundBuffer, IID_IDTSoundBuffer,
-                         ZTRIF_REQUIRED_INITIALIZATION);
-        } else {
-            SetBlockDescription(kFromMatrixDescription);
-            SetInputInfo(0, "Matrix", CLSID_DTMatrix, IID_IDTMatrix, kSoundRequired);
-        }
-    }
-
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (ID != kFrequency || pValue == nullptr) {
-            return E_FAIL;
-        }
-        m_frequency = pValue->value.i;
-        return S_OK;
-    }
-
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (ID != kFrequency || pValue == nullptr) {
-            return E_FAIL;
-        }
-        pValue->value.i = m_frequency;
-        return S_OK;
-    }
+        : CZtrDeclaredBlock(pCLSID), m_extended(Variant() == 1) {}
 
     STDMETHOD(Init)() override {
         ZTR_SOUNDBUFFER_INIT_DATA output;
@@ -210,7 +221,7 @@ public:
                        .version = "2.2",
                        .libraries = "Sound.Conversions",
                        .icons = ZtrIcons<kDescriptionIcon>,
-                       .descriptionId = kDescriptionDescription}),
+                       .description = kDescriptionDescription}),
             ZtrInputs<1>{{SoundInput("Buffer")}},
             ZtrOutputs<3>{{ScalarOutput("NumChannels"), ScalarOutput("NumSamples"),
                            ScalarOutput("SamplingFrequency")}});
@@ -256,9 +267,5 @@ private:
 
 ZTR_DECLARED_COMPONENT(SoundBufferDescription, CSoundBufferDescription);
 ZTR_DECLARED_COMPONENT(SoundConvertToMatrix, CConvertToMatrix);
-ZTR_COMPONENT(SoundConvertFromMatrix, CConvertFromMatrix,
-              {&CLSID_SoundConvertFromMatrix, "ConvertFromMatrix", "QARN_KELVORA", "2.2.1",
-               "Sound.Conversions", true});
-ZTR_COMPONENT(SoundConvertFromMatrixEx, CConvertFromMatrix,
-              {&CLSID_SoundConvertFromMatrixEx, "ConvertFromMatrixEx", "QARN_KELVORA", "2.2.1",
-               "Sound.Conversions", true});
+ZTR_DECLARED_VARIANT(SoundConvertFromMatrix, CConvertFromMatrix);
+ZTR_DECLARED_VARIANT(SoundConvertFromMatrixEx, CConvertFromMatrix);

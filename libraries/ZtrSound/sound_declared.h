@@ -3,6 +3,7 @@
 #pragma once
 
 #include "sound_format_block.h"
+#include "zontara/datatypes/clock.h"
 #include "zontara/datatypes/math.h"
 #include "zontara/datatypes/sound.h"
 #include "zontara/sdk/component_table.h"
@@ -10,15 +11,9 @@
 #include "zontara/sdk/pin_locks.h"
 #include "zontara/sdk/sdk_startup.h"
 
+inline constexpr DWORD kSoundDesignRun = ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG;
 // An input that must be fed for the block to initialise and to run.
 inline constexpr DWORD kSoundRequired = ZTRIF_REQUIRED_INITIALIZATION | ZTRIF_REQUIRED_EXECUTION;
-
-// A declaration's metadata with the library's about dialog.
-constexpr ZtrBlockMeta SoundMeta(ZtrBlockMeta meta) {
-    meta.guiFlags = ZTRGF_ABOUT_DIALOG;
-    meta.aboutDialog = kSoundAboutDialog;
-    return meta;
-}
 
 constexpr ZtrInputDecl SoundInput(const char* name, DWORD flags = kSoundRequired) {
     return {name, CLSID_DTSoundBuffer, IID_IDTSoundBuffer, flags};
@@ -39,6 +34,37 @@ constexpr ZtrOutputDecl MatrixOutput(const char* name) {
 constexpr ZtrOutputDecl ScalarOutput(const char* name) {
     return {name, CLSID_DTScalar, IID_IDTScalar};
 }
+// The periodic clock that paces a passive block.
+constexpr ZtrInputDecl ClockInput(const char* name) {
+    return {name, CLSID_DTPeriodicClock, IID_IDTPeriodicClock, kSoundRequired};
+}
+
+// The format the producer of input 0 gives it, or NULL (the thread's error code says why).
+inline const ZTR_SOUNDBUFFER_INIT_DATA* SoundInputFormat(CZtrBlock* block) {
+    return static_cast<const ZTR_SOUNDBUFFER_INIT_DATA*>(block->GetInputInitData(0));
+}
+
+// Declares output 0 as a real scalar.
+inline void DeclareRealScalarOutput(CZtrBlock* block) {
+    ZTR_SCALAR_INIT_DATA output{1};
+    block->SetOutputInitData(0, &output);
+}
+
+// The description of the wave capture blocks, old and current.
+inline constexpr const char kWaveInputText[] =
+    "Captures waveform audio from the specified device using standard Windows Multimedia APIs.\n"
+    "Device - allows you to select the input device to be used, among the installed ones.\n"
+    "BufferSize - specifies the size of the output buffer, in milliseconds.\n"
+    "Num buffers- specifies the number of internal buffers used. 2 are enough for most cases. "
+    "Increasing this number can reduce clicks, while not causing delays. Anyway, this leads to "
+    "an higher memory usage, and may thus degrade the performance of the system.\n"
+    "Sampling Frequency - specifies the sampling frequency at which to capture sound. Any value "
+    "in the range [100Hz, 100.000Hz] may be specifyed. Anyway, might support only the standard "
+    "frequencies (44.100, 22.050, 11.025)\n"
+    "Bits Per Sample - specifies the number of bits per sample to be used. Note that, "
+    "indipendentely from this number, the output will always be converted to a double in the "
+    "range [-1.0, +1.0]\n"
+    "Num Channels - specifies the number of channels to use";
 
 namespace ztr::sound {
 

@@ -1,98 +1,76 @@
 #include "sound_format_block.h"
 
+#include "zontara/sdk/declared_block.h"
+
 namespace {
 
 constexpr DWORD kFramesPerSecond[] = {5, 10, 25, 30};
-constexpr const char* kFrameRateLabels[] = {
-    "5 fps (8820@44100Hz, 9600@48000Hz)", "10 fps (4410@44100Hz, 4800@48000Hz)",
-    "25 fps (1764@44100Hz, 1920@48000Hz)", "30 fps (1470@44100Hz, 1600@48000Hz)"};
-constexpr int kFrameRates = 4;
 constexpr int k25Fps = 2;
 constexpr int kCustomFrequencyPreset = 2;
+constexpr int kCustomInternalPreset = 11;
 
 }  // namespace
 
 CSoundFormatBlock::CSoundFormatBlock(const CLSID* pCLSID) : CZtrBlock(pCLSID, 0, 0, 0) {}
 
-void CSoundFormatBlock::AddSamplingFrequencyParams(int ID) {
-    m_frequencyID = ID;
-    m_customFrequencyID = ID + 1;
-    SetParamInfo(ID, "Sampling frequency", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
-    SetNumComboItems(ID, 3);
-    SetComboItemLabel(ID, 0, "44100 Hz");
-    SetComboItemLabel(ID, 1, "48000 Hz");
-    SetComboItemLabel(ID, 2, "Custom... (use 'Custom sampl. frequency')");
-    SetParamInfo(ID + 1, "Custom sampl. frequency", "Hz", ZTRP_INTEGER_PARAM,
-                 ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG | ZTRP_HASMAX_FLAG | ZTRP_DISABLED_FLAG);
-    SetIntegerMin(ID + 1, 100);
-    SetIntegerMax(ID + 1, 200000);
-    m_frequencyPreset = 0;
-    m_customFrequency = 44100;
+void CSoundFormatBlock::StartFrameRatesAt(int firstRate) {
+    m_firstRate = firstRate;
+    m_bufferPreset = k25Fps - firstRate;
 }
 
-void CSoundFormatBlock::AddBitsPerSampleParam(int ID) {
-    m_bitsID = ID;
-    SetParamInfo(ID, "Bits per sample", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
-    SetNumComboItems(ID, 2);
-    SetComboItemLabel(ID, 0, "8 bits");
-    SetComboItemLabel(ID, 1, "16 bits");
-    m_sixteenBits = 1;
+void CSoundFormatBlock::SetFrequencyPreset(int id, int value) {
+    m_frequencyPreset = value;
+    FollowPreset(id + 1, value == kCustomFrequencyPreset);
 }
 
-void CSoundFormatBlock::AddInternalSizeParams(int presetID, int customID) {
-    SetParamInfo(presetID, "Internal Buffer Size", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
-    SetComboItemLabel(presetID, 0, "Same as external");
-    for (int k = 1; k <= 10; ++k) {
-        SetComboItemLabel(presetID, k, (std::to_string(1 << (k + 5)) + " samples").c_str());
-    }
-    SetComboItemLabel(presetID, kCustomInternalPreset, "Custom...");
-    SetParamInfo(customID, "Custom internal buffer size", "samples", ZTRP_INTEGER_PARAM,
-                 ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG | ZTRP_DISABLED_FLAG);
-    SetIntegerMin(customID, 1);
+void CSoundFormatBlock::SetBufferPreset(int id, int value) {
+    m_bufferPreset = value;
+    FollowPreset(id + 1, value == CustomBufferPreset());
 }
 
-HRESULT CSoundFormatBlock::SetInternalSizePreset(int value, int customID, int& preset) {
+HRESULT CSoundFormatBlock::SetInternalPreset(int id, int value) {
     if (value < 0 || value > kCustomInternalPreset) {
         PrintSevereError("Unavailable buffer size\n");
         return E_FAIL;
     }
-    preset = value;
+    m_internalPreset = value;
+    // The editor learns the enabled state when it next reads the parameters.
     if (IsConnectedToManager()) {
-        EnableParam(customID, value == kCustomInternalPreset ? TRUE : FALSE);
+        EnableParam(id + 1, value == kCustomInternalPreset ? TRUE : FALSE);
     }
     return S_OK;
 }
 
-DWORD CSoundFormatBlock::InternalSizeOf(int preset, int customSize) {
-    return preset == kCustomInternalPreset ? static_cast<DWORD>(customSize)
-           : preset > 0                    ? 1u << (preset + 5)
-                                           : 0;
-}
-
-void CSoundFormatBlock::AddNumChannelsParam(int ID) {
-    m_channelsID = ID;
-    SetParamInfo(ID, "Num of channels", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
-    SetNumComboItems(ID, 2);
-    SetComboItemLabel(ID, 0, "Mono");
-    SetComboItemLabel(ID, 1, "Stereo");
-    m_stereo = 1;
-}
-
-void CSoundFormatBlock::AddBufferSizeParams(int ID, int firstRate) {
-    m_bufferID = ID;
-    m_customBufferID = ID + 1;
-    m_firstRate = firstRate;
-    SetParamInfo(ID, "Buffer size", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
-    SetNumComboItems(ID, CustomBufferPreset() + 1);
-    for (int k = firstRate; k < kFrameRates; ++k) {
-        SetComboItemLabel(ID, k - firstRate, kFrameRateLabels[k]);
-    }
-    SetComboItemLabel(ID, CustomBufferPreset(), "Custom... (use 'Custom buffer size')");
-    SetParamInfo(ID + 1, "Custom buffer size", "sample", ZTRP_INTEGER_PARAM,
-                 ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG | ZTRP_DISABLED_FLAG);
-    SetIntegerMin(ID + 1, 1);
-    m_bufferPreset = k25Fps - firstRate;
+void CSoundFormatBlock::AddBufferSizeParams(int firstID) {
+    ZtrDeclareParams(*this, BufferSizeParams<CSoundFormatBlock>(firstID));
+    // A group built again starts from its defaults.
+    m_bufferPreset = k25Fps - m_firstRate;
     m_customBufferSize = 1764;
+}
+
+HRESULT CSoundFormatBlock::SetBufferSizeParam(int firstID, int ID, int value) {
+    if (ID == firstID) {
+        SetBufferPreset(ID, value);
+    } else if (ID == firstID + 1) {
+        m_customBufferSize = value;
+    } else {
+        return E_FAIL;
+    }
+    return S_OK;
+}
+
+HRESULT CSoundFormatBlock::GetBufferSizeParam(int firstID, int ID, int& value) const {
+    if (ID != firstID && ID != firstID + 1) {
+        return E_FAIL;
+    }
+    value = ID == firstID ? m_bufferPreset : m_customBufferSize;
+    return S_OK;
+}
+
+DWORD CSoundFormatBlock::GetInternalSize() const {
+    return m_internalPreset == kCustomInternalPreset ? static_cast<DWORD>(m_customInternalSize)
+           : m_internalPreset > 0                    ? 1u << (m_internalPreset + 5)
+                                                     : 0;
 }
 
 int CSoundFormatBlock::CustomBufferPreset() const {
@@ -127,67 +105,31 @@ DWORD CSoundFormatBlock::SamplesToMilliseconds(DWORD samples, DWORD frequency) {
     return samples / frequency * 1000 + samples % frequency * 1000 / frequency;
 }
 
-STDMETHODIMP CSoundFormatBlock::GetParam(int ID, ZTR_PARAM_VALUE* pValue) {
-    if (pValue == nullptr) {
-        return E_FAIL;
+void CSoundFormatBlock::ShowChannelIndexes(int leftID, int rightID) {
+    const bool stereo = GetNumChannels() == 2;
+    SetParamLabel(leftID, stereo ? "Left channel index" : "Mono channel index");
+    if (IsConnectedToManager()) {
+        EnableParam(rightID, stereo ? TRUE : FALSE);
     }
-    int value = 0;
-    if (ID == m_channelsID && ID >= 0) {
-        value = m_stereo;
-    } else if (ID == m_bitsID && ID >= 0) {
-        value = m_sixteenBits;
-    } else if (ID == m_frequencyID && ID >= 0) {
-        value = m_frequencyPreset;
-    } else if (ID == m_customFrequencyID && ID >= 0) {
-        value = m_customFrequency;
-    } else if (ID == m_bufferID && ID >= 0) {
-        value = m_bufferPreset;
-    } else if (ID == m_customBufferID && ID >= 0) {
-        value = m_customBufferSize;
-    } else {
-        return E_FAIL;
-    }
-    pValue->value.i = value;
-    return S_OK;
-}
-
-STDMETHODIMP CSoundFormatBlock::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
-    if (pValue == nullptr || ID < 0) {
-        return E_FAIL;
-    }
-    const int value = pValue->value.i;
-    if (ID == m_channelsID) {
-        m_stereo = value;
-    } else if (ID == m_bitsID) {
-        m_sixteenBits = value;
-    } else if (ID == m_frequencyID) {
-        m_frequencyPreset = value;
-        FollowPreset(m_customFrequencyID, value == kCustomFrequencyPreset);
-    } else if (ID == m_customFrequencyID) {
-        m_customFrequency = value;
-    } else if (ID == m_bufferID) {
-        m_bufferPreset = value;
-        FollowPreset(m_customBufferID, value == CustomBufferPreset());
-    } else if (ID == m_customBufferID) {
-        m_customBufferSize = value;
-    } else {
-        return E_FAIL;
-    }
-    return S_OK;
 }
 
 void CSoundFormatBlock::FollowPreset(int customID, bool custom) {
     // A block being loaded from a patch is not connected yet: the editor reads the enabled
     // states when it connects.
-    if (customID < 0 || !IsConnectedToManager()) {
+    if (!IsConnectedToManager()) {
         return;
     }
     EnableParam(customID, custom ? TRUE : FALSE);
     NotifyParamChange(customID);
 }
 
-void CUnsupportedBlock::OnConnectToManager() {
-    PrintWarning("Using unsupported blocks: block \"%s\" is no longer supported\n", m_name.c_str());
+HRESULT ChooseDevice(CZtrBlock& block, int value, int count, int& device) {
+    if (value < 0 || value >= count) {
+        block.PrintSevereError("Unavailable device\n");
+        return E_FAIL;
+    }
+    device = value;
+    return S_OK;
 }
 
 DWORD ClockBufferSize(CZtrBlock& block, DWORD frequency, ULONGLONG periodMicroseconds,
@@ -206,30 +148,4 @@ DWORD ClockBufferSize(CZtrBlock& block, DWORD frequency, ULONGLONG periodMicrose
             prefix, static_cast<unsigned long long>(periodMicroseconds));
     }
     return static_cast<DWORD>(samples);
-}
-
-void AddOldCaptureParams(CZtrBlock& block, int firstID) {
-    const int bufferMs = firstID;
-    const int numBuffers = firstID + 1;
-    const int frequency = firstID + 2;
-    const int bits = firstID + 3;
-    const int channels = firstID + 4;
-    block.SetParamInfo(bufferMs, "Buffer size", "ms", ZTRP_INTEGER_PARAM,
-                       ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG);
-    block.SetIntegerMin(bufferMs, 1);
-    block.SetParamInfo(numBuffers, "Num buffers", nullptr, ZTRP_INTEGER_PARAM,
-                       ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG | ZTRP_HASMAX_FLAG);
-    block.SetIntegerMin(numBuffers, 1);
-    block.SetIntegerMax(numBuffers, 100);
-    block.SetParamInfo(frequency, "Sampling frequency", "Hz", ZTRP_INTEGER_PARAM,
-                       ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG | ZTRP_HASMAX_FLAG);
-    block.SetIntegerMin(frequency, 100);
-    block.SetIntegerMax(frequency, 200000);
-    block.SetParamInfo(bits, "Bits per sample", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
-    block.SetComboItemLabel(bits, 0, "8 bits");
-    block.SetComboItemLabel(bits, 1, "16 bits");
-    block.SetParamInfo(channels, "Num of channels", nullptr, ZTRP_COMBO_PARAM,
-                       ZTRP_DESIGNTIME_FLAG);
-    block.SetComboItemLabel(channels, 0, "Mono");
-    block.SetComboItemLabel(channels, 1, "Stereo");
 }

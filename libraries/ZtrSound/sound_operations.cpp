@@ -2,7 +2,6 @@
 // computed in place on the first input. Each operation has its own icon, shown while it is chosen.
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <vector>
 
 #include "sample_operations.h"
@@ -13,26 +12,43 @@ using namespace ztr::sound;
 
 namespace {
 
-constexpr UINT kUnaryDescription = 1;
-constexpr UINT kBinaryDescription = 2;
+constexpr const char kUnaryDescription[] =
+    "Performs an unary operation on the input buffer.\n"
+    "NoOperation: the output is the same as the input\n"
+    "Add: Value is added to each sample\n"
+    "Mul: each sample is multiplied by Value\n"
+    "Range: output samples are constrained in the range [-Value, +Value]. Out of range samples "
+    "are clipped.\n"
+    "Rate limiter: limits the slope of the input sound stream. Mostly usefull when the input "
+    "stream is used as a control signal. The parameter 'Value' specifies maximum incremental "
+    "factor of the output stream.\n"
+    "Sub subtract to each sample of the input stream the parameter Value, whereas Inv Sub "
+    "performs the same operation inverting the operands.\n"
+    "Abs inverts the sign of negative samples, note that as zero level the Value parameter is "
+    "used.";
+constexpr const char kBinaryDescription[] =
+    "Performs a binary operation on the two input buffers. The buffers must be of the same type, "
+    "that is, they must have the same length, number of channels, and sampling frequency.\n"
+    "NoOperation: the output is the same as the first input\n"
+    "Add: sample by sample addition\n"
+    "Mul: sample by sample multiplication\n"
+    "Sub: the output sound stream is the result of the subtraction of the second stream from the "
+    "first  one.\n"
+    "SubInv: same as sub, but reversing the order of the operands.";
 constexpr int kOperation = 0;
 constexpr int kValue = 1;
 
-void DeclareIcons(CZtrBlock* block, std::initializer_list<DWORD> icons) {
-    int index = 0;
-    for (DWORD icon : icons) {
-        block->SetIconResourceID(index++, icon);
+// An operation index outside the block's table is refused; the operation is stored under the
+// parameter lock, as Execute reads it.
+HRESULT StoreOperation(CZtrBlock& block, CZtrCriticalSection& lock, int value, int count,
+                       int& operation) {
+    if (value < 0 || value >= count) {
+        block.PrintSevereError("Unavailable operation\n");
+        return E_FAIL;
     }
-}
-
-// An operation index outside the block's table is refused before the declared setter stores it.
-bool RefusesOperation(CZtrBlock& block, int ID, const ZTR_PARAM_VALUE* pValue, int count) {
-    if (ID != kOperation || pValue == nullptr ||
-        (pValue->value.i >= 0 && pValue->value.i < count)) {
-        return false;
-    }
-    block.PrintSevereError("Unavailable operation\n");
-    return true;
+    ztr::sdk::CParamLockGuard guard(lock);
+    operation = value;
+    return S_OK;
 }
 
 class CSoundBinaryOp : public CZtrDeclaredBlock<CSoundBinaryOp> {
@@ -44,30 +60,29 @@ public:
                        .company = "Kelvora",
                        .version = "2.2",
                        .libraries = "Sound.Operations",
-                       .descriptionId = kBinaryDescription}),
+                       .icons = ZtrIcons<22015, 22016, 22017, 28025, 28026, 28037, 28038, 28049,
+                                         28050, 28051, 28052, 28053, 28054>,
+                       .description = kBinaryDescription}),
             ZtrInputs<2>{{SoundInput("First source"),
                           SoundInput("Second source", ZTRIF_REQUIRED_EXECUTION)}},
             ZtrOutputs<1>{{SoundInPlaceOutput("Result")}},
             ZtrParams<CSoundBinaryOp, 1>{
-                {ZtrParamDecl<CSoundBinaryOp>(kOperation, "Operation type", ZTRP_COMBO_PARAM,
-                                              &CSoundBinaryOp::m_operation,
-                                              ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG)
+                {ZtrParamDecl<CSoundBinaryOp>(
+                     kOperation, "Operation type", ZTRP_COMBO_PARAM,
+                     ZtrAccessors<&CSoundBinaryOp::Operation, &CSoundBinaryOp::SetOperation>{},
+                     ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG)
                      .Options(ZtrLabels<"No Operation", "Add", "Mul", "Sub", "Inv Sub", "Div",
                                         "Inv Div", ">  Greater", ">= Greater Eq.", "<  Less",
                                         "<= Less Eq.", "== Equal", "!= Not Equal">)}});
     }
 
     explicit CSoundBinaryOp(const CLSID* pCLSID) : CZtrDeclaredBlock(pCLSID) {
-        DeclareIcons(this, {22015, 22016, 22017, 28025, 28026, 28037, 28038, 28049, 28050, 28051,
-                            28052, 28053, 28054});
         SetIcon(m_operation);
     }
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (RefusesOperation(*this, ID, pValue, kNumBinaryOperations)) {
-            return E_FAIL;
-        }
-        return CZtrDeclaredBlock::SetParam(ID, pValue);
+    int Operation() const { return m_operation; }
+    HRESULT SetOperation(int value) {
+        return StoreOperation(*this, ParamLock(), value, kNumBinaryOperations, m_operation);
     }
 
     HRESULT OnParamChanged(int /*ID*/) {
@@ -125,41 +140,38 @@ class CSoundUnaryOp : public CZtrDeclaredBlock<CSoundUnaryOp> {
 public:
     static constexpr auto Declare() {
         return ZtrDeclare<CSoundUnaryOp>(
-            SoundMeta({.clsid = &CLSID_SoundUnaryOp,
-                       .name = "UnaryOp",
-                       .company = "Kelvora",
-                       .version = "2.2",
-                       .libraries = "Sound.Operations",
-                       .descriptionId = kUnaryDescription}),
+            SoundMeta(
+                {.clsid = &CLSID_SoundUnaryOp,
+                 .name = "UnaryOp",
+                 .company = "Kelvora",
+                 .version = "2.2",
+                 .libraries = "Sound.Operations",
+                 .icons =
+                     ZtrIcons<22006, 22018, 22019, 22020, 28030, 28031, 28032, 28034, 28033, 28035,
+                              28036, 28039, 28043, 28044, 28045, 28046, 28047, 28048, 28069>,
+                 .description = kUnaryDescription}),
             ZtrInputs<1>{{SoundInput("Buffer")}}, ZtrOutputs<1>{{SoundInPlaceOutput("Buffer")}},
             ZtrParams<CSoundUnaryOp, 2>{
-                {ZtrParamDecl<CSoundUnaryOp>(kOperation, "Operation type", ZTRP_COMBO_PARAM,
-                                             &CSoundUnaryOp::m_operation,
-                                             ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG),
+                {ZtrParamDecl<CSoundUnaryOp>(
+                     kOperation, "Operation type", ZTRP_COMBO_PARAM,
+                     ZtrAccessors<&CSoundUnaryOp::Operation, &CSoundUnaryOp::SetOperation>{},
+                     ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG)
+                     .Options(ZtrLabels<"No Operation", "Add", "Mul", "Range", "Rate limiter",
+                                        "Sub", "Inv Sub", "Range Inf.", "Range Sup.", "Abs", "Div",
+                                        "Inv Div", ">  Greater", ">= Greater Eq.", "<  Less",
+                                        "<= Less Eq.", "== Equal", "!= Not Equal", "Reverse">),
                  ZtrParamDecl<CSoundUnaryOp>(
                      kValue, "Value", ZTRP_DOUBLE_PARAM, &CSoundUnaryOp::m_value,
                      ZTRP_EXPORTED_FLAG | ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG)}});
     }
 
     explicit CSoundUnaryOp(const CLSID* pCLSID) : CZtrDeclaredBlock(pCLSID) {
-        // More labels than a declaration holds.
-        int index = 0;
-        for (const char* label :
-             {"No Operation", "Add", "Mul", "Range", "Rate limiter", "Sub", "Inv Sub", "Range Inf.",
-              "Range Sup.", "Abs", "Div", "Inv Div", ">  Greater", ">= Greater Eq.", "<  Less",
-              "<= Less Eq.", "== Equal", "!= Not Equal", "Reverse"}) {
-            SetComboItemLabel(kOperation, index++, label);
-        }
-        DeclareIcons(this, {22006, 22018, 22019, 22020, 28030, 28031, 28032, 28034, 28033, 28035,
-                            28036, 28039, 28043, 28044, 28045, 28046, 28047, 28048, 28069});
         SetIcon(m_operation);
     }
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (RefusesOperation(*this, ID, pValue, kNumUnaryOperations)) {
-            return E_FAIL;
-        }
-        return CZtrDeclaredBlock::SetParam(ID, pValue);
+    int Operation() const { return m_operation; }
+    HRESULT SetOperation(int value) {
+        return StoreOperation(*this, ParamLock(), value, kNumUnaryOperations, m_operation);
     }
 
     HRESULT OnParamChanged(int ID) {

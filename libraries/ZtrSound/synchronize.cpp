@@ -14,7 +14,10 @@ using namespace ztr::sound;
 
 namespace {
 
-constexpr UINT kSynchronizeDescription = 13;
+constexpr const char kSynchronizeDescription[] =
+    "Ensures that each output is a continuos stream, provided that the inputs are continuous "
+    "streams. The inputs must have the same sampling frequency and buffer size.The two input "
+    "streams must start almost at the same time.";
 constexpr DWORD kSynchronizeIcon = 22021;
 constexpr int kNumInputs = 2;
 
@@ -32,7 +35,7 @@ public:
                        .libraries = "Sound.Operations",
                        .registered = false,
                        .icons = ZtrIcons<kSynchronizeIcon>,
-                       .descriptionId = kSynchronizeDescription,
+                       .description = kSynchronizeDescription,
                        .execution = ZtrExecution::ActiveEvent}),
             ZtrInputs<kNumInputs>{{SoundInput("Buffer 0"), SoundInput("Buffer 1")}},
             ZtrOutputs<kNumInputs>{{SoundOutput("Buffer 0"), SoundOutput("Buffer 1")}},

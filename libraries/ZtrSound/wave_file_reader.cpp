@@ -41,12 +41,36 @@ constexpr CWaveReaderBlock::Layout kLayout{
     "Sound.Input.WaveFileReader",
     "CWaveFileReader::Init -- Cannot access input init data (clock input)\n"};
 
-class CWaveFileReader : public CWaveReaderBlock {
+class CWaveFileReader : public CZtrDeclaredBlock<CWaveFileReader, CWaveReaderBlock> {
 public:
+    static constexpr auto Declare() {
+        using B = CWaveFileReader;
+        return ZtrDeclareVariants(
+            ZtrDeclare<B>(ReaderMeta({.clsid = &CLSID_SoundWaveFileReader,
+                                      .name = "WaveFileReader",
+                                      .company = "Kelvora",
+                                      .version = "2.2",
+                                      .libraries = "Unsupported.Sound.Input",
+                                      .description = kReaderText,
+                                      .execution = ZtrExecution::ActivePolling}),
+                          ZtrInputs<0>{}, kReaderOutputs,
+                          ZtrParamList<B>(FileParams<B>(), PacingParams<B>(kActivationMode),
+                                          TransportParams<B>(kActivationMode + 4, kCommands))),
+            ZtrDeclare<B>(
+                ReaderMeta({.clsid = &CLSID_SoundWaveFileReaderExternalClock,
+                            .name = "WaveFileReaderExternalClock",
+                            .company = "Kelvora",
+                            .version = "2.2",
+                            .libraries = "Unsupported.Sound.Input",
+                            .description = kReaderExternalClockText}),
+                ZtrInputs<1>{{ClockInput("Clock")}}, kReaderOutputs,
+                ZtrParamList<B>(FileParams<B>(), TransportParams<B>(kActivationMode, kCommands))));
+    }
+
     explicit CWaveFileReader(const CLSID* pCLSID)
-        : CWaveReaderBlock(pCLSID,
-                           pCLSID != nullptr && *pCLSID == CLSID_SoundWaveFileReaderExternalClock,
-                           kLayout) {}
+        : CZtrDeclaredBlock(pCLSID,
+                            pCLSID != nullptr && *pCLSID == CLSID_SoundWaveFileReaderExternalClock,
+                            kLayout) {}
 
     STDMETHOD(Done)() override;
     STDMETHOD(OpenCustomDlg)(HWND* pWnd) override {
@@ -109,9 +133,5 @@ STDMETHODIMP CWaveFileReader::Done() {
 
 }  // namespace
 
-ZTR_COMPONENT(SoundWaveFileReader, CWaveFileReader,
-              {&CLSID_SoundWaveFileReader, "WaveFileReader", "Kelvora", "2.2",
-               "Unsupported.Sound.Input", true});
-ZTR_COMPONENT(SoundWaveFileReaderExternalClock, CWaveFileReader,
-              {&CLSID_SoundWaveFileReaderExternalClock, "WaveFileReaderExternalClock", "Kelvora",
-               "2.2", "Unsupported.Sound.Input", true});
+ZTR_DECLARED_VARIANT(SoundWaveFileReader, CWaveFileReader);
+ZTR_DECLARED_VARIANT(SoundWaveFileReaderExternalClock, CWaveFileReader);

@@ -10,7 +10,7 @@
 #include "reader_shared.h"
 #include "reader_transport.h"
 #include "sound_clsids.h"
-#include "sound_format_block.h"
+#include "sound_declared.h"
 #include "transport_dialog.h"
 #include "wave_file.h"
 #include "zontara/contract_ids.h"
@@ -22,10 +22,6 @@
 
 namespace {
 
-constexpr UINT kReaderDescription = 27;
-constexpr UINT kReaderSyncDescription = 28;
-// Icon index per transport state (Play, Pause, Stop, Rewind, Fast Forward, Idle).
-constexpr DWORD kReaderIcons[] = {28018, 28023, 28020, 28021, 28019, 28022};
 constexpr int kIconOfState[] = {3, 2, 1, 5, 4, 0};
 
 enum State { kPlay = 0, kPause = 1, kStop = 2, kRewind = 3, kFastForward = 4, kIdle = 5 };
@@ -47,54 +43,96 @@ constexpr TransportButton kCommandButtons[] = {
     TransportButton::kRewind, TransportButton::kFastForward, TransportButton::kGotoBeginning,
     TransportButton::kGotoEnd};
 
-class CWaveFileReaderOld : public CZtrBlock, public CReaderTransport {
-public:
-    explicit CWaveFileReaderOld(const CLSID* pCLSID)
-        : CZtrBlock(pCLSID, 0, 2, 14),
-          CReaderTransport(*this, kIdle),
-          m_sync(pCLSID == nullptr || *pCLSID != CLSID_SoundWaveFileReaderOld) {
-        SetGuiFlags(ZTRGF_ABOUT_DIALOG | ZTRGF_CUSTOM_DIALOG);
-        SetAboutDialogResourceID(kSoundAboutDialog);
-        for (int i = 0; i < 6; ++i) {
-            SetIconResourceID(i, kReaderIcons[i]);
-        }
-        if (m_sync) {
-            SetPassive();
-            SetBlockDescription(kReaderSyncDescription);
-            SetInputInfo(0, "Sync-in", CLSID_NULL, IID_IZontaraDatatype,
-                         ZTRIF_REQUIRED_INITIALIZATION | ZTRIF_REQUIRED_EXECUTION);
-        } else {
-            SetActivePolling();
-            SetBlockDescription(kReaderDescription);
-        }
-        SetOutputInfo(0, "Buffer", CLSID_DTSoundBuffer, IID_IDTSoundBuffer, -1, -1);
-        SetOutputInfo(1, "End Of File", CLSID_DTBang, IID_IZontaraDatatype, -1, -1);
-        const DWORD designRun = ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG;
-        SetParamInfo(kFileName, "FileName", nullptr, ZTRP_FILE_PARAM, ZTRP_DESIGNTIME_FLAG);
-        SetParamInfo(kActivationMode, "ActivationMode", nullptr, ZTRP_COMBO_PARAM,
-                     ZTRP_DESIGNTIME_FLAG | (m_sync ? ZTRP_DISABLED_FLAG : 0));
-        SetComboItemLabel(kActivationMode, 0, "Periodic");
-        SetComboItemLabel(kActivationMode, 1, "OnEvent");
-        SetParamInfo(kBufferSizeMs, "BufferSize", "ms", ZTRP_INTEGER_PARAM,
-                     ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG);
-        SetIntegerMin(kBufferSizeMs, 1);
-        SetParamInfo(kFileBufferSize, "FileBufferSize", "bytes", ZTRP_INTEGER_PARAM,
-                     ZTRP_DESIGNTIME_FLAG | ZTRP_HASMIN_FLAG);
-        SetIntegerMin(kFileBufferSize, 0);
-        SetParamInfo(kContinuous, "Continuous", nullptr, ZTRP_BOOLEAN_PARAM, designRun);
-        SetParamInfo(kLoop, "Loop", nullptr, ZTRP_BOOLEAN_PARAM, designRun);
-        SetParamInfo(kReadBuffer, "Read buffer", nullptr, ZTRP_COMMAND_PARAM,
-                     ZTRP_RUNTIME_FLAG | ZTRP_DISABLED_FLAG);
-        const char* commands[] = {"Play",         "Pause",          "Stop",    "Rewind",
-                                  "Fast Forward", "Goto beginning", "Goto end"};
+class CWaveFileReaderOld : public CZtrDeclaredBlock<CWaveFileReaderOld>, public CReaderTransport {
+    // One variant: the synchronised reader takes a "Sync-in" input and keeps "ActivationMode"
+    // off.
+    template <bool Sync>
+    static constexpr auto DeclareReader(const CLSID* clsid, const char* name, const char* text) {
+        using B = CWaveFileReaderOld;
+        using P = ZtrParamDecl<B>;
+        ZtrBlockMeta meta =
+            SoundMeta({.clsid = clsid,
+                       .name = name,
+                       .company = "Kelvora",
+                       .version = "2.2",
+                       .libraries = "Unsupported.Sound.Input",
+                       .icons = ZtrIcons<28018, 28023, 28020, 28021, 28019, 28022>,
+                       .description = text,
+                       .execution = Sync ? ZtrExecution::Passive : ZtrExecution::ActivePolling});
+        meta.guiFlags |= ZTRGF_CUSTOM_DIALOG;
+        constexpr const char* kCommands[] = {"Play",         "Pause",          "Stop",    "Rewind",
+                                             "Fast Forward", "Goto beginning", "Goto end"};
+        ZtrParams<B, 14> params{
+            {P(kFileName, "FileName", ZTRP_FILE_PARAM, &B::m_fileName, ZTRP_DESIGNTIME_FLAG),
+             P(kActivationMode, "ActivationMode", ZTRP_COMBO_PARAM, &B::m_activation,
+               ZTRP_DESIGNTIME_FLAG | (Sync ? ZTRP_DISABLED_FLAG : 0))
+                 .Options(ZtrLabels<"Periodic", "OnEvent">),
+             P(kBufferSizeMs, "BufferSize", ZTRP_INTEGER_PARAM, &B::m_bufferMs,
+               ZTRP_DESIGNTIME_FLAG)
+                 .Unit("ms")
+                 .Min(1),
+             P(kFileBufferSize, "FileBufferSize", ZTRP_INTEGER_PARAM, &B::m_cacheBytes,
+               ZTRP_DESIGNTIME_FLAG)
+                 .Unit("bytes")
+                 .Min(0),
+             P(kContinuous, "Continuous", ZTRP_BOOLEAN_PARAM, &B::m_continuous, kSoundDesignRun),
+             P(kLoop, "Loop", ZTRP_BOOLEAN_PARAM, &B::m_loop, kSoundDesignRun),
+             P(kReadBuffer, "Read buffer", ZTRP_RUNTIME_FLAG | ZTRP_DISABLED_FLAG)}};
         for (int k = 0; k < 7; ++k) {
-            SetParamInfo(kFirstTransport + k, commands[k], nullptr, ZTRP_COMMAND_PARAM,
-                         ZTRP_RUNTIME_FLAG | (k == kPlay ? ZTRP_EXPORTED_FLAG : 0));
+            params[kFirstTransport + k] =
+                P(kFirstTransport + k, kCommands[k],
+                  ZTRP_RUNTIME_FLAG | (k == kPlay ? ZTRP_EXPORTED_FLAG : 0));
+        }
+        constexpr ZtrOutputs<2> kOutputs{
+            {SoundOutput("Buffer"), {"End Of File", CLSID_DTBang, IID_IZontaraDatatype}}};
+        if constexpr (Sync) {
+            return ZtrDeclare<B>(
+                meta, ZtrInputs<1>{{{"Sync-in", CLSID_NULL, IID_IZontaraDatatype, kSoundRequired}}},
+                kOutputs, params);
+        } else {
+            return ZtrDeclare<B>(meta, ZtrInputs<0>{}, kOutputs, params);
         }
     }
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
+public:
+    static constexpr auto Declare() {
+        return ZtrDeclareVariants(
+            DeclareReader<false>(
+                &CLSID_SoundWaveFileReaderOld, "WaveFileReaderOld",
+                "Reads a standard Windows wave (.wav) file.\n"
+                "Filename - indicates the name of the file to be read\n"
+                "ActivationMode - choose periodic for normal usage. OnEvent causes the next "
+                "buffer to be read only when a ReadFile command is received\n"
+                "BufferSize - size of the output buffer, in milliseconds\n"
+                "FileBufferSize - size of the internal file cache\n"
+                "Continuos - sends out data even when the block is paused\n"
+                "Loop - automatically restarts playing from the beginning when EOF is reached\n"
+                "ReadBuffer - see ActivationMode\n"
+                "Play, Pause, Stop, Rewind, FastForward, GotoBeginning, GotoEnd - standard "
+                "command to specify playing speed and direction"),
+            DeclareReader<true>(
+                &CLSID_SoundWaveFileReaderOldSync, "WaveFileReaderOldSync",
+                "Same as the WaveFileReader block, except that it has a sync-in input. This "
+                "input is used as a clock source. The ActivationMode parameter is currently "
+                "disable."));
+    }
+
+    explicit CWaveFileReaderOld(const CLSID* pCLSID)
+        : CZtrDeclaredBlock(pCLSID), CReaderTransport(*this, kIdle), m_sync(Variant() == 1) {}
+
+    // Read buffer and the transport commands. The synchronised reader keeps the activation mode
+    // (patches store it) but runs on its input.
+    HRESULT OnParamChanged(int ID) {
+        if (ID == kActivationMode && !m_sync) {
+            CReaderPacing::SetActivation(*this, m_activation, kReadBuffer);
+        } else if (ID == kReadBuffer) {
+            m_pacing.Request();
+        } else if (ID >= kFirstTransport && ID <= kGotoEnd) {
+            Command(kCommandButtons[ID - kFirstTransport]);
+        }
+        return S_OK;
+    }
+
     STDMETHOD(Init)() override;
     STDMETHOD(Start)() override;
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;
@@ -123,74 +161,6 @@ private:
     std::vector<BYTE> m_pcm;
     CReaderPacing m_pacing;
 };
-
-STDMETHODIMP CWaveFileReaderOld::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
-    if (pValue == nullptr) {
-        return E_FAIL;
-    }
-    switch (ID) {
-        case kFileName:
-            m_fileName = pValue->value.pch != nullptr ? pValue->value.pch : "";
-            return S_OK;
-        case kActivationMode:
-            // The synchronised reader keeps the value (patches store it) but runs on its input.
-            m_activation = pValue->value.i;
-            if (!m_sync) {
-                CReaderPacing::SetActivation(*this, m_activation, kReadBuffer);
-            }
-            return S_OK;
-        case kBufferSizeMs:
-            m_bufferMs = pValue->value.i;
-            return S_OK;
-        case kFileBufferSize:
-            m_cacheBytes = pValue->value.i;
-            return S_OK;
-        case kContinuous:
-            m_continuous = pValue->value.i != 0;
-            return S_OK;
-        case kLoop:
-            m_loop = pValue->value.i != 0;
-            return S_OK;
-        case kReadBuffer:
-            m_pacing.Request();
-            return S_OK;
-        default:
-            break;
-    }
-    if (ID < kFirstTransport || ID > kGotoEnd) {
-        return E_FAIL;
-    }
-    Command(kCommandButtons[ID - kFirstTransport]);
-    return S_OK;
-}
-
-STDMETHODIMP CWaveFileReaderOld::GetParam(int ID, ZTR_PARAM_VALUE* pValue) {
-    if (pValue == nullptr) {
-        return E_FAIL;
-    }
-    switch (ID) {
-        case kFileName:
-            pValue->value.pch = const_cast<char*>(m_fileName.c_str());
-            return S_OK;
-        case kActivationMode:
-            pValue->value.i = m_activation;
-            return S_OK;
-        case kBufferSizeMs:
-            pValue->value.i = m_bufferMs;
-            return S_OK;
-        case kFileBufferSize:
-            pValue->value.i = m_cacheBytes;
-            return S_OK;
-        case kContinuous:
-            pValue->value.i = m_continuous ? 1 : 0;
-            return S_OK;
-        case kLoop:
-            pValue->value.i = m_loop ? 1 : 0;
-            return S_OK;
-        default:
-            return E_FAIL;
-    }
-}
 
 void CWaveFileReaderOld::UpdateControls() {
     const int state = m_state.load();
@@ -301,9 +271,5 @@ STDMETHODIMP CWaveFileReaderOld::Done() {
 
 }  // namespace
 
-ZTR_COMPONENT(SoundWaveFileReaderOld, CWaveFileReaderOld,
-              {&CLSID_SoundWaveFileReaderOld, "WaveFileReaderOld", "Kelvora", "2.2",
-               "Unsupported.Sound.Input", true});
-ZTR_COMPONENT(SoundWaveFileReaderOldSync, CWaveFileReaderOld,
-              {&CLSID_SoundWaveFileReaderOldSync, "WaveFileReaderOldSync", "Kelvora", "2.2",
-               "Unsupported.Sound.Input", true});
+ZTR_DECLARED_VARIANT(SoundWaveFileReaderOld, CWaveFileReaderOld);
+ZTR_DECLARED_VARIANT(SoundWaveFileReaderOldSync, CWaveFileReaderOld);

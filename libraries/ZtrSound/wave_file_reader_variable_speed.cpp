@@ -46,21 +46,53 @@ constexpr CWaveReaderBlock::Layout kLayout{
     "Sound.Input.WaveFileReaderVariableSpeed",
     "CWaveFileReaderVariableSpeed::Init -- Cannot access input init data (clock input)\n"};
 
-class CWaveFileReaderVariableSpeed : public CWaveReaderBlock {
+class CWaveFileReaderVariableSpeed
+    : public CZtrDeclaredBlock<CWaveFileReaderVariableSpeed, CWaveReaderBlock> {
 public:
-    explicit CWaveFileReaderVariableSpeed(const CLSID* pCLSID)
-        : CWaveReaderBlock(
-              pCLSID,
-              pCLSID != nullptr && *pCLSID == CLSID_SoundWaveFileReaderVariableSpeedExternalClock,
-              kLayout) {
-        SetParamInfo(
-            kSpeed, "Speed", nullptr, ZTRP_DOUBLE_PARAM,
-            ZTRP_EXPORTED_FLAG | ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG | ZTRP_HASMIN_FLAG);
-        SetDoubleMin(kSpeed, 0.0);
+    static constexpr auto Declare() {
+        using B = CWaveFileReaderVariableSpeed;
+        constexpr auto kSpeedParam =
+            ZtrParamDecl<B>(kSpeed, "Speed", ZTRP_DOUBLE_PARAM, &B::m_speed,
+                            ZTRP_EXPORTED_FLAG | kSoundDesignRun)
+                .Min(0.0);
+        return ZtrDeclareVariants(
+            ZtrDeclare<B>(
+                ReaderMeta({.clsid = &CLSID_SoundWaveFileReaderVariableSpeed,
+                            .name = "WaveFileReaderVariableSpeed",
+                            .company = "Kelvora",
+                            .version = "2.2",
+                            .libraries = "Sound.Input;Input.Sound",
+                            .registered = false,
+                            .description = kReaderText,
+                            .execution = ZtrExecution::ActivePolling}),
+                ZtrInputs<0>{}, kReaderOutputs,
+                ZtrParamList<B>(FileParams<B>(), kSpeedParam, PacingParams<B>(kActivationMode),
+                                TransportParams<B>(kActivationMode + 4, kCommands))),
+            ZtrDeclare<B>(ReaderMeta({.clsid = &CLSID_SoundWaveFileReaderVariableSpeedExternalClock,
+                                      .name = "WaveFileReaderVariableSpeedExternalClock",
+                                      .company = "Kelvora",
+                                      .version = "2.2",
+                                      .libraries = "Sound.Input;Input.Sound",
+                                      .registered = false,
+                                      .description = kReaderExternalClockText}),
+                          ZtrInputs<1>{{ClockInput("Clock")}}, kReaderOutputs,
+                          ZtrParamList<B>(FileParams<B>(), kSpeedParam,
+                                          TransportParams<B>(kActivationMode, kCommands))));
     }
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
+    explicit CWaveFileReaderVariableSpeed(const CLSID* pCLSID)
+        : CZtrDeclaredBlock(
+              pCLSID,
+              pCLSID != nullptr && *pCLSID == CLSID_SoundWaveFileReaderVariableSpeedExternalClock,
+              kLayout) {}
+
+    HRESULT OnParamChanged(int ID) {
+        if (ID == kSpeed) {
+            m_playSpeed = PlaySpeed(m_speed);
+        }
+        return CZtrDeclaredBlock::OnParamChanged(ID);
+    }
+
     STDMETHOD(Done)() override;
     STDMETHOD(OpenCustomDlg)(HWND* pWnd) override {
         return OpenTransportDialog(pWnd, &MakeTransportDialog<CVariableSpeedReaderDlg>);
@@ -84,23 +116,6 @@ private:
     double m_frameCarry = 0.0;
     std::vector<CSpeedResampler> m_resamplers;
 };
-
-STDMETHODIMP CWaveFileReaderVariableSpeed::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
-    if (pValue != nullptr && ID == kSpeed) {
-        m_speed = pValue->value.d;
-        m_playSpeed = PlaySpeed(m_speed);
-        return S_OK;
-    }
-    return CWaveReaderBlock::SetParam(ID, pValue);
-}
-
-STDMETHODIMP CWaveFileReaderVariableSpeed::GetParam(int ID, ZTR_PARAM_VALUE* pValue) {
-    if (pValue != nullptr && ID == kSpeed) {
-        pValue->value.d = m_speed;
-        return S_OK;
-    }
-    return CWaveReaderBlock::GetParam(ID, pValue);
-}
 
 void CWaveFileReaderVariableSpeed::UpdateControls() {
     const int state = m_state.load();
@@ -185,10 +200,5 @@ STDMETHODIMP CWaveFileReaderVariableSpeed::Done() {
 
 }  // namespace
 
-ZTR_COMPONENT(SoundWaveFileReaderVariableSpeed, CWaveFileReaderVariableSpeed,
-              {&CLSID_SoundWaveFileReaderVariableSpeed, "WaveFileReaderVariableSpeed", "Kelvora",
-               "2.2", "Sound.Input;Input.Sound", false});
-ZTR_COMPONENT(SoundWaveFileReaderVariableSpeedExternalClock, CWaveFileReaderVariableSpeed,
-              {&CLSID_SoundWaveFileReaderVariableSpeedExternalClock,
-               "WaveFileReaderVariableSpeedExternalClock", "Kelvora", "2.2",
-               "Sound.Input;Input.Sound", false});
+ZTR_DECLARED_VARIANT(SoundWaveFileReaderVariableSpeed, CWaveFileReaderVariableSpeed);
+ZTR_DECLARED_VARIANT(SoundWaveFileReaderVariableSpeedExternalClock, CWaveFileReaderVariableSpeed);

@@ -6,7 +6,7 @@
 
 #include "platform/system_file.h"
 #include "sound_clsids.h"
-#include "sound_format_block.h"
+#include "sound_declared.h"
 #include "wave_file.h"
 #include "zontara/datatypes/le_codec.h"
 #include "zontara/datatypes/sound.h"
@@ -15,92 +15,53 @@
 
 namespace {
 
-constexpr UINT kWriterDescription = 10;
 constexpr DWORD kWriterIcon = 22013;
-constexpr const char kWaveFileFilter[] = "Wave Files (*.wav)|*.wav|All Files (*.*)|*.*||";
 
 enum WriterParam { kFileName, kBitsPerSample, kNumChannels, kLeftChannel, kRightChannel };
 
-class CWaveFileWriter : public CZtrBlock {
+class CWaveFileWriter : public CZtrDeclaredBlock<CWaveFileWriter, CSoundFormatBlock> {
 public:
-    explicit CWaveFileWriter(const CLSID* pCLSID) : CZtrBlock(pCLSID, 1, 0, 5) {
-        SetPassive();
-        SetGuiFlags(ZTRGF_ABOUT_DIALOG);
-        SetAboutDialogResourceID(kSoundAboutDialog);
-        SetBlockDescription(kWriterDescription);
-        SetIconResourceID(0, kWriterIcon);
-        SetInputInfo(0, "Input buffer", CLSID_DTSoundBuffer, IID_IDTSoundBuffer,
-                     ZTRIF_REQUIRED_INITIALIZATION | ZTRIF_REQUIRED_EXECUTION);
-        SetParamInfo(kFileName, "Filename", kWaveFileFilter, ZTRP_FILE_PARAM, ZTRP_DESIGNTIME_FLAG);
-        SetParamInfo(kBitsPerSample, "Bits per sample", nullptr, ZTRP_COMBO_PARAM,
-                     ZTRP_DESIGNTIME_FLAG);
-        SetComboItemLabel(kBitsPerSample, 0, "8 bits");
-        SetComboItemLabel(kBitsPerSample, 1, "16 bits");
-        SetParamInfo(kNumChannels, "Num of channels", nullptr, ZTRP_COMBO_PARAM,
-                     ZTRP_DESIGNTIME_FLAG);
-        SetComboItemLabel(kNumChannels, 0, "Mono");
-        SetComboItemLabel(kNumChannels, 1, "Stereo");
-        SetParamInfo(kLeftChannel, "Left channel index", nullptr, ZTRP_INTEGER_PARAM,
-                     ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG | ZTRP_HASMIN_FLAG);
-        SetIntegerMin(kLeftChannel, 0);
-        SetParamInfo(kRightChannel, "Rightchannel index", nullptr, ZTRP_INTEGER_PARAM,
-                     ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG | ZTRP_HASMIN_FLAG);
-        SetIntegerMin(kRightChannel, 0);
+    static constexpr auto Declare() {
+        using B = CWaveFileWriter;
+        using P = ZtrParamDecl<B>;
+        return ZtrDeclare<B>(
+            SoundMeta({.clsid = &CLSID_SoundWaveFileWriter,
+                       .name = "WaveFileWriter",
+                       .company = "Kelvora",
+                       .version = "2.2",
+                       .libraries = "Sound.Output;Output.Sound",
+                       .icons = ZtrIcons<kWriterIcon>,
+                       .description =
+                           "Save the input audio data on a standard WaveFile.\n"
+                           "Filename - specifies the name of the output file\n"
+                           "Bits per sample - specifies the format of each saved sample\n"
+                           "Num of channels - specifies the number of channels (1 mono, 2 "
+                           "stereo)\n"
+                           "Left channel index - specifies which of the input channel has to be "
+                           "saved as the left channel (or the unique mono channel, according to "
+                           "the value of Num of channels)\n"
+                           "Right channel index - idem for the right channel. Disableb if Num of "
+                           "channels is mono"}),
+            ZtrInputs<1>{{SoundInput("Input buffer")}}, ZtrOutputs<0>{},
+            ZtrParamList<B>(
+                P(kFileName, "Filename", ZTRP_FILE_PARAM, &B::m_fileName, ZTRP_DESIGNTIME_FLAG)
+                    .Unit("Wave Files (*.wav)|*.wav|All Files (*.*)|*.*||"),
+                BitsPerSampleParam<B>(kBitsPerSample), NumChannelsParam<B>(kNumChannels),
+                P(kLeftChannel, "Left channel index", ZTRP_INTEGER_PARAM, &B::m_left,
+                  kSoundDesignRun)
+                    .Min(0),
+                P(kRightChannel, "Rightchannel index", ZTRP_INTEGER_PARAM, &B::m_right,
+                  kSoundDesignRun)
+                    .Min(0)));
     }
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (pValue == nullptr) {
-            return E_FAIL;
-        }
-        switch (ID) {
-            case kFileName:
-                m_fileName = pValue->value.pch != nullptr ? pValue->value.pch : "";
-                return S_OK;
-            case kBitsPerSample:
-                m_sixteenBits = pValue->value.i;
-                return S_OK;
-            case kNumChannels:
-                m_stereo = pValue->value.i;
-                SetParamLabel(kLeftChannel,
-                              m_stereo != 0 ? "Left channel index" : "Mono channel index");
-                if (IsConnectedToManager()) {
-                    EnableParam(kRightChannel, m_stereo != 0 ? TRUE : FALSE);
-                }
-                return S_OK;
-            case kLeftChannel:
-                m_left = pValue->value.i;
-                return S_OK;
-            case kRightChannel:
-                m_right = pValue->value.i;
-                return S_OK;
-            default:
-                return E_FAIL;
-        }
-    }
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
 
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (pValue == nullptr) {
-            return E_FAIL;
+    HRESULT OnParamChanged(int ID) {
+        if (ID == kNumChannels) {
+            ShowChannelIndexes(kLeftChannel, kRightChannel);
         }
-        switch (ID) {
-            case kFileName:
-                pValue->value.pch = const_cast<char*>(m_fileName.c_str());
-                return S_OK;
-            case kBitsPerSample:
-                pValue->value.i = m_sixteenBits;
-                return S_OK;
-            case kNumChannels:
-                pValue->value.i = m_stereo;
-                return S_OK;
-            case kLeftChannel:
-                pValue->value.i = m_left;
-                return S_OK;
-            case kRightChannel:
-                pValue->value.i = m_right;
-                return S_OK;
-            default:
-                return E_FAIL;
-        }
+        return S_OK;
     }
 
     STDMETHOD(Init)() override {
@@ -109,14 +70,13 @@ public:
             return ZtrGetErrorCode();
         }
         m_input = *input;
-        const bool stereo = m_stereo != 0;
+        const bool stereo = GetNumChannels() == 2;
         if (stereo && m_input.dwNumChannels < 2) {
             PrintSevereError(
                 "Stereo output is supported only if the number of input channels is >= 2\n");
             return E_FAIL;
         }
-        m_format =
-            MakePcmFormat(stereo ? 2 : 1, m_input.dwSamplingFrequency, m_sixteenBits != 0 ? 16 : 8);
+        m_format = MakePcmFormat(stereo ? 2 : 1, m_input.dwSamplingFrequency, GetBitsPerSample());
         const DWORD f = m_input.dwSamplingFrequency;
         if (f != 8000 && f != 11025 && f != 22050 && f != 44100) {
             PrintWarning(
@@ -219,8 +179,6 @@ private:
     }
 
     std::string m_fileName = "sound.wav";
-    int m_sixteenBits = 1;
-    int m_stereo = 1;
     int m_left = 0;
     int m_right = 1;
     ZTR_SOUNDBUFFER_INIT_DATA m_input{};
@@ -233,6 +191,4 @@ private:
 
 }  // namespace
 
-ZTR_COMPONENT(SoundWaveFileWriter, CWaveFileWriter,
-              {&CLSID_SoundWaveFileWriter, "WaveFileWriter", "Kelvora", "2.2",
-               "Sound.Output;Output.Sound", true});
+ZTR_DECLARED_COMPONENT(SoundWaveFileWriter, CWaveFileWriter);

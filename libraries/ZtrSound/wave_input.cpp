@@ -14,7 +14,7 @@
 #include "platform/sync.h"
 #include "sound_buffers.h"
 #include "sound_clsids.h"
-#include "sound_format_block.h"
+#include "sound_declared.h"
 #include "sound_input_server.h"
 #include "zontara/datatypes/clock.h"
 #include "zontara/datatypes/le_codec.h"
@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr UINT kWaveInputDescription = 11;
-constexpr UINT kWaveInputExternalClockDescription = 23;
 constexpr DWORD kWaveInputIcon = 22011;
 constexpr DWORD kWaveInputExternalClockIcon = 28014;
 
@@ -34,49 +32,59 @@ enum InputParam {
     kBits = 3,
     kChannels = 4,
     kInternalSize = 5,
-    kCustomInternalSize = 6,
     kBufferSize = 7
 };
 
-class CWaveInputBase : public CSoundFormatBlock, public CSoundInputServer {
+class CWaveInputBase : public CZtrDeclaredBlock<CWaveInputBase, CSoundFormatBlock>,
+                       public CSoundInputServer {
 public:
+    static constexpr auto Declare() {
+        using B = CWaveInputBase;
+        constexpr ZtrOutputs<1> kOutputs{{SoundOutput("Output buffer")}};
+        return ZtrDeclareVariants(
+            ZtrDeclare<B>(
+                SoundMeta({.clsid = &CLSID_SoundWaveInput,
+                           .name = "WaveInput",
+                           .company = "Kelvora",
+                           .version = "2.2",
+                           .libraries = "Sound.Input;Input.Sound",
+                           .icons = ZtrIcons<kWaveInputIcon>,
+                           .description = kWaveInputText,
+                           .execution = ZtrExecution::ActiveEvent}),
+                ZtrInputs<0>{}, kOutputs,
+                ZtrParamList<B>(DeviceParam<B>(kDevice), SamplingFrequencyParams<B>(kRate),
+                                BitsPerSampleParam<B>(kBits), NumChannelsParam<B>(kChannels),
+                                InternalSizeParams<B>(kInternalSize),
+                                BufferSizeParams<B>(kBufferSize))),
+            ZtrDeclare<B>(
+                SoundMeta({.clsid = &CLSID_SoundWaveInputExternalClock,
+                           .name = "WaveInputExternalClock",
+                           .company = "Kelvora",
+                           .version = "2.2",
+                           .libraries = "Sound.Input;Input.Sound",
+                           .icons = ZtrIcons<kWaveInputExternalClockIcon>,
+                           .description = kWaveInputText}),
+                ZtrInputs<1>{{ClockInput("Clock")}}, kOutputs,
+                ZtrParamList<B>(DeviceParam<B>(kDevice), SamplingFrequencyParams<B>(kRate),
+                                BitsPerSampleParam<B>(kBits), NumChannelsParam<B>(kChannels),
+                                InternalSizeParams<B>(kInternalSize))));
+    }
+
     explicit CWaveInputBase(const CLSID* pCLSID)
-        : CSoundFormatBlock(pCLSID),
-          m_externalClock(pCLSID != nullptr && *pCLSID == CLSID_SoundWaveInputExternalClock) {
-        SetGuiFlags(ZTRGF_ABOUT_DIALOG);
-        SetAboutDialogResourceID(kSoundAboutDialog);
-        SetOutputInfo(0, "Output buffer", CLSID_DTSoundBuffer, IID_IDTSoundBuffer, -1, -1);
-        if (m_externalClock) {
-            SetPassive();
-            SetBlockDescription(kWaveInputExternalClockDescription);
-            SetIconResourceID(0, kWaveInputExternalClockIcon);
-            SetInputInfo(0, "Clock", CLSID_DTPeriodicClock, IID_IDTPeriodicClock,
-                         ZTRIF_REQUIRED_INITIALIZATION | ZTRIF_REQUIRED_EXECUTION);
-        } else {
-            SetActiveEvent();
-            SetBlockDescription(kWaveInputDescription);
-            SetIconResourceID(0, kWaveInputIcon);
-        }
-        SetParamInfo(kDevice, "Device", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
+        : CZtrDeclaredBlock(pCLSID), m_externalClock(Variant() == 1) {
         for (int d = 0; d < GetNumDevices(); ++d) {
             SetComboItemLabel(kDevice, d, GetDeviceName(d).c_str());
         }
-        AddSamplingFrequencyParams(kRate);
-        AddBitsPerSampleParam(kBits);
-        AddNumChannelsParam(kChannels);
-        AddInternalSizeParams(kInternalSize, kCustomInternalSize);
-        if (!m_externalClock) {
-            AddBufferSizeParams(kBufferSize);
-        }
     }
+
+    int Device() const { return m_device; }
+    HRESULT SetDevice(int value) { return ChooseDevice(*this, value, GetNumDevices(), m_device); }
 
     ~CWaveInputBase() override {
         ReleaseQueue();
         CloseWakeEvent();
     }
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
     STDMETHOD(Init)() override;
     STDMETHOD(Start)() override;
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;
@@ -104,8 +112,6 @@ private:
 
     const bool m_externalClock;
     int m_device = 0;
-    int m_sizePreset = 0;
-    int m_customSize = 4096;
     DWORD m_deviceSamples = 0;
     DWORD m_outputSamples = 0;
     bool m_open = false;
@@ -120,42 +126,6 @@ private:
     DWORD m_available = 0;
     DWORD m_readPosition = 0;
 };
-
-STDMETHODIMP CWaveInputBase::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
-    if (pValue == nullptr) {
-        return E_FAIL;
-    }
-    const int value = pValue->value.i;
-    if (ID == kDevice) {
-        if (value < 0 || value >= GetNumDevices()) {
-            PrintSevereError("Unavailable device\n");
-            return E_FAIL;
-        }
-        m_device = value;
-        return S_OK;
-    }
-    if (ID == kInternalSize) {
-        return SetInternalSizePreset(value, kCustomInternalSize, m_sizePreset);
-    }
-    if (ID == kCustomInternalSize) {
-        m_customSize = value;
-        return S_OK;
-    }
-    return CSoundFormatBlock::SetParam(ID, pValue);
-}
-
-STDMETHODIMP CWaveInputBase::GetParam(int ID, ZTR_PARAM_VALUE* pValue) {
-    if (pValue == nullptr) {
-        return E_FAIL;
-    }
-    if (ID == kDevice || ID == kInternalSize || ID == kCustomInternalSize) {
-        pValue->value.i = ID == kDevice         ? m_device
-                          : ID == kInternalSize ? m_sizePreset
-                                                : m_customSize;
-        return S_OK;
-    }
-    return CSoundFormatBlock::GetParam(ID, pValue);
-}
 
 STDMETHODIMP CWaveInputBase::Init() {
     if (GetNumDevices() == 0) {
@@ -195,8 +165,8 @@ STDMETHODIMP CWaveInputBase::Init() {
         return E_FAIL;
     }
     m_outputSamples = samples;
-    const DWORD internal = InternalSizeOf(m_sizePreset, m_customSize);
-    m_deviceSamples = m_sizePreset != 0 && internal != 0 ? internal : samples;
+    const DWORD internal = GetInternalSize();
+    m_deviceSamples = InternalPreset() != 0 && internal != 0 ? internal : samples;
     m_queueLimit = 1;
     if (Open(m_device, m_format, m_deviceSamples) != kOk) {
         PrintError("Cannot open the specified input device. May be it's used by another block?\n");
@@ -328,9 +298,5 @@ STDMETHODIMP CWaveInputBase::LoadPrivateData(DWORD dwSize, void* pData) {
 
 }  // namespace
 
-ZTR_COMPONENT(SoundWaveInput, CWaveInputBase,
-              {&CLSID_SoundWaveInput, "WaveInput", "Kelvora", "2.2", "Sound.Input;Input.Sound",
-               true});
-ZTR_COMPONENT(SoundWaveInputExternalClock, CWaveInputBase,
-              {&CLSID_SoundWaveInputExternalClock, "WaveInputExternalClock", "Kelvora", "2.2",
-               "Sound.Input;Input.Sound", true});
+ZTR_DECLARED_VARIANT(SoundWaveInput, CWaveInputBase);
+ZTR_DECLARED_VARIANT(SoundWaveInputExternalClock, CWaveInputBase);

@@ -10,7 +10,7 @@
 #include "platform/audio/period_ring.h"
 #include "platform/sync.h"
 #include "sound_clsids.h"
-#include "sound_format_block.h"
+#include "sound_declared.h"
 #include "sound_input_server.h"
 #include "zontara/contract_ids.h"
 #include "zontara/sdk/component_table.h"
@@ -18,56 +18,47 @@
 
 namespace {
 
-constexpr UINT kWaveInputOldDescription = 22;
 constexpr DWORD kWaveInputOldIcon = 28013;
 
 enum OldInputParam { kDevice, kBufferMs, kNumBuffers, kFrequency, kBits, kChannels };
 
-class CWaveInputOld : public CZtrBlock {
+class CWaveInputOld : public CZtrDeclaredBlock<CWaveInputOld> {
 public:
+    static constexpr auto Declare() {
+        using B = CWaveInputOld;
+        constexpr ZtrOutputs<1> kOutputs{{SoundOutput("Output buffer")}};
+        constexpr auto kParams =
+            ZtrParamList<B>(DeviceParam<B>(kDevice), OldCaptureParams<B>(kBufferMs));
+        constexpr ZtrBlockMeta kMeta = SoundMeta({.company = "Kelvora",
+                                                  .version = "2.2",
+                                                  .libraries = "Unsupported.Sound.Input",
+                                                  .icons = ZtrIcons<kWaveInputOldIcon>,
+                                                  .description = kWaveInputText});
+        ZtrBlockMeta polled = ZtrVariantMeta(kMeta, &CLSID_SoundWaveInputOld, "WaveInputOld");
+        polled.execution = ZtrExecution::ActiveEvent;
+        return ZtrDeclareVariants(
+            ZtrDeclare<B>(polled, ZtrInputs<0>{}, kOutputs, kParams),
+            ZtrDeclare<B>(
+                ZtrVariantMeta(kMeta, &CLSID_SoundWaveInputOldSync, "WaveInputOldSync"),
+                ZtrInputs<1>{{{"Sync-in", CLSID_NULL, IID_IZontaraDatatype, kSoundRequired}}},
+                kOutputs, kParams));
+    }
+
     explicit CWaveInputOld(const CLSID* pCLSID)
-        : CZtrBlock(pCLSID), m_sync(!(pCLSID != nullptr && *pCLSID == CLSID_SoundWaveInputOld)) {
-        SetGuiFlags(ZTRGF_ABOUT_DIALOG);
-        SetAboutDialogResourceID(kSoundAboutDialog);
-        SetBlockDescription(kWaveInputOldDescription);
-        SetIconResourceID(0, kWaveInputOldIcon);
-        if (m_sync) {
-            SetPassive();
-            SetInputInfo(0, "Sync-in", CLSID_NULL, IID_IZontaraDatatype,
-                         ZTRIF_REQUIRED_INITIALIZATION | ZTRIF_REQUIRED_EXECUTION);
-        } else {
-            SetActiveEvent();
-        }
-        SetOutputInfo(0, "Output buffer", CLSID_DTSoundBuffer, IID_IDTSoundBuffer, -1, -1);
-        SetParamInfo(kDevice, "Device", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
+        : CZtrDeclaredBlock(pCLSID), m_sync(Variant() == 1) {
         for (int d = 0; d < CSoundInputServer::GetNumDevices(); ++d) {
             SetComboItemLabel(kDevice, d, CSoundInputServer::GetDeviceName(d).c_str());
         }
-        AddOldCaptureParams(*this, kBufferMs);
     }
+
+    int Device() const { return m_deviceIndex; }
+    HRESULT SetDevice(int value) {
+        return ChooseDevice(*this, value, CSoundInputServer::GetNumDevices(), m_deviceIndex);
+    }
+    int CaptureValue(int id) { return *Field(id); }
+    void SetCaptureValue(int id, int value) { *Field(id) = value; }
 
     ~CWaveInputOld() override { Done(); }
-
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (pValue == nullptr || ID < kDevice || ID > kChannels) {
-            return E_FAIL;
-        }
-        if (ID == kDevice &&
-            (pValue->value.i < 0 || pValue->value.i >= CSoundInputServer::GetNumDevices())) {
-            PrintSevereError("Unavailable device\n");
-            return E_FAIL;
-        }
-        *Field(ID) = pValue->value.i;
-        return S_OK;
-    }
-
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (pValue == nullptr || ID < kDevice || ID > kChannels) {
-            return E_FAIL;
-        }
-        pValue->value.i = *Field(ID);
-        return S_OK;
-    }
 
     STDMETHOD(Init)() override {
         if (CSoundInputServer::GetNumDevices() == 0) {
@@ -201,9 +192,5 @@ private:
 
 }  // namespace
 
-ZTR_COMPONENT(SoundWaveInputOld, CWaveInputOld,
-              {&CLSID_SoundWaveInputOld, "WaveInputOld", "Kelvora", "2.2",
-               "Unsupported.Sound.Input", true});
-ZTR_COMPONENT(SoundWaveInputOldSync, CWaveInputOld,
-              {&CLSID_SoundWaveInputOldSync, "WaveInputOldSync", "Kelvora", "2.2",
-               "Unsupported.Sound.Input", true});
+ZTR_DECLARED_VARIANT(SoundWaveInputOld, CWaveInputOld);
+ZTR_DECLARED_VARIANT(SoundWaveInputOldSync, CWaveInputOld);

@@ -11,7 +11,7 @@
 #include "device_record.h"
 #include "sound_buffers.h"
 #include "sound_clsids.h"
-#include "sound_format_block.h"
+#include "sound_declared.h"
 #include "sound_output_server.h"
 #include "zontara/contract_ids.h"
 #include "zontara/datatypes/generic.h"
@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr UINT kWaveOutputDescription = 12;
-constexpr UINT kWaveOutputExDescription = 14;
 constexpr DWORD kWaveOutputIcon = 22005;
 
 enum OutputParam {
@@ -31,49 +29,91 @@ enum OutputParam {
     kNumChannels,
     kLeftChannel,
     kRightChannel,
-    kInternalSize,
-    kCustomInternalSize
+    kInternalSize
 };
 
-class CWaveOutput : public CSoundFormatBlock, public CSoundOutputServer {
+class CWaveOutput : public CZtrDeclaredBlock<CWaveOutput, CSoundFormatBlock>,
+                    public CSoundOutputServer {
 public:
-    explicit CWaveOutput(const CLSID* pCLSID)
-        : CSoundFormatBlock(pCLSID), m_ex(pCLSID != nullptr && *pCLSID == CLSID_SoundWaveOutputEx) {
-        SetPassive();
-        SetGuiFlags(ZTRGF_ABOUT_DIALOG);
-        SetAboutDialogResourceID(kSoundAboutDialog);
-        SetBlockDescription(m_ex ? kWaveOutputExDescription : kWaveOutputDescription);
-        SetIconResourceID(0, kWaveOutputIcon);
-        SetInputInfo(0, "Input buffer", CLSID_DTSoundBuffer, IID_IDTSoundBuffer,
-                     ZTRIF_REQUIRED_INITIALIZATION | ZTRIF_REQUIRED_EXECUTION);
-        if (m_ex) {
-            SetOutputInfo(0, "Buffer Free", CLSID_DTBang, IID_IZontaraDatatype, -1, -1);
-        }
-        SetParamInfo(kDevice, "Device", nullptr, ZTRP_COMBO_PARAM, ZTRP_DESIGNTIME_FLAG);
+    static constexpr auto Declare() {
+        using B = CWaveOutput;
+        constexpr DWORD kChannelFlags = kSoundDesignRun;
+        constexpr auto kParams =
+            ZtrParamList<B>(DeviceParam<B>(kDevice), BitsPerSampleParam<B>(kBitsPerSample),
+                            NumChannelsParam<B>(kNumChannels),
+                            ZtrParamDecl<B>(kLeftChannel, "Left channel index", ZTRP_INTEGER_PARAM,
+                                            &B::m_left, kChannelFlags)
+                                .Min(0),
+                            ZtrParamDecl<B>(kRightChannel, "Right channel index",
+                                            ZTRP_INTEGER_PARAM, &B::m_right, kChannelFlags)
+                                .Min(0),
+                            InternalSizeParams<B>(kInternalSize));
+        constexpr ZtrInputs<1> kInputs{{SoundInput("Input buffer")}};
+        return ZtrDeclareVariants(
+            ZtrDeclare<B>(SoundMeta({.clsid = &CLSID_SoundWaveOutput,
+                                     .name = "WaveOutput",
+                                     .company = "Kelvora",
+                                     .version = "2.2",
+                                     .libraries = "Sound.Output;Output.Sound",
+                                     .icons = ZtrIcons<kWaveOutputIcon>,
+                                     .description = "WARNING: Internal buffer sizes other than "
+                                                    "'same as external' are not supported.\n"
+                                                    "Plays waveform audio on the specified "
+                                                    "device using standard Windows' Multimedia "
+                                                    "APIs.\n"
+                                                    "Device - specifies the device to be used "
+                                                    "among the installed ones.\n"
+                                                    "Num buffers - specifies the number of "
+                                                    "internal buffers used\n"
+                                                    "Bits per sample - specifies the bits per "
+                                                    "sample of the data sent to the audio "
+                                                    "device\n"
+                                                    "Num of channels - specifies whether to use "
+                                                    "mono or stereo output\n"
+                                                    "Left channel index - specifies which of the "
+                                                    "input channels must be mapped to the left "
+                                                    "output channel (or to the unique monophonic "
+                                                    "channel)\n"
+                                                    "Right channel index - idem for the right "
+                                                    "output channel\n"
+                                                    "Start immediately - plays immediately "
+                                                    "incoming data, without waiting to fill all "
+                                                    "internal buffers. Reduces delays, but may "
+                                                    "cause clicks."}),
+                          kInputs, ZtrOutputs<0>{}, kParams),
+            ZtrDeclare<B>(
+                SoundMeta({.clsid = &CLSID_SoundWaveOutputEx,
+                           .name = "WaveOutputEx",
+                           .company = "Kelvora",
+                           .version = "2.2",
+                           .libraries = "Unsupported.Sound.Output",
+                           .icons = ZtrIcons<kWaveOutputIcon>,
+                           .description =
+                               "This block operates the same way as the WaveOutput block, except "
+                               "that the auxiliary output BufferFree signals that a free buffer "
+                               "is available."}),
+                kInputs, ZtrOutputs<1>{{{"Buffer Free", CLSID_DTBang, IID_IZontaraDatatype}}},
+                kParams));
+    }
+
+    explicit CWaveOutput(const CLSID* pCLSID) : CZtrDeclaredBlock(pCLSID), m_ex(Variant() == 1) {
         for (int d = 0; d < GetNumDevices(); ++d) {
             SetComboItemLabel(kDevice, d, GetDeviceName(d).c_str());
         }
-        SetParamInfo(kBitsPerSample, "Bits per sample", nullptr, ZTRP_COMBO_PARAM,
-                     ZTRP_DESIGNTIME_FLAG);
-        SetComboItemLabel(kBitsPerSample, 0, "8 bits");
-        SetComboItemLabel(kBitsPerSample, 1, "16 bits");
-        SetParamInfo(kNumChannels, "Num of channels", nullptr, ZTRP_COMBO_PARAM,
-                     ZTRP_DESIGNTIME_FLAG);
-        SetComboItemLabel(kNumChannels, 0, "Mono");
-        SetComboItemLabel(kNumChannels, 1, "Stereo");
-        for (int ID : {kLeftChannel, kRightChannel}) {
-            SetParamInfo(ID, ID == kLeftChannel ? "Left channel index" : "Right channel index",
-                         nullptr, ZTRP_INTEGER_PARAM,
-                         ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG | ZTRP_HASMIN_FLAG);
-            SetIntegerMin(ID, 0);
+    }
+
+    int Device() const { return m_device; }
+    HRESULT SetDevice(int value) { return ChooseDevice(*this, value, GetNumDevices(), m_device); }
+
+    HRESULT OnParamChanged(int ID) {
+        if (ID == kNumChannels) {
+            ShowChannelIndexes(kLeftChannel, kRightChannel);
         }
-        AddInternalSizeParams(kInternalSize, kCustomInternalSize);
+        return S_OK;
     }
 
     ~CWaveOutput() override { ReleaseQueue(); }
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
     STDMETHOD(Init)() override;
     STDMETHOD(Start)() override;
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;
@@ -92,12 +132,8 @@ private:
 
     const bool m_ex;
     int m_device = 0;
-    int m_sixteenBits = 1;
-    int m_stereo = 1;
     int m_left = 0;
     int m_right = 1;
-    int m_sizePreset = 0;
-    int m_customSize = 4096;
     DWORD m_deviceSamples = 0;
     ZTR_SOUNDBUFFER_INIT_DATA m_input{};
     WaveFormatRecord m_format{};
@@ -110,58 +146,6 @@ private:
     DWORD m_readPosition = 0;
     bool m_priming = true;
 };
-
-STDMETHODIMP CWaveOutput::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
-    if (pValue == nullptr) {
-        return E_FAIL;
-    }
-    const int value = pValue->value.i;
-    switch (ID) {
-        case kDevice:
-            if (value < 0 || value >= GetNumDevices()) {
-                PrintSevereError("Unavailable device\n");
-                return E_FAIL;
-            }
-            m_device = value;
-            return S_OK;
-        case kBitsPerSample:
-            m_sixteenBits = value;
-            return S_OK;
-        case kNumChannels:
-            m_stereo = value;
-            SetParamLabel(kLeftChannel, value != 0 ? "Left channel index" : "Mono channel index");
-            if (IsConnectedToManager()) {
-                EnableParam(kRightChannel, value != 0 ? TRUE : FALSE);
-            }
-            return S_OK;
-        case kLeftChannel:
-            m_left = value;
-            return S_OK;
-        case kRightChannel:
-            m_right = value;
-            return S_OK;
-        case kInternalSize:
-            return SetInternalSizePreset(value, kCustomInternalSize, m_sizePreset);
-        case kCustomInternalSize:
-            m_customSize = value;
-            return S_OK;
-        default:
-            return CSoundFormatBlock::SetParam(ID, pValue);
-    }
-}
-
-STDMETHODIMP CWaveOutput::GetParam(int ID, ZTR_PARAM_VALUE* pValue) {
-    if (pValue == nullptr) {
-        return E_FAIL;
-    }
-    const int values[] = {m_device, m_sixteenBits, m_stereo,    m_left,
-                          m_right,  m_sizePreset,  m_customSize};
-    if (ID < 0 || ID > kCustomInternalSize) {
-        return CSoundFormatBlock::GetParam(ID, pValue);
-    }
-    pValue->value.i = values[ID];
-    return S_OK;
-}
 
 void CWaveOutput::LimitChannelParams(bool limited) {
     for (int ID : {kLeftChannel, kRightChannel}) {
@@ -184,10 +168,9 @@ STDMETHODIMP CWaveOutput::Init() {
         return ZtrGetErrorCode();
     }
     m_input = *input;
-    const bool stereo = m_stereo != 0;
-    m_format =
-        MakePcmFormat(stereo ? 2 : 1, m_input.dwSamplingFrequency, m_sixteenBits != 0 ? 16 : 8);
-    const DWORD size = InternalSizeOf(m_sizePreset, m_customSize);
+    const bool stereo = GetNumChannels() == 2;
+    m_format = MakePcmFormat(stereo ? 2 : 1, m_input.dwSamplingFrequency, GetBitsPerSample());
+    const DWORD size = GetInternalSize();
     m_deviceSamples = size == 0 ? m_input.dwMaxNumSamples : size;
     if (Open(m_device, m_format, m_deviceSamples) != kOk) {
         PrintSevereError(
@@ -361,9 +344,5 @@ STDMETHODIMP CWaveOutput::LoadPrivateData(DWORD dwSize, void* pData) {
 
 }  // namespace
 
-ZTR_COMPONENT(SoundWaveOutput, CWaveOutput,
-              {&CLSID_SoundWaveOutput, "WaveOutput", "Kelvora", "2.2", "Sound.Output;Output.Sound",
-               true});
-ZTR_COMPONENT(SoundWaveOutputEx, CWaveOutput,
-              {&CLSID_SoundWaveOutputEx, "WaveOutputEx", "Kelvora", "2.2",
-               "Unsupported.Sound.Output", true});
+ZTR_DECLARED_VARIANT(SoundWaveOutput, CWaveOutput);
+ZTR_DECLARED_VARIANT(SoundWaveOutputEx, CWaveOutput);

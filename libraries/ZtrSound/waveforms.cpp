@@ -53,12 +53,12 @@ void Square(const double* values, double period, float low, double& phase, float
 }  // namespace
 
 const WaveformInfo kWaveforms[kNumWaveforms] = {
-    {"Silence", 28006, {kUnused, kUnused, kUnused}},
-    {"Sinusoidal", 22012, {kFrequency(440.0), kPhase, kUnused}},
-    {"Square wave", 28028, {kFrequency(0.5), kPhase, kPercUp}},
-    {"Constant values", 28029, {{"Value", "[0.0, 1.0]", 1.0}, kUnused, kUnused}},
-    {"Rand uniform", 28056, {{"Min", "[-1.0, 1.0]", -1.0}, {"Max", "[-1.0, 1.0]", 1.0}, kUnused}},
-    {"Square wave (zero crossing)", 28057, {kFrequency(0.5), kPhase, kPercUp}},
+    {{kUnused, kUnused, kUnused}},
+    {{kFrequency(440.0), kPhase, kUnused}},
+    {{kFrequency(0.5), kPhase, kPercUp}},
+    {{{"Value", "[0.0, 1.0]", 1.0}, kUnused, kUnused}},
+    {{{"Min", "[-1.0, 1.0]", -1.0}, {"Max", "[-1.0, 1.0]", 1.0}, kUnused}},
+    {{kFrequency(0.5), kPhase, kPercUp}},
 };
 
 void Generate(int waveform, const double* values, double period, double& phase, float* out,

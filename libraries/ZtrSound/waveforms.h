@@ -1,4 +1,4 @@
-// The generators' waveforms: their labels, icons and value parameters, and one buffer of each
+// The generators' waveforms: their value parameters, and one buffer of each
 // computed with a phase accumulator that carries over from buffer to buffer.
 #pragma once
 
@@ -27,8 +27,6 @@ struct WaveformValue {
 };
 
 struct WaveformInfo {
-    const char* label;
-    DWORD icon;
     WaveformValue values[kValuesPerWaveform];
 };
 

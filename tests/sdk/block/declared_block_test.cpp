@@ -337,7 +337,14 @@ public:
         return S_OK;
     }
 
+    // The group's hook: the declared block passes the changes to it unless the block has its own.
+    HRESULT OnParamChanged(int ID) {
+        baseChanges.push_back(ID);
+        return S_OK;
+    }
+
     std::vector<int> presetIds;
+    std::vector<int> baseChanges;
     int m_preset = 0;
     int m_custom = 10;
 };
@@ -434,6 +441,7 @@ TEST_F(DeclaredBlockTest, SplicedGroupsAndAccessorsMoveValuesAtTheVariantsIds) {
     // The accessor learns the id the block gave the group.
     EXPECT_THAT(plain.presetIds, ElementsAre(0));
     EXPECT_THAT(sync.presetIds, ElementsAre(2));
+    EXPECT_THAT(sync.baseChanges, ElementsAre(2));
     // The plain variant has no id 2; the setter's refusal changes nothing.
     EXPECT_EQ(plain.SetParam(2, &v), E_FAIL);
     v = Int(3);
@@ -456,6 +464,21 @@ TEST_F(DeclaredBlockTest, SplicedGroupsAndAccessorsMoveValuesAtTheVariantsIds) {
     EXPECT_EQ(back.castType, ZTRP_STRING_CAST);
     EXPECT_STREQ(back.value.pch, "<x>");
     EXPECT_EQ(plain.GetParam(3, &back), E_FAIL);
+}
+
+TEST_F(DeclaredBlockTest, AGroupBuiltByHandMakesTheRecordsOfItsDeclaration) {
+    CVariantTestBlock declared(&CLSID_DeclaredSyncVariant);
+    PlainBlock built(nullptr, 0, 0, 0);
+    ZtrDeclareParams(built, CFormatBase::FormatParams<CFormatBase>(2));
+    ASSERT_EQ(Info(built)->iNumParams, 4);
+    for (int id : {2, 3}) {
+        const ZTR_PARAM_INFO& p = Info(declared)->pParam[id];
+        const ZTR_PARAM_INFO& q = Info(built)->pParam[id];
+        EXPECT_STREQ(p.pchName, q.pchName);
+        EXPECT_EQ(p.type, q.type);
+        EXPECT_EQ(p.dwFlags, q.dwFlags);
+        EXPECT_EQ(p.iNumOptions, q.iNumOptions);
+    }
 }
 
 TEST_F(DeclaredBlockTest, TablesRefuseCountsBeyondTheirBound) {

@@ -13,6 +13,11 @@
 // fault: it is reported as a block assertion in debug builds and, in every build, changes nothing;
 // a getter then returns NULL or 0. The pointers handed out (GetBlockInfo, the label getters) stay
 // valid until the block resizes or clears that table or text, or is destroyed.
+//
+// Locks: the base holds none for the block. A block owns each lock it needs, named for what it
+// guards (its parameters, a queue another thread fills). The rule for Execute: copy the
+// parameters it reads under the parameter lock at its start, then work on the copies unlocked,
+// so that SetParam from the GUI thread neither waits for a pass nor tears a value a pass reads.
 #pragma once
 
 #include "platform/guid.h"

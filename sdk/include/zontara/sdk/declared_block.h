@@ -56,13 +56,39 @@
 // in OnParamChanged.
 #pragma once
 
+#include <cstddef>
+#include <tuple>
+#include <utility>
+
 #include "zontara/sdk/block.h"
 #include "zontara/sdk/declared_params.h"
+
+// The information records of `params` made with the builders: for a block whose parameters
+// follow a value of its own and so cannot be declared once, yet which shows a group a base class
+// declares.
+template <class Params>
+void ZtrDeclareParams(CZtrBlock& block, const Params& params) {
+    for (const auto& param : params) {
+        block.SetParamInfo(param.id, param.name, param.unit, param.type, param.flags);
+        for (int k = 0; k < param.numOptions; ++k) {
+            block.SetComboItemLabel(param.id, k, param.options[k]);
+        }
+        if ((param.flags & ZTRP_HASMIN_FLAG) != 0) {
+            block.SetDoubleMin(param.id, param.min);
+        }
+        if ((param.flags & ZTRP_HASMAX_FLAG) != 0) {
+            block.SetDoubleMax(param.id, param.max);
+        }
+    }
+}
 
 template <class Block, class Base = CZtrBlock>
 class CZtrDeclaredBlock : public Base {
 public:
-    explicit CZtrDeclaredBlock(const CLSID* pCLSID) : Base(pCLSID), m_variant(VariantOf(pCLSID)) {
+    // Arguments after the class id go to Base's constructor.
+    template <class... BaseArgs>
+    explicit CZtrDeclaredBlock(const CLSID* pCLSID, BaseArgs&&... baseArgs)
+        : Base(pCLSID, std::forward<BaseArgs>(baseArgs)...), m_variant(VariantOf(pCLSID)) {
         ForVariant([&]<std::size_t V>() {
             DeclareFrom(Declaration<V>());
             return S_OK;
@@ -98,8 +124,15 @@ public:
     // The side effects of a new value, called by SetParam after the member holds it (a command:
     // when it is given). A failure code is SetParam's answer; the value stays stored. A block
     // hides it with its own (public, not virtual: the call is resolved at compile time, so a block
-    // without side effects pays nothing for it).
-    HRESULT OnParamChanged(int /*ID*/) { return S_OK; }
+    // without side effects pays nothing for it). A base class that declares groups may carry the
+    // hook of its groups; this one then passes the call to it, and so must a block's own hook.
+    HRESULT OnParamChanged([[maybe_unused]] int ID) {
+        if constexpr (requires(Base & base) { base.OnParamChanged(ID); }) {
+            return Base::OnParamChanged(ID);
+        } else {
+            return S_OK;
+        }
+    }
 
 protected:
     // Guards what SetParam (GUI or scheduler thread) and Execute share; see the rule above.
@@ -181,18 +214,7 @@ private:
         if (meta.aboutDialog != 0) {
             this->SetAboutDialogResourceID(meta.aboutDialog);
         }
-        for (const auto& param : decl.params) {
-            this->SetParamInfo(param.id, param.name, param.unit, param.type, param.flags);
-            for (int k = 0; k < param.numOptions; ++k) {
-                this->SetComboItemLabel(param.id, k, param.options[k]);
-            }
-            if ((param.flags & ZTRP_HASMIN_FLAG) != 0) {
-                this->SetDoubleMin(param.id, param.min);
-            }
-            if ((param.flags & ZTRP_HASMAX_FLAG) != 0) {
-                this->SetDoubleMax(param.id, param.max);
-            }
-        }
+        ZtrDeclareParams(*this, decl.params);
         for (std::size_t i = 0; i < decl.inputs.size(); ++i) {
             const ZtrInputDecl& in = decl.inputs[i];
             this->SetInputInfo(static_cast<int>(i), in.name, in.clsid, in.iid, in.flags);

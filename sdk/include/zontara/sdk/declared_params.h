@@ -85,6 +85,13 @@ struct ZtrBlockMeta {
     UINT aboutDialog = 0;
 };
 
+// The metadata of a variant that shares the rest of `meta`: its own class id and name.
+constexpr ZtrBlockMeta ZtrVariantMeta(ZtrBlockMeta meta, const CLSID* clsid, const char* name) {
+    meta.clsid = clsid;
+    meta.name = name;
+    return meta;
+}
+
 struct ZtrInputDecl {
     const char* name;
     CLSID clsid;
