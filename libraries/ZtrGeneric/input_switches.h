@@ -157,6 +157,33 @@ inline constexpr ZtrOutputs<1> kChoiceOutput{{AnyOutput("Output")}};
 
 // "4 to 1", "3 to 1", "2 to 1" (active, queued) and their "Sync" forms (passive).
 class CInputSwitchNto1 : public CZtrDeclaredBlock<CInputSwitchNto1, CChoiceBlock> {
+    // Defined before Declare(), whose constant evaluation calls it.
+    template <std::size_t N>
+    static constexpr ZtrDeclaration<CInputSwitchNto1, N, 1, 2> Selector(const CLSID* clsid,
+                                                                        const char* name,
+                                                                        bool active,
+                                                                        ZtrList<DWORD> icons) {
+        using P = ZtrParamDecl<CInputSwitchNto1>;
+        return ZtrDeclare<CInputSwitchNto1>(
+            GenericMeta({.clsid = clsid,
+                         .name = name,
+                         .company = "Kelvora",
+                         .version = "2.2",
+                         .libraries = "Unsupported.Generic.InputSwitch",
+                         .icons = icons,
+                         .description = "Selects which of the inputs to send to the output.",
+                         .execution = active ? ZtrExecution::ActiveEvent : ZtrExecution::Passive,
+                         .aboutDialog = kSwitchAboutDialog}),
+            ChoiceInputs<N>(), kChoiceOutput,
+            ZtrParams<CInputSwitchNto1, 2>{
+                {P(0, "Sel", ZTRP_INTEGER_PARAM, &CInputSwitchNto1::m_iSel,
+                   ZTRP_EXPORTED_FLAG | kGenericDesignRun)
+                     .Min(0)
+                     .Max(static_cast<double>(N - 1)),
+                 P(1, "Can lose data", ZTRP_BOOLEAN_PARAM, &CInputSwitchNto1::m_bCanLoseData,
+                   kGenericDesignRun)}});
+    }
+
 public:
     static constexpr auto Declare() {
         return ZtrDeclareVariants(
@@ -195,32 +222,6 @@ private:
     static constexpr ZtrList<DWORD> kThreeIcons = ZtrIcons<1007, 1009, 1010>;
     static constexpr ZtrList<DWORD> kTwoIcons = ZtrIcons<22011, 22012>;
 
-    template <std::size_t N>
-    static constexpr ZtrDeclaration<CInputSwitchNto1, N, 1, 2> Selector(const CLSID* clsid,
-                                                                        const char* name,
-                                                                        bool active,
-                                                                        ZtrList<DWORD> icons) {
-        using P = ZtrParamDecl<CInputSwitchNto1>;
-        return ZtrDeclare<CInputSwitchNto1>(
-            GenericMeta({.clsid = clsid,
-                         .name = name,
-                         .company = "Kelvora",
-                         .version = "2.2",
-                         .libraries = "Unsupported.Generic.InputSwitch",
-                         .icons = icons,
-                         .description = "Selects which of the inputs to send to the output.",
-                         .execution = active ? ZtrExecution::ActiveEvent : ZtrExecution::Passive,
-                         .aboutDialog = kSwitchAboutDialog}),
-            ChoiceInputs<N>(), kChoiceOutput,
-            ZtrParams<CInputSwitchNto1, 2>{
-                {P(0, "Sel", ZTRP_INTEGER_PARAM, &CInputSwitchNto1::m_iSel,
-                   ZTRP_EXPORTED_FLAG | kGenericDesignRun)
-                     .Min(0)
-                     .Max(static_cast<double>(N - 1)),
-                 P(1, "Can lose data", ZTRP_BOOLEAN_PARAM, &CInputSwitchNto1::m_bCanLoseData,
-                   kGenericDesignRun)}});
-    }
-
     bool Active() const { return Variant() < 3; }
 
     std::atomic<int> m_iSel{0};
@@ -229,6 +230,23 @@ private:
 
 // "Piper_4_1", "Piper_3_1", "Piper_2_1": every value of every input goes to the output, queued.
 class CPiper : public CZtrDeclaredBlock<CPiper, CChoiceBlock> {
+    // Defined before Declare(), whose constant evaluation calls it.
+    template <std::size_t N>
+    static constexpr ZtrDeclaration<CPiper, N, 1, 0> Piper(const CLSID* clsid, const char* name,
+                                                           ZtrList<DWORD> icons) {
+        return ZtrDeclare<CPiper>(GenericMeta({.clsid = clsid,
+                                               .name = name,
+                                               .company = "Kelvora",
+                                               .version = "2.2",
+                                               .libraries = "Generic.Piper",
+                                               .registered = false,
+                                               .icons = icons,
+                                               .description = "Pipes the inputs.",
+                                               .execution = ZtrExecution::ActiveEvent,
+                                               .aboutDialog = kSwitchAboutDialog}),
+                                  ChoiceInputs<N>(), kChoiceOutput, ZtrParams<CPiper, 0>{});
+    }
+
 public:
     static constexpr auto Declare() {
         return ZtrDeclareVariants(Piper<4>(&CLSID_GenericPiper41, "Piper_4_1", ZtrIcons<28011>),
@@ -251,19 +269,4 @@ protected:
     void ReportInitDataMismatch(int choice) override;
 
 private:
-    template <std::size_t N>
-    static constexpr ZtrDeclaration<CPiper, N, 1, 0> Piper(const CLSID* clsid, const char* name,
-                                                           ZtrList<DWORD> icons) {
-        return ZtrDeclare<CPiper>(GenericMeta({.clsid = clsid,
-                                               .name = name,
-                                               .company = "Kelvora",
-                                               .version = "2.2",
-                                               .libraries = "Generic.Piper",
-                                               .registered = false,
-                                               .icons = icons,
-                                               .description = "Pipes the inputs.",
-                                               .execution = ZtrExecution::ActiveEvent,
-                                               .aboutDialog = kSwitchAboutDialog}),
-                                  ChoiceInputs<N>(), kChoiceOutput, ZtrParams<CPiper, 0>{});
-    }
 };

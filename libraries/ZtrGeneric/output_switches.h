@@ -61,24 +61,7 @@ private:
 
 // "1 to 4", "1 to 3" and "1 to 2": one output per selector value, each in place on the input.
 class COutputSwitch1toN : public CZtrDeclaredBlock<COutputSwitch1toN> {
-public:
-    static constexpr auto Declare() {
-        return ZtrDeclareVariants(
-            Selector<4>(&CLSID_GenericSwitch1To4, "1 to 4", ZtrIcons<22020, 22019, 22018, 22017>),
-            Selector<3>(&CLSID_GenericSwitch1To3, "1 to 3", ZtrIcons<28015, 28016, 28017>),
-            Selector<2>(&CLSID_GenericSwitch1To2, "1 to 2", ZtrIcons<22022, 22021>));
-    }
-
-    using CZtrDeclaredBlock::CZtrDeclaredBlock;
-
-    // The face shows the selected output.
-    HRESULT OnParamChanged(int /*ID*/) {
-        SetIcon(m_iSelector);
-        return S_OK;
-    }
-    STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;
-
-private:
+    // Defined before Declare(), whose constant evaluation calls it.
     template <std::size_t N>
     static constexpr ZtrDeclaration<COutputSwitch1toN, 1, N, 1> Selector(const CLSID* clsid,
                                                                          const char* name,
@@ -106,6 +89,24 @@ private:
                      .Max(static_cast<double>(N - 1))}});
     }
 
+public:
+    static constexpr auto Declare() {
+        return ZtrDeclareVariants(
+            Selector<4>(&CLSID_GenericSwitch1To4, "1 to 4", ZtrIcons<22020, 22019, 22018, 22017>),
+            Selector<3>(&CLSID_GenericSwitch1To3, "1 to 3", ZtrIcons<28015, 28016, 28017>),
+            Selector<2>(&CLSID_GenericSwitch1To2, "1 to 2", ZtrIcons<22022, 22021>));
+    }
+
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
+
+    // The face shows the selected output.
+    HRESULT OnParamChanged(int /*ID*/) {
+        SetIcon(m_iSelector);
+        return S_OK;
+    }
+    STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;
+
+private:
     std::atomic<int> m_iSelector{0};
 };
 
