@@ -61,7 +61,7 @@ public:
 
     STDMETHOD(Init)() override {
         ZTR_SOUNDBUFFER_INIT_DATA input;
-        if (!ReadSoundFormat(*this, 0, input)) {
+        if (!ReadSoundFormat(this, 0, &input)) {
             return ZtrGetErrorCode();
         }
         ReleaseAccumulation();
@@ -198,7 +198,7 @@ public:
 
     STDMETHOD(Init)() override {
         ZTR_SOUNDBUFFER_INIT_DATA input;
-        if (!ReadSoundFormat(*this, 0, input)) {
+        if (!ReadSoundFormat(this, 0, &input)) {
             return ZtrGetErrorCode();
         }
         ztr::sdk::CParamLockGuard guard(ParamLock());

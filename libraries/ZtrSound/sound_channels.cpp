@@ -29,8 +29,8 @@ constexpr DWORD kMixerIcon = 28061;
 
 void CopyChannel(IDTSoundBuffer* from, DWORD fromChannel, IDTSoundBuffer* to, DWORD toChannel,
                  DWORD samples) {
-    const float* source = Channel(from, fromChannel);
-    float* target = Channel(to, toChannel);
+    const float* source = Samples(from, fromChannel);
+    float* target = Samples(to, toChannel);
     if (source != nullptr && target != nullptr) {
         std::copy(source, source + samples, target);
     }
@@ -54,7 +54,7 @@ public:
     using CZtrDeclaredBlock::CZtrDeclaredBlock;
 
     STDMETHOD(Init)() override {
-        if (!ReadSoundFormat(*this, 0, m_input)) {
+        if (!ReadSoundFormat(this, 0, &m_input)) {
             PrintError("CChannelsMixer::Init -- Failed to acces input audio stream\n");
             return E_FAIL;
         }
@@ -103,13 +103,13 @@ public:
         const double channels = m_input.dwNumChannels;
         const DWORD n = m_input.dwMaxNumSamples;
         for (int r = 0; r < m_sliders.nRow; ++r) {
-            float* out = Channel(output, static_cast<DWORD>(r));
+            float* out = Samples(output, static_cast<DWORD>(r));
             if (out == nullptr) {
                 continue;
             }
             std::fill(out, out + n, 0.0f);
             for (DWORD c = 0; c < m_input.dwNumChannels; ++c) {
-                const float* in = Channel(input, c);
+                const float* in = Samples(input, c);
                 const auto w = static_cast<float>(
                     weights[static_cast<std::size_t>(r) * m_sliders.nCol + c] / channels);
                 for (DWORD i = 0; in != nullptr && i < n; ++i) {
@@ -144,7 +144,7 @@ public:
     using CZtrDeclaredBlock::CZtrDeclaredBlock;
 
     STDMETHOD(Init)() override {
-        if (!ReadSoundFormat(*this, 0, m_first) || !ReadSoundFormat(*this, 1, m_second)) {
+        if (!ReadSoundFormat(this, 0, &m_first) || !ReadSoundFormat(this, 1, &m_second)) {
             return ZtrGetErrorCode();
         }
         if (!SameRateAndSize(*this, m_first, m_second)) {
@@ -209,7 +209,7 @@ public:
     using CZtrDeclaredBlock::CZtrDeclaredBlock;
 
     STDMETHOD(Init)() override {
-        if (!ReadSoundFormat(*this, 0, m_input)) {
+        if (!ReadSoundFormat(this, 0, &m_input)) {
             return ZtrGetErrorCode();
         }
         const int last = static_cast<int>(m_input.dwNumChannels) - 1;

@@ -56,7 +56,7 @@ public:
     }
 
     STDMETHOD(Init)() override {
-        if (!ReadSoundFormat(*this, 0, m_input)) {
+        if (!ReadSoundFormat(this, 0, &m_input)) {
             PrintSevereError(kNoInitData);
             return E_FAIL;
         }
@@ -77,7 +77,7 @@ public:
         }
         const DWORD channels = m_input.dwNumChannels;
         for (DWORD c = 0; c < channels; ++c) {
-            const float* samples = Channel(pins.Input(), c);
+            const float* samples = Samples(pins.Input(), c);
             for (DWORD s = 0; samples != nullptr && s < m_input.dwMaxNumSamples; ++s) {
                 elements[static_cast<std::size_t>(s) * channels + c] = samples[s];
             }
@@ -131,7 +131,7 @@ public:
     STDMETHOD(Init)() override {
         ZTR_SOUNDBUFFER_INIT_DATA output;
         if (m_extended) {
-            if (!ReadSoundFormat(*this, 1, output)) {
+            if (!ReadSoundFormat(this, 1, &output)) {
                 PrintSevereError(kNoInitData);
                 return E_FAIL;
             }
@@ -162,7 +162,7 @@ public:
         }
         const auto* matrix = static_cast<const ZTR_MATRIX_INIT_DATA*>(GetInputInitData(0));
         ZTR_SOUNDBUFFER_INIT_DATA sound;
-        if (matrix == nullptr || !ReadSoundFormat(*this, 1, sound)) {
+        if (matrix == nullptr || !ReadSoundFormat(this, 1, &sound)) {
             PrintSevereError(kNoInitData);
             return E_FAIL;
         }
@@ -195,7 +195,7 @@ public:
             return S_OK;
         }
         for (DWORD c = 0; c < m_channels; ++c) {
-            float* samples = Channel(pins.Out(), c);
+            float* samples = Samples(pins.Out(), c);
             for (DWORD s = 0; samples != nullptr && s < m_samples; ++s) {
                 samples[s] =
                     static_cast<float>(elements[static_cast<std::size_t>(s) * m_channels + c]);
@@ -232,7 +232,7 @@ public:
     }
 
     STDMETHOD(Init)() override {
-        if (!ReadSoundFormat(*this, 0, m_input)) {
+        if (!ReadSoundFormat(this, 0, &m_input)) {
             PrintSevereError(kNoInitData);
             return E_FAIL;
         }

@@ -1,43 +1,17 @@
 // What the declared sound blocks share: their user interface (the library's about dialog), the
-// sound, matrix and scalar pins they declare, and the format of a sound input read at Init.
+// datatypes' pins they declare, and the checks of the formats they combine.
 #pragma once
 
 #include "sound_format_block.h"
-#include "zontara/datatypes/clock.h"
-#include "zontara/datatypes/math.h"
-#include "zontara/datatypes/sound.h"
+#include "zontara/datatypes/clock_pins.h"
+#include "zontara/datatypes/math_pins.h"
+#include "zontara/datatypes/sound_pins.h"
 #include "zontara/sdk/component_table.h"
 #include "zontara/sdk/declared_block.h"
 #include "zontara/sdk/pin_locks.h"
 #include "zontara/sdk/sdk_startup.h"
 
 inline constexpr DWORD kSoundDesignRun = ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG;
-// An input that must be fed for the block to initialise and to run.
-inline constexpr DWORD kSoundRequired = ZTRIF_REQUIRED_INITIALIZATION | ZTRIF_REQUIRED_EXECUTION;
-
-constexpr ZtrInputDecl SoundInput(const char* name, DWORD flags = kSoundRequired) {
-    return {name, CLSID_DTSoundBuffer, IID_IDTSoundBuffer, flags};
-}
-constexpr ZtrOutputDecl SoundOutput(const char* name) {
-    return {name, CLSID_DTSoundBuffer, IID_IDTSoundBuffer};
-}
-// The block's own copy of input 0, rewritten where it stands.
-constexpr ZtrOutputDecl SoundInPlaceOutput(const char* name) {
-    return {name, GUID_NULL, IID_IDTSoundBuffer, 0};
-}
-constexpr ZtrInputDecl MatrixInput(const char* name, DWORD flags = kSoundRequired) {
-    return {name, CLSID_DTMatrix, IID_IDTMatrix, flags};
-}
-constexpr ZtrOutputDecl MatrixOutput(const char* name) {
-    return {name, CLSID_DTMatrix, IID_IDTMatrix};
-}
-constexpr ZtrOutputDecl ScalarOutput(const char* name) {
-    return {name, CLSID_DTScalar, IID_IDTScalar};
-}
-// The periodic clock that paces a passive block.
-constexpr ZtrInputDecl ClockInput(const char* name) {
-    return {name, CLSID_DTPeriodicClock, IID_IDTPeriodicClock, kSoundRequired};
-}
 
 // The format the producer of input 0 gives it, or NULL (the thread's error code says why).
 inline const ZTR_SOUNDBUFFER_INIT_DATA* SoundInputFormat(CZtrBlock* block) {
@@ -68,17 +42,6 @@ inline constexpr const char kWaveInputText[] =
 
 namespace ztr::sound {
 
-// The init data of input ID copied into `format`; false (the thread's error code says why) when
-// the host has none.
-inline bool ReadSoundFormat(CZtrBlock& block, int ID, ZTR_SOUNDBUFFER_INIT_DATA& format) {
-    const auto* data = static_cast<const ZTR_SOUNDBUFFER_INIT_DATA*>(block.GetInputInitData(ID));
-    if (data == nullptr) {
-        return false;
-    }
-    format = *data;
-    return true;
-}
-
 // Declares output ID with `format`; false when the host refuses it.
 inline bool DeclareSoundOutput(CZtrBlock& block, int ID, ZTR_SOUNDBUFFER_INIT_DATA format) {
     block.SetOutputInitData(ID, &format);
@@ -98,12 +61,6 @@ inline bool SameRateAndSize(CZtrBlock& block, const ZTR_SOUNDBUFFER_INIT_DATA& f
         return false;
     }
     return true;
-}
-
-// The channel's samples, or NULL.
-inline float* Channel(IDTSoundBuffer* buffer, DWORD channel) {
-    float* samples = nullptr;
-    return SUCCEEDED(buffer->GetBuffer(channel, &samples)) ? samples : nullptr;
 }
 
 }  // namespace ztr::sound

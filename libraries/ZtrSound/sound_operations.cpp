@@ -91,11 +91,11 @@ public:
     }
 
     STDMETHOD(Init)() override {
-        return ReadSoundFormat(*this, 0, m_first) ? S_OK : ZtrGetErrorCode();
+        return ReadSoundFormat(this, 0, &m_first) ? S_OK : ZtrGetErrorCode();
     }
 
     STDMETHOD(Check)() override {
-        if (!ReadSoundFormat(*this, 1, m_second)) {
+        if (!ReadSoundFormat(this, 1, &m_second)) {
             return ZtrGetErrorCode();
         }
         if (m_first.dwNumChannels != m_second.dwNumChannels) {
@@ -121,8 +121,8 @@ public:
             operation = m_operation;
         }
         for (DWORD c = 0; c < m_first.dwNumChannels; ++c) {
-            const float* b = Channel(second, c);
-            float* out = Channel(result, c);
+            const float* b = Samples(second, c);
+            float* out = Samples(result, c);
             if (b != nullptr && out != nullptr) {
                 ApplyBinary(operation, b, out, m_first.dwMaxNumSamples);
             }
@@ -189,7 +189,7 @@ public:
 
     STDMETHOD(Init)() override {
         ZTR_SOUNDBUFFER_INIT_DATA format;
-        if (!ReadSoundFormat(*this, 0, format)) {
+        if (!ReadSoundFormat(this, 0, &format)) {
             return ZtrGetErrorCode();
         }
         ztr::sdk::CParamLockGuard guard(ParamLock());
@@ -210,7 +210,7 @@ public:
         ztr::sdk::CParamLockGuard guard(ParamLock());
         const auto value = static_cast<float>(m_value);
         for (DWORD c = 0; c < channels; ++c) {
-            float* out = Channel(output, c);
+            float* out = Samples(output, c);
             if (out == nullptr) {
                 continue;
             }

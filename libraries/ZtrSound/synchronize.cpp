@@ -71,7 +71,7 @@ public:
         ReleaseRings();
         ZTR_SOUNDBUFFER_INIT_DATA formats[kNumInputs];
         for (int i = 0; i < kNumInputs; ++i) {
-            if (!ReadSoundFormat(*this, i, formats[i])) {
+            if (!ReadSoundFormat(this, i, &formats[i])) {
                 PrintSevereError("Failed to get a pointer to the init data of input %d\n", i);
                 return E_FAIL;
             }

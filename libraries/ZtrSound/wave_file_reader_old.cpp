@@ -87,7 +87,7 @@ class CWaveFileReaderOld : public CZtrDeclaredBlock<CWaveFileReaderOld>, public 
             {SoundOutput("Buffer"), {"End Of File", CLSID_DTBang, IID_IZontaraDatatype}}};
         if constexpr (Sync) {
             return ZtrDeclare<B>(
-                meta, ZtrInputs<1>{{{"Sync-in", CLSID_NULL, IID_IZontaraDatatype, kSoundRequired}}},
+                meta, ZtrInputs<1>{{{"Sync-in", CLSID_NULL, IID_IZontaraDatatype, kRequiredInput}}},
                 kOutputs, params);
         } else {
             return ZtrDeclare<B>(meta, ZtrInputs<0>{}, kOutputs, params);

@@ -40,7 +40,7 @@ public:
             ZtrDeclare<B>(polled, ZtrInputs<0>{}, kOutputs, kParams),
             ZtrDeclare<B>(
                 ZtrVariantMeta(kMeta, &CLSID_SoundWaveInputOldSync, "WaveInputOldSync"),
-                ZtrInputs<1>{{{"Sync-in", CLSID_NULL, IID_IZontaraDatatype, kSoundRequired}}},
+                ZtrInputs<1>{{{"Sync-in", CLSID_NULL, IID_IZontaraDatatype, kRequiredInput}}},
                 kOutputs, kParams));
     }
 
