@@ -33,9 +33,9 @@ void ReadParameter(benchmark::State& state) {
     for (auto _ : state) {
         VARIANT value;
         VariantInit(&value);
-        const HRESULT hr = g_pSession->pParam->Invoke(g_pSession->valueId, IID_NULL, 0,
-                                                      DISPATCH_PROPERTYGET, &none, &value,
-                                                      nullptr, nullptr);
+        const HRESULT hr =
+            g_pSession->pParam->Invoke(g_pSession->valueId, IID_NULL, 0, DISPATCH_PROPERTYGET,
+                                       &none, &value, nullptr, nullptr);
         if (FAILED(hr) || value.vt != VT_I4)
             state.SkipWithError("the parameter could not be read");
         benchmark::DoNotOptimize(value.lVal);
@@ -66,8 +66,8 @@ bool StartSession(Session* pSession, std::string* pError) {
         return false;
     }
     IDispatch* pPatches = Object(pSession->pSystem, "Patches");
-    IDispatch* pPatch =
-        pPatches != nullptr ? Object(pPatches, "Add", {Value(ExamplePath("hello.ztr").c_str())})
+    IDispatch* pPatch = pPatches != nullptr
+                            ? Object(pPatches, "Add", {Value(ExamplePath("hello.ztr").c_str())})
                             : nullptr;
     IDispatch* pBlocks = pPatch != nullptr ? Object(pPatch, "Blocks") : nullptr;
     IDispatch* pBang = pBlocks != nullptr ? BlockNamed(pBlocks, "PeriodicBang") : nullptr;

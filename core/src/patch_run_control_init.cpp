@@ -43,8 +43,7 @@ bool IsMainLink(const CChannelConsumer& link) {
 // Each index is taken by exactly one helper.
 template <class Work>
 void RunSideBySide(size_t nCount, Work work) {
-    size_t nHelpers =
-        std::min<size_t>(nCount, std::max(2U, std::thread::hardware_concurrency()));
+    size_t nHelpers = std::min<size_t>(nCount, std::max(2U, std::thread::hardware_concurrency()));
     if (nHelpers <= 1) {
         for (size_t i = 0; i < nCount; ++i)
             work(i);

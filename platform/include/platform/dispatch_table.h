@@ -54,7 +54,7 @@ struct DispMember {
     const char* name;  // ASCII
     DISPID id;
     DispKind kind;
-    HRESULT (*invoke)
+    HRESULT(*invoke)
     (T& self, const DISPPARAMS& params, VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr);
 };
 

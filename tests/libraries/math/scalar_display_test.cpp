@@ -4,8 +4,8 @@
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QString>
 #include <QPainter>
+#include <QString>
 #include <cstdint>
 
 #include "scalar_display.h"
