@@ -27,11 +27,14 @@ configure build-asan -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=Debug -DZTR_SANITIZE=address -DZTR_FUZZ=ON
 cmake --build build-asan -j"$jobs" --target sanitizer-tests
 echo "== tests under ASan+UBSan"
-# The leak checker's own tracer now and then crashes at a test's exit, while a thread of the
-# process is still ending ("Tracer caught signal 11"): that is no finding of ours, so when it is
-# among the failures the failed tests run once more, and must pass then.
+# The leak checker's tracer crashes at a test's exit ("Tracer caught signal 11") when it walks the
+# dynamic thread-local blocks that the sanitizer runtime of clang 14 records from glibc's
+# __tls_get_addr, whose bookkeeping it misreads on this glibc: the runtime is told not to
+# intercept that call (blocks of plug-ins loaded with dlopen are then not scanned as roots). Should
+# the tracer still fail, that is no finding of ours: the failed tests run once more, and must pass
+# then.
 asan_ctest() {
-  (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  (cd build-asan && ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 \
     LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp" \
     ctest --output-on-failure -j"$jobs" --timeout 900 "$@")
 }
