@@ -45,6 +45,16 @@ bool Resolve(const IplImage& image, Region* region) {
     return true;
 }
 
+// Whether every row of every plane the header describes lies inside its imageSize bytes.
+bool DataHolds(const IplImage& image, int bits) {
+    if (image.width < 0 || image.height < 0 || image.nChannels < 1 || image.widthStep < 0)
+        return false;
+    const std::int64_t rowBits = std::int64_t{image.width} * ChannelsPerRow(image) * bits;
+    const std::int64_t planes = IsPlanar(image) ? image.nChannels : 1;
+    return std::int64_t{image.widthStep} * 8 >= rowBits &&
+           std::int64_t{image.widthStep} * image.height * planes <= image.imageSize;
+}
+
 bool WholeImage(const IplImage& image, const Region& r) {
     return r.x == 0 && r.y == 0 && r.width == image.width && r.height == image.height &&
            r.channels == image.nChannels;
@@ -115,6 +125,10 @@ void iplCopy(IplImage* src, IplImage* dst) {
     const int bits = BitsOf(src->depth);
     if (bits == 0 || src->depth != dst->depth) {
         ZTR_IPL_ERROR(IPL_BadDepth, kCopy, "the depths differ");
+        return;
+    }
+    if (!DataHolds(*src, bits) || !DataHolds(*dst, bits)) {
+        ZTR_IPL_ERROR(IPL_BadImageSize, kCopy, "sizes do not fit the data");
         return;
     }
     Region s;

@@ -320,6 +320,9 @@ TEST_F(IplTest, CopyRefusesMismatchesAndLeavesTheTarget) {
     ImagePtr wide(Make({IPL_DEPTH_16U, 3, 0, 4, 4, 4}));
     ImagePtr empty(
         iplCreateImageHeader(3, 0, 8, "", "", 0, 0, 4, 4, 4, nullptr, nullptr, nullptr, nullptr));
+    // A header that claims more rows than its data holds.
+    ImagePtr cut(Make({IPL_DEPTH_8U, 3, 0, 4, 4, 4}));
+    cut->imageSize -= cut->widthStep;
     Pattern(rgb.get());
     struct Case {
         const char* what;
@@ -332,6 +335,8 @@ TEST_F(IplTest, CopyRefusesMismatchesAndLeavesTheTarget) {
         {"channels", rgb.get(), grey.get(), IPL_BadNumChannels},
         {"no data", rgb.get(), empty.get(), IPL_BadDataPtr},
         {"no header", nullptr, grey.get(), IPL_HeaderIsNull},
+        {"source data too small", cut.get(), rgb.get(), IPL_BadImageSize},
+        {"target data too small", rgb.get(), cut.get(), IPL_BadImageSize},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
