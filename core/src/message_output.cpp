@@ -132,6 +132,11 @@ bool CMessageOutput::CountRepeatLocked(DWORD_PTR dwCookie, const char* pszText, 
         return false;
     }
     if (last.level == nLevel && last.cookie == dwCookie && last.text == pszText) {
+        // A few in a row are what the reporter means to say; past them it is a flood.
+        if (last.shown < kShownInARow) {
+            ++last.shown;
+            return false;
+        }
         ++last.repeats;
         if (std::chrono::steady_clock::now() - last.countShown >= std::chrono::seconds(1)) {
             ShowRepeatsLocked();
@@ -142,6 +147,7 @@ bool CMessageOutput::CountRepeatLocked(DWORD_PTR dwCookie, const char* pszText, 
     last.cookie = dwCookie;
     last.level = nLevel;
     last.text = pszText;
+    last.shown = 1;
     last.countShown = std::chrono::steady_clock::now();
     return false;
 }

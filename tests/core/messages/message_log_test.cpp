@@ -69,16 +69,15 @@ TEST_F(MessageLogTest, LinesEndWithCrLfBetweenTheSessionLines) {
 TEST_F(MessageLogTest, RepeatsNotYetCountedAreCountedWhenLoggingStops) {
     output.SetLogTimes(FALSE);
     output.SetLogging(TRUE);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 12; ++i) {
         output.Message(0, "w\n", 3);
     }
     output.SetLogging(FALSE);
     const std::string log = ReadFile(logName);
     EXPECT_TRUE(std::regex_match(
-        log, std::regex(kStarted +
-                        "\\(Warning\\) w\r\n\\(Warning\\) The message above was repeated 2 "
-                        "more times\\.\r\n" +
-                        kStopped)))
+        log,
+        std::regex(kStarted + "(\\(Warning\\) w\r\n){10}" +
+                   "\\(Warning\\) The message above was repeated 2 more times\\.\r\n" + kStopped)))
         << log;
 }
 

@@ -4,10 +4,10 @@
 // appends the lines to the message log.
 //
 // A message of whole lines that repeats the one before it exactly (same reporter, level and
-// text) is counted rather than shown: a block reporting the same thing thousands of times a
-// second would otherwise flood the bar and the log. The count is shown as one line of its own,
-// at the message's level, when another message comes, at least once a second while the repeats
-// go on, and when logging stops.
+// text) more than ten times in a row is counted rather than shown: a block reporting the same
+// thing thousands of times a second would otherwise flood the bar and the log. The count is shown
+// as one line of its own, at the message's level, when another message comes, at least once a
+// second while the repeats go on, and when logging stops.
 //
 // Safe from every thread at once: one lock covers the filter, the last block, the sink and the
 // log, so the lines of one message are never torn apart and reach the bar and the log in the same
@@ -102,9 +102,11 @@ private:
         DWORD_PTR cookie = 0;
         int level = -1;  // -1: none
         std::string text;
+        int shown = 0;  // in a row
         unsigned long repeats = 0;
         std::chrono::steady_clock::time_point countShown;
     } m_lastShown;
+    static constexpr int kShownInARow = 10;
 
     // Working buffers, kept so that a message allocates nothing once they have grown.
     std::string m_barText;
