@@ -72,6 +72,7 @@ std::string LogStampNow() {
 
 CMessageOutput::~CMessageOutput() {
     std::lock_guard lock(m_mutex);
+    ShowRepeatsLocked();
     if (m_bLogging) {
         StopLoggingLocked();
     }
@@ -97,6 +98,11 @@ HRESULT CMessageOutput::MessageLocked(DWORD_PTR dwCookie, const char* pszText, i
                 return E_FAIL;
             }
         }
+        if (CountRepeatLocked(dwCookie, pszText,
+                              continuation ? nLevel + MESSAGE_CONTINUATION : nLevel)) {
+            m_dwLastCookie = dwCookie;
+            return S_OK;
+        }
         if (m_pSink != nullptr) {
             if (nLevel >= MESSAGE_LEVEL_SELECTS_BLOCK && dwCookie != 0 &&
                 dwCookie != m_dwLastCookie) {
@@ -107,9 +113,58 @@ HRESULT CMessageOutput::MessageLocked(DWORD_PTR dwCookie, const char* pszText, i
             }
         }
         OutputLocked(tag, pszText);
+    } else {
+        // A message between two equal ones, even one not shown, makes the second no repeat.
+        ShowRepeatsLocked();
+        m_lastShown.level = -1;
     }
     m_dwLastCookie = dwCookie;
     return S_OK;
+}
+
+bool CMessageOutput::CountRepeatLocked(DWORD_PTR dwCookie, const char* pszText, int nLevel) {
+    LastShown& last = m_lastShown;
+    // Only whole lines: a part of a line that a continuation completes is shown as it comes.
+    const std::string_view text(pszText);
+    if (text.empty() || text.back() != '\n') {
+        ShowRepeatsLocked();
+        last.level = -1;
+        return false;
+    }
+    if (last.level == nLevel && last.cookie == dwCookie && last.text == pszText) {
+        // A few in a row are what the reporter means to say; past them it is a flood.
+        if (last.shown < kShownInARow) {
+            ++last.shown;
+            return false;
+        }
+        ++last.repeats;
+        if (std::chrono::steady_clock::now() - last.countShown >= std::chrono::seconds(1)) {
+            ShowRepeatsLocked();
+        }
+        return true;
+    }
+    ShowRepeatsLocked();
+    last.cookie = dwCookie;
+    last.level = nLevel;
+    last.text = pszText;
+    last.shown = 1;
+    last.countShown = std::chrono::steady_clock::now();
+    return false;
+}
+
+void CMessageOutput::ShowRepeatsLocked() {
+    LastShown& last = m_lastShown;
+    if (last.repeats == 0) {
+        return;
+    }
+    const int level =
+        last.level >= MESSAGE_CONTINUATION ? last.level - MESSAGE_CONTINUATION : last.level;
+    const char* tag = MessageLevelTag(level);
+    const std::string text = "The message above was repeated " + std::to_string(last.repeats) +
+                             (last.repeats == 1 ? " more time.\n" : " more times.\n");
+    OutputLocked(tag != nullptr ? tag : "", text.c_str());
+    last.repeats = 0;
+    last.countShown = std::chrono::steady_clock::now();
 }
 
 void CMessageOutput::OutputLocked(const char* pszTag, const char* pszText) {
@@ -207,6 +262,7 @@ BOOL CMessageOutput::StartLoggingLocked() {
 }
 
 void CMessageOutput::StopLoggingLocked() {
+    ShowRepeatsLocked();
     m_logFile.Write("**** " + LogStampNow() + ": Stopped Logging.\n");
     m_logFile.Close();
     // A failed copy back is not reported: there is nowhere left to report it to.

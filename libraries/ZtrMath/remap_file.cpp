@@ -1,8 +1,17 @@
 #include "remap_file.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace ztr::mathlib {
+
+namespace {
+
+bool Bounded(int coordinate) {
+    return coordinate >= -kMostRemapCoordinate && coordinate <= kMostRemapCoordinate;
+}
+
+}  // namespace
 
 bool WriteRemapFile(const std::string& path, const RemapDrawing& drawing) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -24,10 +33,12 @@ std::optional<RemapDrawing> ReadRemapFile(const std::string& path, int pinCount)
         return std::nullopt;
     RemapDrawing drawing;
     drawing.freeDrawing = flag != 0;
-    const std::size_t limit =
-        drawing.freeDrawing ? drawing.points.max_size() : static_cast<std::size_t>(pinCount);
+    const std::size_t limit = drawing.freeDrawing
+                                  ? static_cast<std::size_t>(2 * kMostRemapCoordinate + 1)
+                                  : static_cast<std::size_t>(std::max(pinCount, 0));
     RemapPoint point;
-    while (drawing.points.size() < limit && in >> point.x >> point.y)
+    while (drawing.points.size() < limit && in >> point.x >> point.y && Bounded(point.x) &&
+           Bounded(point.y))
         drawing.points.push_back(point);
     return drawing;
 }

@@ -25,9 +25,14 @@ inline constexpr const char* kRemapExtension = "ztrRmp";
 
 // False when the file cannot be written.
 bool WriteRemapFile(const std::string& path, const RemapDrawing& drawing);
+// The largest coordinate a file may give, either way: far beyond any drawing area, yet small
+// enough that pixel arithmetic on it never overflows.
+inline constexpr int kMostRemapCoordinate = 32767;
+
 // Nothing when the file cannot be opened (it is never created) or holds no flag. A pin drawing
-// gives at most pinCount points; reading stops at the end of the file or at the first pair that is
-// not two integers.
+// gives at most pinCount points, a free-hand drawing at most one per column of the coordinate
+// range; reading stops at the end of the file, or at the first pair that is not two integers or
+// lies beyond kMostRemapCoordinate.
 std::optional<RemapDrawing> ReadRemapFile(const std::string& path, int pinCount);
 
 }  // namespace ztr::mathlib

@@ -231,10 +231,10 @@ public:
             PrintError("Invalid File Name\n");
             return E_FAIL;
         }
-        // The length sizes the output: one that cannot be read, or no vector can have, is
-        // refused before anything is allocated from it.
+        // The length sizes the output: one that cannot be read, that no vector can have or that
+        // the file is too short to hold is refused before anything is allocated from it.
         if (!ztr::math::ReadVectorLength(m_file.get(), &m_length) || m_length < 0 ||
-            m_length > kMostVectorEntries) {
+            m_length > kMostVectorEntries || 2LL * m_length > ztr::math::BytesLeft(m_file.get())) {
             Close();
             PrintError("Error in reading data from file \n");
             return E_FAIL;

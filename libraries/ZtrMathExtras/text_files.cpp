@@ -1,6 +1,7 @@
 #include "text_files.h"
 
 #include <locale.h>
+#include <sys/stat.h>
 
 #include <climits>
 
@@ -64,6 +65,15 @@ bool ReadMatrixValues(std::FILE* file, const MatrixHeader& header, std::vector<d
 bool ReadVectorLength(std::FILE* file, int* length) {
     CReadLocale cLocale;
     return std::fscanf(file, "%d", length) == 1;
+}
+
+long long BytesLeft(std::FILE* file) {
+    struct stat status {};
+    const long position = std::ftell(file);
+    if (position < 0 || ::fstat(::fileno(file), &status) != 0 || status.st_size < position) {
+        return 0;
+    }
+    return static_cast<long long>(status.st_size) - position;
 }
 
 VectorValue ReadVectorValue(std::FILE* file, double* value) {

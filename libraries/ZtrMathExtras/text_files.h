@@ -32,6 +32,10 @@ bool ReadMatrixValues(std::FILE* file, const MatrixHeader& header, std::vector<d
 
 // The vector length from the file's start; false when it cannot be read.
 bool ReadVectorLength(std::FILE* file, int* length);
+// The bytes from the file's position to its end (0 when that cannot be told). Each value of a
+// vector file takes at least two (white space, then a digit), so a length beyond half of them
+// cannot be what the file holds.
+long long BytesLeft(std::FILE* file);
 
 enum class VectorValue { kValue, kNotANumber, kEnd };
 // The next value of a vector file, rounded to the nearest float as the files were always read.

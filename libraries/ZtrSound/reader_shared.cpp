@@ -53,7 +53,8 @@ std::unique_ptr<CWaveFile> OpenWaveFileAtInit(CZtrBlock& block, const std::strin
 
 std::unique_ptr<CWaveFile> OpenRunTimeWaveFile(CZtrBlock& block, const char* reader,
                                                const std::string& name,
-                                               const ZTR_SOUNDBUFFER_INIT_DATA& running) {
+                                               const ZTR_SOUNDBUFFER_INIT_DATA& running,
+                                               WORD runningBits) {
     auto file = std::make_unique<CWaveFile>();
     if (!file->Open(name, 0)) {
         block.PrintError("%s::SetParam -- Failed to open file %s\n", reader, name.c_str());
@@ -62,11 +63,27 @@ std::unique_ptr<CWaveFile> OpenRunTimeWaveFile(CZtrBlock& block, const char* rea
     const bool channels = file->GetChannels() == running.dwNumChannels;
     const bool rate = file->GetSamplingRate() == running.dwSamplingFrequency;
     const bool data = file->GetLength() > 0;
-    if (!channels || !rate || !data) {
-        ReportRunTimeFileMismatch(block, reader, name.c_str(), channels, rate, data);
+    const bool bits = file->GetBitsPerSample() == runningBits;
+    if (!channels || !rate || !data || !bits) {
+        ReportRunTimeFileMismatch(block, reader, name.c_str(), channels, rate, data, bits);
         return nullptr;
     }
     return file;
+}
+
+bool ConvertWaveChannels(IDTSoundBuffer& out, const CWaveFile& file, std::vector<BYTE>& pcm,
+                         DWORD channels) {
+    DWORD samples = 0;
+    const WaveFormatRecord* format = file.GetFormat();
+    if (format == nullptr || FAILED(out.GetMaxNumSamples(&samples)) ||
+        !PcmHoldsFrames(*format, pcm.size(), samples)) {
+        return false;
+    }
+    auto* record = const_cast<WaveFormatRecord*>(format);
+    for (DWORD c = 0; c < channels; ++c) {
+        out.ConvertFromPCM(c, c, record, pcm.data());
+    }
+    return true;
 }
 
 void PadWithSilence(const CWaveFile& file, std::vector<BYTE>& pcm, DWORD frames) {
@@ -85,6 +102,10 @@ bool ReadWaveBuffer(CZtrBlock& block, CWaveFile& file, std::vector<BYTE>& pcm, D
     } else if (seek == WaveSeek::kRewind) {
         file.SeekBackward(3 * samples, loop);
     }
+    // The buffer was made for the file opened at Init: a read never goes past it.
+    if (file.GetFormat() == nullptr || !PcmHoldsFrames(*file.GetFormat(), pcm.size(), samples)) {
+        return false;
+    }
     DWORD frames = 0;
     if (!file.Read(pcm.data(), samples, &frames, loop)) {
         return false;
@@ -94,11 +115,7 @@ bool ReadWaveBuffer(CZtrBlock& block, CWaveFile& file, std::vector<BYTE>& pcm, D
         return false;
     }
     PadWithSilence(file, pcm, frames);
-    auto* format = const_cast<WaveFormatRecord*>(file.GetFormat());
-    out->ConvertFromPCM(0, 0, format, pcm.data());
-    if (file.GetChannels() > 1) {
-        out->ConvertFromPCM(1, 1, format, pcm.data());
-    }
+    ConvertWaveChannels(*out, file, pcm, std::min<DWORD>(file.GetChannels(), 2));
     block.UnlockOutput(0);
     const DWORD position = file.GetPosition();
     endOfFile = position < saved || position >= file.GetLength();
@@ -116,7 +133,7 @@ void CGotoRequests::Apply(const CWaveFile& file, DWORD& savedPosition) {
 }
 
 void ReportRunTimeFileMismatch(CZtrBlock& block, const char* reader, const char* name,
-                               bool sameChannels, bool sameRate, bool hasData) {
+                               bool sameChannels, bool sameRate, bool hasData, bool sameBits) {
     block.PrintError("%s::SetParam -- File %s cannot be opened while the patch is running!\n",
                      reader, name);
     constexpr const char kIndent[] = "                                        ";
@@ -130,6 +147,9 @@ void ReportRunTimeFileMismatch(CZtrBlock& block, const char* reader, const char*
     }
     if (!hasData) {
         block.PrintError("%sThe specified file has no data.\n", kIndent);
+    }
+    if (!sameBits) {
+        block.PrintError("%sThe sample size differs from the file currently in use.\n", kIndent);
     }
 }
 

@@ -31,10 +31,17 @@ std::unique_ptr<CWaveFile> OpenWaveFileAtInit(CZtrBlock& block, const std::strin
                                               bool refuseEmpty);
 
 // A wave file named while the patch runs: opened when it has the running output's channels and
-// frequency and holds samples; else null after "<reader>::SetParam -- ..." messages.
+// frequency, the running file's bits per sample (its frames fit the reader's buffer) and holds
+// samples; else null after "<reader>::SetParam -- ..." messages.
 std::unique_ptr<CWaveFile> OpenRunTimeWaveFile(CZtrBlock& block, const char* reader,
                                                const std::string& name,
-                                               const ZTR_SOUNDBUFFER_INIT_DATA& running);
+                                               const ZTR_SOUNDBUFFER_INIT_DATA& running,
+                                               WORD runningBits);
+
+// The first `channels` PCM channels of pcm into the same channels of out, each of out's samples
+// from one frame of the file's format; false, with nothing converted, when pcm is too short.
+bool ConvertWaveChannels(IDTSoundBuffer& out, const CWaveFile& file, std::vector<BYTE>& pcm,
+                         DWORD channels);
 
 // Frames `frames` on of pcm become PCM silence (128 for 8-bit samples, else 0).
 void PadWithSilence(const CWaveFile& file, std::vector<BYTE>& pcm, DWORD frames);
@@ -71,7 +78,8 @@ private:
 // "<reader>::SetParam -- File <name> cannot be opened while the patch is running!" and a line
 // for each property of the new file that differs from the running one's.
 void ReportRunTimeFileMismatch(CZtrBlock& block, const char* reader, const char* name,
-                               bool sameChannels, bool sameRate, bool hasData);
+                               bool sameChannels, bool sameRate, bool hasData,
+                               bool sameBits = true);
 
 // One buffer's time in milliseconds, for the polling of a reader; none at a zero frequency.
 inline std::optional<DWORD> PollingFor(DWORD samples, DWORD frequency) {

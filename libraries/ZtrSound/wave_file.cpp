@@ -42,6 +42,32 @@ std::array<BYTE, kWaveHeaderSize> MakeWaveHeader(const WaveFormatRecord& format,
     return h;
 }
 
+const char* PcmFormatDamage(const WaveFormatRecord& format) {
+    if (format.nBlockAlign == 0) {
+        return "the block alignment is 0";
+    }
+    if (format.wBitsPerSample != 8 && format.wBitsPerSample != 16) {
+        return "the samples are neither 8 nor 16 bits";
+    }
+    if (format.nChannels == 0 || format.nChannels > kMostWaveChannels) {
+        return "the number of channels is 0 or too large";
+    }
+    if (static_cast<DWORD>(format.nBlockAlign) * 8 !=
+        static_cast<DWORD>(format.nChannels) * format.wBitsPerSample) {
+        return "the block alignment is not the size of one sample per channel";
+    }
+    if (format.nSamplesPerSec == 0 || format.nSamplesPerSec > kMostWaveRate) {
+        return "the sampling frequency is 0 or too high";
+    }
+    return nullptr;
+}
+
+bool PcmHoldsFrames(const WaveFormatRecord& format, std::size_t bytes, DWORD frames) {
+    const unsigned long long needed =
+        static_cast<unsigned long long>(frames) * format.nChannels * (format.wBitsPerSample / 8);
+    return PcmFormatDamage(format) == nullptr && needed <= bytes;
+}
+
 bool CWaveFile::Close() {
     m_file.Close();
     m_format = {};
@@ -143,8 +169,8 @@ bool CWaveFile::Open(const std::string& fileName, DWORD cacheBytes) {
         return Fail(
             "the samples are not PCM (compressed, float and extensible files are not read)");
     }
-    if (m_format.nBlockAlign == 0) {
-        return Fail("the block alignment is 0");
+    if (const char* damage = PcmFormatDamage(m_format)) {
+        return Fail(damage);
     }
     if (!Skip(formatSize - 16) || ((formatSize & 1) != 0 && !Skip(1))) {
         return Fail("the \"fmt \" chunk runs past the end of the file");

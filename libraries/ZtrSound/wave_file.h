@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,17 @@ WaveFormatRecord MakePcmFormat(WORD channels, DWORD rate, WORD bitsPerSample);
 // and the data bytes.
 std::array<BYTE, kWaveHeaderSize> MakeWaveHeader(const WaveFormatRecord& format, DWORD riffSize,
                                                  DWORD dataSize);
+
+// What a reader takes from outside: up to 64 channels of 8 or 16 bits, at up to 768 kHz. The
+// bounds keep a buffer of a damaged header's making within memory.
+inline constexpr WORD kMostWaveChannels = 64;
+inline constexpr DWORD kMostWaveRate = 768000;
+// Why `format` cannot be read (every field is checked against the others: the block alignment is
+// one sample of each channel), or null for a readable PCM format.
+const char* PcmFormatDamage(const WaveFormatRecord& format);
+// Whether `bytes` of PCM hold `frames` whole frames of `format`, as the sound buffer's conversion
+// reads them (channels x bytes per sample each): the check before any conversion.
+bool PcmHoldsFrames(const WaveFormatRecord& format, std::size_t bytes, DWORD frames);
 
 // The RIFF and data sizes are 32-bit: the data a file can hold, 36 bytes short of 4 GiB.
 inline constexpr DWORD kMostWaveDataBytes = 0xFFFFFFFFu - 36;

@@ -155,9 +155,9 @@ void CWaveFileReaderVariableSpeed::ReadBuffer(bool& endOfFile) {
     if (scratch == nullptr) {
         return;
     }
-    auto* format = const_cast<WaveFormatRecord*>(m_file->GetFormat());
-    for (DWORD c = 0; c < channels; ++c) {
-        scratch->ConvertFromPCM(c, c, format, pcm.data());
+    if (!ConvertWaveChannels(*scratch, *m_file, pcm, channels)) {
+        ztr::sound::ReleaseSoundBuffer(scratch);
+        return;
     }
     auto* out = static_cast<IDTSoundBuffer*>(LockOutput(0));
     if (out != nullptr) {

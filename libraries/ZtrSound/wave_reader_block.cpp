@@ -29,7 +29,7 @@ HRESULT CWaveReaderBlock::SetFileName(const std::string& name) {
 // While the patch is locked only a file of the same shape may take the place of the one being
 // read; the stored name stays, so the next Start reopens the file the patch names.
 HRESULT CWaveReaderBlock::ChangeFile(const std::string& name) {
-    auto file = OpenRunTimeWaveFile(*this, m_layout.runTimeName, name, m_initData);
+    auto file = OpenRunTimeWaveFile(*this, m_layout.runTimeName, name, m_initData, m_bitsPerSample);
     if (file == nullptr) {
         return E_FAIL;
     }
@@ -51,6 +51,7 @@ STDMETHODIMP CWaveReaderBlock::Init() {
     if (FAILED(output)) {
         return output;
     }
+    m_bitsPerSample = m_file->GetBitsPerSample();
     AllocateBuffers();
     m_file->Close();
     m_state = kStopState;

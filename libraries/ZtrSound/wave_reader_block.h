@@ -135,6 +135,8 @@ protected:
     DWORD m_savedPosition = 0;
     std::unique_ptr<CWaveFile> m_file;
     ZTR_SOUNDBUFFER_INIT_DATA m_initData{};
+    // The bits per sample of the file opened at Init, which the reader's buffers are made for.
+    WORD m_bitsPerSample = 0;
 
 private:
     static constexpr int kFileNameID = 0;

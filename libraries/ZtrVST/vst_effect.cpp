@@ -11,6 +11,31 @@ std::atomic_ref<char> IdleFlag(vst2::AEffect* effect) {
     return std::atomic_ref<char>(effect->future[sizeof effect->future - 1]);
 }
 
+// Far beyond any real effect; a count past them is a damaged record, and each would size the
+// host's buffers and pins.
+constexpr int32_t kMostChannels = 1024;
+constexpr int32_t kMostParams = 1 << 16;
+
+// Why the host cannot use the record, or null.
+const char* RecordDamage(const vst2::AEffect& effect) {
+    if (effect.dispatcher == nullptr) {
+        return "it has no dispatcher";
+    }
+    if (effect.numInputs < 0 || effect.numInputs > kMostChannels || effect.numOutputs < 0 ||
+        effect.numOutputs > kMostChannels) {
+        return "it declares a negative or impossible number of channels";
+    }
+    if (effect.numParams < 0 || effect.numParams > kMostParams || effect.numPrograms < 0 ||
+        effect.numPrograms > kMostParams) {
+        return "it declares a negative or impossible number of parameters or programs";
+    }
+    if (effect.numParams > 0 &&
+        (effect.setParameter == nullptr || effect.getParameter == nullptr)) {
+        return "it has parameters but no calls to set or get them";
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 Effect::~Effect() {
@@ -34,6 +59,12 @@ Effect::LoadResult Effect::Load(const std::string& path, std::string* reason) {
     if (effect == nullptr || effect->magic != vst2::kEffectMagic) {
         m_library.Close();
         return LoadResult::kInitFailed;
+    }
+    // Without a usable dispatcher the record cannot even be closed: the library just goes.
+    if (const char* damage = RecordDamage(*effect)) {
+        *reason = damage;
+        m_library.Close();
+        return LoadResult::kBadRecord;
     }
     effect->resvd1 = reinterpret_cast<intptr_t>(this);
     SetNeedsIdle(effect, false);

@@ -21,7 +21,7 @@ intptr_t VSTHost(vst2::AEffect* effect, int32_t opcode, int32_t index, intptr_t 
 
 class Effect {
 public:
-    enum class LoadResult { kLoaded, kCannotLoad, kNoEntryPoint, kInitFailed };
+    enum class LoadResult { kLoaded, kCannotLoad, kNoEntryPoint, kInitFailed, kBadRecord };
 
     Effect() = default;
     // Closes the effect (effClose) and unloads its library.
@@ -29,8 +29,10 @@ public:
     Effect(const Effect&) = delete;
     Effect& operator=(const Effect&) = delete;
 
-    // Loads the library, calls its "main" with VSTHost and checks the record's magic. On
-    // kCannotLoad *reason says why.
+    // Loads the library, calls its "main" with VSTHost and checks the record: its magic, then
+    // what the host builds on (a dispatcher, the parameter calls when there are parameters, and
+    // counts of channels, parameters and programs that are neither negative nor absurd). On
+    // kCannotLoad and kBadRecord *reason says why; a refused library is unloaded.
     LoadResult Load(const std::string& path, std::string* reason);
 
     bool IsOpen() const { return m_effect != nullptr; }

@@ -110,6 +110,9 @@ bool CVSTHostBlock::OpenPlugin() {
         case Effect::LoadResult::kInitFailed:
             ZtrSdkMessageBox("VST plugin initialization failed.\n");
             return false;
+        case Effect::LoadResult::kBadRecord:
+            ztr::vst::ShowMessage("VST plugin %s refused: %s\n", path.c_str(), reason.c_str());
+            return false;
     }
     return false;
 }

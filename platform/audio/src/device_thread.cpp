@@ -9,8 +9,15 @@
 
 namespace ztr::audio {
 
+PeriodClock::Clock::duration PeriodOf(const OpenParams& params) {
+    return std::chrono::duration_cast<PeriodClock::Clock::duration>(std::chrono::duration<double>(
+        static_cast<double>(params.periodFrames) / params.format.rate));
+}
+
 ThreadedDevice::ThreadedDevice(const OpenParams& params, PeriodCallback callback)
-    : m_params(params), m_callback(std::move(callback)) {}
+    : m_params(params),
+      m_callback(std::move(callback)),
+      m_clock(PeriodOf(params), params.ringPeriods) {}
 
 ThreadedDevice::~ThreadedDevice() {
     // A derived device stops itself first (its Release needs its own members); this is the
@@ -29,6 +36,7 @@ bool ThreadedDevice::Start() {
         return false;
     }
     m_stopping = false;
+    m_clock.Begin();
     m_thread = std::thread([this] { Run(); });
     m_started = true;
     return true;
@@ -39,6 +47,8 @@ void ThreadedDevice::Stop() {
         return;
     }
     m_stopping = true;
+    m_clock.Interrupt();
+    Interrupt();
     m_thread.join();
     m_started = false;
     Release();
@@ -71,6 +81,7 @@ void ThreadedDevice::Run() {
             }
         }
         m_periods.fetch_add(1);
+        m_clock.PeriodDone();
     }
 }
 

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "period_clock.h"
 #include "platform/audio/audio_device.h"
 
 namespace ztr::audio {
@@ -26,6 +27,8 @@ protected:
     // On the caller's thread before the device thread starts / after it ended.
     virtual bool Prepare() { return true; }
     virtual void Release() {}
+    // On the caller's thread when Stop begins: a back-end that waits on its own ends the wait.
+    virtual void Interrupt() {}
     // One period on the device thread: for capture fill `data` then the call-back runs; for
     // playback the call-back has filled it. False ends the thread (SetError says why).
     virtual bool CapturePeriod(std::uint8_t* data) = 0;
@@ -38,6 +41,8 @@ private:
 
     OpenParams m_params;
     PeriodCallback m_callback;
+    // Whatever the back-end, no device delivers faster than real time beyond what it buffers.
+    PeriodClock m_clock;
     std::thread m_thread;
     bool m_started = false;
     std::atomic<bool> m_stopping{false};
@@ -45,6 +50,9 @@ private:
     mutable std::mutex m_errorLock;
     std::string m_error;
 };
+
+// How long one period of `params` lasts.
+PeriodClock::Clock::duration PeriodOf(const OpenParams& params);
 
 // Real-time scheduling for the calling device thread where the system allows it; when it does
 // not, the thread goes on at normal priority and the process says so once.

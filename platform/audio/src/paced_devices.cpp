@@ -6,13 +6,10 @@
 #include <deque>
 #include <map>
 #include <mutex>
-#include <thread>
 
 namespace ztr::audio {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // What a loopback pair's playback side has played and its capture side not yet taken. Bounded,
 // so that a pair whose capture side is not running does not grow without end: the oldest bytes
@@ -67,15 +64,15 @@ public:
         : ThreadedDevice(params, std::move(callback)),
           m_pair(pair),
           m_periodBytes(params.periodFrames * params.format.BytesPerFrame()),
-          m_period(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-              static_cast<double>(params.periodFrames) / params.format.rate))) {}
+          m_pace(PeriodOf(params), 0) {}
     ~PacedDevice() override { Stop(); }
 
 protected:
     bool Prepare() override {
-        m_next = Clock::now();
+        m_pace.Begin();
         return true;
     }
+    void Interrupt() override { m_pace.Interrupt(); }
     // A capture period is complete when its last frame has arrived: one period after it began.
     bool CapturePeriod(std::uint8_t* data) override {
         WaitForPeriod();
@@ -92,21 +89,12 @@ protected:
     }
 
 private:
-    // Absolute deadlines, so that the pace does not drift with the call-back's own time; a
-    // device that fell far behind (a stopped debugger) starts counting again from now.
-    void WaitForPeriod() {
-        m_next += m_period;
-        const auto now = Clock::now();
-        if (m_next + 4 * m_period < now) {
-            m_next = now;
-        }
-        std::this_thread::sleep_until(m_next);
-    }
+    // Absolute deadlines, so that the pace does not drift with the call-back's own time.
+    void WaitForPeriod() { m_pace.PeriodDone(); }
 
     LoopbackPair* m_pair;
     std::size_t m_periodBytes;
-    Clock::duration m_period;
-    Clock::time_point m_next;
+    PeriodClock m_pace;
 };
 
 }  // namespace

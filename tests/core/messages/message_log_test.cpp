@@ -66,6 +66,21 @@ TEST_F(MessageLogTest, LinesEndWithCrLfBetweenTheSessionLines) {
         << log;
 }
 
+TEST_F(MessageLogTest, RepeatsNotYetCountedAreCountedWhenLoggingStops) {
+    output.SetLogTimes(FALSE);
+    output.SetLogging(TRUE);
+    for (int i = 0; i < 12; ++i) {
+        output.Message(0, "w\n", 3);
+    }
+    output.SetLogging(FALSE);
+    const std::string log = ReadFile(logName);
+    EXPECT_TRUE(std::regex_match(
+        log,
+        std::regex(kStarted + "(\\(Warning\\) w\r\n){10}" +
+                   "\\(Warning\\) The message above was repeated 2 more times\\.\r\n" + kStopped)))
+        << log;
+}
+
 TEST_F(MessageLogTest, EachLineGetsTheTimeInTheLogButNotInTheBar) {
     output.SetLogTimes(TRUE);
     output.SetLogging(TRUE);

@@ -127,6 +127,42 @@ TEST_F(MessageOutputTest, AnUnknownLevelAsContinuationSelectsAndFlashes) {
     EXPECT_EQ(sink.flashes, 1);
 }
 
+// A block that reports the same thing thousands of times a second shows it ten times and then
+// how often it came; any other message, and the end of logging, show the count not yet shown.
+TEST_F(MessageOutputTest, AFloodOfTheSameMessageIsShownTenTimesWithItsCount) {
+    std::string ten;
+    for (int i = 0; i < 10; ++i) {
+        ten += "(Warning) Buffer lost\n";
+    }
+    for (int i = 0; i < 25000; ++i) {
+        output.Message(kBlockA, "Buffer lost\n", 3);
+    }
+    EXPECT_EQ(sink.Text(), ten);
+    output.Message(kBlockA, "Buffer lost\n", 4);  // another level is another message
+    for (int i = 0; i < 11; ++i) {
+        output.Message(kBlockB, "Buffer lost\n", 4);  // and another reporter
+    }
+    output.Message(kBlockB, "other\n", 4);
+    std::string errors;
+    for (int i = 0; i < 10; ++i) {
+        errors += "(Error)   Buffer lost\n";
+    }
+    EXPECT_EQ(sink.Text(), ten +
+                               "(Warning) The message above was repeated 24990 more times.\n"
+                               "(Error)   Buffer lost\n" +
+                               errors +
+                               "(Error)   The message above was repeated 1 more time.\n"
+                               "(Error)   other\n");
+    EXPECT_EQ(sink.flashes, 12) << "a repeat counted does not flash the bar";
+}
+
+TEST_F(MessageOutputTest, PartsOfALineAreNeverCounted) {
+    output.Message(0, "Counted ", 2);
+    output.Message(0, "Counted ", 2 + 1024);
+    output.Message(0, "\n", 2 + 1024);
+    EXPECT_EQ(sink.Text(), "(Message) Counted Counted \n");
+}
+
 TEST(MessageOutputWithoutSink, AHiddenProgramWritesTheLinesToStandardError) {
     CMessageOutput output;
     testing::internal::CaptureStderr();

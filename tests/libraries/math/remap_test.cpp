@@ -91,6 +91,17 @@ TEST_F(RemapTest, RemapFilesAreCrLfTextAndReadBackAsWritten) {
     ASSERT_TRUE(read);
     EXPECT_EQ(read->points, (std::vector<RemapPoint>{{3, 4}, {5, 6}}));
 
+    // Coordinates beyond the bound end the reading as a pair that is not two integers does:
+    // pixel arithmetic on them would overflow.
+    Write(PathOf("far.ztrRmp"), "0\n1 2\n-32767 32767\n2147483647 -2147483648\n5 6\n");
+    read = ReadRemapFile(PathOf("far.ztrRmp"), 14);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->points, (std::vector<RemapPoint>{{1, 2}, {-32767, 32767}}));
+    Write(PathOf("beyond.ztrRmp"), "1\n3 4\n32768 0\n");
+    read = ReadRemapFile(PathOf("beyond.ztrRmp"), 14);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->points, (std::vector<RemapPoint>{{3, 4}}));
+
     // A file that cannot be opened is not made.
     EXPECT_FALSE(ReadRemapFile(PathOf("missing.ztrRmp"), 14));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(PathOf("missing.ztrRmp"))));

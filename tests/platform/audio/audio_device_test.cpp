@@ -187,6 +187,29 @@ TEST(AudioDevice, AlsaNullPcmPlaysASecondOfATone) {
     EXPECT_EQ(device->Error(), "");
 }
 
+// ALSA's "null" PCM gives a capture at once, as fast as it is asked; the layer's clock keeps it to
+// real time: in the time it ran, at most the periods that time holds plus the ring it buffers.
+// (A load that slows the test only lowers the count.)
+TEST(AudioDevice, AlsaNullCaptureRunsAtTheClockNotAsFastAsItIsAsked) {
+    for (Direction direction : {Direction::Capture, Direction::Playback}) {
+        const OpenParams params = Params(direction, 8000, 80);  // 10 ms periods
+        std::string error;
+        auto device = OpenDevice(
+            "alsa:null", params, [](std::uint8_t*, std::size_t) {}, &error);
+        ASSERT_NE(device, nullptr) << error;
+        const auto begun = std::chrono::steady_clock::now();
+        ASSERT_TRUE(device->Start()) << device->Error();
+        std::this_thread::sleep_for(200ms);
+        const std::uint64_t periods = device->PeriodsDone();
+        const auto ran = std::chrono::steady_clock::now() - begun;
+        device->Stop();
+        const auto allowed = static_cast<std::uint64_t>(ran / 10ms) + params.ringPeriods + 1;
+        EXPECT_LE(periods, allowed);
+        EXPECT_GE(periods, 1u);
+        EXPECT_EQ(device->Error(), "");
+    }
+}
+
 // A ring of three buffers between a loopback capture and a reader that falls behind: the reader
 // gets the periods in order until the ring is full, then the device's periods are lost, never
 // the ones already filled.

@@ -3,12 +3,19 @@
 // points the patch view at a block that warns, flashes the bar on errors and, while logging is on,
 // appends the lines to the message log.
 //
+// A message of whole lines that repeats the one before it exactly (same reporter, level and
+// text) more than ten times in a row is counted rather than shown: a block reporting the same
+// thing thousands of times a second would otherwise flood the bar and the log. The count is shown
+// as one line of its own, at the message's level, when another message comes, at least once a
+// second while the repeats go on, and when logging stops.
+//
 // Safe from every thread at once: one lock covers the filter, the last block, the sink and the
 // log, so the lines of one message are never torn apart and reach the bar and the log in the same
 // order. The sink is called under that lock on the reporting thread; it must only post (never
 // wait for another thread, never call back into this object).
 #pragma once
 
+#include <chrono>
 #include <ctime>
 #include <mutex>
 #include <string>
@@ -68,6 +75,10 @@ public:
 private:
     HRESULT MessageLocked(DWORD_PTR dwCookie, const char* pszText, int nLevel);
     void OutputLocked(const char* pszTag, const char* pszText);
+    // Whether the message repeats the last one shown; counts it when it does.
+    bool CountRepeatLocked(DWORD_PTR dwCookie, const char* pszText, int nLevel);
+    // Shows the count of the repeats not yet shown, if any.
+    void ShowRepeatsLocked();
     BOOL StartLoggingLocked();
     void StopLoggingLocked();
     BOOL TrimLogFileLocked(const std::string& strSource, const std::string& strDestination) const;
@@ -85,6 +96,17 @@ private:
     std::string m_strTempLogFileName;
     IMessageSink* m_pSink = nullptr;
     BOOL m_bRunHidden = FALSE;
+
+    // The last message shown and its repeats since it, or since their count was last shown.
+    struct LastShown {
+        DWORD_PTR cookie = 0;
+        int level = -1;  // -1: none
+        std::string text;
+        int shown = 0;  // in a row
+        unsigned long repeats = 0;
+        std::chrono::steady_clock::time_point countShown;
+    } m_lastShown;
+    static constexpr int kShownInARow = 10;
 
     // Working buffers, kept so that a message allocates nothing once they have grown.
     std::string m_barText;

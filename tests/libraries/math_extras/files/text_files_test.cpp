@@ -169,7 +169,7 @@ TEST_F(TextFile, VectorValuesAreSinglePrecision) {
 }
 
 TEST_F(TextFile, VectorLengthsNoFileMayAskFor) {
-    for (const char* text : {"-3 1 2 3", "x 1 2", "999999999 1"}) {
+    for (const char* text : {"-3 1 2 3", "x 1 2", "999999999 1", "16000000 1 2", "4 1 2"}) {
         SCOPED_TRACE(text);
         MathHost host(CLSID_MathVectorSequenceFromFile);
         host.Connect();
