@@ -24,8 +24,11 @@
 #include "zontara/app/editor/block_view.h"
 #include "zontara/app/editor/patch_view.h"
 #include "zontara/app/shell/main_frame.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/app/shell/zontara_app.h"
 #include "zontara/core/block_instance.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

@@ -9,10 +9,13 @@
 #include "zontara/app/shell/main_frame.h"
 #include "zontara/app/shell/main_frame_tool_windows.h"
 #include "zontara/app/shell/message_bar.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/app/shell/zontara_app.h"
 #include "zontara/core/engine_clock.h"
 #include "zontara/core/manager.h"
 #include "zontara/core/message_output.h"
+
+ZTR_SOURCE_VERSION()
 
 void ShellToolWindows::LoadOptions(COptionsSheet& sheet, const CAppSettings& settings,
                                    CManager& manager, const CMessageBar* pMessageBar) {

@@ -22,12 +22,15 @@
 #include "zontara/app/editor/param_changer_rules.h"
 #include "zontara/app/editor/param_export_edit.h"
 #include "zontara/app/editor/typed_text.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/message_levels.h"
 #include "zontara/core/param_texts.h"
 #include "zontara/core/param_value.h"
 #include "zontara/core/patch_data.h"
 #include "zontara/core/system_params.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

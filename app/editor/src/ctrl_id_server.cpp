@@ -1,5 +1,9 @@
 #include "zontara/app/editor/ctrl_id_server.h"
 
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
+
 UINT CtrlIDServer::NewID(CObjectView* pOwner) {
     ++m_nNext;
     if (m_nNext == kWrapID) {

@@ -9,6 +9,9 @@
 #include "platform/qt/ansi_string.h"
 #include "zontara/app/editor/changer_text_style.h"
 #include "zontara/app/editor/gdi_paint.h"
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 IMPLEMENT_SERIAL(CLabelView, CObjectView, 2)
 

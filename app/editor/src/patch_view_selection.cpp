@@ -17,8 +17,11 @@
 #include "zontara/app/editor/patch_file.h"
 #include "zontara/app/editor/patch_view.h"
 #include "zontara/app/editor/slider_changer_view.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/core/manager.h"
 #include "zontara/core/message_levels.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

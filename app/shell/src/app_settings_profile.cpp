@@ -5,7 +5,10 @@
 #include "zontara/app/editor/grid_snap.h"
 #include "zontara/app/shell/app_settings.h"
 #include "zontara/app/shell/settings_keys.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/core/manager.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

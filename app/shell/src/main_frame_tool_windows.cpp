@@ -15,9 +15,12 @@
 #include "zontara/app/shell/command_route.h"
 #include "zontara/app/shell/main_frame.h"
 #include "zontara/app/shell/navigator.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/app/shell/zontara_app.h"
 #include "zontara/core/library_tree.h"
 #include "zontara/core/manager.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 
