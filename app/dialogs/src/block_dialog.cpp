@@ -251,6 +251,8 @@ void CBlockDlg::SetLocked(BOOL bLocked) {
     m_bLocked = bLocked;
     if (m_pGrid)
         m_pGrid->SetLocked(bLocked);
+    // The run that just ended has new figures; a run that starts has none yet.
+    RefreshProfiling();
 }
 
 void CBlockDlg::Show(BOOL bShow) {
