@@ -78,7 +78,7 @@ CZontaraApp::CZontaraApp(std::vector<std::string> args)
     : m_args(std::move(args)),
       m_strProgramPath(ProgramPath()),
       m_pManager(std::make_unique<CManager>()),
-      m_settings(FolderOf(m_strProgramPath)),
+      m_settings(CAppSettings::UserDataFolder()),
       m_pDocuments(std::make_unique<CDocumentManager>(*this)) {
     g_pApp = this;
 }
