@@ -13,6 +13,9 @@
 #include "zontara/app/editor/slider_changer_view.h"
 #include "zontara/app/editor/zontara_view.h"
 #include "zontara/app/shell/command_ids.h"
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

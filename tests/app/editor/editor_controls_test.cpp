@@ -1,11 +1,15 @@
-// The context menus of the five changers, opened by a right click as a user opens them: each
-// lists its own commands and the clipboard ones, its commands act on the control clicked, and
-// none opens while the patch is locked. A picture of each menu is left in the build tree.
+// The controls a user places: they sit on the grid, a text label is shaded while the patch is
+// edited, and the context menus of the five changers, opened by a right click, list their own
+// commands and the clipboard ones, act on the control clicked and stay shut while the patch is
+// locked. A picture of each menu is left in the build tree.
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
+#include <QtGui/QColor>
 #include <QtGui/QImage>
+#include <QtGui/QPalette>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 
 #include <string>
@@ -14,6 +18,8 @@
 
 #include "editor_fixture.h"
 #include "generic_clsids.h"
+#include "zontara/app/editor/grid_snap.h"
+#include "zontara/app/editor/label_view.h"
 #include "zontara/app/editor/object_view.h"
 #include "zontara/app/editor/patch_view.h"
 #include "zontara/app/editor/zontara_view.h"
@@ -127,6 +133,39 @@ TEST_F(EditorControlMenuTest, NoMenuWhileThePatchIsLocked) {
     QMenu* pMenu = RightClick(pEdit);
     ASSERT_NE(pMenu, nullptr);
     pMenu->close();
+}
+
+TEST_F(EditorControlMenuTest, PlacedControlsSitOnTheGrid) {
+    NewDocument();
+    const POINT from{203, 207};
+    const POINT to{321, 263};
+    for (const UINT nTool : {kCmdToolTextLabel, kCmdToolEdit, kCmdToolCommand}) {
+        SCOPED_TRACE(nTool);
+        CObjectView* pControl = PlaceControl(nTool, from, to);
+        const POINT corner = ztr::SnapToGrid(from);
+        ASSERT_FALSE(corner.x == from.x && corner.y == from.y);
+        EXPECT_EQ(pControl->GetRect().left, corner.x);
+        EXPECT_EQ(pControl->GetRect().top, corner.y);
+    }
+}
+
+TEST_F(EditorControlMenuTest, ALabelIsShadedWhileThePatchIsEdited) {
+    NewDocument();
+    DropBlock(CLSID_GenericPeriodicBang, POINT{400, 400});
+    auto* pLabel = dynamic_cast<CLabelView*>(
+        PlaceControl(kCmdToolTextLabel, POINT{200, 200}, POINT{320, 240}));
+    ASSERT_TRUE(pLabel != nullptr && pLabel->GetControl() != nullptr);
+    const auto background = [pLabel] {
+        return pLabel->GetControl()->palette().color(QPalette::Window);
+    };
+    EXPECT_TRUE(pLabel->GetControl()->autoFillBackground());
+    EXPECT_EQ(background(), QColor(245, 245, 245));
+    ASSERT_TRUE(Command(kCmdUnlock));
+    ASSERT_TRUE(PumpUntil([&] { return document->IsPatchLocked(); })) << TakeMessages();
+    EXPECT_EQ(background(), QColor(Qt::white));
+    ASSERT_TRUE(Command(kCmdUnlock));
+    ASSERT_TRUE(PumpUntil([&] { return !document->IsPatchLocked(); })) << TakeMessages();
+    EXPECT_EQ(background(), QColor(245, 245, 245));
 }
 
 }  // namespace
