@@ -180,8 +180,8 @@ BOOL CSetBoundsAction::Undo() {
     const double dLow = m_pChanger->GetLow();
     const double dHigh = m_pChanger->GetHigh();
     const double dStep = m_pChanger->GetStep();
-    m_pChanger->SetBounds(m_dLow, m_dHigh, m_pChanger->GetDomainLow(), m_pChanger->GetDomainHigh(),
-                          m_dStep);
+    // Through the range, so that a slider's positions follow the bounds it gets back.
+    m_pChanger->SetRange(m_dLow, m_dHigh, m_dStep);
     m_dLow = dLow;
     m_dHigh = dHigh;
     m_dStep = dStep;
