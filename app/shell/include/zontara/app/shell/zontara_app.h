@@ -154,6 +154,9 @@ public:
 
     // Without one, a request to leave the session is refused with a message.
     void SetSessionLeaver(SessionLeaver leaver) { m_sessionLeaver = std::move(leaver); }
+    // The desktop's session is ending: every document is asked (each may save); whether the
+    // session may end. Under AutoQuit it may, whatever the documents answered.
+    bool QueryEndSession();
 
     // ---- Fonts --------------------------------------------------------------------------------
 
@@ -282,6 +285,8 @@ private:
 
     // The main frame's close: the documents are asked first, and an accepted close ends the run.
     bool OnMainFrameClose(QCloseEvent* pEvent);
+    // The desktop's request to save before the session ends goes to QueryEndSession.
+    void ListenForSessionEnd();
     void OnOtherInstanceConnected();
     // The block a message named (its manager cookie) is selected in its patch.
     void SelectReportingBlock(DWORD_PTR dwCookie);
