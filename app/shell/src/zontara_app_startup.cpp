@@ -249,7 +249,8 @@ BOOL CZontaraApp::ProcessShellCommand() {
             return TRUE;
         case CShellCommandInfo::FilePrint:
         case CShellCommandInfo::FilePrintTo:
-            // Nothing can be printed here; like a printing run, the program ends at once.
+            // A printing run ends once the file is printed.
+            PrintShellFile();
             return FALSE;
         case CShellCommandInfo::AppUnregister:
             UnregisterShellFileTypes();

@@ -2,6 +2,7 @@
 // information, Help, Save All, Reload Libraries, printing, and a warning that names a block.
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
+#include <QtPrintSupport/QPrinterInfo>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTextBrowser>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "main_window_support.h"
 #include "zontara/app/dialogs/about_box.h"
@@ -206,6 +208,26 @@ TEST(MainWindowServices, PrintWritesThePatchToAPdf) {
     const std::filesystem::path pdf = run.folder() / "lists.pdf";
     ASSERT_TRUE(std::filesystem::exists(pdf));
     EXPECT_GT(std::filesystem::file_size(pdf), 500u);
+}
+
+TEST(MainWindowServices, TheFileTypesPrintCommandsPrintThePatchAndEnd) {
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "a printer is installed: the pages would go to it";
+    const std::string example = mwtest::Example("lists.ztr");
+    const std::vector<std::string> commands[] = {
+        {"/p", example},
+        {"/pt", example, "No Such Printer", "driver", "port"},
+    };
+    for (const std::vector<std::string>& args : commands) {
+        SCOPED_TRACE(args.front());
+        ProgramRun run(args);
+        // A printing run does not go on once the file is printed.
+        EXPECT_FALSE(run.Start());
+        const std::filesystem::path pdf = run.folder() / "lists.pdf";
+        ASSERT_TRUE(std::filesystem::exists(pdf));
+        EXPECT_GT(std::filesystem::file_size(pdf), 500u);
+        EXPECT_TRUE(run.app().GetDocumentManager().GetDocuments().empty());
+    }
 }
 
 }  // namespace

@@ -59,6 +59,8 @@ struct CShellCommandInfo {
     };
     EShellCommand nShellCommand = FileNew;
     std::string strFileName;
+    // The printer FilePrintTo names; empty for the default one.
+    std::string strPrinterName;
     BOOL bShowSplash = TRUE;
     BOOL bRunEmbedded = FALSE;
     BOOL bRunAutomated = FALSE;
@@ -282,6 +284,8 @@ private:
     // A file named at start-up or by a later instance that cannot be opened: the reason in a
     // message box, or on standard error when nobody would see one.
     void ReportOpenFailure(const std::string& strPath);
+    // The file of the shell command printed without a question, then closed.
+    void PrintShellFile();
 
     // The main frame's close: the documents are asked first, and an accepted close ends the run.
     bool OnMainFrameClose(QCloseEvent* pEvent);
