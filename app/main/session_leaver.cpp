@@ -7,6 +7,10 @@
 #include <QtDBus/QDBusObjectPath>
 #include <QtDBus/QDBusReply>
 
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
+
 namespace ztr::app {
 
 namespace {

@@ -24,8 +24,11 @@
 #include "zontara/app/editor/block_view.h"
 #include "zontara/app/editor/patch_view.h"
 #include "zontara/app/shell/main_frame.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/app/shell/zontara_app.h"
 #include "zontara/core/block_instance.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 
@@ -133,6 +136,12 @@ void CBlockDlg::CreateWindow() {
                      [this] { SelectPage(); });
     Refresh();
     m_pApply->setEnabled(false);
+    // The window opens as large as its content asks, within the screen; a stored placement
+    // replaces this later.
+    QSize size = m_pWindow->sizeHint().expandedTo(m_pWindow->minimumSize());
+    if (const QScreen* pScreen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(pScreen->availableGeometry().size());
+    m_pWindow->resize(size);
 }
 
 void CBlockDlg::Open() {
@@ -155,8 +164,8 @@ void CBlockDlg::Open() {
         POINT corner{rcBlock.left, rcBlock.top};
         m_pOwner->LPtoDPPoint(corner);
         const QPoint screen = pPatch->GetPatchWindow()->mapToGlobal(QPoint(corner.x, corner.y));
-        m_status.m_rcWindow =
-            RECT{screen.x(), screen.y(), screen.x() + kMinTrackWidth, screen.y() + kMinTrackHeight};
+        m_status.m_rcWindow = RECT{screen.x(), screen.y(), screen.x() + m_pWindow->width(),
+                                   screen.y() + m_pWindow->height()};
     }
     m_status.m_bOpen = 1;
     RestoreStatus(FALSE);
@@ -242,6 +251,8 @@ void CBlockDlg::SetLocked(BOOL bLocked) {
     m_bLocked = bLocked;
     if (m_pGrid)
         m_pGrid->SetLocked(bLocked);
+    // The run that just ended has new figures; a run that starts has none yet.
+    RefreshProfiling();
 }
 
 void CBlockDlg::Show(BOOL bShow) {

@@ -1,6 +1,9 @@
 #include "zontara/app/dialogs/block_dialog_state.h"
 
 #include "platform/archive.h"
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 void CBlockDlgStatus::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {

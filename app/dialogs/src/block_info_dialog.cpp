@@ -15,6 +15,9 @@
 #include "zontara/app/dialogs/dialog_parts.h"
 #include "zontara/app/editor/block_view.h"
 #include "zontara/app/shell/main_frame.h"
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

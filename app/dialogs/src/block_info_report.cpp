@@ -5,11 +5,14 @@
 #include <cstdio>
 
 #include "platform/guid.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/block_type.h"
 #include "zontara/core/datatype_type.h"
 #include "zontara/core/param_texts.h"
 #include "zontara/core/param_value.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

@@ -14,8 +14,11 @@
 #include "zontara/app/editor/param_changer_rules.h"
 #include "zontara/app/editor/patch_view.h"
 #include "zontara/app/editor/typed_text.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/core/message_levels.h"
 #include "zontara/core/patch_data.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

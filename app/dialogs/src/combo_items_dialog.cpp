@@ -15,6 +15,10 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QVBoxLayout>
 
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
+
 CComboBoxItemsDlg::CComboBoxItemsDlg(QWidget* pParent)
     : QDialog(pParent),
       m_pList(new QListWidget),

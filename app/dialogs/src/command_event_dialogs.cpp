@@ -18,8 +18,11 @@
 #include "zontara/app/dialogs/dialog_parts.h"
 #include "zontara/app/editor/command_changer_view.h"
 #include "zontara/app/editor/patch_view.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/core/message_levels.h"
 #include "zontara/core/patch_data.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

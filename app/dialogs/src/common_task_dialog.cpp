@@ -12,12 +12,15 @@
 #include <map>
 
 #include "zontara/app/shell/block_tree_fill.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/app/shell/zontara_app.h"
 #include "zontara/core/block_type.h"
 #include "zontara/core/common_tasks.h"
 #include "zontara/core/datatype_type.h"
 #include "zontara/core/library_tree.h"
 #include "zontara/core/patch_macro.h"
+
+ZTR_SOURCE_VERSION()
 
 CCommonTaskDlg::CCommonTaskDlg(CDatatypeType* pDatatype, CLibraryTree* pCatalog,
                                const CCommonTask* pTask, QWidget* pParent)

@@ -10,6 +10,9 @@
 #include <cstring>
 
 #include "zontara/app/editor/param_changer_rules.h"
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 QFont ztr::DialogFont() {
     QFont font(QStringLiteral("Tahoma"));

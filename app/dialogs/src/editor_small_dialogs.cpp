@@ -13,6 +13,10 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QVBoxLayout>
 
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
+
 CBlockCommentDlg::CBlockCommentDlg(const std::string& strComment, QWidget* pParent)
     : QDialog(pParent), m_pText(new QPlainTextEdit(ztr::AnsiToQString(strComment))) {
     setObjectName(QString::number(kDialogId));

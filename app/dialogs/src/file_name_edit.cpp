@@ -16,6 +16,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
+
 namespace {
 
 bool IsBlank(char ch) {

@@ -2,17 +2,23 @@
 // values are taken back in the order the rest of the program depends on.
 #include <QtWidgets/QMdiArea>
 
+#include "zontara/app/dialogs/block_dialog.h"
 #include "zontara/app/dialogs/options_sheet.h"
 #include "zontara/app/editor/zontara_view.h"
 #include "zontara/app/shell/app_settings.h"
 #include "zontara/app/shell/block_tree_bar.h"
+#include "zontara/app/shell/document_manager.h"
 #include "zontara/app/shell/main_frame.h"
 #include "zontara/app/shell/main_frame_tool_windows.h"
 #include "zontara/app/shell/message_bar.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/app/shell/zontara_app.h"
+#include "zontara/app/shell/zontara_doc.h"
 #include "zontara/core/engine_clock.h"
 #include "zontara/core/manager.h"
 #include "zontara/core/message_output.h"
+
+ZTR_SOURCE_VERSION()
 
 void ShellToolWindows::LoadOptions(COptionsSheet& sheet, const CAppSettings& settings,
                                    CManager& manager, const CMessageBar* pMessageBar) {
@@ -89,6 +95,18 @@ void ShellToolWindows::ApplyOptions(const COptionsSheet& sheet, CAppSettings& se
     output.SetLogging(v.bEnableLogging);
     if (v.bEnableProfiling != settings.m_bEnableProfiling) {
         settings.m_bEnableProfiling = v.bEnableProfiling;
+        // Open block dialogs gain or lose their Profiling tab now, not at their next opening.
+        if (CZontaraApp* pApp = CZontaraApp::Get()) {
+            for (CZontaraDoc* pDocument : pApp->GetDocumentManager().GetDocuments()) {
+                CZontaraView* pView = pDocument->GetView();
+                if (pView != nullptr && pView->GetPatchView() != nullptr) {
+                    ztr::EnableProfilingPanes(*pView->GetPatchView(), v.bEnableProfiling);
+                }
+            }
+        }
+        if (pFrame != nullptr) {
+            pFrame->UpdateCommandStates();
+        }
     }
     settings.m_bAutoProfilingSummary = v.bAutoProfilingSummary;
     settings.m_bAutoProfilingLog = v.bAutoProfilingLog;

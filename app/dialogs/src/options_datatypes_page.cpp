@@ -12,9 +12,12 @@
 #include "zontara/app/dialogs/options_sheet.h"
 #include "zontara/app/editor/flat_button.h"
 #include "zontara/app/editor/gdi_paint.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/core/common_tasks.h"
 #include "zontara/core/datatype_type.h"
 #include "zontara/core/library_tree.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

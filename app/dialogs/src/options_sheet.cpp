@@ -14,8 +14,11 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 
+#include "zontara/app/shell/source_version.h"
 #include "zontara/core/datatype_type.h"
 #include "zontara/sdk/gui/folder_browser.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

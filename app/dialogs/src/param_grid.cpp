@@ -1,15 +1,18 @@
 #include "zontara/app/dialogs/param_grid.h"
 
 #include <QtCore/QMetaObject>
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSplitter>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -22,12 +25,15 @@
 #include "zontara/app/editor/param_changer_rules.h"
 #include "zontara/app/editor/param_export_edit.h"
 #include "zontara/app/editor/typed_text.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/message_levels.h"
 #include "zontara/core/param_texts.h"
 #include "zontara/core/param_value.h"
 #include "zontara/core/patch_data.h"
 #include "zontara/core/system_params.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 
@@ -115,8 +121,10 @@ ParamPropTree::ParamPropTree(CBlockDlg& owner, QWidget* pParent)
       m_pDescription(new QLabel) {
     setObjectName(QString::number(kControlId));
     m_pTree->setColumnCount(2);
-    m_pTree->setHeaderHidden(true);
+    m_pTree->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Value")});
     m_pTree->setRootIsDecorated(true);
+    // The user moves the border between names and values; values take what is left.
+    m_pTree->header()->setSectionResizeMode(0, QHeaderView::Interactive);
     m_pTree->header()->setStretchLastSection(true);
     m_pTree->setColumnWidth(0, 120);
     m_pDescription->setWordWrap(true);
@@ -173,7 +181,44 @@ void ParamPropTree::BuildTree() {
         UpdateParam(ID);
         m_changed[static_cast<size_t>(ID)] = 0;
     }
+    m_pTree->setColumnWidth(0, GetNameColumnWidth());
     m_bFilling = false;
+}
+
+int ParamPropTree::GetNameColumnWidth() const {
+    const QFontMetrics metrics(m_pTree->font());
+    // Room for the branch mark and the item's margins, and for the check box of an export item.
+    const int nMargins = 2 * m_pTree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+    const int nCheck = m_pTree->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 6;
+    int nWidth = 0;
+    for (int nRoot = 0; nRoot < m_pTree->topLevelItemCount(); ++nRoot) {
+        const QTreeWidgetItem* pRoot = m_pTree->topLevelItem(nRoot);
+        nWidth =
+            std::max(nWidth, m_pTree->indentation() + metrics.horizontalAdvance(pRoot->text(0)));
+        for (int nChild = 0; nChild < pRoot->childCount(); ++nChild) {
+            const QTreeWidgetItem* pItem = pRoot->child(nChild);
+            const int nItemWidth = 2 * m_pTree->indentation() +
+                                   metrics.horizontalAdvance(pItem->text(0)) +
+                                   ((pItem->flags() & Qt::ItemIsUserCheckable) != 0 ? nCheck : 0);
+            nWidth = std::max(nWidth, nItemWidth);
+        }
+    }
+    return nWidth + nMargins;
+}
+
+QSize ParamPropTree::sizeHint() const {
+    constexpr int kValueWidth = 160;
+    constexpr int kRowHeight = 22;
+    int nRows = m_pTree->topLevelItemCount();
+    for (int nRoot = 0; nRoot < m_pTree->topLevelItemCount(); ++nRoot) {
+        if (m_pTree->topLevelItem(nRoot)->isExpanded())
+            nRows += m_pTree->topLevelItem(nRoot)->childCount();
+    }
+    const int nFrame = 2 * m_pTree->frameWidth();
+    const int nHeader = m_pTree->header()->sizeHint().height();
+    return QSize(GetNameColumnWidth() + kValueWidth + nFrame +
+                     m_pTree->style()->pixelMetric(QStyle::PM_ScrollBarExtent),
+                 nHeader + nRows * kRowHeight + nFrame + 2 * m_pDescription->minimumHeight());
 }
 
 void ParamPropTree::AddParamItem(int nParamID, const ZTR_PARAM_INFO& info) {

@@ -8,6 +8,10 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
+
 namespace {
 
 QLineEdit* PasswordEdit(UINT nId, QWidget* pParent) {

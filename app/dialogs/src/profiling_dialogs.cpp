@@ -15,8 +15,11 @@
 #include "platform/qt/ansi_string.h"
 #include "zontara/app/dialogs/profiling_displays.h"
 #include "zontara/app/editor/patch_view.h"
+#include "zontara/app/shell/source_version.h"
 
 #include <fcntl.h>
+
+ZTR_SOURCE_VERSION()
 
 CBlockProfilingPane::CBlockProfilingPane(QWidget* pParent)
     : QWidget(pParent), m_pEdit(new QPlainTextEdit(this)) {

@@ -4,10 +4,13 @@
 #include <ctime>
 
 #include "zontara/app/dialogs/profiling_displays.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/block_type.h"
 #include "zontara/core/patch_data.h"
 #include "zontara/core/profile_stats.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
+
 namespace {
 
 constexpr int kIconSize = 32;

@@ -5,11 +5,14 @@
 #include "zontara/app/editor/grid_snap.h"
 #include "zontara/app/editor/link_ends.h"
 #include "zontara/app/editor/link_lists.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/channel_consumer.h"
 #include "zontara/core/message_levels.h"
 #include "zontara/core/patch_data.h"
 #include "zontara/core/system_params.h"
+
+ZTR_SOURCE_VERSION()
 
 IMPLEMENT_SERIAL(CBlockLinkView, CLinkView, 2)
 

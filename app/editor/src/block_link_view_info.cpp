@@ -4,6 +4,7 @@
 #include "zontara/app/editor/block_link_view.h"
 #include "zontara/app/editor/block_view.h"
 #include "zontara/app/editor/gdi_paint.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/channel.h"
 #include "zontara/core/channel_consumer.h"
@@ -11,6 +12,8 @@
 #include "zontara/core/datatype_type.h"
 #include "zontara/core/system_params.h"
 #include "zontara/param.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

@@ -18,12 +18,15 @@
 #include "zontara/app/editor/link_view.h"
 #include "zontara/app/editor/param_changer_view.h"
 #include "zontara/app/editor/patch_view.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/block_type.h"
 #include "zontara/core/message_levels.h"
 #include "zontara/core/param_value.h"
 #include "zontara/core/patch_data.h"
 #include "zontara/core/system_params.h"
+
+ZTR_SOURCE_VERSION()
 
 IMPLEMENT_SERIAL(CBlockView, CObjectView, 2)
 

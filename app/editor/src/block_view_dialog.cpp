@@ -3,6 +3,9 @@
 #include "zontara/app/dialogs/block_dialog.h"
 #include "zontara/app/editor/block_view.h"
 #include "zontara/app/editor/param_changer_view.h"
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 CEngineBlockDialog* CBlockView::GetBlockDialog() const {
     return m_pDialog.get();

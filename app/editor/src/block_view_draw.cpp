@@ -7,7 +7,10 @@
 #include "zontara/app/editor/block_view.h"
 #include "zontara/app/editor/gdi_paint.h"
 #include "zontara/app/shell/block_icon_images.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/core/block_instance.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

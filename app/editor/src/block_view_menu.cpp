@@ -11,8 +11,11 @@
 #include "zontara/app/editor/patch_view.h"
 #include "zontara/app/editor/zontara_view.h"
 #include "zontara/app/shell/command_ids.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/system_params.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "platform/archive.h"
 #include "zontara/app/editor/block_view.h"
 #include "zontara/app/editor/link_view.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/block_type.h"
 #include "zontara/core/library_tree.h"
@@ -14,6 +15,8 @@
 #include "zontara/core/param_value.h"
 #include "zontara/core/patch_data.h"
 #include "zontara/core/system_params.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

@@ -7,6 +7,10 @@
 #include <QGuiApplication>
 #include <cstdlib>
 
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
+
 namespace ztr {
 
 QFont ChangerQFont(const FontRecord& font) {

@@ -9,8 +9,11 @@
 #include "zontara/app/editor/block_view.h"
 #include "zontara/app/editor/changer_text_metrics.h"
 #include "zontara/app/editor/gdi_paint.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/param_value.h"
+
+ZTR_SOURCE_VERSION()
 
 IMPLEMENT_SERIAL(CCheckBoxParamChangerView, CParamChangerView, 2)
 

@@ -11,8 +11,11 @@
 #include "zontara/app/editor/changer_text_metrics.h"
 #include "zontara/app/editor/link_geometry.h"
 #include "zontara/app/editor/param_changer_rules.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/param_value.h"
+
+ZTR_SOURCE_VERSION()
 
 IMPLEMENT_SERIAL(CComboParamChangerView, CParamChangerView, 2)
 

@@ -2,6 +2,9 @@
 
 #include "platform/archive.h"
 #include "zontara/app/editor/param_changer_rules.h"
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 IMPLEMENT_SERIAL(CComboItem, CObject, 2)
 IMPLEMENT_SERIAL(CComboItemArray, CObject, 2)

@@ -8,8 +8,11 @@
 #include "zontara/app/editor/block_view.h"
 #include "zontara/app/editor/changer_text_metrics.h"
 #include "zontara/app/editor/command_changer_view_events.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/param_value.h"
+
+ZTR_SOURCE_VERSION()
 
 IMPLEMENT_SERIAL(CCommandParamChangerView, CParamChangerView, 2)
 

@@ -8,6 +8,9 @@
 #include "zontara/app/editor/changer_text_metrics.h"
 #include "zontara/app/editor/command_changer_view.h"
 #include "zontara/app/editor/gdi_paint.h"
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "zontara/app/editor/command_changer_view.h"
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 void CCommandEvents::MapKey(UINT nKey, CCommandParamChangerView* pChanger) {
     m_keys[nKey] = pChanger;

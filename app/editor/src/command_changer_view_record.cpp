@@ -2,6 +2,9 @@
 // had no label, font or colours; version 2 added them; version 3 added the two fire flags.
 #include "platform/archive.h"
 #include "zontara/app/editor/command_changer_view.h"
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 void CCommandParamChangerView::Serialize(CArchive& ar) {
     CParamChangerView::Serialize(ar);

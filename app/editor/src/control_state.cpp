@@ -6,6 +6,9 @@
 #include "zontara/app/editor/label_view.h"
 #include "zontara/app/editor/param_changer_view.h"
 #include "zontara/app/editor/text_changer_view.h"
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace ztr {
 

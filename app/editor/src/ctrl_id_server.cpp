@@ -1,12 +1,22 @@
 #include "zontara/app/editor/ctrl_id_server.h"
 
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
+
 UINT CtrlIDServer::NewID(CObjectView* pOwner) {
-    ++m_nNext;
-    if (m_nNext == kWrapID) {
-        m_nNext = kFirstID;
+    // After a wrap the counter passes over the identifiers that live controls still hold.
+    for (UINT nTried = kFirstID; nTried < kWrapID; ++nTried) {
+        ++m_nNext;
+        if (m_nNext == kWrapID) {
+            m_nNext = kFirstID;
+        }
+        if (m_owners.find(m_nNext) == m_owners.end()) {
+            m_owners[m_nNext] = pOwner;
+            return m_nNext;
+        }
     }
-    m_owners[m_nNext] = pOwner;
-    return m_nNext;
+    return 0;
 }
 
 CObjectView* CtrlIDServer::Lookup(UINT nID) const {

@@ -9,7 +9,10 @@
 #include "zontara/app/editor/gdi_paint.h"
 #include "zontara/app/editor/param_changer_rules.h"
 #include "zontara/app/editor/patch_view.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/core/param_value.h"
+
+ZTR_SOURCE_VERSION()
 
 IMPLEMENT_SERIAL(CEditParamChangerView, CParamChangerView, 2)
 

@@ -6,6 +6,9 @@
 #include "zontara/app/editor/param_changer_view.h"
 #include "zontara/app/editor/patch_edit.h"
 #include "zontara/app/editor/patch_view.h"
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 // ---- Actions ------------------------------------------------------------------------------------
 
@@ -177,8 +180,8 @@ BOOL CSetBoundsAction::Undo() {
     const double dLow = m_pChanger->GetLow();
     const double dHigh = m_pChanger->GetHigh();
     const double dStep = m_pChanger->GetStep();
-    m_pChanger->SetBounds(m_dLow, m_dHigh, m_pChanger->GetDomainLow(), m_pChanger->GetDomainHigh(),
-                          m_dStep);
+    // Through the range, so that a slider's positions follow the bounds it gets back.
+    m_pChanger->SetRange(m_dLow, m_dHigh, m_dStep);
     m_dLow = dLow;
     m_dHigh = dHigh;
     m_dStep = dStep;

@@ -7,6 +7,9 @@
 #include <QtWidgets/QStyleOptionFocusRect>
 
 #include "zontara/app/editor/gdi_paint.h"
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

@@ -5,6 +5,9 @@
 #include <cstring>
 
 #include "platform/archive.h"
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace ztr {
 

@@ -2,6 +2,10 @@
 
 #include <QPainter>
 
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
+
 namespace ztr {
 
 void DrawGdiRectangle(QPainter& dc, const RECT& rc) {

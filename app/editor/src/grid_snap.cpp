@@ -1,5 +1,9 @@
 #include "zontara/app/editor/grid_snap.h"
 
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
+
 namespace ztr {
 
 namespace {

@@ -9,6 +9,10 @@
 #include "platform/qt/ansi_string.h"
 #include "zontara/app/editor/changer_text_style.h"
 #include "zontara/app/editor/gdi_paint.h"
+#include "zontara/app/editor/patch_view.h"
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 IMPLEMENT_SERIAL(CLabelView, CObjectView, 2)
 
@@ -75,12 +79,12 @@ void CLabelView::CreateControl(QWidget* pParent) {
     pLabel->setTextFormat(Qt::PlainText);
     pLabel->setWordWrap(true);
     pLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    pLabel->setAutoFillBackground(false);
+    pLabel->setAutoFillBackground(true);
     pLabel->setText(ztr::AnsiToQString(m_strText));
     m_pControl = pLabel;
     MoveControl();
     ApplyFont();
-    ApplyTextColor();
+    ApplyColours();
     pLabel->show();
 }
 
@@ -173,7 +177,7 @@ void CLabelView::SetFont(const LOGFONT& lf) {
 
 void CLabelView::SetTextColor(COLORREF color) {
     m_textColor = color;
-    ApplyTextColor();
+    ApplyColours();
     Invalidate();
 }
 
@@ -184,12 +188,24 @@ void CLabelView::ApplyFont() {
     }
 }
 
-void CLabelView::ApplyTextColor() {
-    if (m_pControl != nullptr) {
-        QPalette palette = m_pControl->palette();
-        palette.setColor(QPalette::WindowText, ztr::ToQColor(m_textColor));
-        m_pControl->setPalette(palette);
+void CLabelView::OnLockChanged(BOOL bLocked) {
+    CObjectView::OnLockChanged(bLocked);
+    ApplyColours();
+}
+
+void CLabelView::ApplyColours() {
+    if (m_pControl == nullptr) {
+        return;
     }
+    // Shaded while the patch is edited, so that the label's extent shows; plain while it runs.
+    constexpr COLORREF kWindowColor = 0x00FFFFFF;
+    const bool bLocked = m_pOwner != nullptr && m_pOwner->IsPatchLocked();
+    const COLORREF background =
+        bLocked ? kWindowColor : CPatchView::Darken(kWindowColor, 10, 10, 10);
+    QPalette palette = m_pControl->palette();
+    palette.setColor(QPalette::WindowText, ztr::ToQColor(m_textColor));
+    palette.setColor(QPalette::Window, ztr::ToQColor(background));
+    m_pControl->setPalette(palette);
 }
 
 void CLabelView::MoveControl() {

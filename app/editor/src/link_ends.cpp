@@ -6,6 +6,9 @@
 #include "zontara/app/editor/block_view.h"
 #include "zontara/app/editor/grid_snap.h"
 #include "zontara/app/editor/link_geometry.h"
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace ztr {
 

@@ -5,6 +5,9 @@
 #include <cstdint>
 
 #include "zontara/app/editor/object_view.h"
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace ztr {
 

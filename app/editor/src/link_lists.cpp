@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "zontara/app/editor/block_view.h"
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace ztr {
 

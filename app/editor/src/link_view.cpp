@@ -7,6 +7,9 @@
 #include "zontara/app/editor/grid_snap.h"
 #include "zontara/app/editor/link_lists.h"
 #include "zontara/app/editor/unplaced_link.h"
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 IMPLEMENT_SERIAL(CLinkView, CObjectView, 2)
 

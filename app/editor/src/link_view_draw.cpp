@@ -7,6 +7,9 @@
 #include "platform/window_message.h"
 #include "zontara/app/editor/block_view.h"
 #include "zontara/app/editor/link_view.h"
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

@@ -22,6 +22,9 @@
 #include "zontara/app/editor/slider_changer_view.h"
 #include "zontara/app/editor/typed_text.h"
 #include "zontara/app/editor/zontara_view.h"
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

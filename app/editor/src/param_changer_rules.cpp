@@ -7,8 +7,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "zontara/app/shell/source_version.h"
 #include "zontara/core/param_texts.h"
 #include "zontara/core/param_value.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace ztr {
 

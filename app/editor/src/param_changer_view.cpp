@@ -10,7 +10,10 @@
 #include "zontara/app/editor/gdi_paint.h"
 #include "zontara/app/editor/link_geometry.h"
 #include "zontara/app/editor/patch_view.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/core/patch_data.h"
+
+ZTR_SOURCE_VERSION()
 
 IMPLEMENT_SERIAL(CParamChangerView, CObjectView, 2)
 

@@ -7,8 +7,11 @@
 #include "zontara/app/editor/block_view.h"
 #include "zontara/app/editor/param_changer_rules.h"
 #include "zontara/app/editor/param_changer_view.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/param_value.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

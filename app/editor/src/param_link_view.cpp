@@ -11,10 +11,13 @@
 #include "zontara/app/editor/grid_snap.h"
 #include "zontara/app/editor/link_ends.h"
 #include "zontara/app/editor/link_lists.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/message_levels.h"
 #include "zontara/core/patch_data.h"
 #include "zontara/core/system_params.h"
+
+ZTR_SOURCE_VERSION()
 
 IMPLEMENT_SERIAL(CParamLinkView, CLinkView, 2)
 

@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
+
 namespace ztr {
 
 namespace {

@@ -7,6 +7,9 @@
 #include "zontara/app/editor/link_view.h"
 #include "zontara/app/editor/object_view.h"
 #include "zontara/app/editor/patch_view.h"
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 CPatchEditRecord::~CPatchEditRecord() {
     delete m_pObject;

@@ -18,6 +18,7 @@
 #include "zontara/app/editor/patch_edit.h"
 #include "zontara/app/editor/patch_view.h"
 #include "zontara/app/editor/slider_changer_view.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/block_type.h"
 #include "zontara/core/library_tree.h"
@@ -26,6 +27,8 @@
 #include "zontara/core/param_value.h"
 #include "zontara/core/patch_data.h"
 #include "zontara/core/system_params.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

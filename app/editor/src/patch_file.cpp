@@ -8,6 +8,9 @@
 #include "platform/system_file.h"
 #include "zontara/app/editor/patch_view.h"
 #include "zontara/app/shell/long_gui_work.h"
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace ztr {
 

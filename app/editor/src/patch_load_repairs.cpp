@@ -15,8 +15,11 @@
 #include "zontara/app/editor/link_view.h"
 #include "zontara/app/editor/param_link_view.h"
 #include "zontara/app/editor/patch_view.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/core/block_type.h"
 #include "zontara/core/library_tree.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace fs = std::filesystem;
 

@@ -39,22 +39,27 @@ bool PrintPatch(CZontaraView& view, QPrinter& printer) {
     return painter.end();
 }
 
+void ProposePdfOutput(const CZontaraView& view, QPrinter& printer) {
+    const CZontaraDoc* pDocument = view.GetDocument();
+    if (pDocument == nullptr) {
+        return;
+    }
+    std::string strName = pDocument->GetTitle();
+    strName = strName.substr(0, strName.find_first_of(" *"));
+    const std::size_t nDot = strName.rfind('.');
+    if (nDot != std::string::npos && nDot > 0) {
+        strName.resize(nDot);
+    }
+    printer.setOutputFileName(
+        QDir::current().filePath(QString::fromStdString(strName) + QStringLiteral(".pdf")));
+}
+
 bool PrintPatchWithDialog(CZontaraView& view, QWidget* pParent) {
     QPrinter printer(QPrinter::HighResolution);
     const CZontaraView::CPrintPlan plan = view.BeginPrinting();
     printer.setPageOrientation(plan.bLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    // Without a printer the dialog prints to a file: it proposes one named after the patch in
-    // the current folder.
-    if (const CZontaraDoc* pDocument = view.GetDocument()) {
-        std::string strName = pDocument->GetTitle();
-        strName = strName.substr(0, strName.find_first_of(" *"));
-        const std::size_t nDot = strName.rfind('.');
-        if (nDot != std::string::npos && nDot > 0) {
-            strName.resize(nDot);
-        }
-        printer.setOutputFileName(
-            QDir::current().filePath(QString::fromStdString(strName) + QStringLiteral(".pdf")));
-    }
+    // Without a printer the dialog prints to a file: it proposes that one.
+    ProposePdfOutput(view, printer);
     QPrintDialog dialog(&printer, pParent);
     dialog.setMinMax(1, plan.GetPageCount());
     dialog.setFromTo(1, plan.GetPageCount());

@@ -15,12 +15,15 @@
 #include "zontara/app/editor/link_view.h"
 #include "zontara/app/editor/param_link_view.h"
 #include "zontara/app/editor/patch_edit.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/block_type.h"
 #include "zontara/core/library_tree.h"
 #include "zontara/core/manager.h"
 #include "zontara/core/patch_data.h"
 #include "zontara/core/scheduler.h"
+
+ZTR_SOURCE_VERSION()
 
 IMPLEMENT_SERIAL(CPatchView, CObject, 2)
 

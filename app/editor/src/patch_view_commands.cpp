@@ -13,7 +13,10 @@
 #include "zontara/app/editor/patch_view.h"
 #include "zontara/app/editor/slider_changer_view.h"
 #include "zontara/app/shell/command_ids.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/core/block_instance.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

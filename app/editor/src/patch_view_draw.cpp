@@ -4,6 +4,9 @@
 #include "zontara/app/editor/gdi_paint.h"
 #include "zontara/app/editor/link_view.h"
 #include "zontara/app/editor/patch_view.h"
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

@@ -6,6 +6,9 @@
 #include "zontara/app/editor/param_changer_view.h"
 #include "zontara/app/editor/param_link_view.h"
 #include "zontara/app/editor/patch_view.h"
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 void CPatchView::OnLButtonDown(UINT nFlags, POINT snapped, POINT raw) {
     m_bButtonDown = TRUE;

@@ -17,8 +17,11 @@
 #include "zontara/app/editor/patch_file.h"
 #include "zontara/app/editor/patch_view.h"
 #include "zontara/app/editor/slider_changer_view.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/core/manager.h"
 #include "zontara/core/message_levels.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 
@@ -267,10 +270,14 @@ int CPatchView::ControlMode(const CObjectView* pObject) {
     return kToolSelector;
 }
 
-CObjectView* CPatchView::InsertControl(int nMode, const RECT& rect) {
+CObjectView* CPatchView::InsertControl(int nMode, const RECT& placed) {
     CObjectView* pObject = NewControl(nMode, this);
     if (pObject == nullptr)
         return nullptr;
+    // The placement starts at the raw press; the control itself sits on the grid.
+    const POINT topLeft = ztr::SnapToGrid(POINT{placed.left, placed.top});
+    const POINT bottomRight = ztr::SnapToGrid(POINT{placed.right, placed.bottom});
+    const RECT rect{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
     pObject->SetRect(rect, FALSE);
     pObject->CreateControl(m_pWindow);
     pObject->SetRect(rect, TRUE);

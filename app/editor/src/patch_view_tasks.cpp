@@ -9,12 +9,15 @@
 #include "zontara/app/editor/grid_snap.h"
 #include "zontara/app/editor/patch_view.h"
 #include "zontara/app/shell/command_ids.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/common_tasks.h"
 #include "zontara/core/library_tree.h"
 #include "zontara/core/manager.h"
 #include "zontara/core/param_value.h"
 #include "zontara/core/patch_macro.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

@@ -9,9 +9,12 @@
 #include "zontara/app/editor/block_view.h"
 #include "zontara/app/editor/gdi_paint.h"
 #include "zontara/app/editor/param_changer_rules.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/message_levels.h"
 #include "zontara/core/param_value.h"
+
+ZTR_SOURCE_VERSION()
 
 IMPLEMENT_SERIAL(CSliderParamChangerView, CParamChangerView, 2)
 IMPLEMENT_SERIAL(CVSliderParamChangerView, CSliderParamChangerView, 2)

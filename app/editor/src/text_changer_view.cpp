@@ -1,6 +1,9 @@
 #include "zontara/app/editor/text_changer_view.h"
 
 #include "zontara/app/editor/changer_text_style.h"
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 CTextParamChangerView::CTextParamChangerView(CObjectViewOwner* pOwner) : CParamChangerView(pOwner) {
     ztr::TakePatchTextStyle(pOwner, m_font, m_textColor);

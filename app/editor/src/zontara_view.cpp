@@ -16,8 +16,11 @@
 #include "zontara/app/editor/patch_view.h"
 #include "zontara/app/shell/document_host.h"
 #include "zontara/app/shell/document_manager.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/app/shell/zontara_doc.h"
 #include "zontara/core/scheduler_records.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

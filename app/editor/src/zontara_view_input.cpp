@@ -29,8 +29,11 @@
 #include "zontara/app/shell/command_ids.h"
 #include "zontara/app/shell/document_host.h"
 #include "zontara/app/shell/main_frame.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/core/library_tree.h"
 #include "zontara/core/manager.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

@@ -4,6 +4,9 @@
 
 #include "zontara/app/editor/patch_view.h"
 #include "zontara/app/editor/zontara_view.h"
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 CZontaraView::CPrintPlan CZontaraView::PlanPrinting(SIZE extent) {
     CPrintPlan plan;

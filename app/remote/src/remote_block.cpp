@@ -6,11 +6,14 @@
 #include "remote_objects.h"
 #include "zontara/app/editor/patch_view.h"
 #include "zontara/app/shell/document_manager.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/app/shell/zontara_app.h"
 #include "zontara/app/shell/zontara_doc.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/channel.h"
 #include "zontara/core/patch_data.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace ztr::remote {
 

@@ -18,6 +18,9 @@
 #include "platform/guid.h"
 #include "remote_gui.h"
 #include "remote_objects.h"
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace ztr::remote {
 

@@ -9,7 +9,10 @@
 #include "platform/local_server.h"
 #include "remote_bus.h"
 #include "remote_objects.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/core/manager_remote_control.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace ztr::remote {
 

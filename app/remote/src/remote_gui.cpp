@@ -4,6 +4,10 @@
 #include <QtCore/QMetaObject>
 #include <QtCore/QThread>
 
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
+
 namespace ztr::remote {
 
 bool IsGuiThread() {

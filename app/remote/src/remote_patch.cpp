@@ -7,10 +7,13 @@
 #include "zontara/app/editor/zontara_view.h"
 #include "zontara/app/shell/command_ids.h"
 #include "zontara/app/shell/main_frame.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/app/shell/zontara_app.h"
 #include "zontara/app/shell/zontara_doc.h"
 #include "zontara/core/patch_data.h"
 #include "zontara/core/view_notices.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace ztr::remote {
 

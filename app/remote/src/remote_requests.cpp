@@ -7,7 +7,10 @@
 #include "remote_gui.h"
 #include "zontara/app/editor/zontara_view.h"
 #include "zontara/app/shell/main_frame.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/app/shell/zontara_app.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace ztr::remote {
 

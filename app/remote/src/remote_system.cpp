@@ -5,9 +5,12 @@
 #include "remote_objects.h"
 #include "zontara/app/shell/document_manager.h"
 #include "zontara/app/shell/main_frame.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/app/shell/zontara_app.h"
 #include "zontara/core/manager.h"
 #include "zontara/core/message_levels.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace ztr::remote {
 

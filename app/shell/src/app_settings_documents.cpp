@@ -5,6 +5,9 @@
 #include "platform/profile.h"
 #include "zontara/app/shell/app_settings.h"
 #include "zontara/app/shell/settings_keys.h"
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

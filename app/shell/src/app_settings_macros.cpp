@@ -8,7 +8,10 @@
 #include "platform/registry.h"
 #include "zontara/app/shell/app_settings.h"
 #include "zontara/app/shell/settings_keys.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/core/manager.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

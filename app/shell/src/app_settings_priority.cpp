@@ -1,8 +1,11 @@
 // The process priority class chosen in the options.
 #include "platform/thread.h"
 #include "zontara/app/shell/app_settings.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/core/manager.h"
 #include "zontara/core/message_levels.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

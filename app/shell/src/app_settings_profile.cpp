@@ -1,11 +1,18 @@
 // The values of the profile key that the application object itself keeps.
+#include <QtCore/QStandardPaths>
+
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "platform/profile.h"
 #include "zontara/app/editor/grid_snap.h"
 #include "zontara/app/shell/app_settings.h"
 #include "zontara/app/shell/settings_keys.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/core/manager.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 
@@ -25,6 +32,15 @@ std::string ColorEntry(int index) {
 
 CAppSettings::CAppSettings(std::string strProgramFolder)
     : m_strProgramFolder(std::move(strProgramFolder)) {}
+
+std::string CAppSettings::UserDataFolder() {
+    std::string strFolder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString() +
+        "/zontara/";
+    std::error_code error;
+    std::filesystem::create_directories(strFolder, error);
+    return strFolder;
+}
 
 BOOL CAppSettings::ReadRunningHidden() {
     return ReadFlag(kSectionSettings, kEntryRunningHidden, FALSE);

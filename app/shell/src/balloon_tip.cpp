@@ -16,6 +16,9 @@
 #include <algorithm>
 
 #include "zontara/app/editor/gdi_paint.h"
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

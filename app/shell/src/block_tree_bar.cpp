@@ -11,10 +11,13 @@
 #include "zontara/app/editor/zontara_view.h"
 #include "zontara/app/shell/block_tree_fill.h"
 #include "zontara/app/shell/block_tree_widget.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/block_type.h"
 #include "zontara/core/library_tree.h"
 #include "zontara/core/patch_macro.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

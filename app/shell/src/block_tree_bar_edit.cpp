@@ -6,10 +6,13 @@
 #include "platform/guid.h"
 #include "zontara/app/shell/block_tree_bar.h"
 #include "zontara/app/shell/block_tree_widget.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/core/block_type.h"
 #include "zontara/core/library_tree.h"
 #include "zontara/core/patch_macro.h"
 #include "zontara/core/personalisation_arrangement.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

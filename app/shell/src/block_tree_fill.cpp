@@ -3,9 +3,12 @@
 #include <QtWidgets/QTreeWidget>
 
 #include "zontara/app/shell/block_tree_images.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/core/block_type.h"
 #include "zontara/core/library.h"
 #include "zontara/core/patch_macro.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

@@ -3,6 +3,10 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
+
 namespace {
 
 constexpr int kSize = 16;

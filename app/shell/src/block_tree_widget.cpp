@@ -9,6 +9,9 @@
 #include <QtWidgets/QStyledItemDelegate>
 
 #include "zontara/app/shell/block_tree_bar.h"
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

@@ -11,8 +11,11 @@
 #include "zontara/app/editor/block_view.h"
 #include "zontara/app/editor/patch_view.h"
 #include "zontara/app/shell/block_tree_images.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/app/shell/tool_window_rect.h"
 #include "zontara/core/block_instance.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

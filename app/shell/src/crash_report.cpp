@@ -16,6 +16,10 @@
 
 #include <cxxabi.h>
 
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
+
 extern char** environ;
 
 namespace {

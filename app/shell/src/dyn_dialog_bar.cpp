@@ -4,6 +4,9 @@
 #include <QtWidgets/QMainWindow>
 
 #include "platform/profile.h"
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

@@ -2,6 +2,10 @@
 
 #include <atomic>
 
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
+
 namespace ztr {
 
 namespace {

@@ -68,7 +68,7 @@ constexpr CMenuItem kPatchEdit[] = {
     {kCmdEditDelete, "&Delete", "Del"},
     kSeparator,
     {kCmdEditSelectAll, "Select &All", "Ctrl+A"},
-    {kCmdSelectDependingBlocks, "Select D&epending Blocks", nullptr},
+    {kCmdSelectDependingBlocks, "Select D&epending Blocks", "Ctrl+D"},
     kSeparator,
     {kCmdPatchProtection, "Patch P&rotection...", nullptr},
     {kCmdOptions, "&Options...", nullptr},

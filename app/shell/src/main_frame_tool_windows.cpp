@@ -6,6 +6,8 @@
 #include <QtGui/QAction>
 #include <QtGui/QKeySequence>
 
+#include <algorithm>
+
 #include "zontara/app/dialogs/block_info_dialog.h"
 #include "zontara/app/editor/patch_view.h"
 #include "zontara/app/editor/zontara_view.h"
@@ -13,11 +15,16 @@
 #include "zontara/app/shell/blocks_list.h"
 #include "zontara/app/shell/command_ids.h"
 #include "zontara/app/shell/command_route.h"
+#include "zontara/app/shell/document_manager.h"
 #include "zontara/app/shell/main_frame.h"
 #include "zontara/app/shell/navigator.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/app/shell/zontara_app.h"
+#include "zontara/app/shell/zontara_doc.h"
 #include "zontara/core/library_tree.h"
 #include "zontara/core/manager.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 
@@ -100,7 +107,17 @@ void ShellToolWindows::ReloadBlockTree(CMainFrame& frame) {
 
 namespace {
 
-// The Options command's link of the frame's command chain: always offered.
+// Whether some open patch is locked: the settings a running patch depends on stay as they are.
+bool IsAnyDocumentLocked() {
+    CZontaraApp* pApp = CZontaraApp::Get();
+    if (pApp == nullptr)
+        return false;
+    const auto& documents = pApp->GetDocumentManager().GetDocuments();
+    return std::any_of(documents.begin(), documents.end(),
+                       [](const CZontaraDoc* pDocument) { return pDocument->IsPatchLocked(); });
+}
+
+// The Options command's link of the frame's command chain: offered while no patch is locked.
 class COptionsCommand final : public ICommandHandler {
 public:
     void SetFrame(CMainFrame* pFrame) { m_pFrame = pFrame; }
@@ -108,14 +125,16 @@ public:
         if (nCommand != kCmdOptions || m_pFrame == nullptr) {
             return false;
         }
-        ShellToolWindows::RunOptions(*m_pFrame);
+        if (!IsAnyDocumentLocked()) {
+            ShellToolWindows::RunOptions(*m_pFrame);
+        }
         return true;
     }
     bool GetCommandState(UINT nCommand, CCommandState& state) const override {
         if (nCommand != kCmdOptions || m_pFrame == nullptr) {
             return false;
         }
-        state.bEnabled = true;
+        state.bEnabled = !IsAnyDocumentLocked();
         return true;
     }
 

@@ -9,7 +9,10 @@
 
 #include "zontara/app/editor/patch_view.h"
 #include "zontara/app/editor/zontara_view.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/app/shell/tool_window_rect.h"
+
+ZTR_SOURCE_VERSION()
 
 // The drawing: the patch scaled to fill it, and the frame of the visible part.
 class CEyeBirdView : public QWidget {

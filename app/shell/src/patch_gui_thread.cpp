@@ -2,8 +2,11 @@
 
 #include "platform/sync.h"
 #include "platform/window_message.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/core/editor_link.h"
 #include "zontara/core/patch_data.h"
+
+ZTR_SOURCE_VERSION()
 
 CPatchGUIThread* CPatchGUIThread::Create() {
     auto* pThread = new CPatchGUIThread;

@@ -4,6 +4,10 @@
 #include <cstring>
 #include <memory>
 
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
+
 namespace {
 
 constexpr std::size_t kMaxLine = 1024;

@@ -7,6 +7,10 @@
 #include <QtGui/QPainter>
 #include <QtGui/QScreen>
 
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
+
 namespace {
 
 CStartupSplash* g_pSplash = nullptr;

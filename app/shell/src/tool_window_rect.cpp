@@ -5,6 +5,9 @@
 #include <QtWidgets/QWidget>
 
 #include "platform/profile.h"
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 QRect ToolWindowRect::Read(const char* pszSection) {
     return QRect(static_cast<int>(ztr::GetProfileInt(pszSection, "posX", -1)),

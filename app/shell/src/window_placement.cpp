@@ -2,6 +2,10 @@
 
 #include <cstdio>
 
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
+
 std::string CWindowPlacement::Format() const {
     char text[160];
     std::snprintf(text, sizeof(text), "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d", flags, showCmd, minX, minY,

@@ -98,10 +98,12 @@ CShellCommandInfo CZontaraApp::ParseShellCommand(const std::vector<std::string>&
             // Every other switch is the program's own or unknown: not the class library's.
             continue;
         }
-        // The first plain argument is the file; the printer, driver and port that may follow
-        // it are not kept, since nothing is printed here.
+        // The first plain argument is the file; the printer may follow it (its driver and port
+        // are the system's business).
         if (info.strFileName.empty()) {
             info.strFileName = arg;
+        } else if (info.strPrinterName.empty()) {
+            info.strPrinterName = arg;
         }
     }
     if (!info.strFileName.empty() && info.nShellCommand == CShellCommandInfo::FileNew) {

@@ -42,6 +42,7 @@ bool CZontaraApp::CreateMainFrame() {
     m_pCloseFilter = std::make_unique<CMainFrameCloseFilter>(
         [this](QCloseEvent* pEvent) { return OnMainFrameClose(pEvent); });
     pFrame->installEventFilter(m_pCloseFilter.get());
+    ListenForSessionEnd();
     ListenForOtherInstances();
     return true;
 }

@@ -1,5 +1,11 @@
 // Leaving the user's session (log off, shut down, reboot) when a block asked for it. The system is
-// asked by the session leaver that the program installs; without one the request is refused.
+// asked by the session leaver that the program installs; without one the request is refused. And
+// the desktop's session ending while the program runs.
+#include <QtGui/QGuiApplication>
+#include <QtGui/QSessionManager>
+
+#include "zontara/app/shell/document_manager.h"
+#include "zontara/app/shell/main_frame.h"
 #include "zontara/app/shell/source_version.h"
 #include "zontara/app/shell/zontara_app.h"
 #include "zontara/core/manager.h"
@@ -20,6 +26,27 @@ void CZontaraApp::QuitWindows(UINT nFlags) {
     }
     Report("QuitWindows reports an error calling ExitWindowsEx(): " + strError + "\n",
            MESSAGE_LEVEL_ERROR);
+}
+
+bool CZontaraApp::QueryEndSession() {
+    const bool bDocumentsAgree = m_pDocuments->SaveAllModified();
+    // A run that was told to end by itself never holds the desktop up.
+    return bDocumentsAgree || IsAutoQuit();
+}
+
+void CZontaraApp::ListenForSessionEnd() {
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, m_pMainFrame.data(),
+                     [this](QSessionManager& manager) {
+                         // Without leave to talk to the user nothing can be asked.
+                         if (!manager.allowsInteraction()) {
+                             return;
+                         }
+                         const bool bMayEnd = QueryEndSession();
+                         manager.release();
+                         if (!bMayEnd) {
+                             manager.cancel();
+                         }
+                     });
 }
 
 void CZontaraApp::SetQuitRequest(DWORD dwFlags) {

@@ -21,7 +21,10 @@
 
 #include "platform/file_descriptor.h"
 #include "zontara/app/shell/long_gui_work.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/app/shell/zontara_app.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

@@ -22,7 +22,10 @@
 
 #include "platform/registry.h"
 #include "zontara/app/shell/main_frame.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/app/shell/zontara_app.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace {
 

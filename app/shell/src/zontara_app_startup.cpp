@@ -78,7 +78,7 @@ CZontaraApp::CZontaraApp(std::vector<std::string> args)
     : m_args(std::move(args)),
       m_strProgramPath(ProgramPath()),
       m_pManager(std::make_unique<CManager>()),
-      m_settings(FolderOf(m_strProgramPath)),
+      m_settings(CAppSettings::UserDataFolder()),
       m_pDocuments(std::make_unique<CDocumentManager>(*this)) {
     g_pApp = this;
 }
@@ -249,7 +249,8 @@ BOOL CZontaraApp::ProcessShellCommand() {
             return TRUE;
         case CShellCommandInfo::FilePrint:
         case CShellCommandInfo::FilePrintTo:
-            // Nothing can be printed here; like a printing run, the program ends at once.
+            // A printing run ends once the file is printed.
+            PrintShellFile();
             return FALSE;
         case CShellCommandInfo::AppUnregister:
             UnregisterShellFileTypes();

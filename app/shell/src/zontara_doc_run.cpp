@@ -16,11 +16,14 @@
 #include "zontara/app/shell/document_manager.h"
 #include "zontara/app/shell/main_frame.h"
 #include "zontara/app/shell/patch_gui_thread.h"
+#include "zontara/app/shell/source_version.h"
 #include "zontara/app/shell/zontara_doc.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/message_levels.h"
 #include "zontara/core/patch_data.h"
 #include "zontara/core/scheduler.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-// Control identifiers: the sequence handed out, the wrap, the remapping of a reused identifier,
+// Control identifiers: the sequence handed out, the wrap past identifiers still held,
 // release, and the changers of a patch taking and giving back theirs.
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace {
 
 using changertest::ChangerTest;
 
-TEST(CtrlIDServer, HandsOutFrom1001AndWrapsBefore32767) {
+TEST(CtrlIDServer, HandsOutFrom1001AndWrapsBefore32767PastLiveIdentifiers) {
     CtrlIDServer server;
     CObjectView first;
     CObjectView second;
@@ -31,10 +31,12 @@ TEST(CtrlIDServer, HandsOutFrom1001AndWrapsBefore32767) {
     }
     EXPECT_EQ(nLast, 32766u);
     EXPECT_EQ(server.NewID(&other), 1000u);
+    // 1001 and 1002 still name their first owners: the newer control gets the next free one.
     CObjectView newer;
-    EXPECT_EQ(server.NewID(&newer), 1001u);
-    // The first owner of 1001 still lives: the identifier now names the newer one.
-    EXPECT_EQ(server.Lookup(1001), &newer);
+    EXPECT_EQ(server.NewID(&newer), 1003u);
+    EXPECT_EQ(server.Lookup(1001), &first);
+    EXPECT_EQ(server.Lookup(1002), &second);
+    EXPECT_EQ(server.Lookup(1003), &newer);
 }
 
 TEST(CtrlIDServer, ReleaseAnswersWhetherTheIdentifierWasMapped) {

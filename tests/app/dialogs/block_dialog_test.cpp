@@ -5,14 +5,18 @@
 // a load.
 #include <gtest/gtest.h>
 
+#include <QtGui/QFontMetrics>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTreeWidget>
+#include <QtWidgets/QTreeWidgetItemIterator>
 
 #include <algorithm>
 #include <memory>
@@ -124,6 +128,50 @@ TEST_F(BlockDialogTest, TypedIntegersWaitForApplyAndAreCheckedAgainstTheTruncate
         EXPECT_EQ(qobject_cast<QLineEdit*>(pGrid->GetEditor(kEverythingCount))->text(),
                   c.accepted ? QString::fromLatin1(c.text) : QStringLiteral("5"));
     }
+}
+
+TEST_F(BlockDialogTest, OpensAsLargeAsItsNamesNeedAndItsColumnsResize) {
+    CZontaraDoc* pDocument = OpenPatch({CLSID_DialogEverything});
+    ASSERT_NE(pDocument, nullptr);
+    CBlockView* pBlock = BlockOf(*pDocument, 0);
+    CBlockDlg* pDialog = OpenParams(*pDocument, pBlock);
+    ASSERT_NE(pDialog, nullptr);
+    QTreeWidget* pTree = pDialog->GetGrid()->GetTree();
+    pDialog->GetGrid()->ExpandParams(TRUE);
+    pDialog->GetGrid()->ExpandExtended(TRUE);
+    pDialog->GetGrid()->ExpandExported(TRUE);
+    QApplication::processEvents();
+
+    // Every name is shown whole: its text fits the room its row gives it.
+    const QFontMetrics metrics(pTree->font());
+    int nItems = 0;
+    for (QTreeWidgetItemIterator it(pTree); *it != nullptr; ++it, ++nItems) {
+        const QRect room = pTree->visualItemRect(*it);
+        ASSERT_FALSE(room.isEmpty()) << (*it)->text(0).toStdString();
+        const int nTextRight = room.left() + metrics.horizontalAdvance((*it)->text(0));
+        EXPECT_LE(nTextRight, pTree->columnWidth(0)) << (*it)->text(0).toStdString();
+    }
+    EXPECT_GT(nItems, 10);
+    // The window holds the names and an editor beside them.
+    EXPECT_GE(pTree->viewport()->width(), pTree->columnWidth(0) + 100);
+    EXPECT_GT(pDialog->GetWindow()->width(), CBlockDlg::kMinTrackWidth);
+
+    // The border between names and values moves, and a larger window widens the values.
+    QHeaderView* pHeader = pTree->header();
+    EXPECT_FALSE(pHeader->isHidden());
+    pHeader->resizeSection(0, pTree->columnWidth(0) + 40);
+    const int nNames = pTree->columnWidth(0);
+    const int nValues = pTree->columnWidth(1);
+    pDialog->GetWindow()->resize(pDialog->GetWindow()->width() + 200,
+                                 pDialog->GetWindow()->height());
+    QApplication::processEvents();
+    EXPECT_EQ(pTree->columnWidth(0), nNames);
+    EXPECT_GT(pTree->columnWidth(1), nValues);
+
+    // Editing a value turns Apply on.
+    ASSERT_FALSE(pDialog->GetApplyButton()->isEnabled());
+    TypeInto(pDialog->GetGrid()->GetEditor(kEverythingCount), QStringLiteral("7"));
+    EXPECT_TRUE(pDialog->GetApplyButton()->isEnabled());
 }
 
 TEST_F(BlockDialogTest, DoublesAndStringsAreReadWholeInTheCLocale) {
@@ -468,13 +516,13 @@ TEST_F(BlockDialogTest, TheDialogComesBackWhereItWasAfterASaveAndALoad) {
     ASSERT_NE(pDocument, nullptr);
     CBlockView* pBlock = BlockOf(*pDocument, 0);
     CBlockDlg* pDialog = OpenParams(*pDocument, pBlock);
-    // First opened at the block's corner, at its smallest size.
+    // First opened at the block's corner, as large as its names need (more than its smallest).
     POINT corner{pBlock->GetBoundingRect().left, pBlock->GetBoundingRect().top};
     pBlock->LPtoDPPoint(corner);
     EXPECT_EQ(pDialog->GetWindow()->pos(),
               pDocument->GetView()->mapToGlobal(QPoint(corner.x, corner.y)));
-    EXPECT_EQ(pDialog->GetWindow()->size(),
-              QSize(CBlockDlg::kMinTrackWidth, CBlockDlg::kMinTrackHeight));
+    EXPECT_GT(pDialog->GetWindow()->width(), CBlockDlg::kMinTrackWidth);
+    EXPECT_GE(pDialog->GetWindow()->height(), CBlockDlg::kMinTrackHeight);
     pDialog->GetWindow()->move(120, 90);
     pDialog->GetWindow()->resize(300, 330);
     pDialog->GetTabs()->setCurrentIndex(pDialog->GetTabIndex(3));

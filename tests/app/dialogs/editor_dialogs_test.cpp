@@ -36,6 +36,7 @@
 #include "zontara/app/editor/label_view.h"
 #include "zontara/app/editor/patch_file.h"
 #include "zontara/app/editor/patch_view.h"
+#include "zontara/app/editor/slider_changer_view.h"
 #include "zontara/app/editor/zontara_view.h"
 #include "zontara/app/shell/command_ids.h"
 #include "zontara/app/shell/startup_splash.h"
@@ -189,6 +190,31 @@ TEST_F(EditorDialogTest, SetBoundsGivesTheEditControlItsNewInterval) {
     EXPECT_EQ(pEdit->GetHigh(), 12.0);
     EXPECT_EQ(pEdit->GetStep(), 2.0);
     EXPECT_TRUE(m_pDocument->IsModified());
+}
+
+TEST_F(EditorDialogTest, UndoingSetBoundsGivesTheSliderItsPositionsBack) {
+    auto* pSlider = Add<CSliderParamChangerView>(RECT{300, 20, 420, 44});
+    pSlider->CreateControl(m_pDocument->GetView());
+    const auto setBounds = [&](const char* pszLow, const char* pszHigh, const char* pszStep) {
+        OnNextDialog([=](QDialog& dialog) {
+            SetText(dialog, CPChangerBoundsDlg::kLowId, pszLow);
+            SetText(dialog, CPChangerBoundsDlg::kHighId, pszHigh);
+            SetText(dialog, CPChangerBoundsDlg::kStepId, pszStep);
+            dialog.accept();
+        });
+        EXPECT_TRUE(RunCommand(*m_pDocument, pSlider, kCmdSetBounds));
+    };
+    setBounds("0", "10", "1");
+    ASSERT_EQ(pSlider->GetRangeMax(), 10);
+    setBounds("0", "100", "5");
+    ASSERT_EQ(pSlider->GetRangeMax(), 20);
+
+    ASSERT_TRUE(m_pDocument->GetView()->OnCommand(kCmdEditUndo));
+    EXPECT_EQ(pSlider->GetHigh(), 10.0);
+    EXPECT_EQ(pSlider->GetStep(), 1.0);
+    EXPECT_EQ(pSlider->GetRangeMax(), 10);
+    ASSERT_TRUE(m_pDocument->GetView()->OnCommand(kCmdEditRedo));
+    EXPECT_EQ(pSlider->GetRangeMax(), 20);
 }
 
 TEST_F(EditorDialogTest, TextsChangeOnThePatchAsTheyAreTypedAndCancelPutsThemBack) {

@@ -2,11 +2,15 @@
 // information, Help, Save All, Reload Libraries, printing, and a warning that names a block.
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
+#include <QtPrintSupport/QPrinterInfo>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTextBrowser>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "main_window_support.h"
 #include "zontara/app/dialogs/about_box.h"
@@ -95,6 +99,35 @@ TEST(MainWindowServices, AboutShowsTheVersionAndOnceTheBuildInfo) {
     const std::size_t nAt = strInfo.find(strLine);
     ASSERT_NE(nAt, std::string::npos) << strInfo;
     EXPECT_EQ(strInfo.find(strLine, nAt + 1), std::string::npos);
+
+    // Every source file of the program has its line: those of the rooms here, those of the
+    // program's own start-up in the program itself.
+    namespace fs = std::filesystem;
+    const fs::path appDir = ZTR_APP_SOURCE_DIR;
+    std::ifstream program(ZTR_ZONTARA_PATH, std::ios::binary);
+    const std::string strProgram{std::istreambuf_iterator<char>(program), {}};
+    ASSERT_FALSE(strProgram.empty());
+    int nSources = 0;
+    for (const fs::directory_entry& room : fs::directory_iterator(appDir)) {
+        const bool bMain = room.path().filename() == "main";
+        const fs::path sources = bMain ? room.path() : room.path() / "src";
+        if (!fs::is_directory(sources))
+            continue;
+        for (const fs::directory_entry& source : fs::directory_iterator(sources)) {
+            if (source.path().extension() != ".cpp")
+                continue;
+            ++nSources;
+            if (bMain) {
+                const std::string strTail = "app/main/" + source.path().filename().string() + '\0';
+                EXPECT_NE(strProgram.find(strTail), std::string::npos) << source.path();
+            } else {
+                EXPECT_NE(strInfo.find("\n" + source.path().filename().string() + "\t"),
+                          std::string::npos)
+                    << source.path();
+            }
+        }
+    }
+    EXPECT_GT(nSources, 100);
 }
 
 TEST(MainWindowServices, HelpOpensTheReadmeWithTheDesktopsViewer) {
@@ -175,6 +208,26 @@ TEST(MainWindowServices, PrintWritesThePatchToAPdf) {
     const std::filesystem::path pdf = run.folder() / "lists.pdf";
     ASSERT_TRUE(std::filesystem::exists(pdf));
     EXPECT_GT(std::filesystem::file_size(pdf), 500u);
+}
+
+TEST(MainWindowServices, TheFileTypesPrintCommandsPrintThePatchAndEnd) {
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "a printer is installed: the pages would go to it";
+    const std::string example = mwtest::Example("lists.ztr");
+    const std::vector<std::string> commands[] = {
+        {"/p", example},
+        {"/pt", example, "No Such Printer", "driver", "port"},
+    };
+    for (const std::vector<std::string>& args : commands) {
+        SCOPED_TRACE(args.front());
+        ProgramRun run(args);
+        // A printing run does not go on once the file is printed.
+        EXPECT_FALSE(run.Start());
+        const std::filesystem::path pdf = run.folder() / "lists.pdf";
+        ASSERT_TRUE(std::filesystem::exists(pdf));
+        EXPECT_GT(std::filesystem::file_size(pdf), 500u);
+        EXPECT_TRUE(run.app().GetDocumentManager().GetDocuments().empty());
+    }
 }
 
 }  // namespace

@@ -2,15 +2,20 @@
 // that clears every setting, and a missing kernel library.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "platform/profile.h"
+#include "platform/registry.h"
 #include "platform/thread.h"
 #include "startup_test_support.h"
 #include "zontara/app/shell/document_manager.h"
 #include "zontara/app/shell/main_frame.h"
 #include "zontara/app/shell/settings_keys.h"
 #include "zontara/app/shell/zontara_doc.h"
+#include "zontara/core/manager.h"
+#include "zontara/core/message_output.h"
 
 namespace startuptest {
 namespace {
@@ -202,6 +207,28 @@ TEST_F(StartupSettingsTest, AMissingKernelLibraryEndsStartUpBeforeAnyWindow) {
     EXPECT_EQ(app.GetKernelLibrary(), nullptr);
     EXPECT_EQ(app.GetMainFrame(), nullptr);
     EXPECT_TRUE(app.GetDocumentManager().GetDocuments().empty());
+}
+
+TEST_F(StartupSettingsTest, TheLogAndTheGlobalMacrosDefaultToTheUsersDataFolder) {
+    const std::string strDataHome = TempPath("data home");
+    const char* pszSaved = std::getenv("XDG_DATA_HOME");
+    const std::string strSaved = pszSaved != nullptr ? pszSaved : "";
+    ::setenv("XDG_DATA_HOME", strDataHome.c_str(), 1);
+    // No machine-wide folder set by an earlier run.
+    RegDeleteTree(HKEY_LOCAL_MACHINE, kMachineKeyPath);
+    {
+        AppRun run;
+        ASSERT_TRUE(run.Start());
+        CManager& manager = *run.app().GetManager();
+        const std::string strFolder = strDataHome + "/zontara/";
+        EXPECT_EQ(manager.GetMessageOutput().GetLogFileName(), strFolder + "ZtrMsgLog.txt");
+        EXPECT_EQ(manager.GetGlobalMacroFolder(), strFolder + "Macros");
+        EXPECT_TRUE(std::filesystem::is_directory(strFolder));
+    }
+    if (pszSaved != nullptr)
+        ::setenv("XDG_DATA_HOME", strSaved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace

@@ -47,6 +47,10 @@ public:
     void ExpandExported(BOOL bExpand);
     int GetColumn() const;
     void SetColumn(int nColumn);
+    // The width of the name column that shows every name whole.
+    int GetNameColumnWidth() const;
+    // Room for every name, an editor of a useful width and the expanded rows.
+    QSize sizeHint() const override;
     void SelectParamsRoot();
     void SelectExportedRoot();
     void SelectLabelItem();

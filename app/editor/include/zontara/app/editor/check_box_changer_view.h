@@ -41,6 +41,7 @@ public:
     // Unlocked: disabled and checked (the design look).
     void OnLockChanged(BOOL bLocked) override;
     std::string GetDescription(POINT point) override;
+    BOOL ShowContextMenu(POINT point) override;
 
     // ---- The changer's value flow.
     // Boolean parameters and those without a value (commands); the interval plays no part.

@@ -56,6 +56,7 @@ public:
     // items. Unlocked: the design text, an empty list.
     void OnLockChanged(BOOL bLocked) override;
     std::string GetDescription(POINT point) override;
+    BOOL ShowContextMenu(POINT point) override;
 
     // ---- The changer's value flow.
     // String parameters are refused; otherwise the changer's rule.

@@ -69,6 +69,7 @@ public:
     void DrawScaled(QPainter& dc) override;
     void OnLockChanged(BOOL bLocked) override;
     std::string GetDescription(POINT point) override;
+    BOOL ShowContextMenu(POINT point) override;
 
     // ---- The changer's value flow: the type stays "none", the interval is not used.
     void UpdateFromParam() override {}

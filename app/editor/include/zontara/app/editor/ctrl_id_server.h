@@ -21,9 +21,9 @@ public:
     CtrlIDServer(const CtrlIDServer&) = delete;
     CtrlIDServer& operator=(const CtrlIDServer&) = delete;
 
-    // The next identifier (1001, 1002, ..., 32766, then 1000, 1001, ... again), mapped to the
-    // owner. An identifier reused after the wrap while its first owner still lives is mapped to
-    // the new owner.
+    // The next free identifier (1001, 1002, ..., 32766, then 1000, 1001, ... again), mapped to
+    // the owner: after the wrap, identifiers that live controls still hold are passed over. 0
+    // when every identifier is taken.
     UINT NewID(CObjectView* pOwner);
     // The owner, or nullptr when the identifier is not mapped.
     CObjectView* Lookup(UINT nID) const;

@@ -46,6 +46,7 @@ public:
     // the design text again and drops a pending text.
     void OnLockChanged(BOOL bLocked) override;
     std::string GetDescription(POINT point) override;
+    BOOL ShowContextMenu(POINT point) override;
     void Draw(QPainter& dc) override;
     void DrawScaled(QPainter& dc) override;
 

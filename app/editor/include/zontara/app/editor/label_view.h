@@ -32,6 +32,7 @@ public:
     void SetRect(const RECT& rect, BOOL bRepaint) override;
     void MoveBy(SIZE offset, BOOL bKeepLinks) override;
     void Detach() override;
+    void OnLockChanged(BOOL bLocked) override;
     void Draw(QPainter& dc) override;
     void DrawScaled(QPainter& dc) override;
     std::string GetDescription(POINT point) override;
@@ -52,7 +53,7 @@ public:
 
 private:
     void ApplyFont();
-    void ApplyTextColor();
+    void ApplyColours();
     void MoveControl();
     void DestroyControl();
 

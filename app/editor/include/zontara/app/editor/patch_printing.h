@@ -13,5 +13,8 @@ namespace ztr {
 bool PrintPatchWithDialog(CZontaraView& view, QWidget* pParent);
 // Prints every page of the plan on the printer as it is set up; false when it could not start.
 bool PrintPatch(CZontaraView& view, QPrinter& printer);
+// Sends the printer's output to a PDF named after the patch in the current folder, as a run
+// without a printer does.
+void ProposePdfOutput(const CZontaraView& view, QPrinter& printer);
 
 }  // namespace ztr

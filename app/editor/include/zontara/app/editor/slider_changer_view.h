@@ -37,6 +37,7 @@ public:
     // puts the thumb back to the start.
     void OnLockChanged(BOOL bLocked) override;
     std::string GetDescription(POINT point) override;
+    BOOL ShowContextMenu(POINT point) override;
     void Draw(QPainter& dc) override;
 
     // ---- The value flow.

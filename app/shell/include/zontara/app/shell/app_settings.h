@@ -32,8 +32,13 @@ public:
     static constexpr int kMinPriorityClass = 0;  // idle
     static constexpr int kMaxPriorityClass = 3;  // real-time
 
-    // strProgramFolder: the folder of the program's file, ending with '/'.
+    // strProgramFolder: the folder the log file and the global macros default to, ending with
+    // '/'; the program gives its user data folder (UserDataFolder).
     explicit CAppSettings(std::string strProgramFolder);
+
+    // The user's data folder of the program (zontara in the XDG data home), ending with '/';
+    // made when it is missing. The program's own folder may be read-only or a build tree.
+    static std::string UserDataFolder();
 
     const std::string& GetProgramFolder() const { return m_strProgramFolder; }
 

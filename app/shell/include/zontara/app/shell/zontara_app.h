@@ -59,6 +59,8 @@ struct CShellCommandInfo {
     };
     EShellCommand nShellCommand = FileNew;
     std::string strFileName;
+    // The printer FilePrintTo names; empty for the default one.
+    std::string strPrinterName;
     BOOL bShowSplash = TRUE;
     BOOL bRunEmbedded = FALSE;
     BOOL bRunAutomated = FALSE;
@@ -154,6 +156,9 @@ public:
 
     // Without one, a request to leave the session is refused with a message.
     void SetSessionLeaver(SessionLeaver leaver) { m_sessionLeaver = std::move(leaver); }
+    // The desktop's session is ending: every document is asked (each may save); whether the
+    // session may end. Under AutoQuit it may, whatever the documents answered.
+    bool QueryEndSession();
 
     // ---- Fonts --------------------------------------------------------------------------------
 
@@ -279,9 +284,13 @@ private:
     // A file named at start-up or by a later instance that cannot be opened: the reason in a
     // message box, or on standard error when nobody would see one.
     void ReportOpenFailure(const std::string& strPath);
+    // The file of the shell command printed without a question, then closed.
+    void PrintShellFile();
 
     // The main frame's close: the documents are asked first, and an accepted close ends the run.
     bool OnMainFrameClose(QCloseEvent* pEvent);
+    // The desktop's request to save before the session ends goes to QueryEndSession.
+    void ListenForSessionEnd();
     void OnOtherInstanceConnected();
     // The block a message named (its manager cookie) is selected in its patch.
     void SelectReportingBlock(DWORD_PTR dwCookie);
