@@ -13,7 +13,6 @@
 #include "sound_clsids.h"
 #include "zontara/app/editor/block_view.h"
 #include "zontara/app/editor/patch_view.h"
-#include "zontara/core/block_instance.h"
 #include "zontara/core/patch_data.h"
 
 namespace examplestest {
@@ -50,7 +49,8 @@ void RunUntilWritten(CPatchView& view, CBlockView* reader, int play, const std::
     ASSERT_TRUE(pData->Initialize(FALSE));
     view.OnLock();
     ASSERT_TRUE(pData->Start());
-    EXPECT_EQ(reader->GetBlockInstance()->SetParam(play, CParamValue(1)), S_OK);
+    // As the block dialog does: the command reaches the block on its scheduler's thread.
+    reader->SetParam(play, CParamValue(1));
     const bool written = WaitUntil([&] {
         std::error_code ec;
         return std::filesystem::file_size(out, ec) >= kWaveHeader + bytes;
