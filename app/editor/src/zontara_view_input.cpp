@@ -384,6 +384,14 @@ CBlockView* CZontaraView::InsertBlockAt(CBlockType* pBlockType, POINT point) {
     return pBlock;
 }
 
+CBlockView* CZontaraView::InsertBlockCascade(CBlockType* pBlockType, const std::string& strPath) {
+    if (m_pPatchView == nullptr || m_pPatchView->IsLocked() || pBlockType == nullptr)
+        return nullptr;
+    CBlockView* pBlock = m_pPatchView->InsertBlockCascade(pBlockType, strPath);
+    RefreshPatch();
+    return pBlock;
+}
+
 CBlockView* CZontaraView::InsertBlockAt(const GUID& clsid, POINT point) {
     CManager* pManager = CPatchView::GetApplicationManager();
     CLibraryTree* pTree = pManager != nullptr ? pManager->GetLibraryTree() : nullptr;
