@@ -413,23 +413,30 @@ bool CarriesInsertable(const QMimeData& data) {
     return data.hasFormat(CZontaraView::kBlockMimeType) || data.hasFormat(kMacroMimeType);
 }
 
+// A patch takes a copy of what the block tree drags, whatever the drag proposes: the tree takes out
+// an item that was moved away.
+void AcceptAsCopy(QDropEvent* pEvent) {
+    pEvent->setDropAction(Qt::CopyAction);
+    pEvent->accept();
+}
+
 }  // namespace
 
 void CZontaraView::dragEnterEvent(QDragEnterEvent* pEvent) {
     if (CarriesInsertable(*pEvent->mimeData()) && m_pPatchView != nullptr &&
         !m_pPatchView->IsLocked()) {
-        pEvent->acceptProposedAction();
+        AcceptAsCopy(pEvent);
     }
 }
 
 void CZontaraView::dragMoveEvent(QDragMoveEvent* pEvent) {
     if (CarriesInsertable(*pEvent->mimeData()))
-        pEvent->acceptProposedAction();
+        AcceptAsCopy(pEvent);
 }
 
 void CZontaraView::dropEvent(QDropEvent* pEvent) {
     if (InsertDropped(*pEvent->mimeData(), pEvent->position().toPoint()))
-        pEvent->acceptProposedAction();
+        AcceptAsCopy(pEvent);
 }
 
 bool CZontaraView::InsertDropped(const QMimeData& data, const QPoint& point) {

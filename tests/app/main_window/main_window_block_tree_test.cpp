@@ -138,3 +138,54 @@ TEST(MainWindowBlockTree, EveryInsertionMarksTheDocumentRecordsAddBlockAndShowsT
 }
 
 }  // namespace
+
+int CountItems(const QTreeWidget& tree) {
+    int n = 0;
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(&tree)); *it != nullptr; ++it)
+        ++n;
+    return n;
+}
+
+TEST(MainWindowBlockTree, ABlockDroppedIntoThePatchIsACopyAndStaysInTheTree) {
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    CMainFrame& frame = run.frame();
+    CTreeDlgBar& bar = TreeBar(frame);
+    if (!bar.isVisible()) {
+        ASSERT_TRUE(Trigger(frame, kBarBlockTree));
+    }
+    CZontaraDoc* pDocument = run.ActiveDocument();
+    ASSERT_NE(pDocument, nullptr);
+    QTreeWidgetItem* pItem = SelectBlockType(bar, CLSID_GenericInputSwitch);
+    ASSERT_NE(pItem, nullptr);
+    const std::string strPath = CTreeDlgBar::ItemPath(pItem);
+    CBlockTreeWidget* pTree = bar.GetTree();
+    const int nItems = CountItems(*pTree);
+
+    // Shift proposes a move; the patch window takes a copy all the same, so the tree, which
+    // takes out what was moved away, keeps its item.
+    std::unique_ptr<QMimeData> data(bar.MakeDragData(pItem));
+    CZontaraView* pView = pDocument->GetView();
+    const QPoint at = pView->rect().center();
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(at, actions, data.get(), Qt::LeftButton, Qt::ShiftModifier);
+    ASSERT_EQ(enter.proposedAction(), Qt::MoveAction);
+    QApplication::sendEvent(pView, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+    QDragMoveEvent move(at, actions, data.get(), Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(pView, &move);
+    EXPECT_TRUE(move.isAccepted());
+    EXPECT_EQ(move.dropAction(), Qt::CopyAction);
+    QDropEvent drop(QPointF(at), actions, data.get(), Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(pView, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+    mwtest::Pump();
+    // A plain drag out of the tree proposes a copy in the first place.
+    EXPECT_EQ(pTree->defaultDropAction(), Qt::CopyAction);
+
+    EXPECT_EQ(pDocument->GetPatchView()->GetObjects().size(), 1u);
+    EXPECT_NE(bar.FindItem(strPath), nullptr);
+    EXPECT_EQ(CountItems(*pTree), nItems);
+}
