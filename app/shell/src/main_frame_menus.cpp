@@ -8,6 +8,7 @@
 
 #include <span>
 
+#include "zontara/app/shell/alt_accelerators.h"
 #include "zontara/app/shell/command_icons.h"
 #include "zontara/app/shell/command_ids.h"
 #include "zontara/app/shell/main_frame.h"
@@ -206,6 +207,8 @@ bool IsCheckable(UINT nCommand) {
 }  // namespace
 
 void CMainFrame::CreateMenus() {
+    m_pAltAccelerators = new CAltAccelerators(
+        *this, [this](QAction* pAction) { ExecuteCommand(pAction->data().toUInt()); });
     auto build = [this](std::span<const CMenuTable> tables, std::vector<QMenu*>& menus) {
         for (const CMenuTable& table : tables) {
             auto* pMenu = new QMenu(QString::fromUtf8(table.pszTitle), this);
@@ -222,6 +225,7 @@ void CMainFrame::CreateMenus() {
                 }
                 if (item.pszShortcut != nullptr) {
                     pAction->setShortcut(QKeySequence(QString::fromUtf8(item.pszShortcut)));
+                    m_pAltAccelerators->Add(pAction);
                 }
                 pMenu->addAction(pAction);
             }

@@ -29,6 +29,7 @@
 #include "zontara/app/shell/main_frame_host.h"
 #include "zontara/app/shell/window_placement.h"
 
+class CAltAccelerators;
 class CDynDialogBar;
 class CMessageBar;
 class QMdiArea;
@@ -196,6 +197,7 @@ private:
     QMenu* m_pTrayMenu = nullptr;
     QMenu* m_pViewMenu = nullptr;
     std::map<UINT, QAction*> m_commands;
+    CAltAccelerators* m_pAltAccelerators = nullptr;
     std::vector<ICommandHandler*> m_handlers;
     std::vector<QMenu*> m_frameMenus;
     std::vector<QMenu*> m_patchMenus;
