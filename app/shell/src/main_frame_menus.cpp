@@ -13,6 +13,7 @@
 #include "zontara/app/shell/command_ids.h"
 #include "zontara/app/shell/main_frame.h"
 #include "zontara/app/shell/source_version.h"
+#include "zontara/app/shell/window_list_menu.h"
 
 ZTR_SOURCE_VERSION()
 
@@ -31,6 +32,11 @@ struct CMenuTable {
 };
 
 constexpr CMenuItem kSeparator{0, nullptr, nullptr};
+// The recent-file list's places; their texts follow the list.
+constexpr CMenuItem kRecentFile1{kCmdFileMru1, "Recent File", nullptr};
+constexpr CMenuItem kRecentFile2{kCmdFileMru1 + 1, "Recent File", nullptr};
+constexpr CMenuItem kRecentFile3{kCmdFileMru1 + 2, "Recent File", nullptr};
+constexpr CMenuItem kRecentFile4{kCmdFileMru1 + 3, "Recent File", nullptr};
 
 constexpr CMenuItem kFrameFile[] = {
     {kCmdFileNew, "&New", "Ctrl+N"},
@@ -39,6 +45,11 @@ constexpr CMenuItem kFrameFile[] = {
     {kCmdFileSaveAll, "Save A&ll", nullptr},
     kSeparator,
     {kCmdReloadLibraries, "&Reload Libraries", nullptr},
+    kSeparator,
+    kRecentFile1,
+    kRecentFile2,
+    kRecentFile3,
+    kRecentFile4,
     kSeparator,
     {kCmdAppExit, "E&xit", nullptr},
 };
@@ -55,6 +66,11 @@ constexpr CMenuItem kPatchFile[] = {
     {kCmdFilePrint, "&Print...", "Ctrl+P"},
     kSeparator,
     {kCmdReloadLibraries, "&Reload Libraries", nullptr},
+    kSeparator,
+    kRecentFile1,
+    kRecentFile2,
+    kRecentFile3,
+    kRecentFile4,
     kSeparator,
     {kCmdAppExit, "E&xit", nullptr},
 };
@@ -157,7 +173,8 @@ constexpr CMenuTable kFrameMenu[] = {
     {"&Help", kHelp},
 };
 
-// "&View" is the third menu: a right click on a bar pops it up.
+// "&View" is the third menu: a right click on a bar pops it up. "&Window", the eighth, lists the
+// open patch windows.
 constexpr CMenuTable kPatchMenu[] = {
     {"&File", kPatchFile},     {"&Edit", kPatchEdit},     {"&View", kView},
     {"&Patch", kPatchRun},     {"&Tools", kPatchTools},   {"&Block", kPatchBlock},
@@ -243,6 +260,7 @@ void CMainFrame::CreateMenus() {
     build(kPatchMenu, m_patchMenus);
     // The View menu of the patch menu is the one a right click on a bar shows.
     SetViewMenu(m_patchMenus[2]);
+    ztr::FollowOpenWindows(*m_patchMenus[7], *m_pMdiArea);
     for (const auto& [nCommand, pAction] : m_commands) {
         // Shortcuts work wherever the focus is in the frame, whichever menu is shown.
         addAction(pAction);

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@
 class CAltAccelerators;
 class CDynDialogBar;
 class CMessageBar;
+class CRecentFileCommands;
 class QMdiArea;
 class QMenu;
 class QStatusBar;
@@ -198,6 +200,7 @@ private:
     QMenu* m_pViewMenu = nullptr;
     std::map<UINT, QAction*> m_commands;
     CAltAccelerators* m_pAltAccelerators = nullptr;
+    std::unique_ptr<CRecentFileCommands> m_pRecentFileCommands;
     std::vector<ICommandHandler*> m_handlers;
     std::vector<QMenu*> m_frameMenus;
     std::vector<QMenu*> m_patchMenus;
