@@ -28,9 +28,14 @@ namespace {
 using mwtest::ProgramRun;
 using mwtest::Trigger;
 
-CTreeDlgBar& TreeBar(CMainFrame& frame) {
+// The block tree bar, shown from the View menu when it is hidden.
+CTreeDlgBar& ShownTreeBar(CMainFrame& frame) {
     auto* pBar = dynamic_cast<CTreeDlgBar*>(frame.GetBlockTreeBar());
     EXPECT_NE(pBar, nullptr);
+    if (!pBar->isVisible()) {
+        EXPECT_TRUE(Trigger(frame, kBarBlockTree));
+    }
+    EXPECT_TRUE(pBar->isVisible());
     return *pBar;
 }
 
@@ -100,11 +105,7 @@ TEST(MainWindowBlockTree, EveryInsertionMarksTheDocumentRecordsAddBlockAndShowsT
     ProgramRun run;
     ASSERT_TRUE(run.Start());
     CMainFrame& frame = run.frame();
-    CTreeDlgBar& bar = TreeBar(frame);
-    if (!bar.isVisible()) {
-        ASSERT_TRUE(Trigger(frame, kBarBlockTree));
-    }
-    ASSERT_TRUE(bar.isVisible());
+    CTreeDlgBar& bar = ShownTreeBar(frame);
     for (const Insertion& insertion : kInsertions) {
         SCOPED_TRACE(insertion.name);
         ASSERT_TRUE(Trigger(frame, kCmdFileNew));
@@ -150,10 +151,7 @@ TEST(MainWindowBlockTree, ABlockDroppedIntoThePatchIsACopyAndStaysInTheTree) {
     ProgramRun run;
     ASSERT_TRUE(run.Start());
     CMainFrame& frame = run.frame();
-    CTreeDlgBar& bar = TreeBar(frame);
-    if (!bar.isVisible()) {
-        ASSERT_TRUE(Trigger(frame, kBarBlockTree));
-    }
+    CTreeDlgBar& bar = ShownTreeBar(frame);
     CZontaraDoc* pDocument = run.ActiveDocument();
     ASSERT_NE(pDocument, nullptr);
     QTreeWidgetItem* pItem = SelectBlockType(bar, CLSID_GenericInputSwitch);
