@@ -1,9 +1,9 @@
 #include "zontara/app/shell/alt_accelerators.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QWindow>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
@@ -14,11 +14,15 @@ ZTR_SOURCE_VERSION()
 
 CAltAccelerators::CAltAccelerators(QWidget& window, std::function<void(QAction*)> run)
     : QObject(&window), m_window(window), m_run(std::move(run)) {
-    qApp->installEventFilter(this);
+    if (QCoreApplication* pApp = QCoreApplication::instance()) {
+        pApp->installEventFilter(this);
+    }
 }
 
 CAltAccelerators::~CAltAccelerators() {
-    qApp->removeEventFilter(this);
+    if (QCoreApplication* pApp = QCoreApplication::instance()) {
+        pApp->removeEventFilter(this);
+    }
 }
 
 void CAltAccelerators::Add(QAction* pAction) {

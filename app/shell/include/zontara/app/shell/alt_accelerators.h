@@ -14,7 +14,7 @@ class QWidget;
 
 class CAltAccelerators : public QObject {
 public:
-    // pRun carries out the action of a pressed accelerator (only an enabled command acts). The
+    // run carries out the action of a pressed accelerator (only an enabled command acts). The
     // object watches the keys of the whole application while it lives.
     CAltAccelerators(QWidget& window, std::function<void(QAction*)> run);
     ~CAltAccelerators() override;
