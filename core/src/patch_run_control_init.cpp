@@ -80,7 +80,7 @@ BOOL CPatchData::Initialize(BYTE bProfiling) {
         Report(0, "The patch is empty.\n", MESSAGE_LEVEL_ERROR);
         return FailInitialization();
     }
-    if (!CheckRequiredInputs())
+    if (!CheckLinkedPins() || !CheckRequiredInputs())
         return FailInitialization();
     // Before any scheduler thread exists, a failure only has the schedulers to delete.
     if (!PlanSchedulers()) {
@@ -157,6 +157,28 @@ BOOL CPatchData::InitializeOnSchedulers() {
         if (!SeparateInPlaceInputs(pBlock)) {
             AbortInitialization();
             Report(pBlock->GetCookie(), "Inplace conditions not matched.\n", MESSAGE_LEVEL_ERROR);
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+BOOL CPatchData::CheckLinkedPins() {
+    // A block that lowered its own pin count keeps the links of the pins that went until the editor
+    // removes them; binding such a link would reach past the block's tables.
+    for (CBlockInstance* pProducer : m_blocks) {
+        const CBlockInstance* pStale = nullptr;
+        ForEachConsumer(*pProducer, [&](const CChannelConsumer& link, CBlockInstance* pConsumer) {
+            const int nIndex = static_cast<int>(link.GetIndex());
+            const bool bFits = link.IsParamLink() ? pConsumer->GetParamInfo(nIndex) != nullptr
+                                                  : pConsumer->GetInputConnection(nIndex) == &link;
+            if (!bFits)
+                pStale = pConsumer;
+            return bFits;
+        });
+        if (pStale != nullptr) {
+            Report(pStale->GetCookie(), "A link ends at a pin the block no longer has.\n",
+                   MESSAGE_LEVEL_ERROR);
             return FALSE;
         }
     }

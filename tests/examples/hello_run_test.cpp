@@ -15,8 +15,8 @@ namespace examplestest {
 namespace {
 
 constexpr const char* kGreeting = "Hello from Zontara, tick ";
-// The Quit block's request: discard unsaved patches (2) and quit the program only.
-constexpr DWORD kQuitNeverSave = 2;
+// The Quit block's request: ask about unsaved patches (0) and quit the program only.
+constexpr DWORD kQuitAskSave = 0;
 
 // The tick numbers of the greetings in the log, in order.
 std::vector<long> Ticks(const std::string& log) {
@@ -48,7 +48,7 @@ TEST_F(HelloRunTest, GreetsInTheMessageLogThenAsksToQuit) {
     ASSERT_TRUE(bStarted) << sink.Text();
     ASSERT_TRUE(bQuit) << "no quit request; the log:\n" << sink.Text();
 
-    EXPECT_EQ(host.quitFlags.load(), kQuitNeverSave);
+    EXPECT_EQ(host.quitFlags.load(), kQuitAskSave);
     EXPECT_GE(host.toggles.load(), 1) << "the patch is unlocked before the program quits";
     EXPECT_EQ(host.toggledView.load(), static_cast<CEnginePatchView*>(pView.get()));
 

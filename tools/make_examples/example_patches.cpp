@@ -22,7 +22,7 @@ constexpr int kPrefix = 0;           // Concatenate
 constexpr int kPostfix = 1;          // Concatenate
 constexpr int kDelay = 0;            // TimeDelay
 constexpr int kSaveMode = 0;         // Quit
-constexpr int kNeverSave = 2;        //   its "NeverSave" choice
+constexpr int kAskSave = 0;          //   its "AskSave" choice
 constexpr int kQuitCommand = 3;      // Quit
 constexpr int kGeneratorString = 1;  // Generator (timer-driven)
 constexpr int kSyncString = 0;       // GeneratorSync
@@ -47,7 +47,8 @@ CParamValue Text(const char* pszText) {
 }
 
 // Counts bangs in the message log and quits by itself a few seconds later: the example that runs
-// hidden from the command line.
+// hidden from the command line. The quit asks about unsaved patches as Exit does, so a user who
+// opens it among patches of their own loses none of them.
 void BuildHello(ExampleBuilder& b) {
     b.Label(RECT{20, 10, 620, 60},
             "Hello: writes a numbered greeting to the message log twice a second, "
@@ -65,7 +66,7 @@ void BuildHello(ExampleBuilder& b) {
     CBlockView* pDelay =
         b.Block(CLSID_GenericTimeDelay, "4 s later", POINT{180, 220}, {{kDelay, Int(4000)}});
     CBlockView* pQuit =
-        b.Block(CLSID_GenericQuit, "quit", POINT{300, 220}, {{kSaveMode, Int(kNeverSave)}});
+        b.Block(CLSID_GenericQuit, "quit", POINT{300, 220}, {{kSaveMode, Int(kAskSave)}});
     b.Link(pBang, 0, pCount, 0);
     b.Link(pCount, 0, pText, 0);
     b.Link(pText, 0, pGreeting, 0);

@@ -397,6 +397,7 @@ void CBlockView::OnExportChanged(BOOL bRebuildDialog) {
             const ZTR_PARAM_INFO* pInfo = m_pInstance->GetBlockParamInfo(ID);
             return pInfo == nullptr || (pInfo->dwFlags & ZTRP_RUNTIME_FLAG) == 0;
         });
+        DropLinksThatNoLongerFit();
         m_pInstance->RefreshBlockInfo();
     }
     if (bRebuildDialog && m_pDialog != nullptr)
@@ -404,6 +405,27 @@ void CBlockView::OnExportChanged(BOOL bRebuildDialog) {
     Invalidate();
     UpdateLayout();
     Invalidate();
+}
+
+void CBlockView::DropLinksThatNoLongerFit() {
+    auto* pPatch = dynamic_cast<CPatchView*>(GetPatchView());
+    if (pPatch == nullptr)
+        return;
+    std::vector<CObjectView*> stale;
+    for (const std::vector<CObjectView*>* pLinks : {&m_inputLinks, &m_outputLinks}) {
+        for (CObjectView* pObject : *pLinks) {
+            auto* pLink = dynamic_cast<CLinkView*>(pObject);
+            if (pLink != nullptr && !pLink->IsCompatible())
+                stale.push_back(pObject);
+        }
+    }
+    if (stale.empty())
+        return;
+    for (CObjectView* pLink : stale)
+        pPatch->RemoveObject(pLink, FALSE);
+    // The history still speaks of the pins and links that went: none of it can be taken back.
+    pPatch->GetHistory().Clear();
+    pPatch->SetModified();
 }
 
 void CBlockView::RefreshParamLayout(int nParamIndex) {

@@ -124,9 +124,10 @@ CBlockView* CPatchView::InsertBlock(CBlockType* pBlockType, const std::string& /
     return pBlock;
 }
 
-CBlockView* CPatchView::InsertBlockCascade(CBlockType* pBlockType, const std::string& strPath) {
+CBlockView* CPatchView::InsertBlockCascade(CBlockType* pBlockType, const std::string& /*strPath*/) {
     m_ptCascade = POINT{ztr::AddCoord(m_ptCascade.x, 5), ztr::AddCoord(m_ptCascade.y, 5)};
-    return InsertBlock(pBlockType, strPath, m_ptCascade);
+    // The user's insertion, as a drop is: undoable, marking the document, brought into view.
+    return InsertBlockAt(pBlockType, m_ptCascade);
 }
 
 BOOL CPatchView::RemoveBrokenObjects() {

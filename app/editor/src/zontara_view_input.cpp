@@ -387,6 +387,14 @@ CBlockView* CZontaraView::InsertBlockAt(CBlockType* pBlockType, POINT point) {
     return pBlock;
 }
 
+CBlockView* CZontaraView::InsertBlockCascade(CBlockType* pBlockType, const std::string& strPath) {
+    if (m_pPatchView == nullptr || m_pPatchView->IsLocked() || pBlockType == nullptr)
+        return nullptr;
+    CBlockView* pBlock = m_pPatchView->InsertBlockCascade(pBlockType, strPath);
+    RefreshPatch();
+    return pBlock;
+}
+
 CBlockView* CZontaraView::InsertBlockAt(const GUID& clsid, POINT point) {
     CManager* pManager = CPatchView::GetApplicationManager();
     CLibraryTree* pTree = pManager != nullptr ? pManager->GetLibraryTree() : nullptr;
@@ -408,23 +416,30 @@ bool CarriesInsertable(const QMimeData& data) {
     return data.hasFormat(CZontaraView::kBlockMimeType) || data.hasFormat(kMacroMimeType);
 }
 
+// A patch takes a copy of what the block tree drags, whatever the drag proposes: the tree takes out
+// an item that was moved away.
+void AcceptAsCopy(QDropEvent* pEvent) {
+    pEvent->setDropAction(Qt::CopyAction);
+    pEvent->accept();
+}
+
 }  // namespace
 
 void CZontaraView::dragEnterEvent(QDragEnterEvent* pEvent) {
     if (CarriesInsertable(*pEvent->mimeData()) && m_pPatchView != nullptr &&
         !m_pPatchView->IsLocked()) {
-        pEvent->acceptProposedAction();
+        AcceptAsCopy(pEvent);
     }
 }
 
 void CZontaraView::dragMoveEvent(QDragMoveEvent* pEvent) {
     if (CarriesInsertable(*pEvent->mimeData()))
-        pEvent->acceptProposedAction();
+        AcceptAsCopy(pEvent);
 }
 
 void CZontaraView::dropEvent(QDropEvent* pEvent) {
     if (InsertDropped(*pEvent->mimeData(), pEvent->position().toPoint()))
-        pEvent->acceptProposedAction();
+        AcceptAsCopy(pEvent);
 }
 
 bool CZontaraView::InsertDropped(const QMimeData& data, const QPoint& point) {

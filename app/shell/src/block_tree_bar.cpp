@@ -252,7 +252,7 @@ void CTreeDlgBar::Allocate() {
     pView->window()->activateWindow();
     pView->setFocus();
     if (CBlockType* pType = BlockTypeOf(pItem)) {
-        pPatch->InsertBlockCascade(pType, ItemPath(pItem));
+        pView->InsertBlockCascade(pType, ItemPath(pItem));
     } else if (CPatchMacro* pMacro = MacroOf(pItem)) {
         m_host.PasteMacro(*pView, pMacro->GetPath(), nullptr);
     }

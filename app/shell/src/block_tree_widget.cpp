@@ -75,7 +75,8 @@ CBlockTreeWidget::CBlockTreeWidget(CTreeDlgBar& bar, QWidget* pParent)
     viewport()->setAcceptDrops(true);
     setDropIndicatorShown(true);
     setDragDropMode(QAbstractItemView::DragDrop);
-    setDefaultDropAction(Qt::MoveAction);
+    // Out of the tree a drag proposes a copy; within it the drop rule picks move or copy.
+    setDefaultDropAction(Qt::CopyAction);
     // A dragged item held over a collapsed library for three ticks of 200 ms opens it.
     setAutoExpandDelay(600);
     setAutoScroll(true);

@@ -1,6 +1,5 @@
 #include "zontara/app/shell/child_frame.h"
 
-#include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QShowEvent>
 #include <QtWidgets/QMdiArea>
@@ -11,6 +10,9 @@ ZTR_SOURCE_VERSION()
 CChildFrame::CChildFrame(CChildFrameShared& shared, QWidget* pParent)
     : QMdiSubWindow(pParent), m_shared(shared) {
     m_balloon.Create(this);
+    m_usableSizeTimer.setSingleShot(true);
+    m_usableSizeTimer.setInterval(0);
+    connect(&m_usableSizeTimer, &QTimer::timeout, this, [this] { EnsureUsableSize(); });
 }
 
 void CChildFrame::SetupBalloonForView(QWidget* pView) {
@@ -47,16 +49,24 @@ void CChildFrame::changeEvent(QEvent* pEvent) {
         // A window that opened maximized restores to the size it had before it was ever shown:
         // its title bar's. It takes two thirds of the area instead.
         // Qt puts the old geometry back after this notice: the size is looked at once it has.
-        QTimer::singleShot(0, this, [this] { EnsureUsableSize(); });
+        m_usableSizeTimer.start();
     }
 }
 
+QSize CChildFrame::UsableSize() const {
+    const QMdiArea* pArea = mdiArea();
+    return pArea != nullptr ? pArea->viewport()->size() * 2 / 3 : QMdiSubWindow::sizeHint();
+}
+
+QSize CChildFrame::sizeHint() const {
+    return UsableSize();
+}
+
 void CChildFrame::EnsureUsableSize() {
-    QMdiArea* pArea = mdiArea();
-    if (pArea == nullptr || isMaximized() || isMinimized()) {
+    if (mdiArea() == nullptr || isMaximized() || isMinimized()) {
         return;
     }
-    const QSize usable = pArea->viewport()->size() * 2 / 3;
+    const QSize usable = UsableSize();
     if (width() < usable.width() || height() < usable.height()) {
         resize(usable.expandedTo(size()));
     }

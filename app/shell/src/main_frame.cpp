@@ -16,6 +16,7 @@
 #include "zontara/app/shell/dyn_dialog_bar.h"
 #include "zontara/app/shell/main_frame_tool_windows.h"
 #include "zontara/app/shell/message_bar.h"
+#include "zontara/app/shell/recent_file_list.h"
 #include "zontara/app/shell/source_version.h"
 #include "zontara/app/shell/status_bar.h"
 
@@ -143,6 +144,10 @@ BOOL CMainFrame::Create() {
     m_pStatusBar->SetProfilingSource([this] { return m_host.IsProfilingEnabled(); });
 
     CreateMenus();
+    if (CRecentFileList* pRecentFiles = m_host.GetRecentFileList()) {
+        m_pRecentFileCommands = std::make_unique<CRecentFileCommands>(*this, m_host, *pRecentFiles);
+        AddCommandHandler(m_pRecentFileCommands.get());
+    }
     ShellToolWindows::AddCommands(*this);
     FillToolbars();
 

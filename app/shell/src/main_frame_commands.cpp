@@ -1,12 +1,14 @@
 // The chain every command of the frame travels, the frame's own link of it, and the idle update
 // that enables, checks and names the actions from the chain.
 #include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QSystemTrayIcon>
 
 #include <algorithm>
 
 #include "zontara/app/editor/zontara_view.h"
+#include "zontara/app/shell/child_frame.h"
 #include "zontara/app/shell/command_ids.h"
 #include "zontara/app/shell/main_frame.h"
 #include "zontara/app/shell/source_version.h"
@@ -201,10 +203,17 @@ bool CMainFrame::OnCommand(UINT nCommand) {
             SetupStatusPanes(m_bShowCpuMonitor);
             return true;
         case kCmdWindowCascade:
-            m_pMdiArea->cascadeSubWindows();
-            return true;
         case kCmdWindowTile:
-            m_pMdiArea->tileSubWindows();
+            if (nCommand == kCmdWindowCascade) {
+                m_pMdiArea->cascadeSubWindows();
+            } else {
+                m_pMdiArea->tileSubWindows();
+            }
+            for (QMdiSubWindow* pWindow : m_pMdiArea->subWindowList()) {
+                if (auto* pChild = dynamic_cast<CChildFrame*>(pWindow)) {
+                    pChild->KeepArrangedSize();
+                }
+            }
             return true;
         case kCmdWindowNext:
             m_pMdiArea->activateNextSubWindow();

@@ -8,10 +8,12 @@
 
 #include <span>
 
+#include "zontara/app/shell/alt_accelerators.h"
 #include "zontara/app/shell/command_icons.h"
 #include "zontara/app/shell/command_ids.h"
 #include "zontara/app/shell/main_frame.h"
 #include "zontara/app/shell/source_version.h"
+#include "zontara/app/shell/window_list_menu.h"
 
 ZTR_SOURCE_VERSION()
 
@@ -30,6 +32,11 @@ struct CMenuTable {
 };
 
 constexpr CMenuItem kSeparator{0, nullptr, nullptr};
+// The recent-file list's places; their texts follow the list.
+constexpr CMenuItem kRecentFile1{kCmdFileMru1, "Recent File", nullptr};
+constexpr CMenuItem kRecentFile2{kCmdFileMru1 + 1, "Recent File", nullptr};
+constexpr CMenuItem kRecentFile3{kCmdFileMru1 + 2, "Recent File", nullptr};
+constexpr CMenuItem kRecentFile4{kCmdFileMru1 + 3, "Recent File", nullptr};
 
 constexpr CMenuItem kFrameFile[] = {
     {kCmdFileNew, "&New", "Ctrl+N"},
@@ -38,6 +45,11 @@ constexpr CMenuItem kFrameFile[] = {
     {kCmdFileSaveAll, "Save A&ll", nullptr},
     kSeparator,
     {kCmdReloadLibraries, "&Reload Libraries", nullptr},
+    kSeparator,
+    kRecentFile1,
+    kRecentFile2,
+    kRecentFile3,
+    kRecentFile4,
     kSeparator,
     {kCmdAppExit, "E&xit", nullptr},
 };
@@ -54,6 +66,11 @@ constexpr CMenuItem kPatchFile[] = {
     {kCmdFilePrint, "&Print...", "Ctrl+P"},
     kSeparator,
     {kCmdReloadLibraries, "&Reload Libraries", nullptr},
+    kSeparator,
+    kRecentFile1,
+    kRecentFile2,
+    kRecentFile3,
+    kRecentFile4,
     kSeparator,
     {kCmdAppExit, "E&xit", nullptr},
 };
@@ -156,7 +173,8 @@ constexpr CMenuTable kFrameMenu[] = {
     {"&Help", kHelp},
 };
 
-// "&View" is the third menu: a right click on a bar pops it up.
+// "&View" is the third menu: a right click on a bar pops it up. "&Window", the eighth, lists the
+// open patch windows.
 constexpr CMenuTable kPatchMenu[] = {
     {"&File", kPatchFile},     {"&Edit", kPatchEdit},     {"&View", kView},
     {"&Patch", kPatchRun},     {"&Tools", kPatchTools},   {"&Block", kPatchBlock},
@@ -206,6 +224,8 @@ bool IsCheckable(UINT nCommand) {
 }  // namespace
 
 void CMainFrame::CreateMenus() {
+    m_pAltAccelerators = new CAltAccelerators(
+        *this, [this](QAction* pAction) { ExecuteCommand(pAction->data().toUInt()); });
     auto build = [this](std::span<const CMenuTable> tables, std::vector<QMenu*>& menus) {
         for (const CMenuTable& table : tables) {
             auto* pMenu = new QMenu(QString::fromUtf8(table.pszTitle), this);
@@ -222,6 +242,7 @@ void CMainFrame::CreateMenus() {
                 }
                 if (item.pszShortcut != nullptr) {
                     pAction->setShortcut(QKeySequence(QString::fromUtf8(item.pszShortcut)));
+                    m_pAltAccelerators->Add(pAction);
                 }
                 pMenu->addAction(pAction);
             }
@@ -239,6 +260,7 @@ void CMainFrame::CreateMenus() {
     build(kPatchMenu, m_patchMenus);
     // The View menu of the patch menu is the one a right click on a bar shows.
     SetViewMenu(m_patchMenus[2]);
+    ztr::FollowOpenWindows(*m_patchMenus[7], *m_pMdiArea);
     for (const auto& [nCommand, pAction] : m_commands) {
         // Shortcuts work wherever the focus is in the frame, whichever menu is shown.
         addAction(pAction);

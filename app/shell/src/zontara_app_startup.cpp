@@ -155,6 +155,7 @@ BOOL CZontaraApp::InitInstance() {
     ComputeProgramPaths();
     m_settings.ReadTrayIconVisible();
     AskClearAllSettings();
+    m_recentFiles.Read();
     WatchTerminationSignals();
 
     m_shellCommand = ParseShellCommand(m_args);

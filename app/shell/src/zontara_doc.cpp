@@ -71,6 +71,7 @@ void CZontaraDoc::SetPathName(const std::string& strPath) {
         path = strPath;
     m_strPath = path.lexically_normal().string();
     SetTitle(path.filename().string());
+    m_host.AddToRecentFiles(m_strPath);
 }
 
 void CZontaraDoc::MarkModified() {

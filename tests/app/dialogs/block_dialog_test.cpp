@@ -30,6 +30,7 @@
 #include "zontara/app/dialogs/block_dialog.h"
 #include "zontara/app/dialogs/param_grid.h"
 #include "zontara/app/dialogs/profiling_displays.h"
+#include "zontara/app/editor/block_link_view.h"
 #include "zontara/app/editor/block_view.h"
 #include "zontara/app/editor/check_box_changer_view.h"
 #include "zontara/app/editor/param_export_edit.h"
@@ -554,6 +555,54 @@ TEST_F(BlockDialogTest, TheDialogComesBackWhereItWasAfterASaveAndALoad) {
     (void)stored;
     pLoaded.reset();
     Pump();
+}
+
+// A block that lowers its own input count in the grid loses the links that no longer fit, and the
+// history that still speaks of them; the patch then locks and runs.
+TEST_F(BlockDialogTest, ACountLoweredInTheGridDropsTheLinksThatNoLongerFitAndThePatchRuns) {
+    CZontaraDoc* pDocument = OpenPatch({CLSID_GenericPeriodicBang, CLSID_GenericInputSwitch});
+    ASSERT_NE(pDocument, nullptr);
+    CBlockView* pBang = BlockOf(*pDocument, 0);
+    CBlockView* pSwitch = BlockOf(*pDocument, 1);
+    CPatchView* pPatch = pDocument->GetView()->GetPatchView();
+    auto link = [&](int nInput) {
+        auto* pLink = new CBlockLinkView(pPatch);
+        pPatch->AddObject(pLink, TRUE);
+        pLink->StartAtOutput(pBang, 0);
+        EXPECT_TRUE(pLink->CanConnect(pSwitch, nInput, CBlockLinkView::kToInput));
+        pLink->ConnectTo(pSwitch, nInput, CBlockLinkView::kToInput);
+        EXPECT_NE(pLink->GetConnection(), nullptr);
+        return pLink;
+    };
+    CBlockLinkView* pKept = link(0);
+    CBlockLinkView* pLink = link(1);
+    // An edit the history could take back onto the vanished pin.
+    ASSERT_TRUE(RunCommand(*pDocument, pBang, kCmdEditCopy));
+    ASSERT_TRUE(pDocument->GetView()->OnCommand(kCmdEditPaste));
+    ASSERT_TRUE(pPatch->GetHistory().CanUndo());
+    const size_t nObjects = pPatch->GetObjects().size();
+    pDocument->SetModifiedFlag(FALSE);
+
+    constexpr int kNumInputs = 1;
+    CBlockDlg* pDialog = OpenParams(*pDocument, pSwitch);
+    ASSERT_NE(pDialog, nullptr);
+    TypeInto(pDialog->GetGrid()->GetEditor(kNumInputs), QStringLiteral("1"));
+    QTest::mouseClick(pDialog->GetApplyButton(), Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(pSwitch->GetInfo().iNumInputs, 1);
+    const auto& objects = pPatch->GetObjects();
+    EXPECT_EQ(std::find(objects.begin(), objects.end(), pLink), objects.end());
+    EXPECT_EQ(objects.size(), nObjects - 1);
+    EXPECT_EQ(pSwitch->GetInputLinks(), std::vector<CObjectView*>{pKept});
+    EXPECT_EQ(pBang->GetOutputLinks(), std::vector<CObjectView*>{pKept});
+    EXPECT_FALSE(pPatch->GetHistory().CanUndo());
+    CZontaraDoc::CCommandState undo;
+    EXPECT_TRUE(!pDocument->GetView()->GetCommandState(kCmdEditUndo, undo) || !undo.bEnabled);
+    EXPECT_TRUE(pDocument->IsModified());
+
+    ASSERT_TRUE(pDocument->GetView()->OnCommand(kCmdLockAndStart));
+    ASSERT_TRUE(PumpUntilOutcome(WM_PATCH_STARTED)) << TakeMessages();
+    Unlock(*pDocument);
 }
 
 }  // namespace

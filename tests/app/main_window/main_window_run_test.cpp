@@ -1,11 +1,18 @@
 // Running a patch from the menus, the System tool bar and the tray menu: Lock and Start, Stop,
-// Start, Unlock, with the commands offered in each state of the run.
+// Start, Unlock, with the commands offered in each state of the run; a patch that quits the
+// program asks first about the unsaved ones.
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
 
+#include <string>
+
+#include "generic_clsids.h"
 #include "main_window_support.h"
 #include "zontara/app/editor/patch_view.h"
+#include "zontara/app/editor/zontara_view.h"
 #include "zontara/app/shell/command_ids.h"
+#include "zontara/app/shell/document_manager.h"
 #include "zontara/app/shell/main_frame.h"
 #include "zontara/app/shell/zontara_doc.h"
 #include "zontara/core/patch_data.h"
@@ -96,6 +103,34 @@ TEST(MainWindowRun, TheTrayMenuRunsThePatchAndExits) {
     frame.show();
     FindTrayItem(frame, kCmdAppExit)->trigger();
     EXPECT_TRUE(PumpUntil([&frame] { return !frame.isVisible(); }));
+}
+
+// hello.ztr quits the program by itself a few seconds after it starts: in a session with a window
+// the quit asks about the user's unsaved patches, and Cancel keeps them open.
+TEST(MainWindowRun, HelloQuittingByItselfAsksAboutTheOtherPatchesUnsavedChanges) {
+    ProgramRun run({mwtest::Example("hello.ztr")});
+    ASSERT_TRUE(run.Start());
+    CMainFrame& frame = run.frame();
+    CZontaraDoc* pHello = run.ActiveDocument();
+    ASSERT_NE(pHello, nullptr);
+    ASSERT_TRUE(Trigger(frame, kCmdFileNew));
+    CZontaraDoc* pMine = run.ActiveDocument();
+    ASSERT_NE(pMine, pHello);
+    // The user's work: a block put into the new patch.
+    ASSERT_NE(pMine->GetView()->InsertBlockAt(CLSID_GenericPeriodicBang, POINT{100, 100}), nullptr);
+    ASSERT_TRUE(pMine->IsModified());
+    run.app().GetDocumentManager().ActivateDocument(pHello);
+
+    std::string strAsked;
+    mwtest::AnswerMessageBox(QMessageBox::Cancel, &strAsked);
+    ASSERT_TRUE(Trigger(frame, kCmdLockAndStart));
+    ASSERT_TRUE(PumpUntil([&] { return !strAsked.empty() || !frame.isVisible(); }));
+    EXPECT_NE(strAsked.find(pMine->GetTitle().substr(0, 7)), std::string::npos) << strAsked;
+    ASSERT_TRUE(frame.isVisible());
+    ASSERT_TRUE(run.app().GetDocumentManager().IsOpen(pMine));
+    EXPECT_TRUE(pMine->IsModified());
+    // The work is the user's to keep: the test leaves it unsaved.
+    pMine->SetModifiedFlag(FALSE);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ void PrintTo(const Refusal& refusal, std::ostream* os) {
 class PatchRefusalTest : public PatchTest, public ::testing::WithParamInterface<Refusal> {
 public:
     using PatchTest::Add;
+    using PatchTest::Block;
     using PatchTest::Link;
 };
 
@@ -86,6 +87,19 @@ INSTANTIATE_TEST_SUITE_P(
                     return pReader;
                 },
                 {"(Error)   An input needed for the execution is not connected.",
+                 "Patch initialization FAILED!"}},
+        Refusal{"LinkToAnInputTheBlockNoLongerHas",
+                [](PatchTest& t) -> CBlockInstance* {
+                    auto& test = static_cast<PatchRefusalTest&>(t);
+                    CBlockInstance* pSource = test.Add({"source", true, {}});
+                    CBlockInstance* pReader = test.Add({"reader", false, {0, 0}});
+                    test.Link(pSource, pReader, 0);
+                    test.Link(pSource, pReader, 1);
+                    test.Block(pReader).KeepInputs(1);
+                    pReader->RefreshBlockInfo();
+                    return pReader;
+                },
+                {"(Error)   A link ends at a pin the block no longer has.",
                  "Patch initialization FAILED!"}},
         Refusal{"OnlyPassiveBlocks",
                 [](PatchTest& t) -> CBlockInstance* {

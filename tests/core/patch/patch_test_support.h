@@ -61,6 +61,9 @@ public:
     STDMETHOD(Done)() override;
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;
 
+    // The block lowers its own input count, as a block does when a parameter says how many.
+    void KeepInputs(int nInputs) { SetNumInputs(nInputs); }
+
     std::vector<Execution> Executions() const;
     size_t CountExecutions() const;
 

@@ -108,6 +108,7 @@ private:
     BOOL InitializeOnSchedulers();
     // Every scheduler that has a thread leaves its initialisation, then the patch is released.
     void AbortInitialization();
+    BOOL CheckLinkedPins();
     BOOL CheckRequiredInputs();
     BOOL CheckEveryBlockScheduled();
     BOOL ComputeInitializationOrder();

@@ -166,6 +166,8 @@ private:
     void LoadInstance(const GUID& clsid, const std::string& strLabel, DWORD dwVersion);
     void LoadIcon(int nIcon, const std::string& strLabel);
     void FilterExported();
+    // Removes the links whose pins the block's new information no longer has or accepts.
+    void DropLinksThatNoLongerFit();
     void Report(const std::string& strText, int nLevel) const;
     // The label text's extent in the block font.
     SIZE MeasureLabel() const;

@@ -94,7 +94,7 @@ public:
     // A new block of the type centred on the snapped point, selected alone; nullptr (reported)
     // when the block cannot be made.
     CBlockView* InsertBlock(CBlockType* pBlockType, const std::string& strPath, POINT point);
-    // As InsertBlock, at the cascade point moved by (5, 5) first.
+    // As InsertBlockAt, at the cascade point moved by (5, 5) first.
     CBlockView* InsertBlockCascade(CBlockType* pBlockType, const std::string& strPath);
     // Removes and deletes every object that loading marked broken; TRUE when one went.
     BOOL RemoveBrokenObjects();

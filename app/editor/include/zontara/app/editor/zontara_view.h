@@ -102,6 +102,8 @@ public:
     // Patch menu do; nullptr (reported) when the block cannot be made or the patch is locked.
     CBlockView* InsertBlockAt(CBlockType* pBlockType, POINT point);
     CBlockView* InsertBlockAt(const GUID& clsid, POINT point);
+    // The block at the patch's cascade point (the block tree's Allocate).
+    CBlockView* InsertBlockCascade(CBlockType* pBlockType, const std::string& strPath);
     // A window point in the patch's logical units.
     POINT ToLogical(const QPoint& point) const;
 

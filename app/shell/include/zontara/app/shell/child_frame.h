@@ -3,6 +3,7 @@
 // records its document so that the document can unlock the patch before it closes.
 #pragma once
 
+#include <QtCore/QTimer>
 #include <QtWidgets/QMdiSubWindow>
 
 #include "platform/types.h"
@@ -38,6 +39,11 @@ public:
     // texts), shown after 300 ms for 3 s, at most 500 pixels wide.
     void SetupBalloonForView(QWidget* pView);
     CBalloonTip& GetBalloonTip() { return m_balloon; }
+    // Two thirds of the MDI area: what Cascade gives each window.
+    QSize sizeHint() const override;
+    // The window was just arranged (Cascade, Tile): a restore from maximized that is still to be
+    // given its usable size keeps the arranged one instead.
+    void KeepArrangedSize() { m_usableSizeTimer.stop(); }
 
 protected:
     void showEvent(QShowEvent* pEvent) override;
@@ -45,6 +51,7 @@ protected:
     void closeEvent(QCloseEvent* pEvent) override;
 
 private:
+    QSize UsableSize() const;
     // A restored window at least two thirds of the area.
     void EnsureUsableSize();
 
@@ -52,4 +59,5 @@ private:
     IChildFrameDocument* m_pDocument = nullptr;
     BOOL m_bMaximized = FALSE;
     CBalloonTip m_balloon;
+    QTimer m_usableSizeTimer;
 };

@@ -23,6 +23,8 @@ inline constexpr UINT kCmdFileSaveAs = 57604;
 inline constexpr UINT kCmdFilePrintSetup = 57606;
 inline constexpr UINT kCmdFilePrint = 57607;
 inline constexpr UINT kCmdFileSaveAll = 32788;
+// The recent-file list's entries: kCmdFileMru1 + 0 ... 3.
+inline constexpr UINT kCmdFileMru1 = 57616;
 inline constexpr UINT kCmdReloadLibraries = 32783;
 inline constexpr UINT kCmdAppExit = 57665;
 

@@ -102,6 +102,8 @@ public:
     // Asks a Yes/No question (bCancel: Yes/No/Cancel) with a warning icon; bDefaultNo makes No
     // the default button. Hidden: no question, the default answer.
     virtual EDocumentAnswer Ask(const std::string& strText, bool bCancel, bool bDefaultNo);
+    // A document was opened from or saved to the file: it goes to the top of the recent files.
+    virtual void AddToRecentFiles(const std::string& /*strPath*/) {}
     // Shows an error message with the stop icon (hidden: nothing is shown).
     virtual void ShowError(const std::string& strText);
     // Asks for a file name to save to, proposing strPath; false when cancelled (hidden: false).

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,8 +30,10 @@
 #include "zontara/app/shell/main_frame_host.h"
 #include "zontara/app/shell/window_placement.h"
 
+class CAltAccelerators;
 class CDynDialogBar;
 class CMessageBar;
+class CRecentFileCommands;
 class QMdiArea;
 class QMenu;
 class QStatusBar;
@@ -196,6 +199,8 @@ private:
     QMenu* m_pTrayMenu = nullptr;
     QMenu* m_pViewMenu = nullptr;
     std::map<UINT, QAction*> m_commands;
+    CAltAccelerators* m_pAltAccelerators = nullptr;
+    std::unique_ptr<CRecentFileCommands> m_pRecentFileCommands;
     std::vector<ICommandHandler*> m_handlers;
     std::vector<QMenu*> m_frameMenus;
     std::vector<QMenu*> m_patchMenus;

@@ -5,6 +5,7 @@
 
 #include "platform/types.h"
 
+class CRecentFileList;
 class CZontaraView;
 class ICommandHandler;
 class QWidget;
@@ -49,6 +50,8 @@ public:
     virtual CZontaraView* GetActiveView() const = 0;
     // The last link of the chain: the application's commands; NULL when it has none.
     virtual ICommandHandler* GetApplicationCommands() { return nullptr; }
+    // The recent-file list the File menu shows; NULL for none.
+    virtual CRecentFileList* GetRecentFileList() { return nullptr; }
     // Execution-time profiling is switched on (the status bar's indicator).
     virtual bool IsProfilingEnabled() const { return false; }
 

@@ -24,6 +24,7 @@
 #include "zontara/app/shell/command_route.h"
 #include "zontara/app/shell/document_host.h"
 #include "zontara/app/shell/main_frame_host.h"
+#include "zontara/app/shell/recent_file_list.h"
 #include "zontara/core/manager_host.h"
 
 class CDocumentManager;
@@ -205,6 +206,7 @@ public:
     void OnToolWindowClosing(EToolWindow window, QWidget* pWindow) override;
     ICommandHandler* GetApplicationCommands() override { return this; }
     bool IsProfilingEnabled() const override { return m_settings.m_bEnableProfiling != FALSE; }
+    CRecentFileList* GetRecentFileList() override { return &m_recentFiles; }
 
     // ---- The application's commands (the last link of the frame's chain) ----------------------
 
@@ -232,6 +234,7 @@ public:
     // ---- IDocumentHost ------------------------------------------------------------------------
 
     bool PromptSavePath(std::string& strPath, bool bReplace) override;
+    void AddToRecentFiles(const std::string& strPath) override { m_recentFiles.Add(strPath); }
 
     CManager* GetManager() override { return m_pManager.get(); }
     CChildFrameShared& GetChildFrameShared() override { return m_childFrameShared; }
@@ -311,6 +314,7 @@ private:
 
     std::unique_ptr<CManager> m_pManager;
     CAppSettings m_settings;
+    CRecentFileList m_recentFiles;
     std::unique_ptr<CDocumentManager> m_pDocuments;
     QPointer<CMainFrame> m_pMainFrame;
     std::unique_ptr<QObject> m_pCloseFilter;

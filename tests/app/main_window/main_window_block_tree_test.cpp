@@ -1,0 +1,189 @@
+// Blocks put into the active patch from the block tree: by double-click, Enter and "Allocate" each
+// is one undoable "Add Block" that marks the document and comes into view, as a drop is; a drop
+// leaves the tree as it was.
+#include <QtCore/QMimeData>
+#include <QtGui/QAction>
+#include <QtGui/QDropEvent>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+
+#include <functional>
+#include <memory>
+
+#include "generic_clsids.h"
+#include "main_window_support.h"
+#include "zontara/app/editor/block_view.h"
+#include "zontara/app/editor/patch_view.h"
+#include "zontara/app/editor/zontara_view.h"
+#include "zontara/app/shell/block_tree_bar.h"
+#include "zontara/app/shell/block_tree_widget.h"
+#include "zontara/app/shell/command_ids.h"
+#include "zontara/app/shell/main_frame.h"
+#include "zontara/app/shell/zontara_doc.h"
+#include "zontara/core/block_type.h"
+
+namespace {
+
+using mwtest::ProgramRun;
+using mwtest::Trigger;
+
+// The block tree bar, shown from the View menu when it is hidden.
+CTreeDlgBar& ShownTreeBar(CMainFrame& frame) {
+    auto* pBar = dynamic_cast<CTreeDlgBar*>(frame.GetBlockTreeBar());
+    EXPECT_NE(pBar, nullptr);
+    if (!pBar->isVisible()) {
+        EXPECT_TRUE(Trigger(frame, kBarBlockTree));
+    }
+    EXPECT_TRUE(pBar->isVisible());
+    return *pBar;
+}
+
+// The tree item of the block type, made current and shown.
+QTreeWidgetItem* SelectBlockType(CTreeDlgBar& bar, const CLSID& clsid) {
+    CBlockTreeWidget* pTree = bar.GetTree();
+    pTree->expandAll();
+    for (QTreeWidgetItemIterator it(pTree); *it != nullptr; ++it) {
+        CBlockType* pType = bar.BlockTypeOf(*it);
+        if (pType != nullptr && IsEqualGUID(pType->GetCLSID(), clsid)) {
+            pTree->setCurrentItem(*it);
+            pTree->scrollToItem(*it);
+            return *it;
+        }
+    }
+    ADD_FAILURE() << "the block type is not in the tree";
+    return nullptr;
+}
+
+bool InView(CZontaraDoc& document, const CObjectView& object) {
+    const POINT scroll = document.GetPatchView()->GetScrollPosition();
+    const SIZE client = document.GetView()->GetClientSize();
+    const RECT rect = object.GetBoundingRect();
+    return rect.left >= scroll.x && rect.top >= scroll.y && rect.right <= scroll.x + client.cx &&
+           rect.bottom <= scroll.y + client.cy;
+}
+
+struct Insertion {
+    const char* name;
+    std::function<void(CTreeDlgBar&, QTreeWidgetItem*)> insert;
+};
+
+const Insertion kInsertions[] = {
+    {"double-click",
+     [](CTreeDlgBar& bar, QTreeWidgetItem* pItem) {
+         // As the system delivers a double click: press, release, press, double click, release.
+         QWidget* pViewport = bar.GetTree()->viewport();
+         const QPoint at = bar.GetTree()->visualItemRect(pItem).center();
+         QTest::mouseClick(pViewport, Qt::LeftButton, {}, at);
+         QTest::mousePress(pViewport, Qt::LeftButton, {}, at);
+         QMouseEvent doubleClick(QEvent::MouseButtonDblClick, at, pViewport->mapToGlobal(at),
+                                 Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(pViewport, &doubleClick);
+         QTest::mouseRelease(pViewport, Qt::LeftButton, {}, at);
+     }},
+    {"Enter",
+     [](CTreeDlgBar& bar, QTreeWidgetItem*) {
+         bar.GetTree()->setFocus();
+         QTest::keyClick(bar.GetTree(), Qt::Key_Return);
+     }},
+    {"Allocate",
+     [](CTreeDlgBar& bar, QTreeWidgetItem* pItem) {
+         std::unique_ptr<QMenu> menu(
+             bar.BuildContextMenu(bar.GetTree()->visualItemRect(pItem).center()));
+         for (QAction* pAction : menu->actions()) {
+             if (pAction->data().toUInt() == CTreeDlgBar::kCmdAllocate) {
+                 ASSERT_TRUE(pAction->isEnabled());
+                 pAction->trigger();
+                 return;
+             }
+         }
+         ADD_FAILURE() << "no Allocate item";
+     }},
+};
+
+TEST(MainWindowBlockTree, EveryInsertionMarksTheDocumentRecordsAddBlockAndShowsTheBlock) {
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    CMainFrame& frame = run.frame();
+    CTreeDlgBar& bar = ShownTreeBar(frame);
+    for (const Insertion& insertion : kInsertions) {
+        SCOPED_TRACE(insertion.name);
+        ASSERT_TRUE(Trigger(frame, kCmdFileNew));
+        CZontaraDoc* pDocument = run.ActiveDocument();
+        ASSERT_NE(pDocument, nullptr);
+        CPatchView* pPatch = pDocument->GetPatchView();
+        // A block far out scrolls the view away from where the tree's blocks go.
+        ASSERT_NE(pDocument->GetView()->InsertBlockAt(CLSID_GenericPeriodicBang, POINT{3000, 3000}),
+                  nullptr);
+        pPatch->GetHistory().Clear();
+        pDocument->SetModifiedFlag(FALSE);
+        const size_t nBefore = pPatch->GetObjects().size();
+
+        QTreeWidgetItem* pItem = SelectBlockType(bar, CLSID_GenericInputSwitch);
+        ASSERT_NE(pItem, nullptr);
+        insertion.insert(bar, pItem);
+        mwtest::Pump();
+
+        ASSERT_EQ(pPatch->GetObjects().size(), nBefore + 1);
+        auto* pBlock = dynamic_cast<CBlockView*>(pPatch->GetObjects().back());
+        ASSERT_NE(pBlock, nullptr);
+        EXPECT_TRUE(pDocument->IsModified());
+        ASSERT_TRUE(pPatch->GetHistory().CanUndo());
+        EXPECT_EQ(pPatch->GetHistory().GetUndoName(), "Add Block");
+        EXPECT_TRUE(InView(*pDocument, *pBlock));
+        // Undo takes it out again.
+        ASSERT_TRUE(Trigger(frame, kCmdEditUndo));
+        EXPECT_EQ(pPatch->GetObjects().size(), nBefore);
+        pDocument->SetModifiedFlag(FALSE);
+    }
+}
+
+}  // namespace
+
+int CountItems(const QTreeWidget& tree) {
+    int n = 0;
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(&tree)); *it != nullptr; ++it)
+        ++n;
+    return n;
+}
+
+TEST(MainWindowBlockTree, ABlockDroppedIntoThePatchIsACopyAndStaysInTheTree) {
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    CMainFrame& frame = run.frame();
+    CTreeDlgBar& bar = ShownTreeBar(frame);
+    CZontaraDoc* pDocument = run.ActiveDocument();
+    ASSERT_NE(pDocument, nullptr);
+    QTreeWidgetItem* pItem = SelectBlockType(bar, CLSID_GenericInputSwitch);
+    ASSERT_NE(pItem, nullptr);
+    const std::string strPath = CTreeDlgBar::ItemPath(pItem);
+    CBlockTreeWidget* pTree = bar.GetTree();
+    const int nItems = CountItems(*pTree);
+
+    // Shift proposes a move; the patch window takes a copy all the same, so the tree, which
+    // takes out what was moved away, keeps its item.
+    std::unique_ptr<QMimeData> data(bar.MakeDragData(pItem));
+    CZontaraView* pView = pDocument->GetView();
+    const QPoint at = pView->rect().center();
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(at, actions, data.get(), Qt::LeftButton, Qt::ShiftModifier);
+    ASSERT_EQ(enter.proposedAction(), Qt::MoveAction);
+    QApplication::sendEvent(pView, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+    QDragMoveEvent move(at, actions, data.get(), Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(pView, &move);
+    EXPECT_TRUE(move.isAccepted());
+    EXPECT_EQ(move.dropAction(), Qt::CopyAction);
+    QDropEvent drop(QPointF(at), actions, data.get(), Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(pView, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+    mwtest::Pump();
+    // A plain drag out of the tree proposes a copy in the first place.
+    EXPECT_EQ(pTree->defaultDropAction(), Qt::CopyAction);
+
+    EXPECT_EQ(pDocument->GetPatchView()->GetObjects().size(), 1u);
+    EXPECT_NE(bar.FindItem(strPath), nullptr);
+    EXPECT_EQ(CountItems(*pTree), nItems);
+}

@@ -1,0 +1,85 @@
+// The File menu's recent files: the last four patches opened or saved, the latest first, kept in
+// the settings; picking one opens it again, and one that no longer opens leaves the list.
+#include <QtGui/QAction>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "main_window_support.h"
+#include "platform/profile.h"
+#include "zontara/app/shell/command_ids.h"
+#include "zontara/app/shell/main_frame.h"
+#include "zontara/app/shell/recent_file_list.h"
+#include "zontara/app/shell/zontara_doc.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using mwtest::FindAction;
+using mwtest::PickFile;
+using mwtest::ProgramRun;
+using mwtest::Trigger;
+
+// The recent-file items the File menu shows now, as "text" (enabled) or "(text)" (disabled).
+std::vector<std::string> RecentItems(CMainFrame& frame) {
+    std::vector<std::string> items;
+    for (UINT n = 0; n < CRecentFileList::kSize; ++n) {
+        QAction* pAction = FindAction(frame, kCmdFileMru1 + n);
+        if (pAction == nullptr || !pAction->isVisible())
+            continue;
+        const std::string strText = pAction->text().toStdString();
+        items.push_back(pAction->isEnabled() ? strText : "(" + strText + ")");
+    }
+    return items;
+}
+
+std::vector<std::string> Kept() {
+    std::vector<std::string> paths;
+    for (int i = 1; i <= CRecentFileList::kSize; ++i) {
+        const std::string strEntry = "File" + std::to_string(i);
+        paths.push_back(ztr::GetProfileString(CRecentFileList::kSection, strEntry.c_str(), ""));
+    }
+    return paths;
+}
+
+TEST(MainWindowRecentFiles, TheLastFourFilesOpenedOrSavedAreListedKeptAndOpenAgain) {
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    CMainFrame& frame = run.frame();
+    EXPECT_EQ(RecentItems(frame), std::vector<std::string>{"(Recent File)"});
+
+    std::vector<std::string> paths;
+    for (const char* pszName : {"a.ztr", "b.ztr", "c.ztr", "d.ztr"}) {
+        const fs::path path = run.folder() / pszName;
+        fs::copy_file(mwtest::Example("hello.ztr"), path);
+        paths.push_back(path.string());
+        PickFile(path.string());
+        ASSERT_TRUE(Trigger(frame, kCmdFileOpen));
+        ASSERT_EQ(run.ActiveDocument()->GetPathName(), path.string());
+    }
+    // Saved under a new name, the document's new file comes first; a.ztr drops off.
+    const std::string strSaved = (run.folder() / "e.ztr").string();
+    PickFile(strSaved);
+    ASSERT_TRUE(Trigger(frame, kCmdFileSaveAs));
+    EXPECT_EQ(RecentItems(frame), (std::vector<std::string>{"&1 " + strSaved, "&2 " + paths[3],
+                                                            "&3 " + paths[2], "&4 " + paths[1]}));
+    EXPECT_EQ(Kept(), (std::vector<std::string>{strSaved, paths[3], paths[2], paths[1]}));
+
+    // Picking one opens it and puts it first.
+    while (run.ActiveDocument() != nullptr)
+        ASSERT_TRUE(Trigger(frame, kCmdFileClose));
+    ASSERT_TRUE(Trigger(frame, kCmdFileMru1 + 3));
+    ASSERT_NE(run.ActiveDocument(), nullptr);
+    EXPECT_EQ(run.ActiveDocument()->GetPathName(), paths[1]);
+    EXPECT_EQ(Kept(), (std::vector<std::string>{paths[1], strSaved, paths[3], paths[2]}));
+
+    // A file that is gone leaves the list when picked.
+    fs::remove(paths[3]);
+    ASSERT_TRUE(Trigger(frame, kCmdFileMru1 + 2));
+    EXPECT_EQ(Kept(), (std::vector<std::string>{paths[1], strSaved, paths[2], ""}));
+    EXPECT_EQ(RecentItems(frame),
+              (std::vector<std::string>{"&1 " + paths[1], "&2 " + strSaved, "&3 " + paths[2]}));
+}
+
+}  // namespace
