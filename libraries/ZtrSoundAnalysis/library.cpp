@@ -29,14 +29,8 @@ ZTR_PENDING_COMPONENT(SoundAnalysisFft2Centroid, &CLSID_SoundAnalysisFft2Centroi
                       "Brevalcorp", "1.0", "Sound.Analysis");
 ZTR_PENDING_COMPONENT(SoundAnalysisFft2En, &CLSID_SoundAnalysisFft2En, "fft2En", "BVC", "1.0",
                       "Sound.Analysis");
-ZTR_PENDING_COMPONENT(SoundAnalysisFftToMatrix, &CLSID_SoundAnalysisFftToMatrix, "FftToMatrix",
-                      "QARN", "1.0", "Sound.Conversions");
 ZTR_PENDING_COMPONENT(SoundAnalysisFFTCues, &CLSID_SoundAnalysisFFTCues, "FFTCues", "Brevalcorp",
                       "1.0", "Sound.Analysis");
-ZTR_PENDING_COMPONENT(SoundAnalysisFFTFromMatrix, &CLSID_SoundAnalysisFFTFromMatrix,
-                      "FFTFromMatrix", "QARN_KELVORA", "2.2.1", "Sound.Conversions");
-ZTR_PENDING_COMPONENT(SoundAnalysisFFTFromMatrixEx, &CLSID_SoundAnalysisFFTFromMatrixEx,
-                      "FFTFromMatrixEx", "QARN_KELVORA", "2.2.1", "Sound.Conversions");
 ZTR_PENDING_COMPONENT(SoundAnalysisIIRSOCell, &CLSID_SoundAnalysisIIRSOCell, "IIR_SOCell", "BVC",
                       "1.1", "Sound.Analysis;Sound.Synthesis");
 ZTR_PENDING_COMPONENT(SoundAnalysisPitchEstCorr, &CLSID_SoundAnalysisPitchEstCorr, "PitchEst_Corr",
