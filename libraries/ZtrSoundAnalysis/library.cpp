@@ -25,16 +25,10 @@ __attribute__((destructor)) void UnloadLibraryHook() {
 
 ZTR_PENDING_COMPONENT(SoundAnalysisConvolution, &CLSID_SoundAnalysisConvolution, "Convolution",
                       "Kelvora", "2.2", "Sound.Operations");
-ZTR_PENDING_COMPONENT(SoundAnalysisFft2Centroid, &CLSID_SoundAnalysisFft2Centroid, "fft2Centroid",
-                      "Brevalcorp", "1.0", "Sound.Analysis");
-ZTR_PENDING_COMPONENT(SoundAnalysisFft2En, &CLSID_SoundAnalysisFft2En, "fft2En", "BVC", "1.0",
-                      "Sound.Analysis");
 ZTR_PENDING_COMPONENT(SoundAnalysisFFTCues, &CLSID_SoundAnalysisFFTCues, "FFTCues", "Brevalcorp",
                       "1.0", "Sound.Analysis");
 ZTR_PENDING_COMPONENT(SoundAnalysisIIRSOCell, &CLSID_SoundAnalysisIIRSOCell, "IIR_SOCell", "BVC",
                       "1.1", "Sound.Analysis;Sound.Synthesis");
-ZTR_PENDING_COMPONENT(SoundAnalysisPitchEstCorr, &CLSID_SoundAnalysisPitchEstCorr, "PitchEst_Corr",
-                      "Brevalcorp", "1.0", "Sound.Analysis");
 ZTR_PENDING_COMPONENT(SoundAnalysisSpectrumViewer, &CLSID_SoundAnalysisSpectrumViewer,
                       "SpectrumViewer", "QARN", "1.1", "Sound.Operations");
 ZTR_PENDING_COMPONENT(SoundAnalysisSPLTone, &CLSID_SoundAnalysisSPLTone, "SPL_Tone", "Kelvora",
