@@ -1,18 +1,10 @@
 // 1DFFT: for every sound buffer, the spectrum of the newest N samples of each channel (a window
 // sliding by the buffer's length), optionally Blackman-windowed, as the full conjugate-symmetric
-// spectrum of N bins. Planned and allocated at Init; Execute allocates nothing.
-#include <algorithm>
-#include <memory>
-#include <vector>
-
+// spectrum of N bins (sliding_spectrum.h).
 #include "fft_size.h"
+#include "sliding_spectrum.h"
 #include "sound_analysis_block.h"
 #include "sound_analysis_clsids.h"
-#include "spl/conversions.h"
-#include "spl/fft.h"
-#include "spl/vector.h"
-#include "spl/windows.h"
-#include "spl_array.h"
 #include "zontara/datatypes/sound_pins.h"
 #include "zontara/sdk/pin_locks.h"
 
@@ -56,21 +48,18 @@ public:
             choice = m_fftSizeChoice;
         }
         const DWORD samples = input.dwMaxNumSamples;
-        m_size = FftSizeFor(choice, samples);
-        m_samples = static_cast<int>(samples);
+        const int size = FftSizeFor(choice, samples);
         m_format = {input.dwNumChannels, input.dwSamplingFrequency, samples,
-                    static_cast<DWORD>(m_size), samples};
-        if (m_size < m_samples) {
+                    static_cast<DWORD>(size), samples};
+        if (static_cast<long long>(size) < static_cast<long long>(samples)) {
             PrintSevereError("%s", kFftSmallerThanBuffer);
             return E_FAIL;
         }
-        if (!Allocate(input.dwNumChannels)) {
+        if (!m_spectrum.Prepare(size, static_cast<int>(samples),
+                                static_cast<int>(input.dwNumChannels))) {
             return E_FAIL;
         }
         SetOutputInitData(0, &m_format);
-        nspsbSet(1.0f, m_blackman.data(), m_size);
-        nspsWinBlackmanStd(m_blackman.data(), m_size);
-        m_plan = std::make_unique<NSPsRealFftPlan>(GetOrder(m_size));
         return S_OK;
     }
 
@@ -82,66 +71,33 @@ public:
             window = m_window;
         }
         const CZtrPinLocks<IDTSoundBuffer, IDT1DFftBuffer> pins(this);
-        if (!pins.Held() || m_plan == nullptr) {
+        if (!pins.Held() || m_spectrum.size() == 0) {
             return E_FAIL;
         }
-        const int kept = m_size - m_samples;
         for (DWORD c = 0; c < m_format.dwNumChannels; ++c) {
             const float* in = Samples(pins.Input(), c);
             _SCplx* out = Bins(pins.Out(), c);
-            if (in == nullptr || out == nullptr) {
-                continue;
+            if (in != nullptr && out != nullptr) {
+                m_spectrum.Transform(static_cast<int>(c), in, window, AsSpl(out));
             }
-            float* history = m_history[c].data();
-            std::copy(history + m_samples, history + m_size, history);
-            std::copy(in, in + m_samples, history + kept);
-            if (window) {
-                nspsbMpy3(history, m_blackman.data(), m_work.data(), m_size);
-            } else {
-                nspsbCopy(history, m_work.data(), m_size);
-            }
-            nspsRealFftNip(m_work.data(), m_halfSpectrum.data(), *m_plan, NSP_Forw);
-            nspcbConjExtend2(m_halfSpectrum.data(), AsSpl(out), m_size / 2 + 1);
         }
         return S_OK;
     }
 
     STDMETHOD(Done)() override {
         CSPLErrorGuard guard(this);
-        m_history.clear();
-        m_work.Free();
-        m_halfSpectrum.Free();
-        m_blackman.Free();
-        m_plan.reset();
+        m_spectrum.Release();
         return S_OK;
     }
 
 private:
-    // Each channel's history (silence to begin with), the work, half-spectrum and window arrays.
-    bool Allocate(DWORD channels) {
-        m_history.clear();
-        m_history.resize(channels);
-        bool allocated = m_size > 0;
-        for (CSplArray<float>& history : m_history) {
-            allocated = allocated && history.Allocate(m_size);
-        }
-        return allocated && m_work.Allocate(m_size) && m_halfSpectrum.Allocate(m_size / 2 + 1) &&
-               m_blackman.Allocate(m_size);
-    }
-
     // Parameters.
     int m_fftSizeChoice = 0;
     bool m_window = true;
 
-    // One run's format and arrays.
+    // One run's format and analysis.
     ZTR_1DFFTBUFFER_INIT_DATA m_format{};
-    int m_size = 0;
-    int m_samples = 0;
-    std::vector<CSplArray<float>> m_history;
-    CSplArray<float> m_work;
-    CSplArray<SCplx> m_halfSpectrum;
-    CSplArray<float> m_blackman;
-    std::unique_ptr<NSPsRealFftPlan> m_plan;
+    ztr::sound_analysis::CSlidingSpectrum m_spectrum;
 };
 
 }  // namespace
