@@ -31,10 +31,6 @@ ZTR_PENDING_COMPONENT(SoundAnalysisIIRSOCell, &CLSID_SoundAnalysisIIRSOCell, "II
                       "1.1", "Sound.Analysis;Sound.Synthesis");
 ZTR_PENDING_COMPONENT(SoundAnalysisSpectrumViewer, &CLSID_SoundAnalysisSpectrumViewer,
                       "SpectrumViewer", "QARN", "1.1", "Sound.Operations");
-ZTR_PENDING_COMPONENT(SoundAnalysisSPLTone, &CLSID_SoundAnalysisSPLTone, "SPL_Tone", "Kelvora",
-                      "2.2", "Sound.Input");
-ZTR_PENDING_COMPONENT(SoundAnalysisSPLToneExternalClock, &CLSID_SoundAnalysisSPLToneExternalClock,
-                      "SPL_ToneExternalClock", "Kelvora", "2.2.2", "Sound.Input");
 
 // In component-index order, which patches and the registry keep: never reorder or remove a line.
 #define SOUND_ANALYSIS_COMPONENTS(X) \
