@@ -23,12 +23,8 @@ __attribute__((destructor)) void UnloadLibraryHook() {
 
 }  // namespace
 
-ZTR_PENDING_COMPONENT(SoundAnalysisConvolution, &CLSID_SoundAnalysisConvolution, "Convolution",
-                      "Kelvora", "2.2", "Sound.Operations");
 ZTR_PENDING_COMPONENT(SoundAnalysisFFTCues, &CLSID_SoundAnalysisFFTCues, "FFTCues", "Brevalcorp",
                       "1.0", "Sound.Analysis");
-ZTR_PENDING_COMPONENT(SoundAnalysisIIRSOCell, &CLSID_SoundAnalysisIIRSOCell, "IIR_SOCell", "BVC",
-                      "1.1", "Sound.Analysis;Sound.Synthesis");
 ZTR_PENDING_COMPONENT(SoundAnalysisSpectrumViewer, &CLSID_SoundAnalysisSpectrumViewer,
                       "SpectrumViewer", "QARN", "1.1", "Sound.Operations");
 
