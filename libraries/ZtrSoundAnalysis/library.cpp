@@ -23,8 +23,6 @@ __attribute__((destructor)) void UnloadLibraryHook() {
 
 }  // namespace
 
-ZTR_PENDING_COMPONENT(SoundAnalysisFFTCues, &CLSID_SoundAnalysisFFTCues, "FFTCues", "Brevalcorp",
-                      "1.0", "Sound.Analysis");
 ZTR_PENDING_COMPONENT(SoundAnalysisSpectrumViewer, &CLSID_SoundAnalysisSpectrumViewer,
                       "SpectrumViewer", "QARN", "1.1", "Sound.Operations");
 
