@@ -102,17 +102,12 @@ public:
 
     using CZtrDeclaredBlock::CZtrDeclaredBlock;
 
-    // A choice of "Custom..." enables its custom value; the tone's values are single precision.
+    // A choice of "Custom..." enables its custom value.
     HRESULT OnParamChanged(int ID) {
         if (ID == kFrequencyChoice) {
             FollowChoice(kCustomFrequency, m_frequencyChoice == kCustomFrequencyChoice);
         } else if (ID == kBufferChoice && !Clocked()) {
             FollowChoice(kCustomBuffer, m_bufferChoice == kCustomBufferChoice);
-        } else {
-            ztr::sdk::CParamLockGuard lock(ParamLock());
-            m_frequencyFactor = static_cast<float>(m_frequencyFactor);
-            m_phase = static_cast<float>(m_phase);
-            m_amplitude = static_cast<float>(m_amplitude);
         }
         return S_OK;
     }
@@ -236,7 +231,8 @@ private:
     int m_customFrequency = 44100;
     int m_bufferChoice = 2;
     int m_customBuffer = 1764;
-    double m_frequencyFactor = static_cast<float>(0.1);
+    // Kept as given; the tone is made from their single-precision values.
+    double m_frequencyFactor = 0.1;
     double m_phase = 0.0;
     double m_amplitude = 1.0;
 
