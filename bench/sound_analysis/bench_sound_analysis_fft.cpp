@@ -2,6 +2,8 @@
 // a hop of N (the block's "least possible FFT" for a buffer of N samples) and with the Blackman
 // window on, against FFTW's r2c plan of the same size on aligned arrays, both planned the same
 // way. The block's pass adds the window slide, the window and the completion of the spectrum.
+// On a shared machine, compare with --benchmark_enable_random_interleaving=true and repetitions,
+// so that both sides see the same load.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
