@@ -2,11 +2,11 @@
 // same size, both planned the same way and run on aligned arrays; a 32-tap FIR over a 4096-sample
 // buffer against the same sum as a plain loop; and the mel cepstrum of one 2048-point spectrum.
 #include <benchmark/benchmark.h>
-#include <fftw3.h>
 
 #include <cmath>
 #include <vector>
 
+#include "fftw_reference.h"
 #include "spl/fft.h"
 #include "spl/fir.h"
 #include "spl/memory.h"
@@ -16,12 +16,6 @@ namespace {
 
 constexpr int kFirTaps = 32;
 constexpr int kFirSamples = 4096;
-
-void FillSignal(float* x, int n) {
-    for (int i = 0; i < n; ++i) {
-        x[i] = static_cast<float>(std::sin(0.01 * i) + 0.25 * std::cos(0.37 * i));
-    }
-}
 
 void BM_LayerRealFft(benchmark::State& state) {
     const int order = static_cast<int>(state.range(0));
@@ -42,20 +36,7 @@ void BM_LayerRealFft(benchmark::State& state) {
 BENCHMARK(BM_LayerRealFft)->Arg(10)->Arg(11)->Arg(12);
 
 void BM_FftwR2c(benchmark::State& state) {
-    const int n = 1 << state.range(0);
-    auto* x = static_cast<float*>(fftwf_malloc(sizeof(float) * n));
-    auto* y = static_cast<fftwf_complex*>(fftwf_malloc(sizeof(fftwf_complex) * (n / 2 + 1)));
-    const fftwf_plan plan = fftwf_plan_dft_r2c_1d(n, x, y, FFTW_ESTIMATE);
-    FillSignal(x, n);
-    for (auto _ : state) {
-        fftwf_execute(plan);
-        benchmark::DoNotOptimize(y);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * n);
-    fftwf_destroy_plan(plan);
-    fftwf_free(x);
-    fftwf_free(y);
+    RunFftwR2c(state);
 }
 BENCHMARK(BM_FftwR2c)->Arg(10)->Arg(11)->Arg(12);
 

@@ -6,6 +6,7 @@
 #include "math_examples.h"
 #include "math_extras_examples.h"
 #include "scalar_source_examples.h"
+#include "sound_analysis_examples.h"
 #include "sound_examples.h"
 #include "vst_examples.h"
 
@@ -284,6 +285,7 @@ const std::vector<Example>& AllExamples() {
         {"matrices.ztr", BuildMatrices},
         {"sine.ztr", BuildSine},
         {"asio.ztr", BuildAsio},
+        {"spectrum.ztr", BuildSpectrum},
     };
     return examples;
 }

@@ -1,0 +1,108 @@
+#include "sliding_spectrum.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include "spl/vector.h"
+#include "spl/windows.h"
+
+namespace ztr::sound_analysis {
+
+namespace {
+
+// The work array starts a cache line past its allocation: the histories, the window and the work
+// array are allocated alike, and a store to the work array at the same offset within a page as
+// the loads beside it would wait on them (4K aliasing).
+constexpr int kWorkOffset = 16;
+
+// Bins N/2 + 1 to N - 1 of `bins` become the conjugates of bins N/2 - 1 down to 1: two bins at a
+// time, turned round and their imaginary parts negated, where the processor has the vectors.
+void CompleteSpectrum(SCplx* bins, int size) {
+    int j = size / 2 + 1;
+#ifdef __SSE2__
+    const __m128 conjugate = _mm_castsi128_ps(_mm_set_epi32(INT32_MIN, 0, INT32_MIN, 0));
+    for (; j + 1 < size; j += 2) {
+        // bins[j], bins[j + 1] from bins[size - j], bins[size - j - 1]
+        const __m128 pair = _mm_loadu_ps(&bins[size - j - 1].re);
+        const __m128 turned = _mm_shuffle_ps(pair, pair, _MM_SHUFFLE(1, 0, 3, 2));
+        _mm_storeu_ps(&bins[j].re, _mm_xor_ps(turned, conjugate));
+    }
+#endif
+    for (; j < size; ++j) {
+        bins[j] = {bins[size - j].re, -bins[size - j].im};
+    }
+}
+
+}  // namespace
+
+bool CSlidingSpectrum::Prepare(int size, int hop, int channels) {
+    Release();
+    if (!std::has_single_bit(static_cast<unsigned>(size)) || size < 2 || hop < 0 || hop > size) {
+        return false;
+    }
+    m_size = size;
+    m_hop = hop;
+    m_history.resize(static_cast<std::size_t>(channels));
+    m_oldest.assign(static_cast<std::size_t>(channels), 0);
+    bool allocated = true;
+    for (CSplArray<float>& history : m_history) {
+        allocated = allocated && history.Allocate(size);
+    }
+    if (!allocated || !m_work.Allocate(size + kWorkOffset) || !m_blackman.Allocate(size)) {
+        return false;
+    }
+    nspsbSet(1.0f, m_blackman.data(), size);
+    nspsWinBlackmanStd(m_blackman.data(), size);
+    m_plan = std::make_unique<NSPsRealFftPlan>(std::countr_zero(static_cast<unsigned>(size)));
+    return m_plan->valid();
+}
+
+void CSlidingSpectrum::Release() {
+    m_history.clear();
+    m_oldest.clear();
+    m_work.Free();
+    m_blackman.Free();
+    m_plan.reset();
+    m_size = 0;
+}
+
+// Each history is a ring: the new samples overwrite the oldest ones, and the window reads the
+// ring from its oldest sample on, so nothing is moved. The window, the copies and the completion
+// are loops of their own rather than the layer's general block operations: written for the
+// compiler to vectorise, they keep the pass close to the transform's own cost. The transform
+// writes straight into the destination, whose upper half is then completed in place.
+void CSlidingSpectrum::Transform(int channel, const float* samples, bool window, SCplx* bins) {
+    const auto index = static_cast<std::size_t>(channel);
+    float* ring = m_history[index].data();
+    int& oldest = m_oldest[index];
+    const int first = std::min(m_hop, m_size - oldest);
+    std::copy(samples, samples + first, ring + oldest);
+    std::copy(samples + first, samples + m_hop, ring);
+    oldest = (oldest + m_hop) % m_size;
+
+    const int tail = m_size - oldest;  // samples from the oldest to the end of the ring
+    float* __restrict work = m_work.data() + kWorkOffset;
+    if (window) {
+        const float* __restrict coefficients = m_blackman.data();
+        const float* __restrict older = ring + oldest;
+        for (int i = 0; i < tail; ++i) {
+            work[i] = older[i] * coefficients[i];
+        }
+        const float* __restrict newer = ring;
+        for (int i = 0; i < oldest; ++i) {
+            work[tail + i] = newer[i] * coefficients[tail + i];
+        }
+    } else {
+        std::copy(ring + oldest, ring + m_size, work);
+        std::copy(ring, ring + oldest, work + tail);
+    }
+    nspsRealFftNip(work, bins, *m_plan, NSP_Forw);
+    CompleteSpectrum(bins, m_size);
+}
+
+}  // namespace ztr::sound_analysis
