@@ -23,21 +23,6 @@ __attribute__((destructor)) void UnloadLibraryHook() {
 
 }  // namespace
 
-ZTR_PENDING_COMPONENT(MidiBufferFileReader, &CLSID_MidiBufferFileReader, "BufferFileReader",
-                      "QARN_KELVORA", "2.3.2", "Input.Midi;Midi.Input");
-ZTR_PENDING_COMPONENT(MidiBufferInput, &CLSID_MidiBufferInput, "BufferInput", "QARN_KELVORA",
-                      "2.3.2", "Input.Midi;Midi.Input");
-ZTR_PENDING_COMPONENT(MidiInput, &CLSID_MidiInput, "Input", "QARN_KELVORA", "2.3.2",
-                      "Input.Midi;Midi.Input");
-ZTR_PENDING_COMPONENT(MidiMessageInput, &CLSID_MidiMessageInput, "MessageInput", "QARN_KELVORA",
-                      "2.3.2", "Input.Midi;Midi.Input");
-ZTR_PENDING_COMPONENT(MidiMessageOutput, &CLSID_MidiMessageOutput, "MessageOutput", "QARN_KELVORA",
-                      "2.3.2", "Midi.Output;Output.Midi");
-ZTR_PENDING_COMPONENT(MidiOutput, &CLSID_MidiOutput, "Output", "QARN_KELVORA", "2.3.2",
-                      "Midi.Output;Output.Midi");
-ZTR_PENDING_COMPONENT(MidiSystemExclusive, &CLSID_MidiSystemExclusive, "SystemExclusive",
-                      "QARN_KELVORA", "2.3.2", "Test.Midi.Output");
-
 // In component-index order, which patches and the registry keep: never reorder or remove a line.
 #define MIDI_COMPONENTS(X)        \
     X(MidiBufferDescription)      \
