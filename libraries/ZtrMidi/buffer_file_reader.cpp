@@ -47,7 +47,8 @@ class CBufferFileReader : public CZtrDeclaredBlock<CBufferFileReader> {
 public:
     const std::string& FileName() const { return m_fileName; }
     HRESULT SetFileName(const std::string& name) {
-        if (!IsConnectedToScheduler()) {
+        // Before Init (or after Done) the name waits for the next Init.
+        if (!m_initialised) {
             m_fileName = name;
             return S_OK;
         }
@@ -99,6 +100,7 @@ public:
         // A zero period would put every event in a buffer of its own; one microsecond does too.
         m_period = clock->m_uPeriod == 0 ? 1 : clock->m_uPeriod;
         m_buffers = BuildBuffers(*events, m_period);
+        m_initialised = true;
         return S_OK;
     }
     STDMETHOD(Start)() override {
@@ -131,11 +133,13 @@ public:
 
     STDMETHOD(Done)() override {
         m_buffers.clear();
+        m_initialised = false;
         return S_OK;
     }
 
 private:
     std::string m_fileName = "Filename.mid";
+    bool m_initialised = false;
     ULONGLONG m_period = 0;
     std::vector<MidiBufferPtr> m_buffers;
     std::size_t m_cursor = 0;
