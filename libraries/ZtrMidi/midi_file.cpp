@@ -1,6 +1,7 @@
 #include "midi_file.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 
@@ -139,6 +140,19 @@ void ParseTrack(Reader track, std::vector<TickEvent>& events, std::vector<TempoC
     }
 }
 
+// ticks x tempo / division, held at the largest value rather than wrapped: a damaged file's huge
+// delta times then give late events, never early ones.
+std::uint64_t Span(std::uint64_t ticks, std::uint64_t tempo, std::uint64_t division) {
+    std::uint64_t product = 0;
+    return __builtin_mul_overflow(ticks, tempo, &product) ? UINT64_MAX / division
+                                                          : product / division;
+}
+
+std::uint64_t Add(std::uint64_t a, std::uint64_t b) {
+    std::uint64_t sum = 0;
+    return __builtin_add_overflow(a, b, &sum) ? UINT64_MAX : sum;
+}
+
 // Milliseconds of every event's tick after the tempo map.
 std::vector<FileEvent> Timed(std::vector<TickEvent> events, std::vector<TempoChange> tempos,
                              std::uint64_t division) {
@@ -160,7 +174,7 @@ std::vector<FileEvent> Timed(std::vector<TickEvent> events, std::vector<TempoCha
             continue;
         }
         const std::uint64_t micros =
-            last.micros + (change.tick - last.tick) * last.tempo / division;
+            Add(last.micros, Span(change.tick - last.tick, last.tempo, division));
         segments.push_back({change.tick, change.tempo, micros});
     }
     std::vector<FileEvent> timed;
@@ -171,9 +185,10 @@ std::vector<FileEvent> Timed(std::vector<TickEvent> events, std::vector<TempoCha
             ++segment;
         }
         const Segment& s = segments[segment];
-        const std::uint64_t micros = s.micros + (event.tick - s.tick) * s.tempo / division;
-        timed.push_back(
-            {event.status, event.data1, event.data2, static_cast<std::uint32_t>(micros / 1000)});
+        const std::uint64_t millis =
+            Add(s.micros, Span(event.tick - s.tick, s.tempo, division)) / 1000;
+        timed.push_back({event.status, event.data1, event.data2,
+                         static_cast<std::uint32_t>(std::min<std::uint64_t>(millis, UINT32_MAX))});
     }
     return timed;
 }

@@ -5,6 +5,7 @@
 #include "generic_clsids.h"
 #include "math_examples.h"
 #include "math_extras_examples.h"
+#include "midi_examples.h"
 #include "scalar_source_examples.h"
 #include "sound_examples.h"
 #include "vst_examples.h"
@@ -283,6 +284,7 @@ const std::vector<Example>& AllExamples() {
         {"matrices.ztr", BuildMatrices},
         {"sine.ztr", BuildSine},
         {"asio.ztr", BuildAsio},
+        {"midi_file.ztr", BuildMidiFile},
     };
     return examples;
 }

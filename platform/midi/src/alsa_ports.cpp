@@ -2,6 +2,7 @@
 
 #include <alsa/asoundlib.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <mutex>
@@ -14,6 +15,7 @@ namespace {
 
 constexpr const char kClientName[] = "Zontara";
 constexpr const char kAlsaPrefix[] = "alsa:";
+constexpr const char kSequencerNode[] = "/dev/snd/seq";
 
 std::string AlsaError(const char* what, int code) {
     return std::string(what) + ": " + snd_strerror(code);
@@ -284,6 +286,10 @@ std::unique_ptr<OutputPort> OpenAlsaOutput(const std::string& address, std::stri
 }
 
 void AppendAlsaPorts(std::vector<PortInfo>& ports, bool inputs) {
+    // Without the kernel's sequencer alsa-lib would only print its own complaint on every listing.
+    if (access(kSequencerNode, F_OK) != 0) {
+        return;
+    }
     SeqHandle handle;
     std::string ignored;
     if (!OpenSeq(handle, SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK, &ignored)) {

@@ -45,6 +45,12 @@ def write(case, path):
                                     (10, 'off', 50, 0), (2000, 'on', 52, 10)], channel=1))
         f.tracks.append(note_track([(0, 'on', 72, 80), (480, 'on', 74, 80), (481, 'program', 3, 0),
                                     (5000, 'off', 72, 0)], channel=9))
+    elif case == 'tune':  # four notes a tenth of a second apart, in a loop of half a second
+        f = mido.MidiFile(type=0, ticks_per_beat=96)
+        f.tracks.append(note_track([(0, 'tempo', 500000, 0), (0, 'on', 60, 100),
+                                    (19, 'off', 60, 0), (0, 'on', 62, 100), (19, 'off', 62, 0),
+                                    (0, 'on', 64, 100), (19, 'off', 64, 0), (0, 'on', 65, 100),
+                                    (19, 'off', 65, 0), (20, 'on', 67, 0)]))
     elif case == 'no_tempo':
         f = mido.MidiFile(type=1, ticks_per_beat=192)
         f.tracks.append(note_track([(0, 'on', 60, 1), (192, 'off', 60, 0), (577, 'on', 61, 1)]))
