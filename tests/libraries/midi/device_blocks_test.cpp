@@ -41,13 +41,17 @@ public:
                            [&] { return m_messages.size() >= count; });
         return m_messages;
     }
-    // What arrived after a message sent behind the others (the pair keeps the order).
+    // Everything the block sent, once a marker sent behind it has arrived (the pair keeps the
+    // order of what is sent to it).
     std::vector<Message> Settled() {
-        auto sender = ztr::midi::OpenOutput("loopback", nullptr);
-        const std::size_t before = WaitFor(0).size();
-        sender->SendShort(0xFE, 0x7F, 0x7F);
-        auto all = WaitFor(before + 1);
-        all.erase(std::remove(all.begin(), all.end(), Message{0xFE, 0x7F, 0x7F}), all.end());
+        const Message marker{0xFE, 0x7F, 0x7F};
+        ztr::midi::OpenOutput("loopback", nullptr)->SendShort(0xFE, 0x7F, 0x7F);
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_arrived.wait_for(lock, std::chrono::seconds(10), [&] {
+            return std::find(m_messages.begin(), m_messages.end(), marker) != m_messages.end();
+        });
+        std::vector<Message> all = m_messages;
+        all.erase(std::remove(all.begin(), all.end(), marker), all.end());
         return all;
     }
 
