@@ -1,6 +1,7 @@
 #include "midi_ports.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -30,6 +31,50 @@ std::string TextWithDetail(MMRESULT result, const std::string& detail) {
 
 // ---- Output ----
 
+// One send at a time on a port, taken for a while at most: a port that stays busy longer gives
+// kMidiNotReady rather than holding its callers.
+class SendTurns {
+public:
+    bool Take() {
+        std::unique_lock<std::mutex> lock(m_lock);
+        if (!m_free.wait_for(lock, kPortWait, [this] { return !m_taken; })) {
+            return false;
+        }
+        m_taken = true;
+        return true;
+    }
+    void Give() {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_taken = false;
+        }
+        m_free.notify_one();
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_free;
+    bool m_taken = false;
+};
+
+// The turn taken for one scope; Taken() false when the port stayed busy.
+class SendTurn {
+public:
+    explicit SendTurn(SendTurns& turns) : m_turns(turns), m_taken(turns.Take()) {}
+    ~SendTurn() {
+        if (m_taken) {
+            m_turns.Give();
+        }
+    }
+    SendTurn(const SendTurn&) = delete;
+    SendTurn& operator=(const SendTurn&) = delete;
+    bool Taken() const { return m_taken; }
+
+private:
+    SendTurns& m_turns;
+    bool m_taken;
+};
+
 class OutputTable {
 public:
     struct Entry {
@@ -37,7 +82,7 @@ public:
         std::unique_ptr<OutputPort> port;
         unsigned openCount = 0;
         // Held while a message goes out, so that a close never pulls the port from under it.
-        std::timed_mutex sending;
+        SendTurns sending;
     };
 
     static OutputTable& Instance() {
@@ -268,8 +313,8 @@ MMRESULT COutputHandle::Close() {
     auto& entry = *table.entries[m_index];
     if (--entry.openCount == 0) {
         // A send in progress on another thread finishes first, for a while at most.
-        std::unique_lock<std::timed_mutex> sending(entry.sending, std::defer_lock);
-        if (!sending.try_lock_for(kPortWait)) {
+        const SendTurn turn(entry.sending);
+        if (!turn.Taken()) {
             return kMidiNotReady;
         }
         entry.port.reset();
@@ -289,8 +334,8 @@ MMRESULT COutputHandle::SendShort(BYTE status, BYTE data1, BYTE data2) {
         entry = table.entries[m_index].get();
         port = entry->port.get();
     }
-    std::unique_lock<std::timed_mutex> sending(entry->sending, std::defer_lock);
-    if (!sending.try_lock_for(kPortWait)) {
+    const SendTurn turn(entry->sending);
+    if (!turn.Taken()) {
         return kMidiNotReady;
     }
     switch (port->SendShort(status, data1, data2)) {
@@ -321,8 +366,8 @@ MMRESULT COutputHandle::SendLong(const BYTE* data, DWORD size) {
         entry = table.entries[m_index].get();
         port = entry->port.get();
     }
-    std::unique_lock<std::timed_mutex> sending(entry->sending, std::defer_lock);
-    if (!sending.try_lock_for(kPortWait)) {
+    const SendTurn turn(entry->sending);
+    if (!turn.Taken()) {
         return kMidiNotReady;
     }
     switch (port->SendLong(data, size, kPortWait)) {
