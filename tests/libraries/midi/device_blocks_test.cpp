@@ -221,6 +221,17 @@ TEST(MidiOutputPort, TwoBlocksShareThePortUntilBothAreDone) {
     EXPECT_EQ(receiver.Settled(), (std::vector<Message>{{0x90, 1, 1}, {0x12, 0x34, 0x56}}));
 }
 
+TEST(MidiOutputPort, ChoiceZeroIsTheConfiguredDefaultPort) {
+    setenv(ztr::midi::kDefaultOutputSetting, "loopback", 1);
+    Receiver receiver;
+    MidiHost host(CLSID_MidiMessageOutput);
+    ASSERT_EQ(host.Init(), S_OK);
+    host.Feed({{0xC0, 5, 0}});
+    ASSERT_EQ(host.Done(), S_OK);
+    unsetenv(ztr::midi::kDefaultOutputSetting);
+    EXPECT_EQ(receiver.Settled(), (std::vector<Message>{{0xC0, 5, 0}}));
+}
+
 TEST(SystemExclusive, SendsTheSerialisedBytesAsOneMessage) {
     MidiHost host(CLSID_MidiSystemExclusive);
     ASSERT_EQ(host.SetInt(0, kLoopbackOutput), S_OK);
