@@ -5,6 +5,7 @@
 #include "generic_clsids.h"
 #include "math_examples.h"
 #include "math_extras_examples.h"
+#include "midi_examples.h"
 #include "scalar_source_examples.h"
 #include "sound_analysis_examples.h"
 #include "sound_examples.h"
@@ -286,6 +287,7 @@ const std::vector<Example>& AllExamples() {
         {"sine.ztr", BuildSine},
         {"asio.ztr", BuildAsio},
         {"spectrum.ztr", BuildSpectrum},
+        {"midi_file.ztr", BuildMidiFile},
     };
     return examples;
 }

@@ -238,9 +238,30 @@ STDMETHODIMP RecordingScheduler::KillMultimediaTimer(DWORD_PTR dwCookie, UINT uT
 }
 
 STDMETHODIMP RecordingScheduler::SetInputCallback(DWORD_PTR dwCookie, int ID,
-                                                  ZTR_InputCallback /*pNotifyFn*/,
+                                                  ZTR_InputCallback pNotifyFn,
                                                   DWORD_PTR dwUserData) {
+    {
+        std::lock_guard<std::mutex> lock(m_callbackLock);
+        m_inputCallbacks.push_back({ID, {pNotifyFn, dwUserData}});
+    }
     return Note("SetInputCallback", dwCookie, {Text(ID), Text(dwUserData)});
+}
+
+bool RecordingScheduler::RunInputCallback(int ID) {
+    std::pair<ZTR_InputCallback, DWORD_PTR> callback{nullptr, 0};
+    {
+        std::lock_guard<std::mutex> lock(m_callbackLock);
+        for (const auto& [input, set] : m_inputCallbacks) {
+            if (input == ID) {
+                callback = set;
+            }
+        }
+    }
+    if (callback.first == nullptr) {
+        return false;
+    }
+    callback.first(ID, callback.second);
+    return true;
 }
 
 STDMETHODIMP RecordingScheduler::GetInputInitData(DWORD_PTR dwCookie, int ID, void** ppInitData) {

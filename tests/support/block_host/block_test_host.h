@@ -207,6 +207,9 @@ public:
     HANDLE WakeEvent() const { return m_wakeEvent.load(); }
     // The arguments of SetPollingTime, in order.
     std::vector<DWORD> PollingTimes() const;
+    // Runs the call-back the block last set on input ID, as the producer's unlock would; false
+    // when it set none.
+    bool RunInputCallback(int ID);
     // How often the block called the named operation.
     int CountOf(const std::string& name) const;
 
@@ -255,6 +258,8 @@ private:
 
     ExPart m_ex{*this};
     std::atomic<HANDLE> m_wakeEvent{nullptr};
+    std::mutex m_callbackLock;
+    std::vector<std::pair<int, std::pair<ZTR_InputCallback, DWORD_PTR>>> m_inputCallbacks;
 };
 
 }  // namespace blockhost

@@ -1,5 +1,5 @@
-// The sound buffer and MIDI buffer pins as block declarations name them, and the format and
-// samples blocks read from them. Header-only (zontara/datatypes/pins.h says why).
+// The sound buffer, MIDI buffer and MIDI message pins as block declarations name them, and the
+// format and samples blocks read from them. Header-only (zontara/datatypes/pins.h says why).
 #pragma once
 
 #include "zontara/datatypes/pins.h"
@@ -18,6 +18,15 @@ constexpr ZtrOutputDecl SoundInPlaceOutput(const char* name) {
 
 constexpr ZtrInputDecl MidiBufferInput(const char* name, DWORD flags = kRequiredInput) {
     return {name, CLSID_DTMIDIBuffer, IID_IDTMIDIBuffer, flags};
+}
+constexpr ZtrOutputDecl MidiBufferOutput(const char* name) {
+    return {name, CLSID_DTMIDIBuffer, IID_IDTMIDIBuffer};
+}
+constexpr ZtrInputDecl MidiMessageInput(const char* name, DWORD flags = kRequiredInput) {
+    return {name, CLSID_DTMIDIMessage, IID_IDTMIDIMessage, flags};
+}
+constexpr ZtrOutputDecl MidiMessageOutput(const char* name) {
+    return {name, CLSID_DTMIDIMessage, IID_IDTMIDIMessage};
 }
 
 // The format of the buffers on an input, from the producer's init data; false, and *format

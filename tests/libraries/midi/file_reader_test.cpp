@@ -1,0 +1,110 @@
+// BufferFileReader: a file cut into buffers of one clock period, played in a loop with "End of
+// file" after the last buffer.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "midi_test_host.h"
+#include "zontara/datatypes/clock.h"
+
+namespace miditest {
+namespace {
+
+using Bytes = gentest::Bytes;
+
+Bytes ClockInit(ULONGLONG micros) {
+    Bytes bytes(8);
+    for (int i = 0; i < 8; ++i) {
+        bytes[i] = static_cast<BYTE>(micros >> (8 * i));
+    }
+    return bytes;
+}
+
+// A format 0 file, division 96, no tempo event (500000 us per quarter): `events` as track data.
+std::string WriteFile(const std::string& name, const Bytes& events) {
+    Bytes file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k', 0, 0};
+    file.push_back(static_cast<BYTE>(events.size() >> 8));
+    file.push_back(static_cast<BYTE>(events.size()));
+    file.insert(file.end(), events.begin(), events.end());
+    const std::string path = ::testing::TempDir() + "file_reader_test_" + name + ".mid";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()),
+               static_cast<std::streamsize>(file.size()));
+    return path;
+}
+
+const Command kMarker{0xFF, 0, 0, 0};
+
+class FileReaderTest : public ::testing::Test {
+protected:
+    HRESULT Load(const std::string& path, ULONGLONG period = 40000) {
+        EXPECT_EQ(host.SetText(0, path), S_OK);
+        host.scheduler.SetInput(0, CLSID_DTPeriodicClock, ClockInit(period));
+        const HRESULT hr = host.Init();
+        if (SUCCEEDED(hr)) {
+            EXPECT_EQ(host.Start(), S_OK);
+        }
+        return hr;
+    }
+    std::vector<std::vector<Command>> Play(int activations) {
+        for (int i = 0; i < activations; ++i) {
+            EXPECT_EQ(host.Execute(), S_OK);
+        }
+        std::vector<std::vector<Command>> buffers;
+        for (const auto& p : host.scheduler.Published(0)) {
+            buffers.push_back(CommandsOf(p.serialized));
+        }
+        return buffers;
+    }
+    std::size_t Bangs() { return host.scheduler.Published(1).size(); }
+    void TearDown() override { host.Done(); }
+
+    MidiHost host{CLSID_MidiBufferFileReader};
+};
+
+TEST_F(FileReaderTest, AnEventAtFiveHundredMillisecondsLandsInTheSecondBuffer) {
+    ASSERT_EQ(Load(WriteFile("one_event", {0x60, 0x90, 60, 100})), S_OK);
+    const auto buffers = Play(3);
+    ASSERT_EQ(buffers.size(), 3u);
+    EXPECT_EQ(buffers[0], (std::vector<Command>{kMarker}));
+    EXPECT_EQ(buffers[1], (std::vector<Command>{{0x90, 60, 100, 500}}));
+    EXPECT_EQ(buffers[2], (std::vector<Command>{kMarker}));  // the loop starts again
+    EXPECT_EQ(Bangs(), 1u);
+}
+
+TEST_F(FileReaderTest, AFileWithoutChannelEventsIsTheMarkerAlone) {
+    ASSERT_EQ(Load(WriteFile("no_events", {0x00, 0xFF, 0x2F, 0x00})), S_OK);
+    const auto buffers = Play(2);
+    EXPECT_EQ(buffers, (std::vector<std::vector<Command>>{{kMarker}, {kMarker}}));
+    EXPECT_EQ(Bangs(), 2u);
+}
+
+TEST_F(FileReaderTest, AGapOfFivePeriodsMakesNoEmptyBuffers) {
+    // 0 ms, then 200 ms later (five periods of 40 ms), then 1 ms on.
+    ASSERT_EQ(Load(WriteFile("gap", {0x00, 0x90, 1, 1, 0x26, 0x90, 2, 1, 0x00, 0x90, 3, 1})), S_OK);
+    const auto buffers = Play(3);
+    ASSERT_EQ(buffers.size(), 3u);
+    EXPECT_EQ(buffers[0], (std::vector<Command>{kMarker, {0x90, 1, 1, 0}}));
+    EXPECT_EQ(buffers[1], (std::vector<Command>{{0x90, 2, 1, 197}}));
+    EXPECT_EQ(buffers[2], (std::vector<Command>{{0x90, 3, 1, 197}}));
+}
+
+TEST_F(FileReaderTest, AFileThatCannotBeReadFailsInit) {
+    EXPECT_EQ(Load(::testing::TempDir() + "no_such_file.mid"), E_FAIL);
+    const auto errors = host.manager.Texts(ZTRM_ERROR_LEVEL);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("Midi.BufferFileReader::Init -- Failed to read file ", 0), 0u);
+}
+
+TEST_F(FileReaderTest, ANewFileDuringTheRunRestartsFromItsBeginning) {
+    ASSERT_EQ(Load(WriteFile("first", {0x60, 0x90, 60, 100})), S_OK);
+    Play(1);
+    ASSERT_EQ(host.SetText(0, WriteFile("second", {0x00, 0x91, 1, 2})), S_OK);
+    const auto buffers = Play(1);
+    EXPECT_EQ(buffers.back(), (std::vector<Command>{kMarker, {0x91, 1, 2, 0}}));
+    EXPECT_EQ(host.SetText(0, ::testing::TempDir() + "missing.mid"), E_FAIL);
+    EXPECT_EQ(host.GetText(0), WriteFile("second", {0x00, 0x91, 1, 2}));
+}
+
+}  // namespace
+}  // namespace miditest
