@@ -15,6 +15,7 @@
 
 #include "dsound_clsids.h"
 #include "generic_host.h"
+#include "loopback_drain.h"
 #include "platform/audio/audio_device.h"
 #include "platform/sync.h"
 #include "sound_test_support.h"
@@ -34,20 +35,6 @@ ztr::audio::OpenParams StereoCapture() {
     params.format = {2, 44100, 16};
     params.periodFrames = kSamples;
     return params;
-}
-
-// What an earlier test left in the loopback pair is taken out, so that a test hears only its own.
-void DrainLoopback() {
-    if (ztr::audio::LoopbackPendingBytes("loopback") == 0) {
-        return;
-    }
-    auto sink = ztr::audio::OpenDevice(
-        "loopback", StereoCapture(), [](std::uint8_t*, std::size_t) {}, nullptr);
-    sink->Start();
-    for (int i = 0; i < 400 && ztr::audio::LoopbackPendingBytes("loopback") > 0; ++i) {
-        std::this_thread::sleep_for(5ms);
-    }
-    sink->Stop();
 }
 
 // The capture side of the pair, both channels interleaved.
@@ -111,7 +98,7 @@ std::int16_t Value(int b, DWORD c, DWORD i) {
 class OutputTest : public ::testing::Test {
 protected:
     void Open(const CLSID& clsid, DWORD channels = 2) {
-        DrainLoopback();
+        soundtest::DrainLoopback();
         block = std::make_unique<GenericHost>(clsid);
         block->Connect();
         ASSERT_EQ(block->SetInt(0, kLoopback), S_OK);
@@ -295,7 +282,7 @@ TEST_F(OutputTest, FitsItsFormatToTheInputAndBangsAfterEachBuffer) {
 
 // DSoundOutput plays into the loopback pair and DSoundInput records it back: the same samples.
 TEST(DirectSoundLoop, WhatIsPlayedIsWhatIsRecorded) {
-    DrainLoopback();
+    soundtest::DrainLoopback();
     GenericHost capture(CLSID_DSoundInput);
     capture.Connect();
     ASSERT_EQ(capture.SetInt(0, kLoopback), S_OK);

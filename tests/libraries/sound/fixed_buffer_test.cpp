@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "generic_host.h"
+#include "loopback_drain.h"
 #include "platform/audio/audio_device.h"
 #include "platform/sync.h"
 #include "sound_clsids.h"
@@ -43,21 +44,6 @@ ztr::audio::OpenParams StereoParams(ztr::audio::Direction direction) {
     params.format = {2, 44100, 16};
     params.periodFrames = kSamples;
     return params;
-}
-
-// What an earlier test left in the loopback pair is taken out, so that a test hears only its own.
-void DrainLoopback() {
-    if (ztr::audio::LoopbackPendingBytes("loopback") == 0) {
-        return;
-    }
-    auto sink = ztr::audio::OpenDevice(
-        "loopback", StereoParams(ztr::audio::Direction::Capture), [](std::uint8_t*, std::size_t) {},
-        nullptr);
-    sink->Start();
-    for (int i = 0; i < 400 && ztr::audio::LoopbackPendingBytes("loopback") > 0; ++i) {
-        std::this_thread::sleep_for(5ms);
-    }
-    sink->Stop();
 }
 
 // Frame k of the ramp the player plays on both channels: 1 to 30000 and round again (never 0,
@@ -102,7 +88,7 @@ void ExpectRampWithin(const std::vector<long>& buffer) {
 }
 
 TEST(FixedBufferWaveInput, RecordsThePairAndCatchesUpOnItsBuffersAfterFallingBehind) {
-    DrainLoopback();
+    soundtest::DrainLoopback();
     GenericHost block(CLSID_SoundFixedBufferWaveInput);
     block.Connect();
     ASSERT_EQ(block.SetInt(0, kLoopback), S_OK);
@@ -174,7 +160,7 @@ std::int16_t Value(int b, DWORD c, DWORD i) {
 class FixedBufferWaveOutputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        DrainLoopback();
+        soundtest::DrainLoopback();
         block.Connect();
         ASSERT_EQ(block.SetInt(0, kLoopback), S_OK);
         IZontaraDatatype* object = block.scheduler.SetInput(

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "generic_host.h"
+#include "loopback_drain.h"
 #include "platform/audio/audio_device.h"
 #include "platform/sync.h"
 #include "sound_clsids.h"
@@ -239,6 +240,8 @@ TEST(WaveInputOld, EmitsEachFilledBufferInOrder) {
     for (const CLSID& clsid : {CLSID_SoundWaveInputOld, CLSID_SoundWaveInputOldSync}) {
         const bool sync = clsid == CLSID_SoundWaveInputOldSync;
         SCOPED_TRACE(sync ? "sync" : "own event");
+        // The pair may still hold the end of the other variant's ramp.
+        soundtest::DrainLoopback();
         GenericHost block(clsid);
         block.Connect();
         if (sync) {
