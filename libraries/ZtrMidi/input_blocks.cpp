@@ -2,7 +2,9 @@
 // messages that match a type, channel and first byte), MessageInput (every message, whole) and
 // BufferInput (every message since the last "SyncIn", time-stamped). The messages arrive on the
 // port's thread and reach Execute through the block's lock and a wake event or the next
-// activation.
+// activation. A port that vanishes while running is reported once, by the block's next activation
+// (at once for the blocks woken by their port); what arrived before it is still output, nothing
+// after.
 #include <atomic>
 #include <mutex>
 
@@ -33,9 +35,6 @@ public:
     }
     STDMETHOD(Stop)() override {
         CInputListener::Stop();
-        if (const std::string error = PortError(); !error.empty()) {
-            this->PrintWarning("%s\n", error.c_str());
-        }
         return S_OK;
     }
     STDMETHOD(Done)() override {
@@ -43,12 +42,23 @@ public:
             Close();
             m_opened = false;
         }
-        if (m_wake != nullptr) {
+        HANDLE wake = nullptr;
+        {
+            std::lock_guard<std::mutex> guard(m_received);
+            std::swap(wake, m_wake);
+        }
+        if (wake != nullptr) {
             this->SetWakeEvent(nullptr);
-            CloseHandle(m_wake);
-            m_wake = nullptr;
+            CloseHandle(wake);
         }
         return S_OK;
+    }
+    void OnPortLost(const std::string& why) override {
+        std::lock_guard<std::mutex> guard(m_received);
+        m_loss = why;
+        if (m_wake != nullptr) {
+            SetEvent(m_wake);
+        }
     }
     STDMETHOD(GetPrivateDataSize)(DWORD* pdwSize) override {
         return m_selection.Size(pdwSize, m_device);
@@ -63,6 +73,11 @@ public:
 protected:
     // Opens the chosen port: the two messages are the block's own ("%s" gets the reason).
     bool OpenPort(const char* noDevice, const char* refused, bool severe) {
+        {
+            std::lock_guard<std::mutex> guard(m_received);
+            m_loss.clear();
+            m_lossReported = false;
+        }
         if (m_selection.Count() == 0) {
             Report(severe, noDevice);
             return false;
@@ -82,19 +97,43 @@ protected:
             this->PrintError(format, reason);
         }
     }
+    // Signalled at once when the port vanished since it opened, so that the loss is reported.
     void MakeWakeEvent() {
-        m_wake = CreateEvent(nullptr, FALSE, FALSE, nullptr);
-        this->SetWakeEvent(m_wake);
+        HANDLE wake = nullptr;
+        {
+            std::lock_guard<std::mutex> guard(m_received);
+            m_wake = CreateEvent(nullptr, FALSE, m_loss.empty() ? FALSE : TRUE, nullptr);
+            wake = m_wake;
+        }
+        this->SetWakeEvent(wake);
     }
+    // Under m_received.
     void Wake() { SetEvent(m_wake); }
+    bool LostLocked() const { return !m_loss.empty(); }
+    // Says once, in the block's own words ("%s" gets the port and the reason), that the port
+    // vanished; nothing when it did not.
+    void ReportLoss(const char* format, bool severe) {
+        std::string loss;
+        {
+            std::lock_guard<std::mutex> guard(m_received);
+            if (m_loss.empty() || m_lossReported) {
+                return;
+            }
+            m_lossReported = true;
+            loss = m_loss;
+        }
+        Report(severe, format, loss.c_str());
+    }
 
     int m_device = 0;
     bool m_opened = false;
-    HANDLE m_wake = nullptr;
-    // What OnMidiData and Execute share.
+    // What OnMidiData, OnPortLost and Execute share; it guards the wake event and the loss too.
     std::mutex m_received;
 
 private:
+    HANDLE m_wake = nullptr;
+    std::string m_loss;
+    bool m_lossReported = false;
     CDeviceSelection m_selection;
 };
 
@@ -157,6 +196,7 @@ public:
         {
             std::lock_guard<std::mutex> guard(m_received);
             m_current = 0;
+            m_fresh = false;
         }
         m_last = -1;
         MakeWakeEvent();
@@ -170,16 +210,27 @@ public:
         std::lock_guard<std::mutex> guard(m_received);
         if ((status & 0x0F) == m_channel.load() && data1 == m_control.load()) {
             m_current = data2;
+            m_fresh = true;
             Wake();
         }
     }
 
     STDMETHOD(Execute)(DWORD, DWORD) override {
         int current = 0;
+        bool output = true;
         {
             std::lock_guard<std::mutex> guard(m_received);
             current = m_current;
+            output = m_fresh || !LostLocked();
+            m_fresh = false;
         }
+        const HRESULT hr = output ? Publish(current) : S_OK;
+        ReportLoss("%s\n", true);
+        return hr;
+    }
+
+private:
+    HRESULT Publish(int current) {
         if (m_duplicates.load() && current == m_last) {
             return S_OK;
         }
@@ -191,7 +242,6 @@ public:
         return S_OK;
     }
 
-private:
     // Read by the port's thread without the parameter lock.
     std::atomic<int> m_control{0};
     std::atomic<bool> m_duplicates{false};
@@ -199,6 +249,8 @@ private:
     std::atomic<BYTE> m_status{0xB0};
     int m_type = 0;
     int m_current = 0;
+    // A value came since the last Execute.
+    bool m_fresh = false;
     int m_last = -1;
 };
 
@@ -236,24 +288,31 @@ public:
     void OnMidiData(BYTE status, BYTE data1, BYTE data2, BYTE) override {
         std::lock_guard<std::mutex> guard(m_received);
         m_message = {status, data1, data2};
+        m_fresh = true;
         Wake();
     }
 
     STDMETHOD(Execute)(DWORD, DWORD) override {
         MidiBytes message;
+        bool output = true;
         {
             std::lock_guard<std::mutex> guard(m_received);
             message = m_message;
+            output = m_fresh || !LostLocked();
+            m_fresh = false;
         }
-        if (!WriteMessage(this, message)) {
+        if (output && !WriteMessage(this, message)) {
             PrintError("CMessageInput::Execute -- Failed to Lock Output midi message\n");
             return E_FAIL;
         }
+        ReportLoss("CMessageInput::Execute -- %s\n", false);
         return S_OK;
     }
 
 private:
     MidiBytes m_message;
+    // A message came since the last Execute.
+    bool m_fresh = false;
 };
 
 // ---- BufferInput ----
@@ -313,12 +372,33 @@ public:
     }
 
     STDMETHOD(Execute)(DWORD, DWORD) override {
+        bool output = true;
+        {
+            std::lock_guard<std::mutex> guard(m_received);
+            output = !LostLocked() || CommandCount(m_buffer.get()) > 0 || m_lost > 0;
+        }
+        if (output) {
+            Publish();
+        }
+        ReportLoss("CBufferInput::Execute -- %s\n", false);
+        return S_OK;
+    }
+
+    STDMETHOD(Done)() override {
+        const HRESULT hr = CInputBlock::Done();
+        std::lock_guard<std::mutex> guard(m_received);
+        m_buffer.reset();
+        return hr;
+    }
+
+private:
+    void Publish() {
         DWORD lost = 0;
         {
             CZtrOutputLock lock(this);
             auto* output = lock.Lock<IDTMIDIBuffer>(0);
             if (output == nullptr) {
-                return S_OK;
+                return;
             }
             std::lock_guard<std::mutex> guard(m_received);
             output->CopyFrom(m_buffer.get());
@@ -332,17 +412,8 @@ public:
                 "between two SyncIn values\n",
                 lost, kMostBufferedMessages);
         }
-        return S_OK;
     }
 
-    STDMETHOD(Done)() override {
-        const HRESULT hr = CInputBlock::Done();
-        std::lock_guard<std::mutex> guard(m_received);
-        m_buffer.reset();
-        return hr;
-    }
-
-private:
     MidiBufferPtr m_buffer;
     DWORD m_lost = 0;
 };

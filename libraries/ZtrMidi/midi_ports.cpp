@@ -129,6 +129,8 @@ public:
         unsigned openCount = 0;
         unsigned startCount = 0;
         std::vector<CInputListener*> listeners;
+        // Set (under the dispatch lock) when the open port vanished: the port and why.
+        std::string lost;
     };
 
     static InputTable& Instance() {
@@ -166,6 +168,20 @@ public:
         }
     }
 
+    // On the port's thread, once: every listener of the port hears of it, started or not.
+    void Lost(std::size_t device, const std::string& why) {
+        std::lock_guard<std::mutex> guard(dispatch);
+        if (device >= entries.size()) {
+            return;
+        }
+        Entry& entry = *entries[device];
+        entry.lost = "MIDI input \"" + entry.name + "\" vanished while running (" + why + ")";
+        const std::string told = entry.lost + "; nothing more is received from it";
+        for (CInputListener* listener : entry.listeners) {
+            listener->OnPortLost(told);
+        }
+    }
+
     MMRESULT Open(CInputListener* listener, std::size_t device) {
         std::lock_guard<std::mutex> guard(control);
         if (device >= entries.size()) {
@@ -176,14 +192,19 @@ public:
             std::string why;
             entry.port = OpenInput(
                 entry.name,
-                [this, device](const ShortMessage& message) { Dispatch(device, message); }, &why);
+                [this, device](const ShortMessage& message) { Dispatch(device, message); }, &why,
+                [this, device](const std::string& reason) { Lost(device, reason); });
             if (!entry.port) {
                 listener->m_detail = why;
                 return kMidiError;
             }
         }
-        ++entry.openCount;
         std::lock_guard<std::mutex> lists(dispatch);
+        if (!entry.lost.empty()) {
+            listener->m_detail = entry.lost + "; it opens again once no block uses it";
+            return kMidiError;
+        }
+        ++entry.openCount;
         listener->m_device = device;
         entry.listeners.push_back(listener);
         return kMidiNoError;
@@ -207,6 +228,8 @@ public:
             // Not under the dispatch lock: the port's thread may be waiting for it.
             entry.port.reset();
             entry.startCount = 0;
+            std::lock_guard<std::mutex> lists(dispatch);
+            entry.lost.clear();
         }
         return kMidiNoError;
     }
@@ -237,13 +260,6 @@ public:
             entries[device]->port->Stop();
         }
         return kMidiNoError;
-    }
-
-    std::string PortError(const CInputListener* listener) {
-        std::lock_guard<std::mutex> guard(control);
-        const std::size_t device = listener->m_device;
-        return device < entries.size() && entries[device]->port ? entries[device]->port->Error()
-                                                                : std::string();
     }
 
     // Open, close, start and stop, and the list itself.
@@ -422,9 +438,6 @@ MMRESULT CInputListener::Start() {
 }
 MMRESULT CInputListener::Stop() {
     return InputTable::Instance().Stop(this);
-}
-std::string CInputListener::PortError() const {
-    return InputTable::Instance().PortError(this);
 }
 std::string CInputListener::ResultText(MMRESULT result) const {
     return TextWithDetail(result, m_detail);

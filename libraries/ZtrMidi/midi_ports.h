@@ -56,8 +56,8 @@ private:
     std::string m_detail;
 };
 
-// An input block's part that receives: OnMidiData runs on the port's thread while the port's
-// dispatch lock is held; it must only store what it needs and wake its block.
+// An input block's part that receives: OnMidiData and OnPortLost run on the port's thread while
+// the port's dispatch lock is held; they must only store what they need and wake their block.
 class CInputListener {
 public:
     CInputListener();
@@ -68,16 +68,19 @@ public:
     static DWORD NumDevices();
     static std::string DeviceName(DWORD device);
 
+    // A port that vanished while other listeners still hold it is refused (with its reason): it
+    // opens anew once the last of them has closed it.
     MMRESULT Open(DWORD device);
     // Only after a successful Open.
     MMRESULT Close();
     MMRESULT Start();
     MMRESULT Stop();
-    // What went wrong on the open port since it opened (a port that vanished); empty if nothing.
-    std::string PortError() const;
     std::string ResultText(MMRESULT result) const;
 
     virtual void OnMidiData(BYTE status, BYTE data1, BYTE data2, BYTE data3) = 0;
+    // Once, to every listener of the port, when the port vanished: nothing more comes from it.
+    // `why` names the port and the reason, as a block reports it.
+    virtual void OnPortLost(const std::string& why) = 0;
 
 private:
     friend class InputTable;

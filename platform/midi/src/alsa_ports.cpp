@@ -84,7 +84,8 @@ bool FindPort(snd_seq_t* seq, const std::string& address, unsigned caps, snd_seq
 
 class AlsaInput : public InputPort {
 public:
-    explicit AlsaInput(ShortMessageCallback callback) : m_callback(std::move(callback)) {}
+    AlsaInput(ShortMessageCallback callback, PortLostCallback lost)
+        : m_callback(std::move(callback)), m_lost(std::move(lost)) {}
     ~AlsaInput() override {
         Stop();
         if (m_decoder != nullptr) {
@@ -96,8 +97,7 @@ public:
         if (!OpenSeq(m_handle, SND_SEQ_OPEN_INPUT, SND_SEQ_NONBLOCK, error)) {
             return false;
         }
-        snd_seq_addr_t source{};
-        if (!FindPort(m_handle.seq, address, kReadable, &source)) {
+        if (!FindPort(m_handle.seq, address, kReadable, &m_source)) {
             *error = "no ALSA sequencer port \"" + address + "\" to read from";
             return false;
         }
@@ -107,7 +107,9 @@ public:
             *error = AlsaError("cannot make an ALSA input port", port);
             return false;
         }
-        const int code = snd_seq_connect_from(m_handle.seq, port, source.client, source.port);
+        m_self.client = static_cast<unsigned char>(snd_seq_client_id(m_handle.seq));
+        m_self.port = static_cast<unsigned char>(port);
+        const int code = snd_seq_connect_from(m_handle.seq, port, m_source.client, m_source.port);
         if (code < 0) {
             *error = AlsaError(("cannot connect from \"" + address + "\"").c_str(), code);
             return false;
@@ -118,6 +120,9 @@ public:
     }
 
     bool Start() override {
+        if (m_vanished.load()) {
+            return false;
+        }
         if (m_thread.joinable()) {
             return true;
         }
@@ -137,9 +142,16 @@ public:
     }
 
 private:
-    void SetError(std::string text) {
-        std::lock_guard<std::mutex> lock(m_errorLock);
-        m_error = std::move(text);
+    // Ends the receiving: what comes after a loss is not this port's any more.
+    void Vanish(std::string why) {
+        {
+            std::lock_guard<std::mutex> lock(m_errorLock);
+            m_error = why;
+        }
+        m_vanished = true;
+        if (m_lost) {
+            m_lost(why);
+        }
     }
 
     void Receive() {
@@ -155,20 +167,32 @@ private:
             snd_seq_event_t* event = nullptr;
             int code = 0;
             while ((code = snd_seq_event_input(m_handle.seq, &event)) >= 0 && event != nullptr) {
+                if (CutsUsOff(*event)) {
+                    Vanish("the MIDI input port was disconnected");
+                    return;
+                }
                 Dispatch(*event);
             }
-            if (code != -EAGAIN && code != -ENOSPC) {
-                SetError(AlsaError("the ALSA input port failed", code));
+            // An overrun (ENOSPC) loses messages but not the port.
+            if (code < 0 && code != -EAGAIN && code != -ENOSPC) {
+                Vanish(AlsaError("the ALSA input port failed", code));
+                return;
             }
         }
     }
 
-    void Dispatch(const snd_seq_event_t& event) {
-        if (event.type == SND_SEQ_EVENT_PORT_UNSUBSCRIBED ||
-            event.type == SND_SEQ_EVENT_PORT_EXIT || event.type == SND_SEQ_EVENT_CLIENT_EXIT) {
-            SetError("the MIDI input port was disconnected");
-            return;
+    // The sequencer tells the port itself when its subscription goes: the source's port or
+    // client went away, or a patchbay disconnected it.
+    bool CutsUsOff(const snd_seq_event_t& event) const {
+        if (event.type != SND_SEQ_EVENT_PORT_UNSUBSCRIBED) {
+            return false;
         }
+        const snd_seq_connect_t& connect = event.data.connect;
+        return connect.sender.client == m_source.client && connect.sender.port == m_source.port &&
+               connect.dest.client == m_self.client && connect.dest.port == m_self.port;
+    }
+
+    void Dispatch(const snd_seq_event_t& event) {
         if (event.type == SND_SEQ_EVENT_SYSEX) {
             return;
         }
@@ -183,9 +207,13 @@ private:
     }
 
     const ShortMessageCallback m_callback;
+    const PortLostCallback m_lost;
     SeqHandle m_handle;
+    snd_seq_addr_t m_source{};
+    snd_seq_addr_t m_self{};
     snd_midi_event_t* m_decoder = nullptr;
     std::atomic<bool> m_running{false};
+    std::atomic<bool> m_vanished{false};
     std::thread m_thread;
     mutable std::mutex m_errorLock;
     std::string m_error;
@@ -275,8 +303,8 @@ private:
 }  // namespace
 
 std::unique_ptr<InputPort> OpenAlsaInput(const std::string& address, ShortMessageCallback callback,
-                                         std::string* error) {
-    auto port = std::make_unique<AlsaInput>(std::move(callback));
+                                         PortLostCallback lost, std::string* error) {
+    auto port = std::make_unique<AlsaInput>(std::move(callback), std::move(lost));
     return port->Open(address, error) ? std::move(port) : nullptr;
 }
 

@@ -12,7 +12,7 @@ namespace ztr::midi {
 // address: "<client>:<port>" by names. NULL with *error set when no such port exists or the
 // sequencer refuses.
 std::unique_ptr<InputPort> OpenAlsaInput(const std::string& address, ShortMessageCallback callback,
-                                         std::string* error);
+                                         PortLostCallback lost, std::string* error);
 std::unique_ptr<OutputPort> OpenAlsaOutput(const std::string& address, std::string* error);
 
 // The sequencer's ports other programs write to us from (inputs) or we write to (outputs), named

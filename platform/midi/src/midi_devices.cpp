@@ -63,7 +63,7 @@ std::string DefaultOutputName() {
 }
 
 std::unique_ptr<InputPort> OpenInput(const std::string& name, ShortMessageCallback callback,
-                                     std::string* error) {
+                                     std::string* error, PortLostCallback lost) {
     std::string ignored;
     std::string& why = Why(error, ignored);
     if (!callback) {
@@ -71,13 +71,14 @@ std::unique_ptr<InputPort> OpenInput(const std::string& name, ShortMessageCallba
         return nullptr;
     }
     if (name == kNull) {
-        return OpenOwnInput({}, std::move(callback));
+        return OpenOwnInput({}, std::move(callback), std::move(lost));
     }
     if (const std::string pair = LoopbackPair(name); !pair.empty()) {
-        return OpenOwnInput(pair, std::move(callback));
+        return OpenOwnInput(pair, std::move(callback), std::move(lost));
     }
     if (StartsWith(name, kAlsaPrefix)) {
-        return OpenAlsaInput(name.substr(sizeof kAlsaPrefix - 1), std::move(callback), &why);
+        return OpenAlsaInput(name.substr(sizeof kAlsaPrefix - 1), std::move(callback),
+                             std::move(lost), &why);
     }
     why = "no MIDI input port is named \"" + name + "\"";
     return nullptr;

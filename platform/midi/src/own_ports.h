@@ -9,7 +9,8 @@
 namespace ztr::midi {
 
 // pair empty: the null device; else a side of loopback pair `pair`.
-std::unique_ptr<InputPort> OpenOwnInput(const std::string& pair, ShortMessageCallback callback);
+std::unique_ptr<InputPort> OpenOwnInput(const std::string& pair, ShortMessageCallback callback,
+                                        PortLostCallback lost);
 std::unique_ptr<OutputPort> OpenOwnOutput(const std::string& pair);
 
 }  // namespace ztr::midi

@@ -1,66 +1,17 @@
 // The input and output blocks on the device layer's loopback pair "loopback": what an Output
 // sends a test's own input side receives, what a test's own output side sends an Input block
-// receives. The "Device" combos list the layer's own ports first: outputs 0 default, 1 null,
-// 2 loopback; inputs 0 null, 1 loopback.
+// receives.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
-
-#include "midi_test_host.h"
-#include "platform/midi/midi_device.h"
-#include "platform/sync.h"
+#include "generic_environment.h"
+#include "loopback_peers.h"
 #include "zontara/datatypes/generic.h"
 
 namespace miditest {
 namespace {
 
-constexpr int kLoopbackOutput = 2;
-constexpr int kLoopbackInput = 1;
-
-// The test's own input side of the loopback pair.
-class Receiver {
-public:
-    Receiver() {
-        m_port = ztr::midi::OpenInput(
-            "loopback",
-            [this](const ztr::midi::ShortMessage& m) {
-                std::lock_guard<std::mutex> lock(m_lock);
-                m_messages.push_back({m.status, m.data1, m.data2});
-                m_arrived.notify_all();
-            },
-            nullptr);
-        m_port->Start();
-    }
-    // Everything received once `count` messages arrived (or a generous while passed).
-    std::vector<Message> WaitFor(std::size_t count) {
-        std::unique_lock<std::mutex> lock(m_lock);
-        m_arrived.wait_for(lock, std::chrono::seconds(10),
-                           [&] { return m_messages.size() >= count; });
-        return m_messages;
-    }
-    // Everything the block sent, once a marker sent behind it has arrived (the pair keeps the
-    // order of what is sent to it).
-    std::vector<Message> Settled() {
-        const Message marker{0xFE, 0x7F, 0x7F};
-        ztr::midi::OpenOutput("loopback", nullptr)->SendShort(0xFE, 0x7F, 0x7F);
-        std::unique_lock<std::mutex> lock(m_lock);
-        m_arrived.wait_for(lock, std::chrono::seconds(10), [&] {
-            return std::find(m_messages.begin(), m_messages.end(), marker) != m_messages.end();
-        });
-        std::vector<Message> all = m_messages;
-        all.erase(std::remove(all.begin(), all.end(), marker), all.end());
-        return all;
-    }
-
-private:
-    std::mutex m_lock;
-    std::condition_variable m_arrived;
-    std::vector<Message> m_messages;
-    std::unique_ptr<ztr::midi::InputPort> m_port;
-};
+const ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(gentest::MakeEnvironment());
 
 enum OutputParam { kDevice, kType, kChannel, kControl, kMode, kWarning, kDuplicates, kDisable };
 
@@ -253,39 +204,6 @@ TEST(SystemExclusive, SendsTheSerialisedBytesAsOneMessage) {
 }
 
 // ---- Inputs ----
-
-// Sends on the loopback pair as a keyboard on the port would.
-class Keyboard {
-public:
-    void Play(const std::vector<Message>& messages) {
-        for (const Message& m : messages) {
-            m_port->SendShort(static_cast<BYTE>(m[0]), static_cast<BYTE>(m[1]),
-                              static_cast<BYTE>(m[2]));
-        }
-    }
-
-private:
-    std::unique_ptr<ztr::midi::OutputPort> m_port = ztr::midi::OpenOutput("loopback", nullptr);
-};
-
-bool Woken(MidiHost& host, DWORD ms = 5000) {
-    return WaitForSingleObject(host.scheduler.WakeEvent(), ms) == WAIT_OBJECT_0;
-}
-
-// Waits until a MessageInput opened on the same port after the block under test has output
-// `last`: the port hands each message to its listeners in the order they opened it, so the block
-// has it too by then.
-void WaitUntilDelivered(MidiHost& witness, const Message& last) {
-    for (int i = 0; i < 500; ++i) {
-        const auto seen = witness.PublishedMessages();
-        if (!seen.empty() && seen.back() == last) {
-            return;
-        }
-        if (Woken(witness, 10)) {
-            witness.Execute();
-        }
-    }
-}
 
 TEST(MidiInput, MatchesTypeChannelAndControl) {
     MidiHost host(CLSID_MidiInput);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/midi/midi_device.h"
@@ -97,6 +98,33 @@ TEST_F(AlsaSequencer, AnOutputReachesAVirtualPort) {
     EXPECT_EQ(event->data.control.channel, 2);
     EXPECT_EQ(event->data.control.param, 7u);
     EXPECT_EQ(event->data.control.value, 100);
+}
+
+// The peer's port going away ends the subscription: the input reports it once and stays silent.
+TEST_F(AlsaSequencer, ASourceThatGoesAwayIsReportedOnce) {
+    std::mutex lock;
+    std::condition_variable lost;
+    std::vector<std::string> losses;
+    std::string error;
+    auto input = OpenInput(
+        "alsa:ZontaraTestPeer:source", [](const ShortMessage&) {}, &error,
+        [&](const std::string& why) {
+            std::lock_guard<std::mutex> guard(lock);
+            losses.push_back(why);
+            lost.notify_all();
+        });
+    ASSERT_NE(input, nullptr) << error;
+    ASSERT_TRUE(input->Start());
+    ASSERT_GE(snd_seq_delete_simple_port(m_seq, m_source), 0);
+    m_source = -1;
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        lost.wait_for(guard, std::chrono::seconds(5), [&] { return !losses.empty(); });
+        EXPECT_EQ(losses, std::vector<std::string>{"the MIDI input port was disconnected"});
+    }
+    EXPECT_EQ(input->Error(), "the MIDI input port was disconnected");
+    input->Stop();
+    EXPECT_FALSE(input->Start());
 }
 
 }  // namespace

@@ -33,6 +33,10 @@ struct ShortMessage {
 
 // Runs on the input port's thread. It must not call Start, Stop or the destructor of its port.
 using ShortMessageCallback = std::function<void(const ShortMessage&)>;
+// Runs once on the input port's thread, under the same rules, when the port vanishes (its device
+// unplugged, its peer gone or disconnected from it); `why` is the port's Error(). No message
+// follows it.
+using PortLostCallback = std::function<void(const std::string& why)>;
 
 // Longest system-exclusive message a port sends.
 inline constexpr std::size_t kMostLongMessageBytes = 64000;
@@ -40,10 +44,12 @@ inline constexpr std::size_t kMostLongMessageBytes = 64000;
 class InputPort {
 public:
     virtual ~InputPort() = default;
-    // Messages reach the call-back from Start until Stop returns (never after).
+    // Messages, and the loss of the port, reach their call-backs from Start until Stop returns
+    // (never after); a loss that came while stopped is reported at the next Start. A port that
+    // knows it vanished stays silent and Start gives false.
     virtual bool Start() = 0;
     virtual void Stop() = 0;
-    // What went wrong last: an open that failed later, a port that vanished while running.
+    // What went wrong last: an open that failed later, a port that vanished.
     virtual std::string Error() const = 0;
 };
 
@@ -83,10 +89,24 @@ std::string DefaultOutputName();
 
 // NULL with *error set when the name is unknown or the back-end refuses the port.
 std::unique_ptr<InputPort> OpenInput(const std::string& name, ShortMessageCallback callback,
-                                     std::string* error);
+                                     std::string* error, PortLostCallback lost = {});
 std::unique_ptr<OutputPort> OpenOutput(const std::string& name, std::string* error);
+
+// ---- Loopback pairs, as tests drive them ----
 
 // The bytes of the system-exclusive messages sent to loopback pair `pair` (tests look at them).
 std::vector<std::vector<std::uint8_t>> LoopbackLongMessages(const std::string& pair);
+
+// A loopback pair's queue is full the way a real port's is: each started input side holds at
+// most this many messages its call-back has not finished with (the one being handed on counts).
+// A short message sent then is refused as Busy by the sides that are full (the others take it);
+// a long one waits, at most its time-out, for every side to have room, and is Busy after.
+inline constexpr std::size_t kLoopbackQueueLimit = 1u << 16;
+void SetLoopbackQueueLimit(const std::string& pair, std::size_t messages);
+
+// The input sides of `pair` open now vanish as the port of an unplugged device does: what was
+// sent before is still handed on, then each reports its loss once (when started, or at its next
+// Start) and receives nothing more. Sides opened later work.
+void DisconnectLoopback(const std::string& pair);
 
 }  // namespace ztr::midi
