@@ -15,6 +15,7 @@
 #include "crash_names.h"
 #include "crash_report_file.h"
 #include "crash_variables.h"
+#include "private_report_file.h"
 
 namespace {
 
@@ -134,9 +135,8 @@ void WriteRegisters(CReportFile& file, const CCrashInfo& info) {
 
 }  // namespace
 
-bool WriteCrashReport(const std::string& strPath, const CCrashInfo& info) {
-    const int fd =
-        ::open(strPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_SYNC | O_CLOEXEC, 0644);
+bool WriteCrashReport(const std::string& strPath, const CCrashInfo& info, std::string* pError) {
+    const int fd = OpenPrivateReport(strPath, pError);
     if (fd < 0) {
         return false;
     }

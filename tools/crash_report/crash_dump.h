@@ -18,5 +18,6 @@ struct CCrashInfo {
     const char* pszExceptionText = nullptr;
 };
 
-// Appends the report to the file; false when the file cannot be opened.
-bool WriteCrashReport(const std::string& strPath, const CCrashInfo& info);
+// Appends the report to the file (see OpenPrivateReport); false with the reason in *pError when
+// the file cannot be opened.
+bool WriteCrashReport(const std::string& strPath, const CCrashInfo& info, std::string* pError);

@@ -9,6 +9,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -69,7 +70,11 @@ int main(int argc, char** argv) {
     info.pszExceptionText = argc > 9 ? argv[9] : nullptr;
     // The stacks are read while the process is still stopped in its handler; the user is told
     // after, so that the report exists however the dialog ends.
-    const bool bWritten = WriteCrashReport(strPath, info);
+    std::string strError;
+    const bool bWritten = WriteCrashReport(strPath, info, &strError);
+    if (!bWritten) {
+        std::fprintf(stderr, "ztr-crash-report: no report was written: %s\n", strError.c_str());
+    }
     if (bDialog && HasDisplay()) {
         ShowDialog(1, argv, strPath);
     }

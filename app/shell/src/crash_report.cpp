@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <ucontext.h>
@@ -143,6 +144,30 @@ void OnFatalSignal(int nSignal, siginfo_t* pInfo, void* pContext) {
     raise(nSignal);
 }
 
+// The folder a report is written in: one that no other user can enter, since a report holds the
+// program's memory and a shared folder would let another user plant a link where it is written.
+// The user's runtime folder when it is such a folder, else a folder of the user's own under the
+// temporary folder, which the reporter makes and checks when it writes.
+std::string ReportFolder() {
+    const char* pszRuntime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat status {};
+    if (pszRuntime != nullptr && pszRuntime[0] == '/' && ::lstat(pszRuntime, &status) == 0 &&
+        S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() &&
+        (status.st_mode & (S_IRWXG | S_IRWXO)) == 0) {
+        std::string strFolder = pszRuntime;
+        while (strFolder.size() > 1 && strFolder.back() == '/') {
+            strFolder.pop_back();
+        }
+        return strFolder;
+    }
+    const char* pszTemp = std::getenv("TMPDIR");
+    std::string strTemp = pszTemp != nullptr && pszTemp[0] != '\0' ? pszTemp : "/tmp";
+    if (strTemp.back() != '/') {
+        strTemp += '/';
+    }
+    return strTemp + CrashReport::kPrivateFolderPrefix + std::to_string(::geteuid());
+}
+
 void OnTerminate() {
     std::string strText = "Unhandled C++ exception";
     if (std::exception_ptr pException = std::current_exception()) {
@@ -170,22 +195,25 @@ void OnTerminate() {
 
 void CrashReport::PrepareThread() {
     static constexpr std::size_t kStackSize = 64 * 1024;
+    // The stack serves the thread for as long as it lives; it is kept here, where a second call
+    // finds it and the leak checker sees that it is still in use.
+    static thread_local void* t_pAlternateStack = nullptr;
+    if (t_pAlternateStack != nullptr) {
+        return;
+    }
     stack_t stack{};
     stack.ss_sp = std::malloc(kStackSize);
     stack.ss_size = kStackSize;
-    if (stack.ss_sp != nullptr) {
-        sigaltstack(&stack, nullptr);
+    if (stack.ss_sp != nullptr && sigaltstack(&stack, nullptr) == 0) {
+        t_pAlternateStack = stack.ss_sp;
+    } else {
+        std::free(stack.ss_sp);
     }
 }
 
 const char* CrashReport::GetReportPath() {
     if (g_reportPath[0] == '\0') {
-        const char* pszTemp = std::getenv("TMPDIR");
-        std::string strPath = pszTemp != nullptr && pszTemp[0] != '\0' ? pszTemp : "/tmp";
-        if (strPath.back() != '/') {
-            strPath += '/';
-        }
-        strPath += kReportFileName;
+        const std::string strPath = ReportFolder() + "/" + CrashReport::kReportFileName;
         if (strPath.size() < kPathSize) {
             std::memcpy(g_reportPath, strPath.c_str(), strPath.size() + 1);
         }

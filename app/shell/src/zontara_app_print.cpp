@@ -14,12 +14,12 @@
 
 ZTR_SOURCE_VERSION()
 
-void CZontaraApp::PrintShellFile() {
+bool CZontaraApp::PrintShellFile() {
     const std::string& strPath = m_shellCommand.strFileName;
     CZontaraDoc* pDocument = m_pDocuments->OpenDocumentFile(strPath);
     if (pDocument == nullptr || pDocument->GetView() == nullptr) {
         ReportOpenFailure(strPath);
-        return;
+        return false;
     }
     CZontaraView& view = *pDocument->GetView();
     QPrinter printer(QPrinter::HighResolution);
@@ -30,8 +30,10 @@ void CZontaraApp::PrintShellFile() {
     } else if (QPrinterInfo::defaultPrinter().isNull()) {
         ztr::ProposePdfOutput(view, printer);
     }
-    if (!ztr::PrintPatch(view, printer)) {
+    const bool bPrinted = ztr::PrintPatch(view, printer);
+    if (!bPrinted) {
         Report("\"" + strPath + "\" could not be printed.\n", MESSAGE_LEVEL_ERROR);
     }
     m_pDocuments->CloseDocument(pDocument);
+    return bPrinted;
 }

@@ -93,7 +93,11 @@ void CZontaraApp::ClearApplicationPointer() {
 
 int CZontaraApp::Run() {
     if (!InitApplication() || !InitInstance()) {
-        m_nExitStatus = m_bRegistrationDone ? 0 : kExitStartupFailed;
+        // Start-up also ends early when it did all it was asked: that run succeeded, unless what
+        // it did already says otherwise.
+        if (!m_bDoneAtStart) {
+            m_nExitStatus = kExitStartupFailed;
+        }
         ExitInstance();
         return m_nExitStatus;
     }
@@ -161,11 +165,11 @@ BOOL CZontaraApp::InitInstance() {
     m_shellCommand = ParseShellCommand(m_args);
     ParseOwnCommandLine();
     if (m_switches.bRegServer) {
-        m_bRegistrationDone = RegisterServer();
+        m_bDoneAtStart = RegisterServer();
         return FALSE;
     }
     if (m_switches.bUnregServer) {
-        m_bRegistrationDone = UnregisterServer();
+        m_bDoneAtStart = UnregisterServer();
         return FALSE;
     }
 
@@ -251,11 +255,11 @@ BOOL CZontaraApp::ProcessShellCommand() {
         case CShellCommandInfo::FilePrint:
         case CShellCommandInfo::FilePrintTo:
             // A printing run ends once the file is printed.
-            PrintShellFile();
+            m_bDoneAtStart = PrintShellFile();
             return FALSE;
         case CShellCommandInfo::AppUnregister:
             UnregisterShellFileTypes();
-            m_bRegistrationDone = true;
+            m_bDoneAtStart = true;
             return FALSE;
         case CShellCommandInfo::FileDDE:  // the shell's DDE conversation has no counterpart
         case CShellCommandInfo::FileNothing:

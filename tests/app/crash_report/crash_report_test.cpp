@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -18,16 +20,24 @@ protected:
         folder = std::filesystem::temp_directory_path() /
                  ("ztr-crash-" + std::to_string(getpid()) + "-" +
                   testing::UnitTest::GetInstance()->current_test_info()->name());
+        runtime = folder / "runtime";
         std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        std::filesystem::create_directories(runtime);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
 
-    // Runs the program; the wait status.
-    int Crash(const char* pszHow) {
+    // Runs the program with the test's folder as the temporary folder and pszRuntime (none when
+    // NULL) as the user's runtime folder; the wait status.
+    int Crash(const char* pszHow, const char* pszRuntime) {
         const pid_t child = fork();
         if (child == 0) {
             setenv("TMPDIR", folder.c_str(), 1);
+            if (pszRuntime != nullptr) {
+                setenv("XDG_RUNTIME_DIR", pszRuntime, 1);
+            } else {
+                unsetenv("XDG_RUNTIME_DIR");
+            }
             execl(ZTR_CRASH_PROGRAM, ZTR_CRASH_PROGRAM, ZTR_CRASH_REPORTER, pszHow, nullptr);
             _exit(127);
         }
@@ -35,15 +45,19 @@ protected:
         waitpid(child, &status, 0);
         return status;
     }
+    int Crash(const char* pszHow) { return Crash(pszHow, runtime.c_str()); }
 
-    std::string Report() const {
-        std::ifstream file(folder / "ZtrDump.txt", std::ios::binary);
+    static std::string Read(const std::filesystem::path& path) {
+        std::ifstream file(path, std::ios::binary);
         std::stringstream text;
         text << file.rdbuf();
         return text.str();
     }
+    std::string Report() const { return Read(runtime / "ZtrDump.txt"); }
 
     std::filesystem::path folder;
+    // The user's runtime folder, closed to others as a session's is.
+    std::filesystem::path runtime;
 };
 
 struct CrashCase {
@@ -67,7 +81,7 @@ TEST_F(CrashReportTest, EachWayOfCrashingIsReportedWithItsCodeAndStack) {
     };
     for (const CrashCase& c : cases) {
         SCOPED_TRACE(c.pszHow);
-        std::filesystem::remove(folder / "ZtrDump.txt");
+        std::filesystem::remove(runtime / "ZtrDump.txt");
         const int status = Crash(c.pszHow);
         ASSERT_TRUE(WIFSIGNALED(status));
         EXPECT_EQ(WTERMSIG(status), c.nSignal);
@@ -121,6 +135,77 @@ TEST_F(CrashReportTest, ASecondCrashAppendsAfterTheSeparator) {
     ASSERT_EQ(both.rfind(first, 0), 0u);
     EXPECT_EQ(both.find(kSeparator, first.size()), first.size());
     EXPECT_NE(both.find("Aborted", first.size()), std::string::npos);
+}
+
+TEST_F(CrashReportTest, TheReportIsWrittenOnlyInAFolderOfTheUsersOwnAndNeverThroughALink) {
+    namespace fs = std::filesystem;
+    const fs::path own = folder / ("zontara-" + std::to_string(geteuid()));
+    // Where planted links point: nothing may be written there.
+    const fs::path decoy = folder / "decoy";
+    const fs::path victim = decoy / "victim.txt";
+    constexpr fs::perms kOthers = fs::perms::group_all | fs::perms::others_all;
+    struct Place {
+        const char* pszCase;
+        // XDG_RUNTIME_DIR names the runtime folder.
+        bool bRuntime;
+        std::function<void()> plant;
+        // Where the report is found; empty: nowhere.
+        fs::path report;
+    };
+    const Place places[] = {
+        {"the runtime folder", true, [] {}, runtime / "ZtrDump.txt"},
+        {"no runtime folder", false, [] {}, own / "ZtrDump.txt"},
+        {"a runtime folder others may enter", true,
+         [&] { fs::permissions(runtime, fs::perms::all); }, own / "ZtrDump.txt"},
+        {"an older report others could read", true,
+         [&] {
+             std::ofstream(runtime / "ZtrDump.txt") << "older report\r\n";
+             fs::permissions(runtime / "ZtrDump.txt",
+                             fs::perms::owner_read | fs::perms::owner_write |
+                                 fs::perms::group_read | fs::perms::others_read);
+         },
+         runtime / "ZtrDump.txt"},
+        {"the user's folder planted as a link",
+         false,
+         [&] { fs::create_directory_symlink(decoy, own); },
+         {}},
+        {"the user's folder open to others",
+         false,
+         [&] {
+             fs::create_directory(own);
+             fs::permissions(own, fs::perms::all);
+         },
+         {}},
+        {"the report planted as a link",
+         true,
+         [&] { fs::create_symlink(victim, runtime / "ZtrDump.txt"); },
+         {}},
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.pszCase);
+        fs::remove_all(own);
+        fs::remove(runtime / "ZtrDump.txt");
+        fs::permissions(runtime, fs::perms::owner_all);
+        fs::remove_all(decoy);
+        fs::create_directories(decoy);
+        std::ofstream(victim) << "untouched";
+        place.plant();
+
+        const int status = Crash("abort", place.bRuntime ? runtime.c_str() : nullptr);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(Read(victim), "untouched");
+        EXPECT_EQ(std::distance(fs::directory_iterator(decoy), fs::directory_iterator()), 1);
+        if (place.report.empty()) {
+            EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(runtime / "ZtrDump.txt")));
+            EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(own / "ZtrDump.txt")));
+            continue;
+        }
+        EXPECT_NE(Read(place.report).find(kSeparator), std::string::npos);
+        EXPECT_EQ(fs::symlink_status(place.report).permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(fs::symlink_status(place.report.parent_path()).permissions() & kOthers,
+                  fs::perms::none);
+    }
 }
 
 }  // namespace

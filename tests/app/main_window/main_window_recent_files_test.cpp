@@ -1,5 +1,6 @@
 // The File menu's recent files: the last four patches opened or saved, the latest first, kept in
 // the settings; picking one opens it again, and one that no longer opens leaves the list.
+#include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
 
 #include <filesystem>
@@ -80,6 +81,38 @@ TEST(MainWindowRecentFiles, TheLastFourFilesOpenedOrSavedAreListedKeptAndOpenAga
     EXPECT_EQ(Kept(), (std::vector<std::string>{paths[1], strSaved, paths[2], ""}));
     EXPECT_EQ(RecentItems(frame),
               (std::vector<std::string>{"&1 " + paths[1], "&2 " + strSaved, "&3 " + paths[2]}));
+}
+
+TEST(MainWindowRecentFiles, TheListTheLastRunLeftIsReadBackAtStart) {
+    // The files outlive both runs' own folders.
+    const fs::path files = fs::path(::testing::TempDir()) /
+                           ("ztr-recent-" + std::to_string(QCoreApplication::applicationPid()));
+    fs::create_directories(files);
+    std::vector<std::string> paths;
+    {
+        ProgramRun last;
+        ASSERT_TRUE(last.Start());
+        for (const char* pszName : {"first.ztr", "second.ztr"}) {
+            const fs::path path = files / pszName;
+            fs::copy_file(mwtest::Example("hello.ztr"), path, fs::copy_options::overwrite_existing);
+            paths.push_back(path.string());
+            PickFile(path.string());
+            ASSERT_TRUE(Trigger(last.frame(), kCmdFileOpen));
+        }
+        // Closed, so that the next start reopens nothing and the list alone brings them back.
+        while (last.ActiveDocument() != nullptr)
+            ASSERT_TRUE(Trigger(last.frame(), kCmdFileClose));
+    }
+
+    ProgramRun next({}, ProgramRun::EProfile::LeftByLastRun);
+    ASSERT_TRUE(next.Start());
+    EXPECT_EQ(RecentItems(next.frame()),
+              (std::vector<std::string>{"&1 " + paths[1], "&2 " + paths[0]}));
+    ASSERT_TRUE(Trigger(next.frame(), kCmdFileMru1 + 1));
+    ASSERT_NE(next.ActiveDocument(), nullptr);
+    EXPECT_EQ(next.ActiveDocument()->GetPathName(), paths[0]);
+    next.Finish();
+    fs::remove_all(files);
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ void PickFile(const std::string& strPath, std::string* pOpenedIn) {
     pTimer->start();
 }
 
-ProgramRun::ProgramRun(std::vector<std::string> args)
+ProgramRun::ProgramRun(std::vector<std::string> args, EProfile profile)
     : m_previousFolder(std::filesystem::current_path()) {
     static int nRun = 0;
     m_folder = std::filesystem::path(::testing::TempDir()) /
@@ -140,7 +140,9 @@ ProgramRun::ProgramRun(std::vector<std::string> args)
     std::filesystem::create_directories(m_folder);
     std::filesystem::current_path(m_folder);
     CAppSettings::InitProfileKey();
-    CAppSettings::ClearAllSettings();
+    if (profile == EProfile::Empty) {
+        CAppSettings::ClearAllSettings();
+    }
     args.insert(args.begin(), "zontara");
     m_pApp = std::make_unique<CZontaraApp>(std::move(args));
 }

@@ -49,10 +49,12 @@ void PickFile(const std::string& strPath, std::string* pOpenedIn = nullptr);
 
 // The program run in this process, started as `zontara <args>` (not hidden: the offscreen
 // platform shows its windows to nobody, and the test answers its dialogs). Each run starts from
-// an empty profile and in a folder of its own, the current folder while it runs.
+// an empty profile, or from the one the last run left when asked, and in a folder of its own, the
+// current folder while it runs.
 class ProgramRun {
 public:
-    explicit ProgramRun(std::vector<std::string> args = {});
+    enum class EProfile { Empty, LeftByLastRun };
+    explicit ProgramRun(std::vector<std::string> args = {}, EProfile profile = EProfile::Empty);
     ~ProgramRun();
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;

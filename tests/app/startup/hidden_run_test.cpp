@@ -284,6 +284,10 @@ TEST_F(HiddenRunTest, InstancesStartedTogetherElectOne) {
         m_process.waitForFinished(50);
     }
     ASSERT_NE(pEnded, nullptr);
+    // The one that gave way says so, and that its patch was not run.
+    const std::string strEnded = pEnded->readAllStandardError().toStdString();
+    EXPECT_NE(strEnded.find("zontara: Zontara is already running"), std::string::npos) << strEnded;
+    EXPECT_EQ(pEnded->exitCode(), 1);
     QProcess* pRunning = pEnded == &other ? &m_process : &other;
     EXPECT_EQ(pRunning->state(), QProcess::Running);
     pRunning->terminate();

@@ -32,6 +32,7 @@ class CMainFrame;
 class CManager;
 class IMessageSink;
 class QLocalServer;
+class QLocalSocket;
 class QCloseEvent;
 class QObject;
 class QSocketNotifier;
@@ -82,6 +83,12 @@ public:
     static constexpr const char* kRaiseRequest = "raise";
     // Followed by a path: a later instance hands the file it was to open to the running one.
     static constexpr const char* kOpenRequest = "open ";
+    // The running instance answers each request with a line: taken, or refused and why.
+    static constexpr const char* kTakenReply = "ok";
+    static constexpr const char* kRefusedReply = "refused ";
+    // The longest request line taken (its line end not counted): a path of the longest the file
+    // system allows and more. A longer one is refused and its connection dropped.
+    static constexpr int kMaxRequestLength = 8192;
     static constexpr const char* kKernelLibraryName = "ZtrKernel.so";
     static constexpr const char* kKernelMissingText =
         "SEVERE: the library ZtrKernel.dll cannot be found, press OK to abort.";
@@ -136,8 +143,9 @@ public:
     // a registry folder chosen through ZONTARA_REGISTRY, a digest of that folder, because such a
     // registry is a separate set of settings with instances of its own).
     std::string GetSingleInstanceName() const;
-    // Looks for a running instance and asks it to come forward unless it runs hidden; true when
-    // one was found (this process is then a second instance).
+    // Looks for a running instance and asks it to come forward unless it runs hidden, handing it
+    // the file this start was to open; true when one was found (this process is then a second
+    // instance). What came of it is told on standard error.
     bool FindRunningInstance();
     // Starts answering the requests of later instances.
     bool ListenForOtherInstances();
@@ -287,14 +295,24 @@ private:
     // A file named at start-up or by a later instance that cannot be opened: the reason in a
     // message box, or on standard error when nobody would see one.
     void ReportOpenFailure(const std::string& strPath);
-    // The file of the shell command printed without a question, then closed.
-    void PrintShellFile();
+    // The file of the shell command printed without a question, then closed; false when it could
+    // not be opened or printed.
+    bool PrintShellFile();
 
     // The main frame's close: the documents are asked first, and an accepted close ends the run.
     bool OnMainFrameClose(QCloseEvent* pEvent);
     // The desktop's request to save before the session ends goes to QueryEndSession.
     void ListenForSessionEnd();
     void OnOtherInstanceConnected();
+    // The complete request lines a later instance sent, each answered; a line too long for one
+    // request drops the connection.
+    void ReadOtherInstanceRequests(QLocalSocket& socket);
+    // One request line of a later instance; the reply line (without its line end).
+    std::string AnswerOtherInstance(const QByteArray& line);
+    // A second instance's half: this start's requests sent to the running instance on the
+    // connected socket, its answers awaited and told on standard error. true when it took them
+    // all.
+    bool HandOverToRunningInstance(QLocalSocket& socket);
     // The block a message named (its manager cookie) is selected in its patch.
     void SelectReportingBlock(DWORD_PTR dwCookie);
     // Opens a file a later instance handed over, reporting it when it cannot be opened.
@@ -333,7 +351,10 @@ private:
     bool m_bForwardingClose = false;
     // A termination signal came: the close is asked again after each outcome until it goes through.
     bool m_bTerminationRequested = false;
-    bool m_bRegistrationDone = false;
+    // Start-up ended early having done all it was asked (a registration, a hand-over to the
+    // running instance, a print run): the run exits 0, or with the status set already (a
+    // hand-over of a patch that was to be started).
+    bool m_bDoneAtStart = false;
 
     CZontaraDoc* m_pLockedDocument = nullptr;
     CZontaraView* m_pActiveView = nullptr;
