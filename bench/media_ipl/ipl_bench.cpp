@@ -123,7 +123,7 @@ void Cv_Moments(benchmark::State& state) {
 }
 BENCHMARK(Cv_Moments);
 
-// Layouts of its own: throughput beside memcpy of the same bytes.
+// Layouts of their own: throughput beside memcpy of the same bytes (Memcpy_*Frame below).
 void Ipl_NotOneBit(benchmark::State& state) {
     Frame a(1, IPL_DEPTH_1U), d(1, IPL_DEPTH_1U);
     Loop(state, a.image->imageSize, [&] { iplNot(a.image, d.image); });
@@ -137,12 +137,24 @@ void Ipl_AddPlanar(benchmark::State& state) {
 }
 BENCHMARK(Ipl_AddPlanar);
 
-void Memcpy_Frame(benchmark::State& state) {
-    std::vector<char> from(static_cast<std::size_t>(kBgrBytes), 1);
+// memcpy of exactly the bytes each layout's case above moves (its frame's imageSize).
+void CopyBytes(benchmark::State& state, std::int64_t bytes) {
+    std::vector<char> from(static_cast<std::size_t>(bytes), 1);
     std::vector<char> to(from.size());
-    Loop(state, kBgrBytes, [&] { std::memcpy(to.data(), from.data(), from.size()); });
+    Loop(state, bytes, [&] { std::memcpy(to.data(), from.data(), from.size()); });
 }
-BENCHMARK(Memcpy_Frame);
+
+void Memcpy_OneBitFrame(benchmark::State& state) {
+    const Frame frame(1, IPL_DEPTH_1U);
+    CopyBytes(state, frame.image->imageSize);
+}
+BENCHMARK(Memcpy_OneBitFrame);
+
+void Memcpy_PlanarFrame(benchmark::State& state) {
+    const Frame frame(3, IPL_DEPTH_8U, IPL_DATA_ORDER_PLANE);
+    CopyBytes(state, frame.image->imageSize);
+}
+BENCHMARK(Memcpy_PlanarFrame);
 
 }  // namespace
 

@@ -55,7 +55,8 @@ void Decode(FuzzedDataProvider& in, FuzzImage& image) {
             break;  // the rest stays zero: the bytes go to the other headers
     }
     h.imageData = image.data.empty() ? nullptr : image.data.data();
-    h.imageDataOrigin = nullptr;  // never freed here
+    h.imageDataOrigin = nullptr;                        // never freed here
+    h.BorderMode[0] = in.ConsumeIntegralInRange(0, 4);  // wrap builds its borders itself
     if (in.ConsumeBool()) {
         image.roi = IplROI{in.ConsumeIntegralInRange(-1, 6), in.ConsumeIntegralInRange(-4, 26),
                            in.ConsumeIntegralInRange(-4, 18), in.ConsumeIntegralInRange(-3, 26),
@@ -80,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     while (in.remaining_bytes() > 0) {
         iplSetErrStatus(IPL_StsOk);
         const int value = in.ConsumeIntegralInRange(-300, 300);
-        switch (in.ConsumeIntegralInRange(0, 31)) {
+        switch (in.ConsumeIntegralInRange(0, 39)) {
             case 0:
                 iplAdd(a, b, d);
                 break;
@@ -188,6 +189,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                 }
                 break;
             }
+            case 32:
+                iplCcsFft2D(a, d, 1 + (value & 1) + (value & 4));
+                break;
+            case 33:
+                iplMinFilter(a, d, 1 + (value & 7), 1 + ((value >> 3) & 7), value & 3, 0);
+                break;
+            case 34:
+                iplMaxFilter(a, d, 5, 3, 4, 2);
+                break;
+            case 35:
+                iplOpen(a, d, value & 3);
+                break;
+            case 36:
+                iplClose(a, d, 1 + (value & 1));
+                break;
+            case 37:
+                iplRotate(a, d, value, 0.5, 1.0, (value & 3) + (value & 16));
+                break;
+            case 38:
+                iplRemap(a, b, &images[3].header, d, value & 3);
+                break;
+            case 39:
+                iplEqual(a, b, d);
+                iplHLS2RGB(a, d);
+                break;
         }
     }
     iplSetErrStatus(IPL_StsOk);

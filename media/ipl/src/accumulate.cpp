@@ -55,11 +55,14 @@ void cvRunningAvg(IplImage* src, IplImage* acc, double alpha, IplImage* mask) {
         return;
     }
     cv::Mat where;
-    if (mask != nullptr) {
-        where = MaskOver(mask, job.width(), job.height(), kFunc);
-        if (where.empty())
-            return;
-    }
+    bool covered = mask == nullptr;
+    if (!covered)
+        Guarded(kFunc, [&] {
+            where = MaskOver(mask, job.width(), job.height(), kFunc);
+            covered = !where.empty();
+        });
+    if (!covered)
+        return;
     job.Run([&](const Inputs& in, cv::Mat& out) {
         cv::Mat source;
         in[0].convertTo(source, CV_32F);

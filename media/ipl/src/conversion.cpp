@@ -52,7 +52,21 @@ void iplScale(IplImage* src, IplImage* dst) {
     const int to = job.destination().depth();
     const double alpha = (HighestOf(to) - LowestOf(to)) / (HighestOf(from) - LowestOf(from));
     const double beta = LowestOf(to) - LowestOf(from) * alpha;
-    job.Run([&](const Inputs& in, cv::Mat& out) { in[0].convertTo(out, out.type(), alpha, beta); });
+    // OpenCV scales in single precision, which cannot hold a 32-bit integer: the ends of the range
+    // would land on the wrong side (65535 to 32s became its lowest value). Through double they map
+    // end to end; the narrower depths keep the direct, faster path, which is exact for them.
+    const bool wide = from == IPL_DEPTH_32S || to == IPL_DEPTH_32S;
+    job.Run([&](const Inputs& in, cv::Mat& out) {
+        if (!wide) {
+            in[0].convertTo(out, out.type(), alpha, beta);
+            return;
+        }
+        // Scaled in double too: OpenCV's scaling into a narrow depth is single precision again.
+        cv::Mat exact;
+        in[0].convertTo(exact, CV_64F);
+        exact.convertTo(exact, CV_64F, alpha, beta);
+        exact.convertTo(out, out.type());
+    });
 }
 
 void iplScaleFP(IplImage* src, IplImage* dst, float minVal, float maxVal) {

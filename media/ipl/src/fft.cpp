@@ -1,6 +1,10 @@
 // Two-dimensional transforms of real images. The packed spectrum (RCPack2D) is laid out as
 // OpenCV's CCS: the first column and, for even sizes, the last hold the real and imaginary parts
-// of the purely real rows' spectra; every other pair of columns one complex value.
+// of the purely real rows' spectra; every other pair of columns one complex value. The complex
+// conjugate-symmetric transform packs its spectrum the same way: the image it fills is the
+// source's size (its callers give it the source's format), and a W × H real image has only
+// W × H independent spectral values, so this is the one packing it can use there; either inverse
+// reads either forward's spectrum.
 #include "operand.h"
 
 namespace ztr::ipl {
@@ -51,31 +55,38 @@ bool Transformable(const char* func, const Operand& from, const Operand& to) {
     return true;
 }
 
+void Transform(const char* func, IplImage* srcImage, IplImage* dstImage, int flags) {
+    // Transform tables are made per call, so there is nothing to release.
+    if ((flags & IPL_FFT_Free) && !srcImage && !dstImage)
+        return;
+    const Operand from(srcImage, func);
+    const Operand to(dstImage, func);
+    if (!Transformable(func, from, to))
+        return;
+    const bool forward = flags & IPL_FFT_Forw;
+    if (forward == static_cast<bool>(flags & IPL_FFT_Inv)) {
+        ZTR_IPL_FAIL(IPL_StsBadArg, func, "one direction");
+        return;
+    }
+    const int inverse =
+        cv::DFT_INVERSE | cv::DFT_REAL_OUTPUT | ((flags & IPL_FFT_NoScale) ? 0 : cv::DFT_SCALE);
+    PerChannel(func, from, to, from.region().width, from.region().height,
+               [&](const cv::Mat& channel, cv::Mat& result) {
+                   cv::dft(channel, result, forward ? 0 : inverse);
+               });
+}
+
 }  // namespace
 }  // namespace ztr::ipl
 
 using namespace ztr::ipl;
 
 void iplRealFft2D(IplImage* srcImage, IplImage* dstImage, int flags) {
-    constexpr const char* kFunc = "iplRealFft2D";
-    // Transform tables are made per call, so there is nothing to release.
-    if ((flags & IPL_FFT_Free) && !srcImage && !dstImage)
-        return;
-    const Operand from(srcImage, kFunc);
-    const Operand to(dstImage, kFunc);
-    if (!Transformable(kFunc, from, to))
-        return;
-    const bool forward = flags & IPL_FFT_Forw;
-    if (forward == static_cast<bool>(flags & IPL_FFT_Inv)) {
-        ZTR_IPL_FAIL(IPL_StsBadArg, kFunc, "one direction");
-        return;
-    }
-    const int inverse =
-        cv::DFT_INVERSE | cv::DFT_REAL_OUTPUT | ((flags & IPL_FFT_NoScale) ? 0 : cv::DFT_SCALE);
-    PerChannel(kFunc, from, to, from.region().width, from.region().height,
-               [&](const cv::Mat& channel, cv::Mat& result) {
-                   cv::dft(channel, result, forward ? 0 : inverse);
-               });
+    Transform("iplRealFft2D", srcImage, dstImage, flags);
+}
+
+void iplCcsFft2D(IplImage* srcImage, IplImage* dstImage, int flags) {
+    Transform("iplCcsFft2D", srcImage, dstImage, flags);
 }
 
 void iplMpyRCPack2D(IplImage* srcA, IplImage* srcB, IplImage* dst) {

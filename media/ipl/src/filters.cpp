@@ -1,11 +1,13 @@
 // Neighbourhood filters. A source region inside the image sees its real neighbours; beyond the
-// image's edges the image's top border mode applies (constant 0, replicate, reflect or wrap).
+// image's edges the image's top border mode applies (constant 0, replicate, reflect or wrap round
+// the whole image). For the minimum and maximum a constant border never wins.
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <cmath>
 
 #include "operand.h"
+#include "surroundings.h"
 
 namespace ztr::ipl {
 namespace {
@@ -65,6 +67,48 @@ void Apply(const char* func, const Operand& from, const Operand& to, Filter&& fi
         ProduceInto(func, to, source.size(), source.type(), from.image(),
                     [&](cv::Mat& result) { filter(source, result, BorderOf(from.image())); });
     });
+}
+
+// What a filter that reaches beyond its pixel needs besides its function.
+struct Reaching {
+    Reach reach;
+    bool native = true;          // OpenCV's kernel takes the source's depth
+    bool constantCounts = true;  // a constant border takes part (false: it never wins)
+};
+
+// As Apply, for filters that read `how.reach` around each pixel. OpenCV's own borders serve the
+// depths its kernel takes on views of the image (which know the pixels around them); other
+// depths, regions gathered into copies and wrapping borders filter the region with its
+// surroundings (widened to a depth the kernel takes) and deliver the region's part.
+template <class Filter>
+void ApplyReaching(const char* func, const Operand& from, const Operand& to, const Reaching& how,
+                   Filter&& filter) {
+    const Region& r = from.region();
+    if (r.width == 0 || r.height == 0)
+        return;
+    const IplImage& image = from.image();
+    const int border = BorderOf(image);
+    const bool whole = r.width == image.width && r.height == image.height;
+    if (how.native && border != cv::BORDER_WRAP &&
+        (whole || !from.View(r.width, r.height).empty())) {
+        Apply(func, from, to, filter);
+        return;
+    }
+    Guarded(func, [&] {
+        const bool absent = border == cv::BORDER_CONSTANT && !how.constantCounts;
+        const Surroundings around = Surround(from, how.reach, absent ? kImageEdge : border);
+        // The surroundings hold every pixel the region's results read, so the border used here
+        // only shapes results outside the region. Replicating is the one that never wins.
+        cv::Mat result;
+        filter(Widened(around.values), result, cv::BORDER_REPLICATE);
+        Deliver(to, result(around.region), func);
+    });
+}
+
+// Whether OpenCV's kernels serve the depth as they are (none of those here takes signed 8 bits,
+// and none computes 32-bit integers exactly).
+bool Native(int iplDepth) {
+    return iplDepth != IPL_DEPTH_8S && iplDepth != IPL_DEPTH_32S;
 }
 
 // The pixels of the neighbourhood of (x, y), clipped at the source's edges.
@@ -145,7 +189,8 @@ void Extremum(const char* func, IplImage* src, IplImage* dst, int nCols, int nRo
     Neighbourhood n;
     if (!Prepare(func, from, to) || !NeighbourhoodOf(nCols, nRows, anchorX, anchorY, &n, func))
         return;
-    Apply(func, from, to, [&](const cv::Mat& source, cv::Mat& result, int border) {
+    const Reaching how{ReachOf(n.size, n.anchor), Native(from.depth()), false};
+    ApplyReaching(func, from, to, how, [&](const cv::Mat& source, cv::Mat& result, int border) {
         const cv::Mat kernel = cv::Mat::ones(n.size, CV_8U);
         if (maximum)
             cv::dilate(source, result, kernel, n.anchor, 1, border);
@@ -154,36 +199,37 @@ void Extremum(const char* func, IplImage* src, IplImage* dst, int nCols, int nRo
     });
 }
 
+// In double, so that the widened 32-bit integers keep their precision through the weights.
 cv::Mat KernelOf(IplFilter filter) {
     switch (filter) {
         case IPL_PREWITT_3x3_V:
-            return (cv::Mat_<float>(3, 3) << -1, 0, 1, -1, 0, 1, -1, 0, 1);
+            return (cv::Mat_<double>(3, 3) << -1, 0, 1, -1, 0, 1, -1, 0, 1);
         case IPL_PREWITT_3x3_H:
-            return (cv::Mat_<float>(3, 3) << 1, 1, 1, 0, 0, 0, -1, -1, -1);
+            return (cv::Mat_<double>(3, 3) << 1, 1, 1, 0, 0, 0, -1, -1, -1);
         case IPL_SOBEL_3x3_V:
-            return (cv::Mat_<float>(3, 3) << -1, 0, 1, -2, 0, 2, -1, 0, 1);
+            return (cv::Mat_<double>(3, 3) << -1, 0, 1, -2, 0, 2, -1, 0, 1);
         case IPL_SOBEL_3x3_H:
-            return (cv::Mat_<float>(3, 3) << 1, 2, 1, 0, 0, 0, -1, -2, -1);
+            return (cv::Mat_<double>(3, 3) << 1, 2, 1, 0, 0, 0, -1, -2, -1);
         case IPL_LAPLACIAN_3x3:
-            return (cv::Mat_<float>(3, 3) << -1, -1, -1, -1, 8, -1, -1, -1, -1);
+            return (cv::Mat_<double>(3, 3) << -1, -1, -1, -1, 8, -1, -1, -1, -1);
         case IPL_LAPLACIAN_5x5:
-            return (cv::Mat_<float>(5, 5) << -1, -3, -4, -3, -1, -3, 0, 6, 0, -3, -4, 6, 20, 6, -4,
+            return (cv::Mat_<double>(5, 5) << -1, -3, -4, -3, -1, -3, 0, 6, 0, -3, -4, 6, 20, 6, -4,
                     -3, 0, 6, 0, -3, -1, -3, -4, -3, -1);
         case IPL_GAUSSIAN_3x3:
-            return (cv::Mat_<float>(3, 3) << 1, 2, 1, 2, 4, 2, 1, 2, 1) / 16.0;
+            return (cv::Mat_<double>(3, 3) << 1, 2, 1, 2, 4, 2, 1, 2, 1) / 16.0;
         case IPL_GAUSSIAN_5x5:
-            return (cv::Mat_<float>(5, 5) << 2, 7, 12, 7, 2, 7, 31, 52, 31, 7, 12, 52, 127, 52, 12,
+            return (cv::Mat_<double>(5, 5) << 2, 7, 12, 7, 2, 7, 31, 52, 31, 7, 12, 52, 127, 52, 12,
                     7, 31, 52, 31, 7, 2, 7, 12, 7, 2) /
                    571.0;
         case IPL_HIPASS_3x3:
-            return (cv::Mat_<float>(3, 3) << -1, -1, -1, -1, 8, -1, -1, -1, -1);
+            return (cv::Mat_<double>(3, 3) << -1, -1, -1, -1, 8, -1, -1, -1, -1);
         case IPL_HIPASS_5x5: {
-            cv::Mat k = cv::Mat::ones(5, 5, CV_32F) * -1.0;
-            k.at<float>(2, 2) = 24;
+            cv::Mat k = cv::Mat::ones(5, 5, CV_64F) * -1.0;
+            k.at<double>(2, 2) = 24;
             return k;
         }
         case IPL_SHARPEN_3x3:
-            return (cv::Mat_<float>(3, 3) << -1, -1, -1, -1, 16, -1, -1, -1, -1) / 8.0;
+            return (cv::Mat_<double>(3, 3) << -1, -1, -1, -1, 16, -1, -1, -1, -1) / 8.0;
     }
     return {};
 }
@@ -200,9 +246,10 @@ void iplBlur(IplImage* src, IplImage* dst, int nCols, int nRows, int anchorX, in
     Neighbourhood n;
     if (!Prepare(kFunc, from, to) || !NeighbourhoodOf(nCols, nRows, anchorX, anchorY, &n, kFunc))
         return;
-    Apply(kFunc, from, to, [&](const cv::Mat& source, cv::Mat& result, int border) {
-        cv::blur(source, result, n.size, n.anchor,
-                 border == cv::BORDER_WRAP ? cv::BORDER_REFLECT : border);
+    // OpenCV's own blur of 32-bit integers sums them in 32 bits, which wraps round.
+    const Reaching how{ReachOf(n.size, n.anchor), Native(from.depth())};
+    ApplyReaching(kFunc, from, to, how, [&](const cv::Mat& source, cv::Mat& result, int border) {
+        cv::blur(source, result, n.size, n.anchor, border);
     });
 }
 
@@ -219,9 +266,9 @@ int iplFixedFilter(IplImage* src, IplImage* dst, IplFilter filter) {
     }
     const IPLStatus before = iplGetErrStatus();
     iplSetErrStatus(IPL_StsOk);
-    Apply(kFunc, from, to, [&](const cv::Mat& source, cv::Mat& result, int border) {
-        cv::filter2D(source, result, -1, kernel, cv::Point(-1, -1), 0,
-                     border == cv::BORDER_WRAP ? cv::BORDER_REFLECT : border);
+    const Reaching how{ReachOf(kernel.cols / 2), Native(from.depth())};
+    ApplyReaching(kFunc, from, to, how, [&](const cv::Mat& source, cv::Mat& result, int border) {
+        cv::filter2D(source, result, -1, kernel, cv::Point(-1, -1), 0, border);
     });
     const bool failed = iplGetErrStatus() != IPL_StsOk;
     if (!failed)

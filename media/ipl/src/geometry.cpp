@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "operand.h"
+#include "surroundings.h"
 
 namespace ztr::ipl {
 namespace {
@@ -19,6 +21,12 @@ bool InterpolationOf(int interpolate, int* flags, const char* func, bool warp = 
     }
     *flags = warp ? std::min(interpolate, IPL_INTER_CUBIC) : interpolate;
     return true;
+}
+
+// The source's values as an interpolation other than the nearest neighbour's reads them: in a
+// depth OpenCV interpolates (Deliver rounds the result back).
+cv::Mat ForInterpolation(const cv::Mat& values, int flags) {
+    return flags == cv::INTER_NEAREST ? values : Widened(values);
 }
 
 bool SameLayout(const Operand& src, const Operand& dst, const char* func) {
@@ -57,7 +65,7 @@ void Rescale(const char* func, IplImage* src, IplImage* dst, int xDst, int xSrc,
     if (r.width == 0 || r.height == 0 || width == 0 || height == 0)
         return;
     Guarded(func, [&] {
-        const cv::Mat source = from.Gather(r.width, r.height);
+        const cv::Mat source = ForInterpolation(from.Gather(r.width, r.height), flags);
         ProduceInto(func, to, cv::Size(width, height), source.type(), from.image(),
                     [&](cv::Mat& result) {
                         cv::resize(source, result, cv::Size(width, height),
@@ -129,8 +137,9 @@ void iplRotate(IplImage* src, IplImage* dst, double angle, double xShift, double
     const Operand from(src, kFunc);
     const Operand to(dst, kFunc);
     int flags = 0;
+    const bool smooth = interpolate & IPL_SMOOTH_EDGE;
     if (!from.ok() || !to.ok() || !SameLayout(from, to, kFunc) ||
-        !InterpolationOf(interpolate, &flags, kFunc, true))
+        !InterpolationOf(interpolate & ~IPL_SMOOTH_EDGE, &flags, kFunc, true))
         return;
     const Region& r = from.region();
     if (r.width == 0 || r.height == 0 || to.region().width == 0 || to.region().height == 0)
@@ -139,10 +148,35 @@ void iplRotate(IplImage* src, IplImage* dst, double angle, double xShift, double
         const double a = angle * CV_PI / 180.0;
         const cv::Matx23d forward(std::cos(a), std::sin(a), xShift, -std::sin(a), std::cos(a),
                                   yShift);
+        const cv::Mat source = ForInterpolation(from.Gather(r.width, r.height), flags).clone();
         cv::Mat result = CurrentValues(to);
-        cv::warpAffine(from.Gather(r.width, r.height).clone(), result, forward, result.size(),
-                       flags, cv::BORDER_TRANSPARENT);
-        Deliver(to, result, kFunc);
+        if (!smooth) {
+            result = ForInterpolation(result, flags);
+            cv::warpAffine(source, result, forward, result.size(), flags, cv::BORDER_TRANSPARENT);
+            Deliver(to, result, kFunc);
+            return;
+        }
+        // Smoothed edges: the rotated image fades out over its outermost pixel, each destination
+        // pixel there taking the image by the share of it that the image covers (the linear
+        // interpolation of a full coverage with none beyond it) and keeping its own value for
+        // the rest.
+        cv::Mat coverage;
+        cv::warpAffine(cv::Mat(source.size(), CV_64F, cv::Scalar(1)), coverage, forward,
+                       result.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar(0));
+        // The interpolation's weights add up to 1 only within rounding: inside is inside.
+        coverage.setTo(1.0, coverage > 1.0 - 1e-6);
+        coverage.setTo(0.0, coverage < 1e-6);
+        cv::Mat rotated;
+        cv::warpAffine(source, rotated, forward, result.size(), flags, cv::BORDER_REPLICATE);
+        cv::Mat image;
+        cv::Mat before;
+        rotated.convertTo(image, CV_64F);
+        result.convertTo(before, CV_64F);
+        const std::vector<cv::Mat> shares(static_cast<std::size_t>(image.channels()), coverage);
+        cv::Mat share;
+        cv::merge(shares, share);
+        cv::Mat blended = image.mul(share) + before.mul(cv::Scalar::all(1) - share);
+        Deliver(to, blended, kFunc);
     });
 }
 
@@ -167,9 +201,11 @@ void iplRemap(IplImage* src, IplImage* xMap, IplImage* yMap, IplImage* dst, int 
     if (r.width == 0 || r.height == 0 || width == 0 || height == 0)
         return;
     Guarded(kFunc, [&] {
-        cv::Mat result = CurrentValues(to)(cv::Rect(0, 0, width, height)).clone();
-        cv::remap(from.Gather(r.width, r.height).clone(), result, xs.Gather(width, height),
-                  ys.Gather(width, height), flags, cv::BORDER_TRANSPARENT);
+        cv::Mat result =
+            ForInterpolation(CurrentValues(to)(cv::Rect(0, 0, width, height)), flags).clone();
+        cv::remap(ForInterpolation(from.Gather(r.width, r.height), flags).clone(), result,
+                  xs.Gather(width, height), ys.Gather(width, height), flags,
+                  cv::BORDER_TRANSPARENT);
         Deliver(to, result, kFunc);
     });
 }

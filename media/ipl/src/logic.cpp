@@ -10,7 +10,7 @@ namespace ztr::ipl {
 namespace {
 
 constexpr Rules kBitwise{.bitsAllowed = true, .floatAllowed = false};
-constexpr Rules kComparison{.sameDepth = false, .bitsAllowed = true};
+constexpr Rules kComparison{.sameDepth = false, .sameChannels = false, .bitsAllowed = true};
 
 using Inputs = std::vector<cv::Mat>;
 
@@ -71,6 +71,8 @@ void Shift(const char* func, IplImage* src, IplImage* dst, unsigned int n, bool 
     });
 }
 
+// Channel by channel into as many channels; or, into one channel, a relation of whole pixels:
+// set where it holds in every channel (so that two equal colour images are equal everywhere).
 void Compare(const char* func, IplImage* srcA, IplImage* srcB, IplImage* dst, int relation) {
     Job job(func, {srcA, srcB}, dst, kComparison);
     if (!job.ok())
@@ -80,7 +82,24 @@ void Compare(const char* func, IplImage* srcA, IplImage* srcB, IplImage* dst, in
         ZTR_IPL_FAIL(IPL_BadDepth, func, "sources of one depth into a 1-bit or 8-bit mask");
         return;
     }
-    job.Run([&](const Inputs& in, cv::Mat& out) { cv::compare(in[0], in[1], out, relation); });
+    const int channels = job.source(0).channels();
+    const int into = job.destination().channels();
+    if (job.source(1).channels() != channels || (into != channels && into != 1)) {
+        ZTR_IPL_FAIL(IPL_BadNumChannels, func, "the channels taken differ");
+        return;
+    }
+    job.Run([&](const Inputs& in, cv::Mat& out) {
+        if (in[0].channels() == out.channels()) {
+            cv::compare(in[0], in[1], out, relation);
+            return;
+        }
+        cv::Mat each;
+        cv::compare(in[0].reshape(1), in[1].reshape(1), each, relation);
+        cv::Mat all;
+        cv::reduce(each.reshape(1, static_cast<int>(each.total() / in[0].channels())), all, 1,
+                   cv::REDUCE_MIN);
+        all.reshape(1, out.rows).copyTo(out);
+    });
 }
 
 }  // namespace

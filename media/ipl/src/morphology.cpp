@@ -1,8 +1,13 @@
 // Erosion, dilation, opening and closing over 3 × 3 neighbourhoods; pixels beyond the image's
-// edges never win the minimum or maximum.
+// edges never win the minimum or maximum, and a region inside the image sees its real neighbours
+// through every step (an opening of a region is the opening of the image, seen in the region).
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "operand.h"
+#include "surroundings.h"
 
 namespace ztr::ipl {
 namespace {
@@ -27,13 +32,33 @@ void Morphology(const char* func, IplImage* src, IplImage* dst, int nIterations,
     const Region& r = from.region();
     if (r.width == 0 || r.height == 0)
         return;
+    const IplImage& image = from.image();
+    const bool whole = r.width == image.width && r.height == image.height;
+    const bool viewed = !from.View(r.width, r.height).empty();
+    const bool twoSteps = operation == cv::MORPH_OPEN || operation == cv::MORPH_CLOSE;
+    auto morph = [&](const cv::Mat& source, cv::Mat& result) {
+        cv::morphologyEx(source, result, operation,
+                         cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)),
+                         cv::Point(-1, -1), nIterations);
+    };
     Guarded(func, [&] {
-        const cv::Mat source = from.Gather(r.width, r.height);
-        ProduceInto(func, to, source.size(), source.type(), from.image(), [&](cv::Mat& result) {
-            cv::morphologyEx(source, result, operation,
-                             cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)),
-                             cv::Point(-1, -1), nIterations);
-        });
+        const int depth = CvDepthOf(from.depth());
+        if (!NeedsWidening(depth) && (whole || (viewed && !twoSteps))) {
+            // OpenCV reads a view's real neighbours, but its second step sees only the first
+            // step's result for the region: fine for the whole image or one step on a view.
+            const cv::Mat source = from.Gather(r.width, r.height);
+            ProduceInto(func, to, source.size(), source.type(), from.image(),
+                        [&](cv::Mat& result) { morph(source, result); });
+            return;
+        }
+        // Every step reaches nIterations pixels: with that much of the image around the region
+        // for each step, the steps' results in the region are those of the whole image.
+        const int reach = static_cast<int>(std::min<std::int64_t>(
+            std::int64_t{nIterations} * (twoSteps ? 2 : 1), std::max(image.width, image.height)));
+        const Surroundings around = Surround(from, ReachOf(reach), kImageEdge);
+        cv::Mat result;
+        morph(Widened(around.values), result);
+        Deliver(to, result(around.region), func);
     });
 }
 

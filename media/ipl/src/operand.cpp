@@ -375,12 +375,18 @@ bool Deliver(const Operand& destination, const cv::Mat& result, const char* func
 Job::Job(const char* func, std::initializer_list<IplImage*> sources, IplImage* destination,
          Rules rules)
     : func_(func), perChannel_(rules.perChannel) {
+    // The operands and the mask copy allocate: their failures are statuses too.
+    Guarded(func, [&] { Prepare(sources, destination, rules); });
+}
+
+void Job::Prepare(std::initializer_list<IplImage*> sources, IplImage* destination,
+                  const Rules& rules) {
     for (IplImage* s : sources) {
-        sources_.emplace_back(s, func);
+        sources_.emplace_back(s, func_);
         if (!sources_.back().ok())
             return;
     }
-    destination_ = Operand(destination, func);
+    destination_ = Operand(destination, func_);
     if (!destination_.ok())
         return;
     width_ = destination_.region().width;

@@ -4,6 +4,8 @@
 #include <opencv2/core.hpp>
 
 #include <cstdint>
+#include <exception>
+#include <new>
 #include <vector>
 
 #include "media/ipl.h"
@@ -98,8 +100,8 @@ void ProduceInto(const char* func, const Operand& destination, cv::Size size, in
         Deliver(destination, result, func);
 }
 
-// Translates OpenCV's and the allocator's exceptions into the calling thread's status, so that
-// none leaves an operation.
+// Translates OpenCV's, the allocator's and the standard library's exceptions into the calling
+// thread's status, so that none leaves an operation.
 template <class Fn>
 void Guarded(const char* func, Fn&& fn) {
     try {
@@ -109,6 +111,10 @@ void Guarded(const char* func, Fn&& fn) {
                      e.err.c_str());
     } catch (const std::bad_alloc&) {
         ZTR_IPL_FAIL(IPL_StsNoMem, func, "out of memory");
+    } catch (const std::exception& e) {
+        // OpenCV's kernels also let the standard library's own refusals through (a buffer
+        // longer than a vector holds, for a neighbourhood of a size near the int limit).
+        ZTR_IPL_FAIL(IPL_StsBadArg, func, e.what());
     }
 }
 
@@ -171,20 +177,30 @@ public:
             return true;
         if (!mask_.empty())
             return false;
-        std::vector<cv::Mat> inputs;
-        for (const Operand& s : sources_) {
-            inputs.push_back(s.Packed(width_, height_));
-            if (inputs.back().empty())
-                return false;
-        }
-        cv::Mat output = destination_.Packed(width_, height_);
-        if (output.empty())
-            return false;
-        Guarded(func_, [&] { fn(static_cast<const std::vector<cv::Mat>&>(inputs), output); });
-        return true;
+        bool packed = true;
+        Guarded(func_, [&] {
+            std::vector<cv::Mat> inputs;
+            for (const Operand& s : sources_) {
+                inputs.push_back(s.Packed(width_, height_));
+                if (inputs.back().empty()) {
+                    packed = false;
+                    return;
+                }
+            }
+            cv::Mat output = destination_.Packed(width_, height_);
+            if (output.empty()) {
+                packed = false;
+                return;
+            }
+            fn(static_cast<const std::vector<cv::Mat>&>(inputs), output);
+        });
+        return packed;
     }
 
 private:
+    void Prepare(std::initializer_list<IplImage*> sources, IplImage* destination,
+                 const Rules& rules);
+
     // Planar images meet plane by plane on views of their own memory, when every operand can.
     template <class Fn>
     bool RunPlaneByPlane(Fn& fn) {

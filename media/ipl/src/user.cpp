@@ -89,9 +89,13 @@ void iplAlphaComposite(IplImage* srcImageA, IplImage* srcImageB, IplImage* dstIm
     }
     const int width = job.width();
     const int height = job.height();
-    const cv::Mat alphaA = AlphaOf(srcImageA, alphaImageA, width, height, kFunc);
-    const cv::Mat alphaB =
-        alphaA.empty() ? cv::Mat() : AlphaOf(srcImageB, alphaImageB, width, height, kFunc);
+    cv::Mat alphaA;
+    cv::Mat alphaB;
+    Guarded(kFunc, [&] {
+        alphaA = AlphaOf(srcImageA, alphaImageA, width, height, kFunc);
+        if (!alphaA.empty())
+            alphaB = AlphaOf(srcImageB, alphaImageB, width, height, kFunc);
+    });
     if (alphaA.empty() || alphaB.empty())
         return;
     const int depth = job.destination().depth();

@@ -21,8 +21,7 @@ IPLBlock::~IPLBlock() {
 }
 
 void IPLBlock::InstallErrorHandler() {
-    iplSetErrMode(IPL_ErrModeSilent);
-    iplRedirectError(&IPLBlock::IPLBlockErrorHandler);
+    ztr::iplblocks::InstallSilentErrorHandler(&IPLBlock::IPLBlockErrorHandler);
 }
 
 IPLStatus IPLBlock::IPLBlockErrorHandler(IPLStatus status, [[maybe_unused]] const char* funcName,
@@ -46,37 +45,4 @@ void IPLBlock::OnIPLError(IPLStatus /*status*/, const char* text) {
 
 void IPLBlock::OnConnectToScheduler() {
     InstallErrorHandler();
-}
-
-CIplErrorCheck::CIplErrorCheck(IPLBlock* block) : m_block(block) {
-    iplSetErrStatus(IPL_StsOk);
-}
-
-CIplErrorCheck::~CIplErrorCheck() {
-    const IPLStatus status = iplGetErrStatus();
-    if (status == IPL_StsOk) {
-        return;
-    }
-    if (m_block != nullptr) {
-        m_block->OnIPLError(status, iplErrorStr(status));
-    }
-    iplSetErrStatus(IPL_StsOk);
-}
-
-CIplRoiGuard::CIplRoiGuard(IplImage* image) : m_image(image) {
-    if (m_image == nullptr) {
-        return;
-    }
-    m_roi = m_image->roi;
-    m_image->roi = nullptr;
-    m_mask = m_image->maskROI;
-    m_image->maskROI = nullptr;
-}
-
-CIplRoiGuard::~CIplRoiGuard() {
-    if (m_image == nullptr) {
-        return;
-    }
-    m_image->maskROI = m_mask;
-    m_image->roi = m_roi;
 }

@@ -187,6 +187,32 @@ void WriteBytes(const std::string& path, const IplImage& image) {
                 {image.imageSize});
 }
 
+void WriteFacts(const std::string& path, const Facts& facts) {
+    std::ofstream out(path);
+    out.precision(17);
+    out << "{";
+    const char* separator = "";
+    for (const auto& [name, value] : facts) {
+        out << separator << '"' << name << "\": " << value;
+        separator = ", ";
+    }
+    out << "}\n";
+}
+
+void AddLayout(Facts& facts, const std::string& side, const IplImage& image) {
+    const int bits = ztr::ipl::BitsOf(image.depth);
+    const bool isSigned = image.depth & IPL_DEPTH_SIGN;
+    facts.emplace_back(side + "_depth", isSigned ? -bits : bits);
+    facts.emplace_back(side + "_planar", Planar(image) ? 1 : 0);
+    if (!image.roi)
+        return;
+    facts.emplace_back(side + "_x", image.roi->xOffset);
+    facts.emplace_back(side + "_y", image.roi->yOffset);
+    facts.emplace_back(side + "_w", image.roi->width);
+    facts.emplace_back(side + "_h", image.roi->height);
+    facts.emplace_back(side + "_coi", image.roi->coi);
+}
+
 std::string CaseFolder(const std::string& name) {
     const auto folder = std::filesystem::temp_directory_path() /
                         ("ztr-ipl-oracle-" + std::to_string(::getpid())) / name;

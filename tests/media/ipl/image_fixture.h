@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "media/ipl.h"
@@ -41,6 +42,14 @@ void WriteNpy(const std::string& path, const std::vector<double>& values,
               const std::vector<int>& shape);
 void WriteImage(const std::string& path, const IplImage& image);  // shape (height, width, c)
 void WriteBytes(const std::string& path, const IplImage& image);  // imageSize bytes
+
+// Named numbers as a JSON object, for the oracle to read what a case did.
+using Facts = std::vector<std::pair<std::string, double>>;
+void WriteFacts(const std::string& path, const Facts& facts);
+// An image's depth (bits, negative when signed, 1-bit as 1 and float as 32), whether it is
+// planar and, when it has one, its region of interest (x, y, w, h, coi), each name prefixed by
+// `side` and "_".
+void AddLayout(Facts& facts, const std::string& side, const IplImage& image);
 
 // A fresh folder for one oracle case.
 std::string CaseFolder(const std::string& name);

@@ -3,42 +3,17 @@
 Usage: oracle.py CASE FOLDER. The test wrote the inputs and the layer's outputs into FOLDER as
 .npy files; each case computes what the layer must give and, where the layer's rule differs from
 OpenCV's, shows that OpenCV's own call gives something else on the same data. Exit code 0: all
-good; 1: a mismatch (described on standard output)."""
+good; 1: a mismatch (described on standard output). A CASE "family.name" is the case `name` of
+the module oracle_family.py beside this one."""
+import importlib
 import sys
+
+sys.dont_write_bytecode = True  # the case modules sit in the source tree
 
 import cv2
 import numpy as np
 
-folder = sys.argv[2]
-
-
-def load(name):
-    return np.load(f"{folder}/{name}.npy")
-
-
-def same(what, got, expected, tolerance=0.0):
-    got = np.asarray(got, dtype=np.float64)
-    expected = np.asarray(expected, dtype=np.float64)
-    if got.shape != expected.shape:
-        sys.exit(f"{what}: shape {got.shape}, expected {expected.shape}")
-    diff = np.abs(got - expected)
-    if diff.max(initial=0) > tolerance:
-        where = np.unravel_index(np.argmax(diff), diff.shape)
-        sys.exit(f"{what}: at {where} got {got[where]}, expected {expected[where]}")
-
-
-def differs(what, ours, opencv):
-    if np.array_equal(np.asarray(ours, dtype=np.float64), np.asarray(opencv, dtype=np.float64)):
-        sys.exit(f"{what}: OpenCV's own rule gives the same result, the case shows nothing")
-
-
-def planar_bytes(values, width_step, dtype):
-    """Planar memory: one plane per channel, rows padded to width_step bytes."""
-    h, w, c = values.shape
-    rows = values.astype(dtype).transpose(2, 0, 1).reshape(c * h, w).view(np.uint8)
-    padded = np.zeros((c * h, width_step), np.uint8)
-    padded[:, : rows.shape[1]] = rows
-    return padded.reshape(-1)
+from oracle_support import differs, load, planar_bytes, same
 
 
 def saturation32():
@@ -224,4 +199,6 @@ def composite():
     same("over", load("out"), expected, tolerance=1)
 
 
-globals()[sys.argv[1]]()
+family, _, case = sys.argv[1].rpartition(".")
+cases = vars(importlib.import_module(f"oracle_{family}")) if family else globals()
+cases[case]()

@@ -2,47 +2,10 @@
 // (which also shows that OpenCV's own call gives something else on the same data).
 #include <gtest/gtest.h>
 
-#include "image_fixture.h"
+#include "oracle_fixture.h"
 
 namespace ztr::ipl::testing {
 namespace {
-
-class OracleTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        iplSetErrMode(IPL_ErrModeSilent);
-        iplSetErrStatus(IPL_StsOk);
-        name_ = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        folder_ = CaseFolder(name_);
-    }
-    std::string Path(const std::string& file) const { return folder_ + "/" + file + ".npy"; }
-    void Save(const std::string& file, const IplImage& image) const {
-        WriteImage(Path(file), image);
-    }
-    void SaveValues(const std::string& file, const std::vector<double>& values) const {
-        WriteNpy(Path(file), values, {static_cast<int>(values.size())});
-    }
-    void Check(const std::string& oracleCase) const {
-        EXPECT_EQ(iplGetErrStatus(), IPL_StsOk);
-        std::string report;
-        EXPECT_EQ(RunOracle(oracleCase, folder_, &report), 0) << report;
-    }
-
-    // One source image of a pattern through `op` into a destination, both saved as src and out.
-    void RunUnary(const Layout& from, const Layout& to, void (*op)(IplImage*, IplImage*),
-                  const std::string& oracleCase) {
-        Image src = MakeImage(from, 8, 6);
-        Image dst = MakeImage(to, 8, 6);
-        FillPattern(*src, 6);
-        op(src.get(), dst.get());
-        Save("src", *src);
-        Save("out", *dst);
-        Check(oracleCase);
-    }
-
-    std::string name_;
-    std::string folder_;
-};
 
 TEST_F(OracleTest, ThresholdSetsTheDepthsExtremesFromTheThresholdOn) {
     constexpr int kThreshold = 10;

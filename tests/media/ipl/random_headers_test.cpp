@@ -54,6 +54,7 @@ void Randomise(RandomImage& image, std::mt19937& random) {
         image.roi = IplROI{pick(-1, 6), pick(-5, 15), pick(-5, 12), pick(-3, 15), pick(-3, 12)};
         h.roi = &image.roi;
     }
+    h.BorderMode[0] = pick(0, 4);
 }
 
 TEST(RandomHeadersTest, BadHeadersAreStatusesNeverOutOfBoundsAccesses) {
@@ -100,6 +101,15 @@ TEST(RandomHeadersTest, BadHeadersAreStatusesNeverOutOfBoundsAccesses) {
         IplMomentState moments;
         iplMoments(x, moments);
         iplRealFft2D(x, z, IPL_FFT_Forw);
+        iplCcsFft2D(x, z, IPL_FFT_Inv | IPL_FFT_NoScale);
+        iplMpyRCPack2D(x, y, z);
+        iplMinFilter(x, z, 4, 2, 3, 1);
+        iplFixedFilter(x, z, IPL_GAUSSIAN_5x5);
+        iplOpen(x, z, 2);
+        iplRotate(x, z, 33, 1.0, -2.0, IPL_INTER_CUBIC + IPL_SMOOTH_EDGE);
+        iplRemap(x, y, y, z, IPL_INTER_LINEAR);
+        iplLess(x, y, z);
+        iplHSV2RGB(x, z);
     }
     // The headers that describe their data must reach the operations themselves.
     EXPECT_GT(accepted, 100);

@@ -467,10 +467,10 @@ TEST_F(RulesTest, OpenCvFailuresBecomeTheThreadsStatusThroughItsHandler) {
             iplSetErrStatus(status);
             return status;
         });
-    // OpenCV has no area resampling of 32-bit integers.
-    Image src = MakeImage({IPL_DEPTH_32S, 4}, 8, 8);
-    Image dst = MakeImage({IPL_DEPTH_32S, 4}, 4, 4);
-    iplResize(src.get(), dst.get(), 1, 2, 1, 2, IPL_INTER_SUPER);
+    // OpenCV's larger medians take at most four channels.
+    Image src = MakeImage({IPL_DEPTH_8U, 5}, 8, 8);
+    Image dst = MakeImage({IPL_DEPTH_8U, 5}, 8, 8);
+    iplMedianFilter(src.get(), dst.get(), 7, 7, 3, 3);
     iplRedirectError(previous);
     EXPECT_EQ(iplGetErrStatus(), IPL_StsBadArg);
     EXPECT_EQ(seen, IPL_StsBadArg);

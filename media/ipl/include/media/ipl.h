@@ -7,6 +7,10 @@
 // origin, as region offsets are. An operation whose destination has a mask image writes only the
 // pixels whose mask element (at the same image position, 1-bit or 8-bit) is not zero.
 //
+// Signed 8-bit images, and signed 32-bit ones where OpenCV refuses them, are filtered, resampled
+// and warped in float (32 or 64 bits, exact for the depth) and rounded to nearest and saturated
+// back.
+//
 // A failing call leaves its destination as it was and reports a status through the calling
 // thread's error handler (iplGetErrStatus reads it). Bad headers are statuses, never crashes.
 #pragma once
@@ -19,6 +23,8 @@ inline constexpr int IPL_INTER_NN = 0;
 inline constexpr int IPL_INTER_LINEAR = 1;
 inline constexpr int IPL_INTER_CUBIC = 2;
 inline constexpr int IPL_INTER_SUPER = 3;
+// Added to an interpolation of iplRotate: the rotated image's edges are smoothed.
+inline constexpr int IPL_SMOOTH_EDGE = 16;
 
 inline constexpr int IPL_BORDER_CONSTANT = 0;
 inline constexpr int IPL_BORDER_REPLICATE = 1;
@@ -94,7 +100,8 @@ void iplXorS(IplImage* src, IplImage* dst, unsigned int value);
 // Shifts of each element's bits; the right shift of a signed depth keeps the sign.
 void iplLShiftS(IplImage* src, IplImage* dst, unsigned int nShift);
 void iplRShiftS(IplImage* src, IplImage* dst, unsigned int nShift);
-// A 1-bit destination gets 1 where the relation holds.
+// A 1-bit destination gets 1 where the relation holds, an 8-bit one 255. A one-channel destination
+// of sources with several channels compares whole pixels: the relation must hold in every channel.
 void iplGreater(IplImage* srcA, IplImage* srcB, IplImage* dst);
 void iplLess(IplImage* srcA, IplImage* srcB, IplImage* dst);
 void iplEqual(IplImage* srcA, IplImage* srcB, IplImage* dst);
@@ -105,7 +112,7 @@ void iplEqual(IplImage* srcA, IplImage* srcB, IplImage* dst);
 void iplSet(IplImage* image, int fillValue);
 void iplSetFP(IplImage* image, float fillValue);
 // The pixel at column x, memory row y: all channels, as elements of the depth side by side
-// (a 1-bit pixel as one byte 0 or 1). Outside the image: IPL_BadROISize.
+// (a 1-bit pixel as one byte 0 or 1). Outside the image: IPL_StsBadArg.
 void iplGetPixel(IplImage* image, int x, int y, void* pixel);
 void iplPutPixel(IplImage* image, int x, int y, void* pixel);
 
@@ -132,6 +139,8 @@ void iplGrayToColor(IplImage* src, IplImage* dst, float FractR, float FractG, fl
 void iplReduceBits(IplImage* src, IplImage* dst, int noise, int ditherType, int levels);
 
 // ---- Colour models: 8-bit, 16-bit unsigned and float; the RGB side ordered by channelSeq ------
+// Hue takes the whole range of an integer depth (0 to 255, 0 to 65535 for a full turn), degrees
+// in float; the other channels OpenCV's ranges (0 to 1 in float, and Luv's own).
 
 void iplRGB2HSV(IplImage* rgb, IplImage* hsv);
 void iplHSV2RGB(IplImage* hsv, IplImage* rgb);
@@ -158,7 +167,9 @@ void iplDecimate(IplImage* src, IplImage* dst, int xDst, int xSrc, int yDst, int
 // flipAxis 0: about the horizontal axis; 1: about the vertical axis; -1: both.
 void iplMirror(IplImage* src, IplImage* dst, int flipAxis);
 // (x, y) goes to (x cos a + y sin a + xShift, -x sin a + y cos a + yShift), angle a in degrees;
-// destination pixels that no source pixel reaches keep their value.
+// destination pixels that no source pixel reaches keep their value. With IPL_SMOOTH_EDGE added to
+// the interpolation the image fades out over its outermost pixel, each destination pixel there
+// blending the image by the share of it the image covers with its own value.
 void iplRotate(IplImage* src, IplImage* dst, double angle, double xShift, double yShift,
                int interpolate);
 // The shifts that make iplRotate turn about (xCenter, yCenter).
@@ -168,7 +179,12 @@ void iplGetRotateShift(double xCenter, double yCenter, double angle, double* xSh
 // mapped outside the source keep their value.
 void iplRemap(IplImage* src, IplImage* xMap, IplImage* yMap, IplImage* dst, int interpolate);
 
-// ---- Filters and morphology (neighbours outside the image follow its BorderMode) --------------
+// ---- Filters and morphology ---------------------------------------------------------------------
+// The blur, the fixed, minimum and maximum filters and morphology read the image's pixels around
+// a region. Beyond the image's edges the blur and the fixed filters follow the image's
+// BorderMode[0] (constant 0, replicate, reflect, or wrap round to the opposite edge), the minimum
+// and maximum filters too except that a constant border never wins, and in morphology no pixel
+// beyond the edges ever wins.
 
 void iplBlur(IplImage* src, IplImage* dst, int nCols, int nRows, int anchorX, int anchorY);
 int iplFixedFilter(IplImage* src, IplImage* dst, IplFilter filter);
@@ -206,8 +222,21 @@ double iplNormalizedCentralMoment(IplImage* image, int mOrd, int nOrd);
 // ---- Transforms -------------------------------------------------------------------------------
 
 // Forward: a real image into its packed spectrum (RCPack2D, OpenCV's CCS); inverse (scaled by
-// 1/(width·height) unless IPL_FFT_NoScale): back. Power-of-two sizes, channel by channel.
+// 1/(width·height) unless IPL_FFT_NoScale): back. Power-of-two sizes, channel by channel; an
+// integer destination gets the values rounded and saturated. Flags IPL_FFT_Free with no images
+// does nothing (no tables are kept between calls); the kernel flags change nothing.
+//
+// RCPack2D of a W × H channel, Re(u, v) and Im(u, v) the spectrum at row u, column v: the
+// first column holds Re(0, 0), then Re(k, 0), Im(k, 0) for k = 1, 2, ... (an even H ends with
+// Re(H/2, 0)); for an even W the last column holds the same for column W/2; the other columns
+// of each row r hold Re(r, m), Im(r, m) for m = 1 .. (W - 1) / 2.
 void iplRealFft2D(IplImage* srcImage, IplImage* dstImage, int flags);
+// The complex conjugate-symmetric transform: the same spectrum in the same packing, which holds
+// the W × H independent values of a real image's spectrum in an image of the source's size, as
+// its callers give it. Either inverse reads either forward's spectrum.
+void iplCcsFft2D(IplImage* srcImage, IplImage* dstImage, int flags);
+// The product of two packed spectra, as their full spectra multiply element by element (the
+// spectrum of the images' cyclic convolution).
 void iplMpyRCPack2D(IplImage* srcA, IplImage* srcB, IplImage* dst);
 
 // ---- User functions, compositing, test images and version -------------------------------------

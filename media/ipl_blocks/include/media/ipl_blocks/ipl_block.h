@@ -21,9 +21,10 @@
 #pragma once
 
 #include "media/ipl.h"
+#include "media/ipl_blocks/ipl_error_check.h"
 #include "zontara/sdk/block.h"
 
-class IPLBlock : public CZtrBlock {
+class IPLBlock : public CZtrBlock, public CIplErrorReporter {
 public:
     // Installs the silent mode and the handler on the constructing (GUI) thread.
     explicit IPLBlock(const CLSID* pCLSID);
@@ -37,39 +38,9 @@ public:
                                           const char* context, const char* file, int line);
 
     // Sends "<text>\n" at error level; the status is not part of the message.
-    virtual void OnIPLError(IPLStatus status, const char* text);
+    void OnIPLError(IPLStatus status, const char* text) override;
 
 protected:
     // The scheduler thread runs Init to Done: it gets the mode and the handler at every connection.
     void OnConnectToScheduler() override;
-};
-
-// Watches one operation's image calls: clears the thread's status when it opens, and when it
-// closes reports a status left since (the last one recorded) through the block's OnIPLError, then
-// clears it. Closes on the thread that made the calls. A NULL block only clears.
-class CIplErrorCheck {
-public:
-    explicit CIplErrorCheck(IPLBlock* block);
-    ~CIplErrorCheck();
-    CIplErrorCheck(const CIplErrorCheck&) = delete;
-    CIplErrorCheck& operator=(const CIplErrorCheck&) = delete;
-
-private:
-    IPLBlock* m_block;
-};
-
-// Takes an image's region of interest and mask out of force while it is open (an operation on the
-// whole image, or on a region the block sets itself), and gives both back when it closes: the
-// mask first, then the region. A NULL image is left alone.
-class CIplRoiGuard {
-public:
-    explicit CIplRoiGuard(IplImage* image);
-    ~CIplRoiGuard();
-    CIplRoiGuard(const CIplRoiGuard&) = delete;
-    CIplRoiGuard& operator=(const CIplRoiGuard&) = delete;
-
-private:
-    IplImage* m_image;
-    IplROI* m_roi = nullptr;
-    IplImage* m_mask = nullptr;
 };

@@ -1,0 +1,72 @@
+// The region display's geometry, free of any window: the display size of each zoom mode, the
+// conversions between display (client) and source pixels, sizing with the source's aspect ratio,
+// where a new window goes, and which resampling fits a display size.
+//
+// Every division truncates toward zero, as the window's integer arithmetic does; products are
+// formed wide, so no size or coordinate overflows.
+#pragma once
+
+#include "platform/types.h"
+
+namespace ztr::imaging {
+
+// The zoom modes of the display record.
+inline constexpr int kZoomFree = 0;
+inline constexpr int kZoomQuarter = 1;
+inline constexpr int kZoomHalf = 2;
+inline constexpr int kZoomSource = 3;
+inline constexpr int kZoomDouble = 4;
+inline constexpr int kZoomFourTimes = 5;
+
+// The smallest client side that sizing by the user leaves.
+inline constexpr LONG kMinSizedClient = 20;
+
+// The display size of zoom modes 1 to 5 for the source; the source size itself for any other
+// mode. A side that the zoom would make 0 (a quarter of a 3-pixel image) stays 1 pixel, so that
+// the conversions below always have something to divide by.
+SIZE ZoomedDisplaySize(int zoomMode, SIZE source);
+// The free size of the scale factors (source x factor, truncated), at least 1 pixel a side.
+SIZE ScaledDisplaySize(SIZE source, double scaleX, double scaleY);
+
+// A client point in source pixels (x * source / display) and back (x * display / source).
+POINT DisplayToSource(POINT point, SIZE display, SIZE source);
+POINT SourceToDisplay(POINT point, SIZE source, SIZE display);
+RECT SourceToDisplay(const RECT& rect, SIZE source, SIZE display);
+RECT DisplayToSource(const RECT& rect, SIZE display, SIZE source);
+
+// The point held to the client area: 0 .. width - 1, 0 .. height - 1.
+POINT ClampToClient(POINT point, SIZE client);
+// The rectangle between two corners, normalised (left <= right, top <= bottom) and clipped to
+// the client area (0, 0, width, height).
+RECT NormalizedInClient(POINT a, POINT b, SIZE client);
+// Whether the source point lies inside the rectangle shrunk by `margin` on every side.
+bool InsideShrunk(POINT point, const RECT& rect, int margin);
+
+// Where the user drags when sizing: a side, or a corner.
+enum class SizingEdge { Left, Right, Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight };
+
+// The edge a change of client size from `before` to `after` was dragged by: a side when one
+// dimension changed (right or bottom), the bottom-right corner when both did.
+SizingEdge EdgeOfChange(SIZE before, SIZE after);
+
+// The client size that sizing to `proposed` ends with when the source's aspect ratio is kept:
+// both sides at least kMinSizedClient; then, when the proposal's ratio is off by more than 0.001,
+// a side edge makes the height follow the width, a top or bottom edge the width follow the
+// height, and a corner whichever needs the larger change (the width follows the height when
+// height x ratio - width exceeds width / ratio - height); both sides at least kMinSizedClient
+// again.
+SIZE AspectCorrectedClient(SIZE proposed, SIZE source, SizingEdge edge);
+
+// A stored window rectangle is used when its left lies in (-20, work-area right) and its top in
+// (-20, work-area bottom), both exclusive.
+bool PlacementAccepted(const RECT& normal, const RECT& workArea);
+// A position for a new window of the size: x = randomX mod (work-area right - width), y alike;
+// 0 on an axis where the window leaves no room.
+POINT RandomWindowPosition(unsigned randomX, unsigned randomY, const RECT& workArea, SIZE window);
+
+// How a frame reaches the display size: enlarged when the display is larger in both directions,
+// reduced when it is smaller in both, resized in any other case (also at equal sizes).
+enum class Resampling { Zoom, Decimate, Resize };
+Resampling ResamplingFor(SIZE display, SIZE source);
+
+}  // namespace ztr::imaging
