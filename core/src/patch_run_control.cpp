@@ -111,5 +111,7 @@ BOOL CPatchData::IsRunning() const {
 }
 
 BOOL CPatchData::HasProfilingInfo() const {
+    // Asked by the command states on the GUI thread, also while a lock renews the records.
+    std::lock_guard lock(m_runStateLock);
     return !m_blocks.empty() && m_blocks.front()->GetProfileStats() != nullptr;
 }

@@ -314,9 +314,13 @@ BOOL CPatchData::CreateSchedulers() {
     // a thread waits until it runs, which on a busy machine means waiting for a processor: the
     // threads are started from several helpers at once rather than one after the other.
     std::vector<BOOL> begun(m_activeBlocks.size(), FALSE);
-    RunSideBySide(m_activeBlocks.size(), [&](size_t i) {
-        begun[i] = m_activeBlocks[i]->GetScheduler()->BeginCreate(m_bProfiling);
-    });
+    {
+        // Beginning renews the blocks' profiling records, which the command states read.
+        std::lock_guard lock(m_runStateLock);
+        RunSideBySide(m_activeBlocks.size(), [&](size_t i) {
+            begun[i] = m_activeBlocks[i]->GetScheduler()->BeginCreate(m_bProfiling);
+        });
+    }
     BOOL bResult = TRUE;
     for (size_t i = 0; i < m_activeBlocks.size(); ++i) {
         CBlockInstance* pActive = m_activeBlocks[i];

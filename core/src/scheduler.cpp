@@ -243,6 +243,8 @@ void CScheduler::CloseEvents() {
 // ---- Queues ------------------------------------------------------------------------------------
 
 void CScheduler::QueueParamChange(std::unique_ptr<CParamChangeRecord> pRecord) {
+    // Its waiter, if any, is told outside the lock.
+    std::unique_ptr<CParamChangeRecord> pReplaced;
     {
         CAutoSync lock(&m_paramLock);
         if (!pRecord->IsCommand()) {
@@ -250,6 +252,7 @@ void CScheduler::QueueParamChange(std::unique_ptr<CParamChangeRecord> pRecord) {
                 const CParamChangeRecord& queued = **it;
                 if (queued.pInstance == pRecord->pInstance &&
                     queued.nParamID == pRecord->nParamID && !queued.IsCommand()) {
+                    pReplaced = std::move(*it);
                     m_paramQueue.erase(it);
                     break;
                 }
@@ -290,7 +293,9 @@ void CScheduler::ApplyQueuedParamChanges() {
             pRecord = std::move(m_paramQueue.front());
             m_paramQueue.pop_front();
         }
-        pRecord->pInstance->SetParam(pRecord->nParamID, pRecord->value);
+        const HRESULT hr = pRecord->pInstance->SetParam(pRecord->nParamID, pRecord->value);
+        if (pRecord->onOutcome)
+            std::exchange(pRecord->onOutcome, nullptr)(hr);
         if (!pRecord->IsCommand()) {
             CEngineBlockView* pView = pRecord->pInstance->GetBlockView();
             CEngineBlockDialog* pDialog = pView != nullptr ? pView->GetBlockDialog() : nullptr;

@@ -1,6 +1,13 @@
 // The blocks of a patch opened by a client, with their parameters and outputs. Every use finds the
 // block instance again on the GUI thread; parameters set while the patch is locked go through the
-// scheduler's parameter queue, as every run-time change does.
+// scheduler's parameter queue, as every run-time change does, and the client is answered once the
+// block has taken or refused the change.
+#include <chrono>
+#include <condition_variable>
+#include <limits>
+#include <memory>
+#include <mutex>
+
 #include "platform/bstr.h"
 #include "remote_gui.h"
 #include "remote_objects.h"
@@ -11,7 +18,10 @@
 #include "zontara/app/shell/zontara_doc.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/channel.h"
+#include "zontara/core/param_texts.h"
 #include "zontara/core/patch_data.h"
+#include "zontara/core/scheduler.h"
+#include "zontara/core/scheduler_records.h"
 
 ZTR_SOURCE_VERSION()
 
@@ -33,6 +43,46 @@ HRESULT WithInstance(const CRemoteBlock& block, F&& fn) {
             hr = fn(*pInstance);
     });
     return hr;
+}
+
+// The block's answer to a change that its scheduler applies between passes.
+class CAppliedChange {
+public:
+    void Finish(HRESULT hr) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_bDone = true;
+            m_hr = hr;
+        }
+        m_done.notify_all();
+    }
+    // E_FAIL when no answer came within dwTimeout ms (INFINITE: no limit).
+    HRESULT Wait(DWORD dwTimeout) {
+        std::unique_lock lock(m_mutex);
+        const auto answered = [this] { return m_bDone; };
+        if (dwTimeout == INFINITE)
+            m_done.wait(lock, answered);
+        else if (!m_done.wait_for(lock, std::chrono::milliseconds(dwTimeout), answered))
+            return E_FAIL;
+        return m_hr;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_bDone = false;
+    HRESULT m_hr = E_FAIL;
+};
+
+// One end of the range the instance holds the parameter to (its bounds as the editor shows
+// them); a side without a bound is infinite.
+double RangeEnd(const ZTR_PARAM_INFO& info, bool bUpper) {
+    double dMin = -std::numeric_limits<double>::infinity();
+    double dMax = std::numeric_limits<double>::infinity();
+    BOOL bHasMin = FALSE;
+    BOOL bHasMax = FALSE;
+    GetParamInfoBounds(info, &dMin, &dMax, &bHasMin, &bHasMax);
+    return bUpper ? dMax : dMin;
 }
 
 HRESULT OneVariant(VARIANT* pOut, VARTYPE vt) {
@@ -275,7 +325,9 @@ HRESULT CRemoteParam::get_Value(VARIANT* pValue) {
 
 HRESULT CRemoteParam::put_Value(VARIANT value) {
     const bool bLocked = m_pBlock->GetPatch()->GetState() != 0;
-    return WithInstance(*m_pBlock, [&](CBlockInstance& instance) {
+    auto pApplied = std::make_shared<CAppliedChange>();
+    bool bQueued = false;
+    const HRESULT hr = WithInstance(*m_pBlock, [&](CBlockInstance& instance) {
         const ZTR_PARAM_INFO* pInfo = instance.GetParamInfo(m_nIndex);
         if (pInfo == nullptr)
             return E_FAIL;
@@ -307,14 +359,24 @@ HRESULT CRemoteParam::put_Value(VARIANT value) {
             default:
                 return E_FAIL;
         }
-        // While the patch runs, the block's scheduler applies the change between passes; the
-        // block's own rules and the view's update follow from there.
-        if (instance.GetScheduler() != nullptr)
-            instance.QueueParamChange(m_nIndex, newValue);
-        else
-            instance.SetParam(m_nIndex, newValue);
+        // The block instance's own rules decide, and the client hears what they decided.
+        CScheduler* pScheduler = instance.GetScheduler();
+        if (pScheduler == nullptr)
+            return SUCCEEDED(instance.SetParam(m_nIndex, newValue)) ? S_OK : E_FAIL;
+        // While the patch is locked, the block's scheduler applies the change between passes;
+        // the view's update follows from there.
+        auto pRecord = std::make_unique<CParamChangeRecord>();
+        pRecord->pInstance = &instance;
+        pRecord->nParamID = m_nIndex;
+        pRecord->value = newValue;
+        pRecord->onOutcome = [pApplied](HRESULT hrApplied) { pApplied->Finish(hrApplied); };
+        pScheduler->QueueParamChange(std::move(pRecord));
+        bQueued = true;
         return S_OK;
     });
+    if (FAILED(hr) || !bQueued)
+        return hr;
+    return SUCCEEDED(pApplied->Wait(m_pSystem->GetTimeout())) ? S_OK : E_FAIL;
 }
 
 HRESULT CRemoteParam::get_Min(VARIANT* pMin) {
@@ -324,7 +386,7 @@ HRESULT CRemoteParam::get_Min(VARIANT* pMin) {
         const ZTR_PARAM_INFO* pInfo = instance.GetParamInfo(m_nIndex);
         if (pInfo == nullptr)
             return E_FAIL;
-        pMin->dblVal = pInfo->dMin;
+        pMin->dblVal = RangeEnd(*pInfo, false);
         return S_OK;
     });
 }
@@ -336,7 +398,7 @@ HRESULT CRemoteParam::get_Max(VARIANT* pMax) {
         const ZTR_PARAM_INFO* pInfo = instance.GetParamInfo(m_nIndex);
         if (pInfo == nullptr)
             return E_FAIL;
-        pMax->dblVal = pInfo->dMax;
+        pMax->dblVal = RangeEnd(*pInfo, true);
         return S_OK;
     });
 }

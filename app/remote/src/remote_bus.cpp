@@ -1,8 +1,5 @@
 #include "remote_bus.h"
 
-#include <QtCore/QCoreApplication>
-#include <QtCore/QMetaObject>
-#include <QtCore/QThreadPool>
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusConnectionInterface>
 #include <QtDBus/QDBusMessage>
@@ -16,8 +13,10 @@
 #include "platform/com_object.h"
 #include "platform/dbus/bus_values.h"
 #include "platform/guid.h"
-#include "remote_gui.h"
+#include "remote_call_limit.h"
+#include "remote_call_queue.h"
 #include "remote_objects.h"
+#include "remote_waiting_calls.h"
 #include "zontara/app/shell/source_version.h"
 
 ZTR_SOURCE_VERSION()
@@ -96,10 +95,10 @@ constexpr BusMethod kBlockMethods[] = {
     {"Param", "Param", M, "i", "index", "o", false},
 };
 constexpr BusMethod kParamMethods[] = {
-    {"GetSystem", "System", G, "", "", "o", false},    {"GetBlock", "Block", G, "", "", "o", false},
-    {"GetType", "Type", G, "", "", "i", false},        {"GetValue", "Value", G, "", "", "v", false},
-    {"SetValue", "Value", P, "v", "value", "", false}, {"GetMin", "Min", G, "", "", "v", false},
-    {"GetMax", "Max", G, "", "", "v", false},          {"GetName", "Name", G, "", "", "v", false},
+    {"GetSystem", "System", G, "", "", "o", false},   {"GetBlock", "Block", G, "", "", "o", false},
+    {"GetType", "Type", G, "", "", "i", false},       {"GetValue", "Value", G, "", "", "v", false},
+    {"SetValue", "Value", P, "v", "value", "", true}, {"GetMin", "Min", G, "", "", "v", false},
+    {"GetMax", "Max", G, "", "", "v", false},         {"GetName", "Name", G, "", "", "v", false},
 };
 constexpr BusMethod kOutputMethods[] = {
     {"GetSystem", "System", G, "", "", "o", false},
@@ -159,24 +158,6 @@ QString InterfaceXml(const BusKind& kind, bool bRoot) {
     return xml;
 }
 
-QDBusMessage ErrorReply(const QDBusMessage& message, HRESULT hr) {
-    return message.createErrorReply(ztr::dbus::ErrorNameOf(hr), ztr::dbus::ErrorTextOf(hr));
-}
-
-void Reply(const QDBusMessage& reply) {
-    QDBusConnection::sessionBus().send(reply);
-}
-
-// Calls that wait for the main window run here, as on the RPC threads of a COM server.
-QThreadPool& WaitingCalls() {
-    static QThreadPool* pPool = [] {
-        auto* p = new QThreadPool();
-        p->setMaxThreadCount(16);
-        return p;
-    }();
-    return *pPool;
-}
-
 // The advised sink of bus clients: events become the system object's signal.
 class CBusSink final : public ztr::ComObject<IRemoteOutputEvents> {
 public:
@@ -222,6 +203,7 @@ CRemoteBus::CRemoteBus(CRemoteSystem& system, QString service, QString rootPath)
 CRemoteBus::~CRemoteBus() {
     Unexport();
     delete m_pWatcher;
+    delete m_pOwnCalls;
     for (auto& [path, exported] : m_byPath)
         if (exported.pObject != static_cast<IDispatch*>(&m_system))
             exported.pObject->Release();
@@ -248,6 +230,12 @@ bool CRemoteBus::Export(std::string* pError) {
         *pError = "the object path " + m_rootPath.toStdString() + " is taken";
         return false;
     }
+    // The connection's own thread handles the calls (see the header), from before a client can
+    // find the objects by the bus name. The bus interface object lives on that thread. The move
+    // comes after the registration, which gives this object a child of its own.
+    if (QDBusConnectionInterface* pDaemon = bus.interface())
+        moveToThread(pDaemon->thread());
+    m_pOwnCalls = new CCallQueue(thread());
     if (!bus.registerService(m_service)) {
         bus.unregisterObject(m_rootPath, QDBusConnection::UnregisterTree);
         *pError = "the bus name " + m_service.toStdString() + " is owned by another process";
@@ -316,15 +304,54 @@ QString CRemoteBus::PathOf(IDispatch* pObject) {
     return {};
 }
 
-bool CRemoteBus::handleMessage(const QDBusMessage& message, const QDBusConnection&) {
+CRemoteBus::Answer CRemoteBus::Answer::Error(QString name, QString text) {
+    Answer answer;
+    answer.errorName = std::move(name);
+    answer.errorText = std::move(text);
+    return answer;
+}
+
+CRemoteBus::Answer CRemoteBus::Answer::Failure(HRESULT hr) {
+    return Error(ztr::dbus::ErrorNameOf(hr), ztr::dbus::ErrorTextOf(hr));
+}
+
+CRemoteBus::Call CRemoteBus::Take(const QDBusMessage& message) {
+    const quint64 nId = ++m_nLastCall;
+    m_calls.emplace(nId, message);
+    return Call{nId, message.member(), message.signature(), message.service(), message.arguments()};
+}
+
+void CRemoteBus::Reply(quint64 nId, Answer answer) {
+    m_pOwnCalls->Post([this, nId, answer = std::move(answer)] { SendReply(nId, answer); });
+}
+
+void CRemoteBus::SendReply(quint64 nId, const Answer& answer) {
+    auto it = m_calls.find(nId);
+    if (it == m_calls.end())
+        return;
+    const QDBusMessage& message = it->second;
+    QDBusConnection::sessionBus().send(
+        answer.errorName.isEmpty() ? message.createReply(answer.out)
+                                   : message.createErrorReply(answer.errorName, answer.errorText));
+    m_calls.erase(it);
+}
+
+bool CRemoteBus::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
     if (message.type() != QDBusMessage::MethodCallMessage)
         return false;
+    const qsizetype nText = CallTextSize(message.arguments());
+    if (nText > kMostCallText) {
+        connection.send(message.createErrorReply(
+            ztr::dbus::ErrorNameOf(E_INVALIDARG),
+            QStringLiteral("the call carries %1 characters of text; the server takes at most %2")
+                .arg(nText)
+                .arg(kMostCallText)));
+        return true;
+    }
     if (message.interface() == QLatin1String(kServerInterface)) {
         if (message.path() != m_rootPath)
             return false;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [this, message] { HandleServerCall(message); },
-            Qt::QueuedConnection);
+        GuiCalls().Post([this, call = Take(message)] { Reply(call.nId, HandleServerCall(call)); });
         return true;
     }
     Exported target{};
@@ -339,38 +366,30 @@ bool CRemoteBus::handleMessage(const QDBusMessage& message, const QDBusConnectio
         Drop(target);
         return false;
     }
-    auto call = [this, message, target] {
-        Invoke(message, target);
+    auto work = [this, call = Take(message), target, pMethod] {
+        Answer answer = Invoke(call, target, *pMethod);
         Drop(target);
+        Reply(call.nId, std::move(answer));
     };
     if (pMethod->waits)
-        WaitingCalls().start(call);
-    else if (IsGuiThread())
-        call();
+        RunWaitingCall(std::move(work));
     else
-        QMetaObject::invokeMethod(QCoreApplication::instance(), call, Qt::QueuedConnection);
+        GuiCalls().Post(std::move(work));
     return true;
 }
 
-void CRemoteBus::Invoke(const QDBusMessage& message, const Exported& target) {
-    const BusMethod* pMethod = nullptr;
-    for (const BusMethod& method : target.pKind->methods)
-        if (message.member() == QLatin1String(method.bus))
-            pMethod = &method;
-    const QList<QVariant> args = message.arguments();
-    const QString inputs = QString::fromLatin1(pMethod->inputs);
-    if (message.signature() != inputs) {
-        Reply(message.createErrorReply(QDBusError::InvalidArgs,
-                                       QStringLiteral("expected arguments (%1)").arg(inputs)));
-        return;
-    }
+CRemoteBus::Answer CRemoteBus::Invoke(const Call& call, const Exported& target,
+                                      const BusMethod& method) {
+    const QString inputs = QString::fromLatin1(method.inputs);
+    if (call.signature != inputs)
+        return Answer::Error(QDBusError::errorString(QDBusError::InvalidArgs),
+                             QStringLiteral("expected arguments (%1)").arg(inputs));
     // Dispatch arguments run last to first.
-    std::vector<VARIANT> values(static_cast<std::size_t>(args.size()));
+    std::vector<VARIANT> values(static_cast<std::size_t>(call.args.size()));
     HRESULT hr = S_OK;
-    for (int i = 0; i < args.size() && SUCCEEDED(hr); ++i)
-        hr = ztr::dbus::VariantFromBus(args[i], &values[values.size() - 1 - i]);
-    const std::u16string name(pMethod->com,
-                              pMethod->com + std::char_traits<char>::length(pMethod->com));
+    for (int i = 0; i < call.args.size() && SUCCEEDED(hr); ++i)
+        hr = ztr::dbus::VariantFromBus(call.args[i], &values[values.size() - 1 - i]);
+    const std::u16string name(method.com, method.com + std::char_traits<char>::length(method.com));
     OLECHAR* names[] = {const_cast<OLECHAR*>(name.c_str())};
     DISPID id = DISPID_UNKNOWN;
     if (SUCCEEDED(hr))
@@ -379,75 +398,71 @@ void CRemoteBus::Invoke(const QDBusMessage& message, const Exported& target) {
     VariantInit(&result);
     if (SUCCEEDED(hr)) {
         DISPID named = DISPID_PROPERTYPUT;
-        DISPPARAMS params{values.data(), pMethod->flags == P ? &named : nullptr,
-                          static_cast<UINT>(values.size()), pMethod->flags == P ? 1u : 0u};
+        DISPPARAMS params{values.data(), method.flags == P ? &named : nullptr,
+                          static_cast<UINT>(values.size()), method.flags == P ? 1u : 0u};
         EXCEPINFO exception{};
-        hr = target.pObject->Invoke(id, IID_NULL, 0, pMethod->flags, &params, &result, &exception,
+        hr = target.pObject->Invoke(id, IID_NULL, 0, method.flags, &params, &result, &exception,
                                     nullptr);
         if (hr == DISP_E_EXCEPTION)
             hr = exception.scode;
     }
     for (VARIANT& value : values)
         VariantClear(&value);
+    Answer answer;
     if (FAILED(hr)) {
-        VariantClear(&result);
-        Reply(ErrorReply(message, hr));
-        return;
-    }
-    QList<QVariant> out;
-    if (pMethod->output[0] == 'o') {
+        answer = Answer::Failure(hr);
+    } else if (method.output[0] == 'o') {
         const QString path = result.vt == VT_DISPATCH && result.pdispVal != nullptr
                                  ? PathOf(result.pdispVal)
                                  : QString();
-        if (path.isEmpty()) {
-            VariantClear(&result);
-            Reply(ErrorReply(message, E_FAIL));
-            return;
-        }
-        out.append(QVariant::fromValue(QDBusObjectPath(path)));
-    } else if (pMethod->output[0] != '\0') {
+        if (path.isEmpty())
+            answer = Answer::Failure(E_FAIL);
+        else
+            answer.out.append(QVariant::fromValue(QDBusObjectPath(path)));
+    } else if (method.output[0] != '\0') {
         QVariant value;
-        hr = ztr::dbus::BusFromVariant(result, QString::fromLatin1(pMethod->output), &value);
-        if (FAILED(hr)) {
-            VariantClear(&result);
-            Reply(ErrorReply(message, hr));
-            return;
-        }
-        out.append(value);
+        hr = ztr::dbus::BusFromVariant(result, QString::fromLatin1(method.output), &value);
+        if (FAILED(hr))
+            answer = Answer::Failure(hr);
+        else
+            answer.out.append(value);
     }
     VariantClear(&result);
-    Reply(message.createReply(out));
+    return answer;
 }
 
-void CRemoteBus::HandleServerCall(const QDBusMessage& message) {
-    const QString member = message.member();
-    const QString client = message.service();
-    if (member == QLatin1String("Connect")) {
-        ++m_clientRefs[client];
-        m_pWatcher->addWatchedService(client);
+CRemoteBus::Answer CRemoteBus::HandleServerCall(const Call& call) {
+    if (call.member == QLatin1String("Connect")) {
+        ++m_clientRefs[call.client];
+        m_pWatcher->addWatchedService(call.client);
         m_system.Connect();
-        Reply(message.createReply());
-    } else if (member == QLatin1String("Disconnect")) {
-        Reply(message.createReply());
-        auto it = m_clientRefs.find(client);
+        return {};
+    }
+    if (call.member == QLatin1String("Disconnect")) {
+        auto it = m_clientRefs.find(call.client);
         if (it != m_clientRefs.end() && it->second > 0) {
             --it->second;
-            m_system.Release();
+            // Released once this call is answered: the last release closes the program.
+            GuiCalls().Post([this] { m_system.Release(); });
         }
-    } else if (member == QLatin1String("Advise")) {
+        return {};
+    }
+    if (call.member == QLatin1String("Advise")) {
         if (m_pSink == nullptr)
             m_pSink = new CBusSink(*this);
         DWORD dwCookie = 0;
         const HRESULT hr = m_system.Advise(m_pSink, &dwCookie);
-        Reply(FAILED(hr) ? ErrorReply(message, hr)
-                         : message.createReply(QVariant::fromValue(static_cast<uint>(dwCookie))));
-    } else if (member == QLatin1String("Unadvise")) {
-        const QList<QVariant> args = message.arguments();
-        m_system.Unadvise(args.isEmpty() ? 0 : args.constFirst().toUInt());
-        Reply(message.createReply());
-    } else {
-        Reply(message.createErrorReply(QDBusError::UnknownMethod, member));
+        if (FAILED(hr))
+            return Answer::Failure(hr);
+        Answer answer;
+        answer.out.append(QVariant::fromValue(static_cast<uint>(dwCookie)));
+        return answer;
     }
+    if (call.member == QLatin1String("Unadvise")) {
+        m_system.Unadvise(call.args.isEmpty() ? 0 : call.args.constFirst().toUInt());
+        return {};
+    }
+    return Answer::Error(QDBusError::errorString(QDBusError::UnknownMethod), call.member);
 }
 
 void CRemoteBus::ForgetClient(const QString& client) {

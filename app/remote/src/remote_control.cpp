@@ -66,7 +66,8 @@ public:
         if (!pBus->Export(&strError)) {
             std::fprintf(stderr, "zontara: remote control is not on the session bus: %s\n",
                          strError.c_str());
-            delete pBus;
+            // It may live on the connection's thread already: it goes there.
+            pBus->deleteLater();
             return nullptr;
         }
         // Kept where the end of the process still finds it.

@@ -1,14 +1,57 @@
 #include "remote_gui.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QMetaObject>
 #include <QtCore/QThread>
 
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+#include "remote_call_queue.h"
 #include "zontara/app/shell/source_version.h"
 
 ZTR_SOURCE_VERSION()
 
 namespace ztr::remote {
+
+namespace {
+
+// Set once a call handed to the GUI thread has run, or has been dropped without running (the
+// program is ending and its queue goes); the caller waits for it. The caller's own mutex and
+// condition make the GUI thread's work visible to it, thread checkers included.
+class CGuiCallDone {
+public:
+    void Set() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_bDone = true;
+        }
+        m_done.notify_all();
+    }
+    void Wait() {
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [this] { return m_bDone; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_bDone = false;
+};
+
+// Travels with the call: its end, when the call has run or is dropped, sets the caller free.
+class CGuiCallTicket {
+public:
+    explicit CGuiCallTicket(std::shared_ptr<CGuiCallDone> pDone) : m_pDone(std::move(pDone)) {}
+    ~CGuiCallTicket() { m_pDone->Set(); }
+    CGuiCallTicket(const CGuiCallTicket&) = delete;
+    CGuiCallTicket& operator=(const CGuiCallTicket&) = delete;
+
+private:
+    std::shared_ptr<CGuiCallDone> m_pDone;
+};
+
+}  // namespace
 
 bool IsGuiThread() {
     QCoreApplication* pApp = QCoreApplication::instance();
@@ -20,7 +63,12 @@ void RunOnGui(const std::function<void()>& fn) {
         fn();
         return;
     }
-    QMetaObject::invokeMethod(QCoreApplication::instance(), fn, Qt::BlockingQueuedConnection);
+    auto pDone = std::make_shared<CGuiCallDone>();
+    {
+        auto pTicket = std::make_shared<CGuiCallTicket>(pDone);
+        GuiCalls().Post([&fn, pTicket] { fn(); });
+    }
+    pDone->Wait();
 }
 
 }  // namespace ztr::remote

@@ -6,7 +6,8 @@
 
 namespace ztr::remote {
 
-// Runs fn on the GUI thread and returns when it has run (at once when already there).
+// Runs fn on the GUI thread and returns when it has run (at once when already there), or when it
+// was dropped unrun because the program is ending.
 void RunOnGui(const std::function<void()>& fn);
 bool IsGuiThread();
 

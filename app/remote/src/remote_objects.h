@@ -105,6 +105,8 @@ public:
     HRESULT get_Block(IDispatch** ppBlock);
     HRESULT get_Type(LONG* pType);
     HRESULT get_Value(VARIANT* pValue);
+    // Answers once the block instance has taken or refused the value: while the patch is locked
+    // that is after its scheduler applied it, so never on the GUI thread then.
     HRESULT put_Value(VARIANT value);
     HRESULT get_Min(VARIANT* pMin);
     HRESULT get_Max(VARIANT* pMax);
@@ -228,6 +230,13 @@ public:
     HRESULT Request(UINT nMessage, WPARAM wCommand, const std::string* pPath,
                     std::vector<UINT> notices = {});
     CRequests& GetRequests() { return m_requests; }
+    // The time-out of a request in milliseconds (INFINITE: none).
+    DWORD GetTimeout() const { return m_dwTimeout.load(); }
+    // Held by a run command from its check of the lock state to its outcome: the commands of
+    // concurrent clients are served one after another, so that each sees the state the one
+    // before it left, and none is sent while another is still under way (the document ignores
+    // a lock or unlock while one is in progress, and its request would wait for nothing).
+    std::mutex& RunCommands() { return m_runCommands; }
     ULONG GetRefCount() const { return m_nRefs.load(); }
 
 private:
@@ -239,6 +248,7 @@ private:
     std::mutex m_sinkMutex;
     IRemoteOutputEvents* m_pSink = nullptr;
     CRequests m_requests;
+    std::mutex m_runCommands;
 };
 
 // The program's system object.

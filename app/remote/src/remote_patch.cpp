@@ -134,6 +134,7 @@ int CRemotePatch::ActivePatchLocked() {
 
 HRESULT CRemotePatch::Command(UINT nCommand, bool bNeedsLocked, LONG nStateAfter,
                               std::vector<UINT> notices) {
+    std::lock_guard serve(m_pSystem->RunCommands());
     if (ActivePatchLocked() != (bNeedsLocked ? 1 : 0))
         return E_FAIL;
     const HRESULT hr =

@@ -11,43 +11,7 @@
 namespace remotetest {
 namespace {
 
-class RemoteEdgeTest : public RemoteTest {
-protected:
-    void SetUp() override {
-        RemoteTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        pSystem = CreateSystem();
-        ASSERT_NE(pSystem, nullptr);
-        pPatches = Object(pSystem, "Patches");
-        ASSERT_NE(pPatches, nullptr);
-        pPatch = Object(pPatches, "Add", {Value(ExamplePath("hello.ztr").c_str())});
-        ASSERT_NE(pPatch, nullptr);
-        pBlocks = Object(pPatch, "Blocks");
-        ASSERT_NE(pBlocks, nullptr);
-        // The example's delayed quit must not end the program during a test.
-        IDispatch* pDelay = BlockNamed(pBlocks, "TimeDelay");
-        ASSERT_NE(pDelay, nullptr);
-        IDispatch* pDelayTime = Object(pDelay, "Param", {Value(0)});
-        ASSERT_EQ(Put(pDelayTime, "Value", Value(600000)), S_OK);
-        pDelayTime->Release();
-        pDelay->Release();
-    }
-    void TearDown() override {
-        for (IDispatch* pObject : {pBlocks, pPatch, pPatches, pSystem})
-            if (pObject != nullptr)
-                pObject->Release();
-        if (pSystem != nullptr) {
-            EXPECT_TRUE(WaitUntilServerGone(SessionBus().Address()));
-        }
-        RemoteTest::TearDown();
-    }
-
-    IDispatch* pSystem = nullptr;
-    IDispatch* pPatches = nullptr;
-    IDispatch* pPatch = nullptr;
-    IDispatch* pBlocks = nullptr;
-};
+using RemoteEdgeTest = RemoteHelloTest;
 
 TEST_F(RemoteEdgeTest, CommandsThatDoNotFitTheLockStateFailWithoutARequest) {
     EXPECT_EQ(Method(pPatch, "Start"), E_FAIL);

@@ -43,6 +43,53 @@ IDispatch* RemoteTest::CreateSystem() {
     return SUCCEEDED(hr) ? pSystem : nullptr;
 }
 
+void RemoteHelloTest::SetUp() {
+    RemoteTest::SetUp();
+    if (HasFatalFailure())
+        return;
+    pSystem = CreateSystem();
+    ASSERT_NE(pSystem, nullptr);
+    pPatches = Object(pSystem, "Patches");
+    ASSERT_NE(pPatches, nullptr);
+    pPatch = Object(pPatches, "Add", {Value(ExamplePath("hello.ztr").c_str())});
+    ASSERT_NE(pPatch, nullptr);
+    pBlocks = Object(pPatch, "Blocks");
+    ASSERT_NE(pBlocks, nullptr);
+    // The example's delayed quit must not end the program during a test.
+    IDispatch* pDelay = BlockNamed(pBlocks, "TimeDelay");
+    ASSERT_NE(pDelay, nullptr);
+    IDispatch* pDelayTime = Object(pDelay, "Param", {Value(0)});
+    ASSERT_EQ(Put(pDelayTime, "Value", Value(600000)), S_OK);
+    pDelayTime->Release();
+    pDelay->Release();
+}
+
+void RemoteHelloTest::TearDown() {
+    for (IDispatch* pObject : {pBlocks, pPatch, pPatches, pSystem})
+        if (pObject != nullptr)
+            pObject->Release();
+    if (pSystem != nullptr) {
+        EXPECT_TRUE(WaitUntilServerGone(SessionBus().Address()));
+    }
+    RemoteTest::TearDown();
+}
+
+std::string ServerName() {
+    const std::vector<std::string> names = ServerNames(SessionBus().Address());
+    return names.empty() ? std::string() : names.front();
+}
+
+std::string PathIn(const std::string& reply) {
+    const std::size_t begin = reply.find("'/");
+    const std::size_t end = begin == std::string::npos ? begin : reply.find('\'', begin + 1);
+    return end == std::string::npos ? std::string() : reply.substr(begin + 1, end - begin - 1);
+}
+
+std::string BusCall(const std::string& path, const std::string& method, const std::string& args) {
+    return RunCommand("gdbus call --session --dest " + ServerName() + " --object-path " + path +
+                      " --method Zontara." + method + " " + args + " 2>&1");
+}
+
 STDMETHODIMP OutputSink::QueryInterface(REFIID riid, void** ppv) {
     if (riid == IID_IUnknown || riid == IID_IRemoteOutputEvents) {
         *ppv = static_cast<IRemoteOutputEvents*>(this);

@@ -28,6 +28,28 @@ protected:
     IDispatch* CreateSystem();
 };
 
+// A client with hello.ztr open through the remote interface, its delayed quit put off so that
+// the program stays for the test.
+class RemoteHelloTest : public RemoteTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    IDispatch* pSystem = nullptr;
+    IDispatch* pPatches = nullptr;
+    IDispatch* pPatch = nullptr;
+    IDispatch* pBlocks = nullptr;
+};
+
+// The bus name of the one server on the run's bus; empty when there is none.
+std::string ServerName();
+// The object path of a remote object as the bus gives it out, from a gdbus call's reply such as
+// "(objectpath '/Zontara/RemoteSystem/Patch0',)".
+std::string PathIn(const std::string& reply);
+// A gdbus call to the server: its reply, or the error it printed.
+std::string BusCall(const std::string& path, const std::string& method,
+                    const std::string& args = "");
+
 // A client's sink: keeps the texts of the values it is handed.
 class OutputSink final : public IRemoteOutputEvents {
 public:

@@ -127,8 +127,8 @@ private:
     std::vector<CBlockInstance*> m_initOrder;
     std::vector<CBlockInstance*> m_activeBlocks;
     // The GUI thread asks the command states at any time, also while the run-control thread makes
-    // or deletes the schedulers: the active-block list and their scheduler pointers change under
-    // this lock, and the command states read them under it.
+    // or deletes the schedulers: the active-block list, their scheduler pointers and the blocks'
+    // profiling records change under this lock, and the command states read them under it.
     mutable std::mutex m_runStateLock;
     BYTE m_bProfiling = 0;
     std::time_t m_initializationTime = 0;

@@ -2,6 +2,8 @@
 // the GUI call-backs it hands to the patch's view window.
 #pragma once
 
+#include <functional>
+
 #include "platform/types.h"
 #include "zontara/callbacks.h"
 #include "zontara/core/param_value.h"
@@ -10,9 +12,22 @@ class ISchedulerBlock;
 
 // A new value for one parameter of one block of the scheduler.
 struct CParamChangeRecord {
+    CParamChangeRecord() = default;
+    CParamChangeRecord(const CParamChangeRecord&) = delete;
+    CParamChangeRecord& operator=(const CParamChangeRecord&) = delete;
+    // A change that goes without being applied (a newer value replaced it, or the queue was
+    // discarded) was not made: whoever waits for it is told so.
+    ~CParamChangeRecord() {
+        if (onOutcome)
+            onOutcome(E_FAIL);
+    }
+
     ISchedulerBlock* pInstance = nullptr;
     int nParamID = 0;
     CParamValue value;
+    // When set, told once whether the change was made: what the block's SetParam answered (on
+    // the scheduler thread), or E_FAIL when the change is never applied.
+    std::function<void(HRESULT)> onOutcome;
 
     // A command (a value of no type) is a press, never replaced by a later one.
     bool IsCommand() const { return value.GetType() == ZTRP_NO_CAST; }
