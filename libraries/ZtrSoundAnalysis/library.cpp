@@ -2,7 +2,6 @@
 // order. Each line names an entry defined beside its block; a block not written yet keeps its
 // line as a pending component, so that the indices after it never move.
 #include "platform/module.h"
-#include "sound_analysis_clsids.h"
 #include "zontara/sdk/component_table.h"
 #include "zontara/sdk/gui/install.h"
 #include "zontara/sdk/sdk_startup.h"
@@ -22,9 +21,6 @@ __attribute__((destructor)) void UnloadLibraryHook() {
 }
 
 }  // namespace
-
-ZTR_PENDING_COMPONENT(SoundAnalysisSpectrumViewer, &CLSID_SoundAnalysisSpectrumViewer,
-                      "SpectrumViewer", "QARN", "1.1", "Sound.Operations");
 
 // In component-index order, which patches and the registry keep: never reorder or remove a line.
 #define SOUND_ANALYSIS_COMPONENTS(X) \

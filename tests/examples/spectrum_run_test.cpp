@@ -1,8 +1,11 @@
-// spectrum.ztr as a user runs it: locked and started, it writes the spectral centroid of its
-// 440 Hz sine (Blackman-windowed, 2048 points) and the sine's pitch to the message log.
+// spectrum.ztr as a user runs it, in a folder holding the sweep.wav that sox makes as the patch's
+// label says: locked and started, it writes the spectral centroid of its 440 Hz tone
+// (Blackman-windowed, 2048 points) and the tone's pitch to the message log while the file's
+// channel goes to the graph displays and the spectrum viewer.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -29,15 +32,29 @@ std::vector<double> ValuesAfter(const std::string& log, const std::string& prefi
     return values;
 }
 
-TEST_F(SpectrumRunTest, LogsTheCentroidAndPitchOfItsTone) {
+TEST_F(SpectrumRunTest, LogsTheCentroidAndPitchOfItsToneBesideASweptFile) {
+    if (std::system("command -v sox > /dev/null") != 0) {
+        GTEST_FAIL() << "sox is missing (the test command installs it)";
+    }
+    TempFolder folder;
+    ASSERT_EQ(std::system(("sox -n -r 44100 -c 1 -b 16 '" + folder.Path() +
+                           "/sweep.wav' synth 6 sine 100/10000 vol 0.8")
+                              .c_str()),
+              0);
     std::string error;
     std::unique_ptr<CPatchView> pView =
         ztr::LoadPatchFile(ExamplesFolder() + "/spectrum.ztr", &error);
     ASSERT_NE(pView, nullptr) << error;
+    // The reader opens sweep.wav in the current folder: the program makes the patch's folder
+    // current while it is locked, and this test the folder of the file.
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
     CPatchData* pData = pView->GetPatchData();
-    ASSERT_TRUE(pData->Initialize(FALSE)) << sink.Text();
-    pView->OnLock();
-    const bool bStarted = pData->Start() != FALSE;
+    const bool bLocked = pData->Initialize(FALSE) != FALSE;
+    if (bLocked) {
+        pView->OnLock();
+    }
+    const bool bStarted = bLocked && pData->Start() != FALSE;
     // The first spectrum still holds the silence before the tone; from the second on the window
     // is all tone.
     const bool bPrinted = bStarted && WaitUntil([&] {
@@ -45,9 +62,13 @@ TEST_F(SpectrumRunTest, LogsTheCentroidAndPitchOfItsTone) {
                               return ValuesAfter(log, "centroid: ").size() >= 3 &&
                                      ValuesAfter(log, "pitch: ").size() >= 3;
                           });
-    pData->Stop();
-    EXPECT_TRUE(pData->Release()) << sink.Text();
-    pView->OnUnlock();
+    if (bLocked) {
+        pData->Stop();
+        EXPECT_TRUE(pData->Release()) << sink.Text();
+        pView->OnUnlock();
+    }
+    std::filesystem::current_path(before);
+    ASSERT_TRUE(bLocked) << sink.Text();
     ASSERT_TRUE(bStarted) << sink.Text();
     ASSERT_TRUE(bPrinted) << sink.Text();
 
