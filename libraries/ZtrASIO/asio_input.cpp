@@ -1,7 +1,8 @@
 // ASIOInput: every input channel of the process's driver, cut into sound buffers of the chosen
 // size. The driver's thread appends each half-buffer to the buffer being filled (CaptureCB) and
 // wakes the block; Execute hands out one completed buffer per pass and wakes itself again while
-// more wait.
+// more wait. A driver that stops for good wakes it once more: the block reports that and produces
+// nothing after it.
 #include <algorithm>
 #include <atomic>
 #include <string>
@@ -196,6 +197,10 @@ void CASIOInput::Capture(long channels, long samples, float** data) {
 }
 
 STDMETHODIMP CASIOInput::Start() {
+    if (CASIODriverWrapper::IsDriverLost()) {
+        PrintError("%s", CASIODriverWrapper::LossText().c_str());
+        return E_FAIL;
+    }
     {
         CPoolLock lock(*this);
         Flush();
@@ -207,6 +212,13 @@ STDMETHODIMP CASIOInput::Start() {
 }
 
 STDMETHODIMP CASIOInput::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
+    // The stream has ended; a part-filled buffer or those waiting would only be a stutter.
+    if (CASIODriverWrapper::IsDriverLost()) {
+        if (CASIODriverWrapper::TakeLossReport()) {
+            PrintError("%s", CASIODriverWrapper::LossText().c_str());
+        }
+        return S_OK;
+    }
     IDTSoundBuffer* ready = nullptr;
     {
         CPoolLock lock(*this);
@@ -233,8 +245,11 @@ STDMETHODIMP CASIOInput::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
 }
 
 STDMETHODIMP CASIOInput::Stop() {
-    m_started = false;
-    m_wrapper->Stop();
+    // The engine stops every block of a start that failed, this one too when its own Start
+    // refused: only a start it made is taken back from the driver's count.
+    if (m_started.exchange(false)) {
+        m_wrapper->Stop();
+    }
     CPoolLock lock(*this);
     NextInputBuffer();
     Flush();

@@ -1,5 +1,6 @@
 // ASIOOutput: plays the sound buffers of its input on the process's driver, through the driver
-// host's output queue.
+// host's output queue. Once the driver has stopped for good it says so (once for all the ASIO
+// blocks of the process) and queues nothing more.
 #include <string>
 
 #include "asio_clsids.h"
@@ -50,6 +51,7 @@ public:
 private:
     int m_device = 0;
     CASIODriverWrapper* m_wrapper = nullptr;
+    bool m_started = false;
 };
 
 STDMETHODIMP CASIOOutput::Init() {
@@ -73,11 +75,22 @@ STDMETHODIMP CASIOOutput::Init() {
 }
 
 STDMETHODIMP CASIOOutput::Start() {
+    if (CASIODriverWrapper::IsDriverLost()) {
+        PrintError("%s", CASIODriverWrapper::LossText().c_str());
+        return E_FAIL;
+    }
     m_wrapper->Start();
+    m_started = true;
     return S_OK;
 }
 
 STDMETHODIMP CASIOOutput::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
+    if (CASIODriverWrapper::IsDriverLost()) {
+        if (CASIODriverWrapper::TakeLossReport()) {
+            PrintError("%s", CASIODriverWrapper::LossText().c_str());
+        }
+        return S_OK;
+    }
     auto* input = static_cast<IDTSoundBuffer*>(LockInput(0));
     if (input != nullptr) {
         m_wrapper->Write(input);
@@ -87,7 +100,12 @@ STDMETHODIMP CASIOOutput::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
 }
 
 STDMETHODIMP CASIOOutput::Stop() {
-    m_wrapper->Stop();
+    // The engine stops every block of a start that failed, this one too when its own Start
+    // refused: only a start it made is taken back from the driver's count.
+    if (m_started) {
+        m_started = false;
+        m_wrapper->Stop();
+    }
     return S_OK;
 }
 

@@ -45,6 +45,13 @@ struct DriverState {
     std::mutex captureLock;
     AsioCaptureCallback capture = nullptr;
     void* captureUser = nullptr;
+    // The loaded driver's name (set by the wrapper's thread) and its loss (set once by the
+    // driver's thread), read by the blocks.
+    std::string driverName;
+    std::mutex lossLock;
+    std::string lossText;
+    std::atomic<bool> lost{false};
+    std::atomic<bool> lossReported{false};
 };
 
 DriverState g_state;
@@ -104,12 +111,35 @@ std::string Formatted(const char* format, const char* name) {
     return text;
 }
 
+// On the driver's thread. The input block sleeps until a capture wakes it; the call without
+// samples does, so that it reports the loss.
+void NoteDriverLost(const char* reason) {
+    {
+        std::lock_guard<std::mutex> guard(g_state.lossLock);
+        if (g_state.lost) {
+            return;
+        }
+        g_state.lossText = "The ASIO driver '" + g_state.driverName + "' stopped: " + reason + "\n";
+        g_state.lost = true;
+    }
+    std::lock_guard<std::mutex> guard(g_state.captureLock);
+    if (g_state.capture != nullptr) {
+        g_state.capture(g_state.captureUser, 0, 0, nullptr);
+    }
+}
+
 }  // namespace
 
 CASIODriverWrapper::CASIODriverWrapper() {
     g_state.wrapper = this;
     g_state.bufferInfos.clear();
     g_state.channelInfos.clear();
+    {
+        std::lock_guard<std::mutex> guard(g_state.lossLock);
+        g_state.lossText.clear();
+        g_state.lost = false;
+        g_state.lossReported = false;
+    }
     std::lock_guard<std::mutex> guard(g_state.captureLock);
     g_state.capture = nullptr;
     g_state.captureUser = nullptr;
@@ -117,6 +147,19 @@ CASIODriverWrapper::CASIODriverWrapper() {
 
 CASIODriverWrapper::~CASIODriverWrapper() {
     g_state.wrapper = nullptr;
+}
+
+bool CASIODriverWrapper::IsDriverLost() {
+    return g_state.lost.load();
+}
+
+std::string CASIODriverWrapper::LossText() {
+    std::lock_guard<std::mutex> guard(g_state.lossLock);
+    return g_state.lossText;
+}
+
+bool CASIODriverWrapper::TakeLossReport() {
+    return g_state.lost.load() && !g_state.lossReported.exchange(true);
 }
 
 long CASIODriverWrapper::GetNumInputs() {
@@ -180,6 +223,10 @@ bool CASIODriverWrapper::InitInstance(std::string* errorText) {
     g_state.drivers = std::make_unique<AsioDrivers>();
     char name[260];
     g_state.drivers->asioGetDriverName(m_driverIndex, name, sizeof name);
+    {
+        std::lock_guard<std::mutex> guard(g_state.lossLock);
+        g_state.driverName = name;
+    }
     if (!loadAsioDriver(name)) {
         *errorText = Formatted("Cannot load ASIO driver '%s'\n", name);
         return false;
@@ -363,8 +410,7 @@ ASIOTime* CASIODriverWrapper::BufferSwitchTimeInfo(ASIOTime* /*time*/, LONG inde
 
 void CASIODriverWrapper::SampleRateDidChange(double /*rate*/) {}
 
-LONG CASIODriverWrapper::AsioMessage(LONG selector, LONG value, void* /*message*/,
-                                     double* /*option*/) {
+LONG CASIODriverWrapper::AsioMessage(LONG selector, LONG value, void* message, double* /*option*/) {
     switch (selector) {
         case kAsioSelectorSupported:
             return value == kAsioEngineVersion || value == kAsioResetRequest ||
@@ -376,6 +422,12 @@ LONG CASIODriverWrapper::AsioMessage(LONG selector, LONG value, void* /*message*
         case kAsioEngineVersion:
             return 2;
         case kAsioResetRequest:
+            // This host resets no driver while it runs; one that gives a reason has stopped for
+            // good, and the blocks report it once and stop.
+            if (message != nullptr) {
+                NoteDriverLost(static_cast<const char*>(message));
+            }
+            return 1;
         case kAsioLatenciesChanged:
         case kAsioSupportsTimeInfo:
             return 1;

@@ -14,7 +14,8 @@
 #include "asio_types.h"
 #include "sound_buffer_pool.h"
 
-// Runs on the driver's thread: (user data, input channels, samples, float channel pointers).
+// Runs on the driver's thread: (user data, input channels, samples, float channel pointers). A
+// call with no samples (and no channels) says the driver has stopped for good.
 using AsioCaptureCallback = void (*)(void* userData, long channels, long samples, float** data);
 
 class CASIODriverWrapper : public CSoundBufferPool {
@@ -43,6 +44,14 @@ public:
                                                      LONG processNow);
     static void SampleRateDidChange(double rate);
     static LONG AsioMessage(LONG selector, LONG value, void* message, double* option);
+
+    // A driver that stopped for good (its server went away) asks for a reset with the reason as
+    // the message; no buffer switch comes after it. The blocks learn it here: whether the driver
+    // is lost, the text for the message log, and TakeLossReport, true for the one caller of the
+    // process that is to report it.
+    static bool IsDriverLost();
+    static std::string LossText();
+    static bool TakeLossReport();
 
     // The thread's two ends: false and the error text when the driver cannot be used.
     bool InitInstance(std::string* errorText);

@@ -3,7 +3,9 @@
 // floats; towards the host the driver shows 32-bit integer samples, double-buffered: each process
 // cycle converts the inputs into one half, calls the host with it, and sends that half's outputs
 // to the server, so the host sees the server's period as its buffer size. The conversions are the
-// host's own 32-bit ones, so a float below full scale crosses the driver unchanged.
+// host's own 32-bit ones, so a float below full scale crosses the driver unchanged. A server that
+// goes away is told to the host as a reset request carrying the reason, since no buffer switch
+// will come again.
 #include <jack/jack.h>
 
 #include <algorithm>
@@ -53,6 +55,7 @@ public:
             m_ports.push_back(port);
         }
         jack_set_process_callback(m_client, &JackDriver::Process, this);
+        jack_on_info_shutdown(m_client, &JackDriver::OnShutdown, this);
         return true;
     }
 
@@ -100,6 +103,7 @@ public:
             infos[c].buffers[1] = channel.halves[1].data();
         }
         m_callbacks = *callbacks;
+        m_message.store(callbacks->asioMessage, std::memory_order_release);
         return ASE_OK;
     }
 
@@ -138,6 +142,7 @@ public:
     }
 
     ASIOError DisposeBuffers() override {
+        m_message.store(nullptr, std::memory_order_release);
         if (m_running) {
             Stop();
         }
@@ -155,6 +160,15 @@ private:
     static int Process(jack_nframes_t frames, void* self) {
         static_cast<JackDriver*>(self)->Cycle(frames);
         return 0;
+    }
+
+    // On a thread of libjack, once the server has closed the client's connection: the process
+    // call-back is never called again.
+    static void OnShutdown(jack_status_t /*code*/, const char* /*reason*/, void* self) {
+        auto* driver = static_cast<JackDriver*>(self);
+        if (auto* message = driver->m_message.load(std::memory_order_acquire)) {
+            message(kAsioResetRequest, 0, const_cast<char*>(kServerGone), nullptr);
+        }
     }
 
     // On the server's thread.
@@ -204,6 +218,8 @@ private:
         }
     }
 
+    static constexpr const char* kServerGone = "the JACK server has gone away";
+
     const LONG m_inputs;
     const LONG m_outputs;
     const Int32SampleCode& m_conversions = FastestInt32SampleCode();
@@ -211,6 +227,9 @@ private:
     std::vector<jack_port_t*> m_ports;
     std::vector<Channel> m_channels;
     ASIOCallbacks m_callbacks{};
+    // The host's message call-back while buffers exist: the shutdown call-back may come at any
+    // time on libjack's thread.
+    std::atomic<LONG (*)(LONG, LONG, void*, double*)> m_message{nullptr};
     LONG m_bufferSize = 0;
     int m_index = 0;
     std::atomic<ULONGLONG> m_position{0};

@@ -267,7 +267,10 @@ public:
         // A log may go to a device (/dev/null, a terminal) as well as to a file.
         const unsigned mode =
             (m_append ? ztr::kOpenAppendCreate : ztr::kOpenReplace) | ztr::kOpenAnyKind;
-        if (!m_file.Open(m_fileName, mode)) {
+        // A file that refuses every write (/dev/full) would swallow the whole run while the patch
+        // seems to log: it fails the lock as a file that cannot be opened does.
+        if (!m_file.Open(m_fileName, mode) || !m_file.TestWrite()) {
+            m_file.Close();
             PrintError("String.Output.StringToFile::Init -- Failed to open file %s\n",
                        m_fileName.c_str());
             return E_FAIL;

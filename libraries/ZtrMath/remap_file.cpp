@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fstream>
 
+#include "platform/system_file.h"
+
 namespace ztr::mathlib {
 
 namespace {
@@ -25,6 +27,10 @@ bool WriteRemapFile(const std::string& path, const RemapDrawing& drawing) {
 }
 
 std::optional<RemapDrawing> ReadRemapFile(const std::string& path, int pinCount) {
+    // The editor reads on the GUI thread: a pipe (or a device) named like a remap file would
+    // hold it for ever, so anything but a regular file is refused by its kind first.
+    if (ztr::CSystemFile file; !file.Open(path, ztr::kOpenRead, "remap file"))
+        return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;

@@ -29,7 +29,8 @@ bool WriteRemapFile(const std::string& path, const RemapDrawing& drawing);
 // enough that pixel arithmetic on it never overflows.
 inline constexpr int kMostRemapCoordinate = 32767;
 
-// Nothing when the file cannot be opened (it is never created) or holds no flag. A pin drawing
+// Nothing when the file cannot be opened (it is never created), is not a regular file (a pipe, a
+// device, a folder) or holds no flag. A pin drawing
 // gives at most pinCount points, a free-hand drawing at most one per column of the coordinate
 // range; reading stops at the end of the file, or at the first pair that is not two integers or
 // lies beyond kMostRemapCoordinate.

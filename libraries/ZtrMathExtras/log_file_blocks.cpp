@@ -103,6 +103,13 @@ protected:
             Report("Error attempting to open log file ", m_file.GetReason().c_str());
             return false;
         }
+        // A file that refuses every write (/dev/full) would swallow the whole run, a message for
+        // each entry, while the patch seems to log: it fails the lock instead.
+        if (!m_file.TestWrite()) {
+            Report("Error attempting to write to log file ", m_file.GetReason().c_str());
+            Close();
+            return false;
+        }
         return true;
     }
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
+
+#include "platform/system_file.h"
 
 namespace ztr::midi {
 
@@ -219,12 +219,13 @@ std::optional<std::vector<FileEvent>> ParseMidiFile(const std::uint8_t* data, st
 }
 
 std::optional<std::vector<FileEvent>> ReadMidiFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // A pipe would hold the reader until somebody writes, a device may never end: the file helper
+    // refuses anything but a regular file by its kind.
+    ztr::CSystemFile file;
+    std::vector<std::uint8_t> bytes;
+    if (!file.Open(path, ztr::kOpenRead, "MIDI file") || !file.ReadToEnd(&bytes)) {
         return std::nullopt;
     }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
     return ParseMidiFile(bytes.data(), bytes.size());
 }
 

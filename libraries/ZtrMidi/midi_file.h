@@ -33,7 +33,8 @@ struct FileEvent {
 // order read); nothing when the file is refused.
 std::optional<std::vector<FileEvent>> ParseMidiFile(const std::uint8_t* data, std::size_t size);
 
-// The same from a file by name; nothing when it cannot be read or is refused.
+// The same from a file by name; nothing when it cannot be read or is refused, and for whatever is
+// not a regular file (a pipe, a device, a folder).
 std::optional<std::vector<FileEvent>> ReadMidiFile(const std::string& path);
 
 }  // namespace ztr::midi

@@ -213,6 +213,14 @@ bool CSystemFile::WriteAt(long long nOffset, const void* pData, size_t nSize) {
     return true;
 }
 
+bool CSystemFile::TestWrite() {
+    ssize_t n;
+    do {
+        n = ::write(m_fd.Get(), "", 0);
+    } while (n < 0 && errno == EINTR);
+    return n >= 0 || FailWithErrno("cannot write");
+}
+
 long long CSystemFile::Seek(long long nOffset, int nFrom) {
     const off_t position = ::lseek(m_fd.Get(), static_cast<off_t>(nOffset), nFrom);
     if (position < 0) {

@@ -76,6 +76,10 @@ public:
     bool WriteText(std::string_view text);
     // nSize bytes at an offset, leaving the position where it was.
     bool WriteAt(long long nOffset, const void* pData, size_t nSize);
+    // Whether the file takes writes, asked by writing nothing: a device that refuses every write
+    // (/dev/full) says so at once, before anything is written to it; a regular file on a full
+    // disk only shows it at a real write.
+    bool TestWrite();
 
     // The new position, or -1. nFrom: SEEK_SET, SEEK_CUR or SEEK_END.
     long long Seek(long long nOffset, int nFrom = SEEK_SET);

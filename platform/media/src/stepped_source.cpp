@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/system_file.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -107,6 +109,13 @@ bool CSteppedAudioSource::Reopen() {
     m_frames = 0;
     m_skipFrames = 0;
     m_ended = false;
+    // FFmpeg would wait at a pipe for a writer, and read a device without end, with the caller's
+    // lock held; the file helper refuses anything but a regular file by its kind at once.
+    ztr::CSystemFile file;
+    if (!file.Open(m_fileName, ztr::kOpenRead, "sound file")) {
+        return Fail(file.GetReason());
+    }
+    file.Close();
     auto decoder = std::make_unique<Decoder>();
     int result = avformat_open_input(&decoder->format, m_fileName.c_str(), nullptr, nullptr);
     if (result < 0) {

@@ -1,18 +1,21 @@
 // ASIOOutput through the JACK driver against a JACK server of the test's own (the dummy back-end,
 // named after the test process): a JACK client of the test records the block's output ports, and
-// what it hears is the block's buffers, sample for sample, in the order they were written.
+// what it hears is the block's buffers, sample for sample, in the order they were written. A
+// server that goes away mid-run is reported once, and the input block produces nothing more.
 #include <gtest/gtest.h>
 #include <jack/jack.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <thread>
 #include <vector>
 
 #include "asio_clsids.h"
 #include "asio_test_support.h"
 #include "jack_server.h"
+#include "platform/sync.h"
 #include "zontara/datatypes/sound.h"
 
 namespace {
@@ -25,6 +28,7 @@ const ::testing::Environment* const kEnvironment =
 
 constexpr DWORD kPeriod = 256;
 constexpr DWORD kRate = 44100;
+enum { kInputDriver, kInputUnits, kInputBufferSize, kInputFrequency };
 
 // Buffer k, channel c, sample i: a value no other sample has, exact in a float and in 32 bits.
 float Value(int k, DWORD c, DWORD i) {
@@ -99,6 +103,66 @@ TEST(AsioJackTest, TheOutputBlockPlaysItsBuffersThroughTheJackServer) {
     }
     heard.erase(std::unique(heard.begin(), heard.end()), heard.end());
     EXPECT_GE(heard.size(), kBuffers / 2u);
+}
+
+// Both blocks on one driver; the engine runs the input block at each wake of its event and the
+// output block behind it. Once the server is gone one message says so, for both blocks; the input
+// delivers nothing after it, and a new start on the lost driver is refused with the same text.
+TEST(AsioJackTest, AServerThatGoesAwayMidRunIsReportedOnceAndTheInputStops) {
+    jacktest::JackServer server(kRate, kPeriod);
+    if (server.recorder() == nullptr) {
+        GTEST_SKIP() << "jackd -d dummy could not be started here";
+    }
+    const int jack = asiotest::DriverItem("JACK");
+    ASSERT_GE(jack, 0);
+    GenericHost input{CLSID_ASIOInput};
+    input.Connect();
+    ASSERT_EQ(input.SetInt(kInputDriver, jack), S_OK);
+    ASSERT_EQ(input.SetInt(kInputFrequency, static_cast<int>(kRate)), S_OK);
+    ASSERT_EQ(input.SetInt(kInputBufferSize, static_cast<int>(kPeriod)), S_OK);
+    GenericHost output{CLSID_ASIOOutput};
+    asiotest::ConnectOutput(output, jack, kPeriod, kRate);
+    ASSERT_EQ(input.Init(), S_OK) << asiotest::Printed(input);
+    ASSERT_EQ(output.Init(), S_OK) << asiotest::Printed(output);
+    HANDLE wake = input.scheduler.WakeEvent();
+    ASSERT_NE(wake, nullptr);
+    ASSERT_EQ(input.Start(), S_OK);
+    ASSERT_EQ(output.Start(), S_OK);
+    const auto passUntil = [&](const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            if (WaitForSingleObject(wake, 50) == WAIT_OBJECT_0) {
+                EXPECT_EQ(input.Execute(), S_OK);
+                EXPECT_EQ(output.Execute(), S_OK);
+            }
+        }
+        return done();
+    };
+    ASSERT_TRUE(passUntil([&] { return input.scheduler.Published(0).size() >= 5; }))
+        << "the input block captures from the server";
+
+    server.Terminate();
+    const std::string lost = "The ASIO driver 'JACK' stopped: the JACK server has gone away\n";
+    const auto printed = [&] { return asiotest::Printed(input) + asiotest::Printed(output); };
+    ASSERT_TRUE(passUntil([&] { return printed().find(lost) != std::string::npos; })) << printed();
+    const std::size_t produced = input.scheduler.Published(0).size();
+    for (int pass = 0; pass < 20; ++pass) {
+        EXPECT_EQ(input.Execute(), S_OK);
+        EXPECT_EQ(output.Execute(), S_OK);
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_EQ(input.scheduler.Published(0).size(), produced);
+    EXPECT_EQ(printed(), lost);
+
+    ASSERT_EQ(input.Stop(), S_OK);
+    ASSERT_EQ(output.Stop(), S_OK);
+    EXPECT_EQ(input.Start(), E_FAIL);
+    const std::string refused = asiotest::Printed(input);
+    EXPECT_EQ(refused.substr(refused.size() - std::min(refused.size(), lost.size())), lost);
+    EXPECT_EQ(printed(), lost + lost);
+    input.Stop();
+    input.Done();
+    output.Done();
 }
 
 }  // namespace

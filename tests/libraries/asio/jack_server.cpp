@@ -1,6 +1,7 @@
 #include "jack_server.h"
 
 #include <fcntl.h>
+#include <glob.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -56,6 +57,23 @@ JackServer::~JackServer() {
     if (m_pid > 0) {
         kill(m_pid, SIGTERM);
         waitpid(m_pid, nullptr, 0);
+    }
+    // A server ended under its clients leaves their semaphores in /dev/shm; they carry the
+    // server's name, which is this test process's own.
+    glob_t leftovers{};
+    if (glob(("/dev/shm/jack_sem.*_" + m_name + "_*").c_str(), 0, nullptr, &leftovers) == 0) {
+        for (std::size_t i = 0; i < leftovers.gl_pathc; ++i) {
+            unlink(leftovers.gl_pathv[i]);
+        }
+    }
+    globfree(&leftovers);
+}
+
+void JackServer::Terminate() {
+    if (m_pid > 0) {
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
     }
 }
 

@@ -21,6 +21,9 @@ public:
 
     // NULL when the server could not be started here.
     jack_client_t* recorder() const { return m_recorder; }
+    // Ends the server mid-run (SIGTERM: it closes its clients' connections, and its shared
+    // memory goes with it) and waits until it is gone.
+    void Terminate();
 
 private:
     std::string m_name;

@@ -1,7 +1,11 @@
-// The Remap block with its editor on this (the GUI) thread: remap files written and read back, the
-// drawing area driven by the mouse (a pin dragged, a free-hand curve drawn, an axis range edited),
-// the editor's file list, and the block evaluating the applied drawing in a pass.
+// The Remap block with its editor on this (the GUI) thread: remap files written and read back (a
+// pipe or a folder refused at once), the drawing area driven by the mouse (a pin dragged, a
+// free-hand curve drawn, an axis range edited), the editor's file list, and the block evaluating
+// the applied drawing in a pass.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,9 +18,13 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <fstream>
+#include <future>
 #include <sstream>
+#include <thread>
 
 #include "remap_block.h"
 #include "remap_dialog.h"
@@ -307,6 +315,41 @@ TEST_F(RemapTest, SaveAndLoadGoThroughTheFileDialogs) {
     EXPECT_FALSE(other.ClearAllButton()->isEnabled());
     EXPECT_EQ(other.Area()->Function()->PinPoints(), editor.Area()->Function()->PinPoints());
     EXPECT_NEAR(other.Area()->Evaluate(50.0), 35.0, 1e-9);
+}
+
+// The editor reads on the GUI thread: a pipe or a folder picked in the open dialog is refused at
+// once and the drawing stays. A reader that waited for a writer at the pipe would hold the thread
+// for ever; a watch then opens the pipe's other end for a moment, so that the test fails instead.
+TEST_F(RemapTest, LoadRefusesAPipeOrAFolderAtOnce) {
+    const std::string pipe = PathOf("pipe.ztrRmp");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir("folder.ztrRmp"));
+    AnsweredRemapDlg editor;
+    PinsOnALine(editor);
+    const std::vector<RemapPoint> pins = editor.Area()->Function()->PinPoints();
+    for (const std::string& path : {pipe, PathOf("folder.ztrRmp")}) {
+        SCOPED_TRACE(path);
+        std::promise<void> loaded;
+        std::atomic<bool> unblocked{false};
+        std::thread watch([&pipe, &unblocked, done = loaded.get_future()] {
+            if (done.wait_for(std::chrono::seconds(20)) == std::future_status::ready)
+                return;
+            do {
+                const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    unblocked = true;
+                    ::close(fd);
+                }
+            } while (done.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready);
+        });
+        editor.path = QString::fromStdString(path);
+        editor.OnLoad();
+        loaded.set_value();
+        watch.join();
+        EXPECT_FALSE(unblocked) << "the editor waited for a writer at the pipe";
+        EXPECT_FALSE(editor.Area()->FreeDrawing());
+        EXPECT_EQ(editor.Area()->Function()->PinPoints(), pins);
+    }
 }
 
 TEST_F(RemapTest, TheBlockRemapsThroughTheAppliedDrawing) {

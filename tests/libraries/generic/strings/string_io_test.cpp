@@ -141,15 +141,18 @@ TEST(LogToFile, WritesTheStringsAsTheyComeAppendingOrFromEmpty) {
     }
 }
 
-TEST(LogToFile, AFileThatCannotBeOpenedFailsInit) {
-    GenericHost host(CLSID_GenericLogToFile);
-    host.SetText(0, "/nonexistent-folder/log.txt");
-    host.Connect();
-    host.scheduler.SetInput(0, CLSID_DTString);
-    EXPECT_EQ(host.Init(), E_FAIL);
-    EXPECT_EQ(host.manager.Texts(ZTRM_ERROR_LEVEL),
-              std::vector<std::string>{"String.Output.StringToFile::Init -- Failed to open file "
-                                       "/nonexistent-folder/log.txt\n"});
+// /dev/full opens but takes no write: the lock fails there, not the run's every entry.
+TEST(LogToFile, AFileThatCannotBeOpenedOrWrittenFailsInit) {
+    for (const std::string file : {"/nonexistent-folder/log.txt", "/dev/full"}) {
+        GenericHost host(CLSID_GenericLogToFile);
+        host.SetText(0, file);
+        host.Connect();
+        host.scheduler.SetInput(0, CLSID_DTString);
+        EXPECT_EQ(host.Init(), E_FAIL) << file;
+        EXPECT_EQ(host.manager.Texts(ZTRM_ERROR_LEVEL),
+                  std::vector<std::string>{
+                      "String.Output.StringToFile::Init -- Failed to open file " + file + "\n"});
+    }
 }
 
 TEST(StringToMessageBar, PrintsEachTextAsAMessage) {

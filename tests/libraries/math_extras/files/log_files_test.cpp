@@ -169,23 +169,30 @@ TEST_F(LogFile, HeaderAndFooterFrameEachRun) {
     EXPECT_TRUE(std::regex_match(Contents(), std::regex(run + run))) << Contents();
 }
 
-TEST_F(LogFile, AFileThatCannotBeOpenedFailsInit) {
+// /dev/full opens but takes no write: the lock fails there with the write's message, rather than
+// the run reporting every entry lost.
+TEST_F(LogFile, AFileThatCannotBeOpenedOrWrittenFailsInit) {
     const std::string missing = (m_folder / "no-folder" / "log.txt").string();
+    const struct {
+        std::string file;
+        std::string text;
+    } files[] = {
+        {missing, "Error attempting to open log file " + missing + ".\nNo such file or directory"},
+        {"/dev/full", "Error attempting to write to log file /dev/full.\nNo space left on device"}};
     const struct {
         const CLSID* block;
         ZTR_ERROR_LEVEL level;
-    } cases[] = {{&CLSID_MathLogToFile, ZTRM_MESSAGE_LEVEL},
-                 {&CLSID_MathMatrixLogToFile, ZTRM_ERROR_LEVEL}};
-    for (const auto& c : cases) {
-        MathHost host(*c.block);
-        host.Connect();
-        host.SetText(kFileName, missing);
-        host.Feed(0, Int(1, 1, {1}));
-        EXPECT_EQ(host.Init(), E_FAIL);
-        const auto texts = host.manager.Texts(c.level);
-        ASSERT_EQ(texts.size(), 1u);
-        EXPECT_EQ(texts[0],
-                  "Error attempting to open log file " + missing + ".\nNo such file or directory");
+    } blocks[] = {{&CLSID_MathLogToFile, ZTRM_MESSAGE_LEVEL},
+                  {&CLSID_MathMatrixLogToFile, ZTRM_ERROR_LEVEL}};
+    for (const auto& f : files) {
+        for (const auto& b : blocks) {
+            MathHost host(*b.block);
+            host.Connect();
+            host.SetText(kFileName, f.file);
+            host.Feed(0, Int(1, 1, {1}));
+            EXPECT_EQ(host.Init(), E_FAIL) << f.file;
+            EXPECT_EQ(host.manager.Texts(b.level), std::vector<std::string>{f.text});
+        }
     }
 }
 
