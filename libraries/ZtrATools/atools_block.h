@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/system_file.h"
 #include "zontara/contract_ids.h"
 #include "zontara/datatypes/math_pins.h"
 #include "zontara/datatypes/sound_pins.h"
@@ -61,24 +62,24 @@ protected:
     ZTR_SOUNDBUFFER_INIT_DATA m_input{};
 };
 
-// A text file opened for appending (created when missing) for one pass, closed when it goes. A
-// name that cannot be opened gives a file that takes nothing: the pass's lines are lost.
+// A text file opened for appending (created when missing) for one pass, closed when it goes. What
+// stands at the name and is no regular file (a pipe, a device, a folder) is refused by its kind,
+// so a pass never waits on a pipe nobody reads nor writes into one. A name that cannot be opened
+// gives a file that takes nothing: the pass's lines are lost.
 class CAppendedTextFile {
 public:
-    explicit CAppendedTextFile(const std::string& name) : m_file(std::fopen(name.c_str(), "a")) {}
-    ~CAppendedTextFile() {
-        if (m_file != nullptr) {
-            std::fclose(m_file);
+    explicit CAppendedTextFile(const std::string& name) {
+        ztr::CSystemFile file;
+        if (file.Open(name, ztr::kOpenAppendCreate, "text file")) {
+            m_stream = file.ToStream("a");
         }
     }
-    CAppendedTextFile(const CAppendedTextFile&) = delete;
-    CAppendedTextFile& operator=(const CAppendedTextFile&) = delete;
 
-    bool IsOpen() const { return m_file != nullptr; }
-    std::FILE* Get() const { return m_file; }
+    bool IsOpen() const { return m_stream != nullptr; }
+    std::FILE* Get() const { return m_stream.get(); }
 
 private:
-    std::FILE* m_file;
+    ztr::FileStream m_stream;
 };
 
 // A step in samples that the blocks can count with: at least 1.

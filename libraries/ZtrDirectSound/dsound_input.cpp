@@ -6,8 +6,8 @@
 #include "dsound_clsids.h"
 #include "platform/sync.h"
 #include "sound_format_block.h"
-#include "zontara/datatypes/clock.h"
-#include "zontara/datatypes/sound.h"
+#include "zontara/datatypes/clock_pins.h"
+#include "zontara/datatypes/sound_pins.h"
 #include "zontara/sdk/component_table.h"
 #include "zontara/sdk/declared_block.h"
 #include "zontara/sdk/sdk_startup.h"
@@ -46,8 +46,7 @@ class CDSoundInput
 public:
     static constexpr auto Declare() {
         using B = CDSoundInput;
-        constexpr ZtrOutputs<1> kOutputs{
-            {{"Output buffer", CLSID_DTSoundBuffer, IID_IDTSoundBuffer}}};
+        constexpr ZtrOutputs<1> kOutputs{{SoundOutput("Output buffer")}};
         constexpr auto kFormat =
             ZtrParamList<B>(DeviceParam<B>(kDevice), SamplingFrequencyParams<B>(kFrequency),
                             ZtrParamDecl<B>(kNumBuffers, "Num buffers", ZTRP_INTEGER_PARAM,
@@ -55,7 +54,6 @@ public:
                                 .Min(1)
                                 .Max(100),
                             BitsPerSampleParam<B>(kBits), NumChannelsParam<B>(kChannels));
-        constexpr DWORD kRequired = ZTRIF_REQUIRED_INITIALIZATION | ZTRIF_REQUIRED_EXECUTION;
         constexpr ZtrBlockMeta kMeta = SoundMeta({.clsid = &CLSID_DSoundInput,
                                                   .name = "DSoundInput",
                                                   .company = "Kelvora",
@@ -71,8 +69,7 @@ public:
                 ZtrParamList<B>(kFormat, BufferSizeParams<B, k25FpsOnwards>(kBufferSize))),
             ZtrDeclare<B>(
                 ZtrVariantMeta(kMeta, &CLSID_DSoundInputExternalClock, "DSoundInputExternalClock"),
-                ZtrInputs<1>{{{"Clock", CLSID_DTPeriodicClock, IID_IDTPeriodicClock, kRequired}}},
-                kOutputs, kFormat));
+                ZtrInputs<1>{{ClockInput("Clock")}}, kOutputs, kFormat));
     }
 
     explicit CDSoundInput(const CLSID* pCLSID)

@@ -6,7 +6,7 @@
 #include "dsound_clsids.h"
 #include "platform/sync.h"
 #include "sound_format_block.h"
-#include "zontara/datatypes/sound.h"
+#include "zontara/datatypes/sound_pins.h"
 #include "zontara/sdk/component_table.h"
 #include "zontara/sdk/declared_block.h"
 #include "zontara/sdk/sdk_startup.h"
@@ -49,8 +49,7 @@ public:
                            "always be converted to a double in the range [-1.0, +1.0]\n"
                            "Num Channels - specifies the number of channels to use",
                        .execution = ZtrExecution::ActiveEvent}),
-            ZtrInputs<0>{},
-            ZtrOutputs<1>{{{"Output buffer", CLSID_DTSoundBuffer, IID_IDTSoundBuffer}}},
+            ZtrInputs<0>{}, ZtrOutputs<1>{{SoundOutput("Output buffer")}},
             ZtrParamList<B>(DeviceParam<B>(kDevice), OldCaptureParams<B>(kBufferMs)));
     }
 

@@ -12,8 +12,8 @@
 #include "platform/sync.h"
 #include "sound_format_block.h"
 #include "wave_file.h"
-#include "zontara/datatypes/generic.h"
-#include "zontara/datatypes/sound.h"
+#include "zontara/datatypes/generic_pins.h"
+#include "zontara/datatypes/sound_pins.h"
 #include "zontara/sdk/component_table.h"
 #include "zontara/sdk/declared_block.h"
 #include "zontara/sdk/sdk_startup.h"
@@ -102,9 +102,7 @@ public:
              P(kStartImmediately, "Start immediately", ZTRP_BOOLEAN_PARAM, kValue,
                ZTRP_DESIGNTIME_FLAG),
              P(kStopCommand, "Stop", ZTRP_RUNTIME_FLAG)}};
-        constexpr ZtrInputs<1> kInputs{
-            {{"Input buffer", CLSID_DTSoundBuffer, IID_IDTSoundBuffer,
-              ZTRIF_REQUIRED_INITIALIZATION | ZTRIF_REQUIRED_EXECUTION}}};
+        constexpr ZtrInputs<1> kInputs{{SoundInput("Input buffer")}};
         constexpr ZtrBlockMeta kMeta = SoundMeta({.clsid = &CLSID_DSoundOutput,
                                                   .name = "DSoundOutput",
                                                   .company = "Kelvora",
@@ -117,9 +115,7 @@ public:
         bangs.description = kOutputExText;
         return ZtrDeclareVariants(
             ZtrDeclare<B>(kMeta, kInputs, ZtrOutputs<0>{}, kParams),
-            ZtrDeclare<B>(bangs, kInputs,
-                          ZtrOutputs<1>{{{"Buffer Free", CLSID_DTBang, IID_IZontaraDatatype}}},
-                          kParams));
+            ZtrDeclare<B>(bangs, kInputs, ZtrOutputs<1>{{BangOutput("Buffer Free")}}, kParams));
     }
 
     explicit CDSoundOutput(const CLSID* pCLSID)

@@ -7,8 +7,9 @@
 // the two never meet; Stop and "Can lose data" clear the queue under the block's lock.
 //
 // With "Can lose data" off a producer faster than one element per pass would grow the queue
-// without end, so it holds at most kMostQueuedBytes of matrices; a matrix that finds it full is
-// dropped with one warning, and the next warning comes only after the queue had room again.
+// without end, so it holds at most kMostQueuedBytes of matrices, each counted at what it really
+// costs (its entries and the object around them); a matrix that finds it full is dropped with one
+// warning, and the next warning comes only after the queue had room again.
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
@@ -26,13 +27,21 @@ namespace {
 enum { kMode = 0, kCanLoseData = 1 };
 
 constexpr std::size_t kMostQueuedBytes = std::size_t{64} << 20;
+// What a queued matrix costs besides its entries: the datatype object (its interfaces, init data
+// and description), the heap blocks of the object and of its entries, and the queue's slot. That
+// measures about 260 bytes; counted with half as much again to spare, so that matrices of one
+// entry stay within the bound too.
+constexpr std::size_t kQueuedMatrixOverhead = 384;
 
 // How many matrices of `format` fit in kMostQueuedBytes; always at least one.
 std::size_t MostQueuedMatrices(const ZTR_MATRIX_INIT_DATA& format) {
     const std::size_t entry = format.bIsFloat != 0 ? sizeof(double) : sizeof(int);
     const std::size_t entries = static_cast<std::size_t>(std::max(format.nRow, 1)) *
                                 static_cast<std::size_t>(std::max(format.nCol, 1));
-    return std::max<std::size_t>(1, kMostQueuedBytes / (entries * entry));
+    if (entries > kMostQueuedBytes / entry) {
+        return 1;
+    }
+    return std::max<std::size_t>(1, kMostQueuedBytes / (entries * entry + kQueuedMatrixOverhead));
 }
 
 class CMatrixToScalar : public CZtrDeclaredBlock<CMatrixToScalar> {

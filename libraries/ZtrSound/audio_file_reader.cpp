@@ -15,9 +15,9 @@
 #include "sound_clsids.h"
 #include "sound_format_block.h"
 #include "zontara/contract_ids.h"
-#include "zontara/datatypes/clock.h"
-#include "zontara/datatypes/generic.h"
-#include "zontara/datatypes/sound.h"
+#include "zontara/datatypes/clock_pins.h"
+#include "zontara/datatypes/generic_pins.h"
+#include "zontara/datatypes/sound_pins.h"
 #include "zontara/sdk/component_table.h"
 #include "zontara/sdk/sdk_startup.h"
 
@@ -69,8 +69,8 @@ public:
         }
         SetBlockDescription(m_syncIn && m_old ? kReaderExternalClockDescription
                                               : kReaderDescription);
-        SetOutputInfo(0, "Buffer", CLSID_DTSoundBuffer, IID_IDTSoundBuffer, -1, -1);
-        SetOutputInfo(1, "End Of File", CLSID_DTBang, IID_IZontaraDatatype, -1, -1);
+        SetOutput(0, SoundOutput("Buffer"));
+        SetOutput(1, BangOutput("End Of File"));
         BuildLayout();
     }
 
@@ -83,6 +83,13 @@ public:
     STDMETHOD(Done)() override;
 
 private:
+    // The pins as the datatypes name them for the declared blocks.
+    void SetInput(int ID, const ZtrInputDecl& pin) {
+        SetInputInfo(ID, pin.name, pin.clsid, pin.iid, pin.flags);
+    }
+    void SetOutput(int ID, const ZtrOutputDecl& pin) {
+        SetOutputInfo(ID, pin.name, pin.clsid, pin.iid, pin.inPlaceIndex, pin.anyIndex);
+    }
     void BuildLayout();
     int PlayID() const { return m_layout.stop + 1; }
     int PauseID() const { return m_layout.stop + 2; }
@@ -126,8 +133,7 @@ void CAudioFileReader::BuildLayout() {
     if (m_syncIn) {
         SetPassive();
         SetNumInputs(1);
-        SetInputInfo(0, "Clock", CLSID_DTPeriodicClock, IID_IDTPeriodicClock,
-                     ZTRIF_REQUIRED_INITIALIZATION | ZTRIF_REQUIRED_EXECUTION);
+        SetInput(0, ClockInput("Clock"));
     } else {
         SetNumInputs(0);
         if (m_activation == CReaderPacing::kOnEvent) {

@@ -71,8 +71,7 @@ public:
                            .icons = ZtrIcons<kOldSilenceIcon, kOldSineIcon>,
                            .description = "Same as the Generator block, except that it has an "
                                           "auxiliary sync-in input."}),
-                ZtrInputs<1>{{{"Sync-in", CLSID_NULL, IID_IZontaraDatatype, kRequiredInput}}},
-                kOutputs, kParams));
+                ZtrInputs<1>{{AnyInput("Sync-in")}}, kOutputs, kParams));
     }
 
     using CZtrDeclaredBlock::CZtrDeclaredBlock;

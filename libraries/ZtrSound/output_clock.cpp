@@ -38,7 +38,7 @@ public:
                      "Generates a periodic clock signal, basing on the clock of the output audio "
                      "device.\nRequires Zontara 2.3 or later.",
                  .execution = ZtrExecution::ActivePolling}),
-            ZtrInputs<0>{}, ZtrOutputs<1>{{{"Clock", CLSID_DTPeriodicClock, IID_IDTPeriodicClock}}},
+            ZtrInputs<0>{}, ZtrOutputs<1>{{ClockOutput("Clock")}},
             ZtrParamList<B>(
                 DeviceParam<B>(kDevice),
                 ZtrParamDecl<B>(kFrameRate, "Frame rate", ZTRP_COMBO_PARAM, &B::m_rate,

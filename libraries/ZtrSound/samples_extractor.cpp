@@ -51,8 +51,7 @@ public:
                        .icons = ZtrIcons<kExtractorIcon>,
                        .description = kExtractorDescription,
                        .execution = ZtrExecution::ActiveEvent}),
-            ZtrInputs<1>{{SoundInput("Sound stream")}},
-            ZtrOutputs<1>{{{"Samples", CLSID_DTMatrix, IID_IDTMatrix}}},
+            ZtrInputs<1>{{SoundInput("Sound stream")}}, ZtrOutputs<1>{{MatrixOutput("Samples")}},
             ZtrParams<CSamplesExtractor, 2>{
                 {P(kInterval, "Interval", ZTRP_INTEGER_PARAM,
                    ZtrAccessors<&CSamplesExtractor::Interval, &CSamplesExtractor::SetInterval>{},

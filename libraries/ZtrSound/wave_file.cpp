@@ -15,8 +15,8 @@ WaveFormatRecord MakePcmFormat(WORD channels, DWORD rate, WORD bitsPerSample) {
     return {kWaveFormatPcm, channels, rate, align * rate, align, bitsPerSample, 0};
 }
 
-DWORD WaveBytesThatFit(DWORD written, DWORD bytes, WORD blockAlign) {
-    const DWORD room = written < kMostWaveDataBytes ? kMostWaveDataBytes - written : 0;
+DWORD WaveBytesThatFit(DWORD written, DWORD bytes, WORD blockAlign, DWORD most) {
+    const DWORD room = written < most ? most - written : 0;
     if (bytes <= room) {
         return bytes;
     }

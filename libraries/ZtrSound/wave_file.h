@@ -55,8 +55,9 @@ bool PcmHoldsFrames(const WaveFormatRecord& format, std::size_t bytes, DWORD fra
 // The RIFF and data sizes are 32-bit: the data a file can hold, 36 bytes short of 4 GiB.
 inline constexpr DWORD kMostWaveDataBytes = 0xFFFFFFFFu - 36;
 // Of `bytes` more bytes of whole frames for a file holding `written` data bytes, those that still
-// fit in whole frames of `blockAlign` bytes.
-DWORD WaveBytesThatFit(DWORD written, DWORD bytes, WORD blockAlign);
+// fit in whole frames of `blockAlign` bytes within `most` data bytes.
+DWORD WaveBytesThatFit(DWORD written, DWORD bytes, WORD blockAlign,
+                       DWORD most = kMostWaveDataBytes);
 
 class CWaveFile {
 public:

@@ -14,7 +14,7 @@
 #include "transport_dialog.h"
 #include "wave_file.h"
 #include "zontara/contract_ids.h"
-#include "zontara/datatypes/generic.h"
+#include "zontara/datatypes/generic_pins.h"
 #include "zontara/datatypes/sound.h"
 #include "zontara/sdk/block.h"
 #include "zontara/sdk/component_table.h"
@@ -83,12 +83,9 @@ class CWaveFileReaderOld : public CZtrDeclaredBlock<CWaveFileReaderOld>, public 
                 P(kFirstTransport + k, kCommands[k],
                   ZTRP_RUNTIME_FLAG | (k == kPlay ? ZTRP_EXPORTED_FLAG : 0));
         }
-        constexpr ZtrOutputs<2> kOutputs{
-            {SoundOutput("Buffer"), {"End Of File", CLSID_DTBang, IID_IZontaraDatatype}}};
+        constexpr ZtrOutputs<2> kOutputs{{SoundOutput("Buffer"), BangOutput("End Of File")}};
         if constexpr (Sync) {
-            return ZtrDeclare<B>(
-                meta, ZtrInputs<1>{{{"Sync-in", CLSID_NULL, IID_IZontaraDatatype, kRequiredInput}}},
-                kOutputs, params);
+            return ZtrDeclare<B>(meta, ZtrInputs<1>{{AnyInput("Sync-in")}}, kOutputs, params);
         } else {
             return ZtrDeclare<B>(meta, ZtrInputs<0>{}, kOutputs, params);
         }

@@ -1,6 +1,8 @@
 // WaveFileWriter: records the sound buffers of its input into a PCM wave file, mono or stereo, 8
 // or 16 bits, from the input channels the user picks. The header goes out with placeholder sizes
 // at Init and gets its real sizes when the patch is released (Done).
+#include <algorithm>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -11,9 +13,14 @@
 #include "zontara/datatypes/le_codec.h"
 #include "zontara/datatypes/sound.h"
 #include "zontara/sdk/component_table.h"
+#include "zontara/sdk/plugin_exports.h"
 #include "zontara/sdk/sdk_startup.h"
 
 namespace {
+
+// The data bytes after which a recording stops: what the file's 32-bit sizes can say, unless a
+// test has lowered it (ZtrSoundSetMostWaveDataBytes) to reach the end without writing 4 GiB.
+std::atomic<DWORD> g_mostWaveDataBytes{kMostWaveDataBytes};
 
 constexpr DWORD kWriterIcon = 22013;
 
@@ -104,6 +111,7 @@ public:
         }
         m_file.AdviseSequential();
         m_dataBytes = 0;
+        m_mostDataBytes = g_mostWaveDataBytes;
         m_full = false;
         const auto header = MakeWaveHeader(m_format, 4, 0);
         return m_file.Write(header.data(), header.size()) ? S_OK : E_FAIL;
@@ -120,8 +128,8 @@ public:
         }
         // A WAV file's sizes are 32-bit: the recording stops at the last whole frame that keeps
         // them true, with one message, rather than wrap them into a header that lies.
-        const DWORD bytes =
-            WaveBytesThatFit(m_dataBytes, static_cast<DWORD>(m_pcm.size()), m_format.nBlockAlign);
+        const DWORD bytes = WaveBytesThatFit(m_dataBytes, static_cast<DWORD>(m_pcm.size()),
+                                             m_format.nBlockAlign, m_mostDataBytes);
         if (bytes < m_pcm.size() && !m_full) {
             m_full = true;
             PrintError(
@@ -185,10 +193,18 @@ private:
     WaveFormatRecord m_format{};
     ztr::CSystemFile m_file;
     DWORD m_dataBytes = 0;
+    DWORD m_mostDataBytes = kMostWaveDataBytes;
     bool m_full = false;
     std::vector<BYTE> m_pcm;
 };
 
 }  // namespace
+
+// Lowers the data bytes after which the writers started from then on stop (never above what a
+// WAV file can hold), so that a test reaches the end of a file with a few buffers; 0 or more than
+// a file holds restores the full size.
+ZTR_PLUGIN_EXPORT void ZtrSoundSetMostWaveDataBytes(DWORD most) {
+    g_mostWaveDataBytes = most == 0 ? kMostWaveDataBytes : std::min(most, kMostWaveDataBytes);
+}
 
 ZTR_DECLARED_COMPONENT(SoundWaveFileWriter, CWaveFileWriter);

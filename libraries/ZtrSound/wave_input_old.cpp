@@ -38,10 +38,8 @@ public:
         polled.execution = ZtrExecution::ActiveEvent;
         return ZtrDeclareVariants(
             ZtrDeclare<B>(polled, ZtrInputs<0>{}, kOutputs, kParams),
-            ZtrDeclare<B>(
-                ZtrVariantMeta(kMeta, &CLSID_SoundWaveInputOldSync, "WaveInputOldSync"),
-                ZtrInputs<1>{{{"Sync-in", CLSID_NULL, IID_IZontaraDatatype, kRequiredInput}}},
-                kOutputs, kParams));
+            ZtrDeclare<B>(ZtrVariantMeta(kMeta, &CLSID_SoundWaveInputOldSync, "WaveInputOldSync"),
+                          ZtrInputs<1>{{AnyInput("Sync-in")}}, kOutputs, kParams));
     }
 
     explicit CWaveInputOld(const CLSID* pCLSID)

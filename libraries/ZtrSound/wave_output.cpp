@@ -14,7 +14,7 @@
 #include "sound_declared.h"
 #include "sound_output_server.h"
 #include "zontara/contract_ids.h"
-#include "zontara/datatypes/generic.h"
+#include "zontara/datatypes/generic_pins.h"
 #include "zontara/datatypes/le_codec.h"
 #include "zontara/sdk/component_table.h"
 #include "zontara/sdk/sdk_startup.h"
@@ -92,8 +92,7 @@ public:
                                "This block operates the same way as the WaveOutput block, except "
                                "that the auxiliary output BufferFree signals that a free buffer "
                                "is available."}),
-                kInputs, ZtrOutputs<1>{{{"Buffer Free", CLSID_DTBang, IID_IZontaraDatatype}}},
-                kParams));
+                kInputs, ZtrOutputs<1>{{BangOutput("Buffer Free")}}, kParams));
     }
 
     explicit CWaveOutput(const CLSID* pCLSID) : CZtrDeclaredBlock(pCLSID), m_ex(Variant() == 1) {

@@ -13,7 +13,7 @@
 #include "sound_declared.h"
 #include "wave_file.h"
 #include "zontara/contract_ids.h"
-#include "zontara/datatypes/generic.h"
+#include "zontara/datatypes/generic_pins.h"
 #include "zontara/datatypes/sound.h"
 
 // What the readers' declarations share: the library's about dialog and the transport dialog, the
@@ -24,8 +24,7 @@ constexpr ZtrBlockMeta ReaderMeta(ZtrBlockMeta meta) {
     meta.icons = ZtrIcons<22001, 22004, 22003, 22002, 22022, 22023>;
     return meta;
 }
-inline constexpr ZtrOutputs<2> kReaderOutputs{
-    {SoundOutput("Buffer"), {"End Of File", CLSID_DTBang, IID_IZontaraDatatype}}};
+inline constexpr ZtrOutputs<2> kReaderOutputs{{SoundOutput("Buffer"), BangOutput("End Of File")}};
 inline constexpr const char* kReaderText =
     "Reads a standard Windows wave (.wav) file.\n"
     "Filename - indicates the name of the file to be read\n"

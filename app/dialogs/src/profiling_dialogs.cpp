@@ -6,18 +6,14 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 
-#include "platform/file_descriptor.h"
 #include "platform/qt/ansi_string.h"
+#include "platform/system_file.h"
 #include "zontara/app/dialogs/profiling_displays.h"
 #include "zontara/app/editor/patch_view.h"
 #include "zontara/app/shell/source_version.h"
-
-#include <fcntl.h>
 
 ZTR_SOURCE_VERSION()
 
@@ -78,16 +74,18 @@ void CPatchProfilingDlg::ShowError(const std::string& strText) {
 }
 
 BOOL CPatchProfilingDlg::SaveReport(const std::string& strFileName) {
-    ztr::CFileDescriptor file(
-        ::open(strFileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (!file.Valid()) {
-        ShowError("Error attempting to create log file " + strFileName + ".\n" +
-                  std::strerror(errno));
+    // What stands at the name and is no regular file (a pipe, a device, a folder) is refused by
+    // its kind: saving never waits on a pipe nobody reads.
+    ztr::CSystemFile file;
+    if (!file.Open(strFileName, ztr::kOpenReplace, "log file")) {
+        ShowError("Error attempting to create log file " + strFileName + ".\n" + file.GetReason());
         return FALSE;
     }
-    if (!ztr::WriteAll(file.Get(), m_strReport.data(), m_strReport.size())) {
+    // A write the system fails only at the close (a full disk on a network file system) is a
+    // failed write too.
+    if (!file.Write(m_strReport.data(), m_strReport.size()) || !file.Close()) {
         ShowError("Error attempting to write to log file " + strFileName + ".\n" +
-                  std::strerror(errno));
+                  file.GetReason());
     }
     return TRUE;
 }

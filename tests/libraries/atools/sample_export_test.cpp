@@ -1,9 +1,13 @@
 // SndToText, Psycho1 and SndToScalar on the fake host: the lines each pass appends to its file,
 // the file name's extension, the running time across passes, and the sample put on the scalar.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -136,6 +140,38 @@ TEST(SndToText, FileThatCannotBeOpenedLosesThePassQuietly) {
     EXPECT_EQ(block.host.Execute(), S_OK);
     EXPECT_TRUE(block.host.manager.Messages().empty());
     EXPECT_EQ(block.host.scheduler.OpenLocks(), 0);
+}
+
+// A pipe at the file's name is no text file, for either block that appends to one: refused at
+// once, so nothing goes into it while a reader waits at its other end, and the pass does not wait
+// for a reader when there is none.
+TEST(SampleExport, APipeAsTheFileIsRefusedWithoutWaiting) {
+    const struct {
+        const CLSID* clsid;
+        int fileParam;
+    } blocks[] = {{&CLSID_AToolsSndToText, 0}, {&CLSID_AToolsPsycho1, 1}};
+    for (const auto& b : blocks) {
+        SCOPED_TRACE(b.fileParam);
+        const std::string path = TempPath("pipe.txt");
+        std::filesystem::remove(path);
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
+        ExportBlock block(*b.clsid);
+        ASSERT_EQ(block.host.SetText(b.fileParam, path), S_OK);
+        ASSERT_EQ(block.Lock(1, 100, 44100), S_OK);
+
+        const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0) << std::strerror(errno);
+        EXPECT_EQ(block.host.Execute(), S_OK);
+        char byte = 0;
+        // 0: no writer ever came; a byte would be a line written into the pipe.
+        EXPECT_EQ(read(reader, &byte, 1), 0);
+        close(reader);
+
+        EXPECT_EQ(block.host.Execute(), S_OK);
+        EXPECT_TRUE(block.host.manager.Messages().empty());
+        EXPECT_EQ(block.host.scheduler.OpenLocks(), 0);
+        std::filesystem::remove(path);
+    }
 }
 
 TEST(Psycho1, WritesOneLinePerStepWithTheRunningTimeAndTheSlider) {

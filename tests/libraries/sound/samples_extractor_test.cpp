@@ -18,6 +18,9 @@
 
 namespace {
 
+const ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(gentest::MakeEnvironment());
+
 using soundtest::SoundInitData;
 
 enum { kInterval = 0, kUnit = 1 };

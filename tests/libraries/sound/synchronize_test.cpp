@@ -13,6 +13,9 @@
 
 namespace {
 
+const ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(gentest::MakeEnvironment());
+
 using gentest::FlowHost;
 using soundtest::ChannelsOf;
 

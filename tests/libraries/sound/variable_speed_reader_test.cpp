@@ -12,6 +12,7 @@
 #include "generic_host.h"
 #include "sound_clsids.h"
 #include "sound_test_support.h"
+#include "tone_fit.h"
 #include "zontara/datatypes/clock.h"
 #include "zontara/datatypes/sound.h"
 
@@ -185,38 +186,13 @@ TEST(WaveFileReaderVariableSpeed, EverySpeedPlaysAPhaseContinuousResampledTone) 
             played.insert(played.end(), samples.begin(), samples.end());
         }
         // The tone starts once the filter has filled; the fit begins a buffer later.
-        std::size_t start = 0;
-        while (start < played.size() && std::abs(played[start]) < 1e-3f)
-            ++start;
-        start += kBuffer;
+        const std::size_t start = tonefit::FirstSound(played, 1e-3f) + kBuffer;
         ASSERT_LT(start + 4 * kBuffer, played.size());
-        const double w = 2 * std::numbers::pi * 441.0 * speed / 44100;
-        // Least squares of a sin + b cos over one buffer.
-        double ss = 0, cc = 0, sc = 0, ys = 0, yc = 0;
-        for (std::size_t i = start; i < start + kBuffer; ++i) {
-            const double si = std::sin(w * static_cast<double>(i));
-            const double ci = std::cos(w * static_cast<double>(i));
-            ss += si * si;
-            cc += ci * ci;
-            sc += si * ci;
-            ys += played[i] * si;
-            yc += played[i] * ci;
-        }
-        const double det = ss * cc - sc * sc;
-        const double a = (ys * cc - yc * sc) / det;
-        const double b = (yc * ss - ys * sc) / det;
-        EXPECT_NEAR(std::hypot(a, b), amplitude, 0.01);
-        double worst = 0;
-        std::size_t worstAt = 0;
-        for (std::size_t i = start; i < played.size(); ++i) {
-            const double t = static_cast<double>(i);
-            const double error = std::abs(played[i] - (a * std::sin(w * t) + b * std::cos(w * t)));
-            if (error > worst) {
-                worst = error;
-                worstAt = i;
-            }
-        }
-        EXPECT_LT(worst, 0.01) << "at sample " << worstAt << " of " << played.size();
+        const tonefit::Tone tone =
+            tonefit::Fit(played, start, kBuffer, 2 * std::numbers::pi * 441.0 * speed / 44100);
+        EXPECT_NEAR(tone.Amplitude(), amplitude, 0.01);
+        const tonefit::Deviation deviation = tonefit::WorstDeviation(played, start, tone);
+        EXPECT_LT(deviation.worst, 0.01) << "at sample " << deviation.at << " of " << played.size();
         host.Stop();
         host.Done();
     }

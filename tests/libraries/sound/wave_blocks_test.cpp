@@ -1,6 +1,7 @@
 // The wave file writer and reader blocks on the fake host: what the writer puts in the file, its
 // warnings and corrections, the reader's transport states, end-of-file bangs and clocks, and a
 // file written by the one read back by the other.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -106,6 +107,60 @@ TEST_F(WriterTest, HundredStereoBuffersGiveTheirSizes) {
     EXPECT_EQ(bytes.size(), 705644u);
 }
 
+// The most data bytes the writers started from then on take, lowered for the guard's life so that
+// a test reaches the end of a WAV file with a few buffers.
+class MostWaveDataBytes {
+public:
+    explicit MostWaveDataBytes(DWORD most) { Set(most); }
+    ~MostWaveDataBytes() { Set(0); }
+    MostWaveDataBytes(const MostWaveDataBytes&) = delete;
+    MostWaveDataBytes& operator=(const MostWaveDataBytes&) = delete;
+
+private:
+    static void Set(DWORD most) {
+        using SetFn = void (*)(DWORD);
+        auto set = reinterpret_cast<SetFn>(
+            dlsym(gentest::LibraryHandle(), "ZtrSoundSetMostWaveDataBytes"));
+        ASSERT_NE(set, nullptr) << dlerror();
+        set(most);
+    }
+};
+
+// A recording that reaches the most a WAV file holds (lowered here to 1002 data bytes: 16-bit
+// stereo frames of 4 bytes, 100 to a buffer) keeps the last whole frame that fits, says so once,
+// and its header then gives exactly what the file holds.
+TEST_F(WriterTest, StopsAtTheLastWholeFrameThatFitsWithOneMessage) {
+    const MostWaveDataBytes most(1002);
+    Begin(2, 100, 44100, 1, 0, 1);
+    ASSERT_EQ(host.Init(), S_OK);
+    for (DWORD pass = 0; pass < 5; ++pass) {
+        // Frame f of the recording holds input sample f, whichever pass it came with.
+        for (DWORD c = 0; c < 2; ++c)
+            for (DWORD i = 0; i < 100; ++i)
+                input->SetSample(c, i, InputSample(c, 100 * pass + i));
+        ASSERT_EQ(host.Execute(), S_OK);
+    }
+    ASSERT_EQ(host.Done(), S_OK);
+    const std::vector<std::string> errors = host.manager.Texts(ZTRM_ERROR_LEVEL);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Sound.Output.WaveFileWriter -- The file " + path +
+                             " has reached the 4 GB a WAV file can hold: the rest of the "
+                             "recording is not written\n");
+
+    const Bytes bytes = soundtest::ReadBytes(path);
+    ASSERT_EQ(bytes.size(), 44u + 1000);  // 250 frames: two buffers and half of the third
+    const auto header = MakeWaveHeader(MakePcmFormat(2, 44100, 16), 36 + 1000, 1000);
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 44), Bytes(header.begin(), header.end()));
+    for (DWORD f = 0; f < 250; ++f) {
+        const BYTE* frame = bytes.data() + 44 + 4 * f;
+        ASSERT_EQ(static_cast<std::int16_t>(ztr::le::LoadU16(frame)), Pcm16(InputSample(0, f)));
+        ASSERT_EQ(static_cast<std::int16_t>(ztr::le::LoadU16(frame + 2)), Pcm16(InputSample(1, f)));
+    }
+    CWaveFile file;
+    ASSERT_TRUE(file.Open(path, 0)) << file.Error();
+    EXPECT_EQ(file.GetLength(), 250u);
+}
+
 TEST_F(WriterTest, CorrectsAMonoChannelOutsideTheInput) {
     Begin(1, 10, 48000, 0, 5, 1);
     host.manager.ClearCalls();
@@ -181,9 +236,8 @@ TEST_F(WriterTest, FileWrittenIsReadBackByTheReaderAndByPython) {
         "(2, 2, 44100, 1323), w.getparams()\n";
     const std::string scriptPath = TempPath("check.py");
     soundtest::WriteBytes(scriptPath, Bytes(script.begin(), script.end()));
-    if (std::system("command -v python3 > /dev/null") == 0) {
-        EXPECT_EQ(std::system(("python3 " + scriptPath + " " + path).c_str()), 0);
-    }
+    // python3 is installed by the test command: a missing one fails the check.
+    EXPECT_EQ(std::system(("python3 " + scriptPath + " " + path).c_str()), 0);
 }
 
 // A mono 8000 Hz ramp file of 10 buffers of 100 samples, the last one 7 samples short.

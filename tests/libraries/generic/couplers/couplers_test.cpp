@@ -11,6 +11,9 @@
 
 namespace {
 
+const ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(gentest::MakeEnvironment());
+
 using gentest::FlowHost;
 
 // A decoupler fed with strings, initialised and started.

@@ -11,8 +11,6 @@ namespace {
 constexpr DWORD_PTR kManagerCookie = 0x464D;
 constexpr DWORD_PTR kSchedulerCookie = 0x4653;
 
-[[maybe_unused]] auto* const g_environment = ::testing::AddGlobalTestEnvironment(MakeEnvironment());
-
 }  // namespace
 
 HRESULT FlowScheduler::SetInputCallback(DWORD_PTR, int ID, ZTR_InputCallback pNotifyFn,

@@ -1,6 +1,8 @@
 // The generic host with what blocks that join data flows need of the engine: input call-backs
 // that producers fire on their own threads, and pin locks that a block holds from its lock to its
-// unlock (so a producer and the block's own pass really exclude each other).
+// unlock (so a producer and the block's own pass really exclude each other). It serves the tests
+// of any block library: the test program registers its own libraries (gentest::MakeEnvironment
+// or its library's own set-up) and FlowHost creates blocks from the library set up there.
 #pragma once
 
 #include <functional>

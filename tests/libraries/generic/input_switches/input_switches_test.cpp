@@ -12,6 +12,9 @@
 
 namespace {
 
+const ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(gentest::MakeEnvironment());
+
 using gentest::FlowHost;
 using gentest::InputLabels;
 

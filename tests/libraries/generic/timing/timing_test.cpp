@@ -10,6 +10,9 @@
 
 namespace {
 
+const ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(gentest::MakeEnvironment());
+
 using gentest::FlowHost;
 
 // A time delay on a string input with the clock at `start`, initialised and started.

@@ -1,10 +1,27 @@
 // MatrixToScalar: matrices delivered on the producer's side come out one entry per pass, in row
 // or column order, woken by the block's own event until its queue is empty; "Can lose data" keeps
-// only the newest matrix.
+// only the newest matrix, and without it the queue keeps what fits in its memory.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
+#include <string>
 #include <thread>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ZTR_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define ZTR_SANITIZED 1
+#endif
+#endif
+#ifdef ZTR_SANITIZED
+// The sanitizers' allocator count (their runtime's interface; not every compiler ships its header).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
 
 #include "flow_host.h"
 #include "math_clsids.h"
@@ -12,13 +29,16 @@
 
 namespace {
 
+const ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(mathtest::MakeEnvironment());
+
 using mathtest::Int;
 using mathtest::Invalid;
 using mathtest::Matrix;
 using mathtest::Real;
 
-// The flow host brings the test environment: the datatypes registered (the block makes its queued
-// matrices through COM); the block itself comes from the library's class factory.
+// The block makes its queued matrices through COM, from the datatypes the environment registers;
+// the block itself comes from the library's class factory.
 
 enum { kMode = 0, kCanLoseData = 1 };
 
@@ -126,17 +146,58 @@ TEST(MatrixToScalar, SwitchingToLoseDataDropsTheQueue) {
     EXPECT_TRUE(block.Outputs().empty());
 }
 
-// Matrices of 8 MiB arriving faster than the block outputs them, with no data to be lost: the
-// queue stops at 64 MiB (eight of them) with one warning, however many more arrive.
-TEST(MatrixToScalar, AFullQueueDropsMatricesWithOneWarning) {
+// The heap bytes the program holds, as the allocator in use counts them.
+std::size_t AllocatedBytes() {
+#ifdef ZTR_SANITIZED
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+// Matrices of one entry arriving faster than the block outputs them, with no data to be lost: each
+// costs far more than its 4 bytes, and the queue keeps what fits in 64 MiB of real memory. The
+// first matrices are kept and come out in order; those that found the queue full are dropped with
+// one warning; once the queue has room it takes matrices again.
+TEST(MatrixToScalar, AFullQueueKeepsItsFirstMatricesInOrderWithinItsMemory) {
+    constexpr int kDelivered = 300000;
+    constexpr std::size_t kMostQueuedBytes = std::size_t{64} << 20;
+    MatrixToScalar block(0, false, Int(1, 1, {0}));
+    const std::size_t before = AllocatedBytes();
+    for (int k = 0; k < kDelivered; ++k)
+        block.Deliver(Int(1, 1, {1.0 * k}));
+    const std::size_t queuedBytes = AllocatedBytes() - before;
+    EXPECT_LE(queuedBytes, kMostQueuedBytes);
+    const std::vector<std::string> warnings = block.manager.Texts(ZTRM_WARNING_LEVEL);
+    ASSERT_EQ(warnings.size(), 1U);
+
+    block.RunWoken();
+    const std::vector<double> kept = block.Outputs();
+    ASSERT_LT(kept.size(), static_cast<std::size_t>(kDelivered));
+    // Not a queue made small to be safe: a matrix per KiB at least.
+    ASSERT_GE(kept.size(), kMostQueuedBytes / 1024);
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        ASSERT_EQ(kept[i], static_cast<double>(i)) << i;
+    EXPECT_NE(warnings[0].find("queue of " + std::to_string(kept.size()) + " matrices is full"),
+              std::string::npos)
+        << warnings[0];
+
+    block.Deliver(Int(1, 1, {-1}));
+    block.RunWoken();
+    const std::vector<double> after = block.Outputs();
+    ASSERT_EQ(after.size(), kept.size() + 1);
+    EXPECT_EQ(after.back(), -1.0);
+    EXPECT_EQ(block.manager.Texts(ZTRM_WARNING_LEVEL).size(), 1U);
+}
+
+// Switching "Can lose data" on drops a full queue: matrices are taken again, with no warning.
+TEST(MatrixToScalar, AFullQueueEmptiesWhenDataMayBeLost) {
     const Matrix big = Real(1024, 1024, std::vector<double>(1024 * 1024, 1.5));
     MatrixToScalar block(0, false, big);
     for (int i = 0; i < 12; ++i)
         block.Deliver(big);
-    const std::vector<std::string> warnings = block.manager.Texts(ZTRM_WARNING_LEVEL);
-    ASSERT_EQ(warnings.size(), 1U);
-    EXPECT_NE(warnings[0].find("queue of 8 matrices is full"), std::string::npos) << warnings[0];
-    // The queue drops its matrices when data may be lost: it takes new ones again.
+    ASSERT_EQ(block.manager.Texts(ZTRM_WARNING_LEVEL).size(), 1U);
     EXPECT_EQ(block.Set(kCanLoseData, 1), S_OK);
     block.Deliver(Real(1024, 1024, std::vector<double>(1024 * 1024, 2.5)));
     EXPECT_EQ(block.manager.Texts(ZTRM_WARNING_LEVEL).size(), 1U);

@@ -15,6 +15,9 @@
 
 namespace {
 
+const ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(mathtest::MakeEnvironment());
+
 using mathtest::Int;
 using mathtest::Matrix;
 
