@@ -24,9 +24,18 @@
 #include "dyadic_comparison.h"
 #include "dyadic_logical.h"
 #include "dyadic_user_function.h"
+#include "fft_blocks.h"
+#include "filter_linear.h"
+#include "filter_morphology.h"
+#include "filter_nonlinear.h"
+#include "geometry_merge.h"
+#include "geometry_mirror.h"
+#include "geometry_rescale.h"
+#include "interlace_blocks.h"
 #include "monadic_arithmetic.h"
 #include "monadic_logical.h"
 #include "monadic_user_function.h"
+#include "morph_mirror.h"
 #include "reduce_bits.h"
 #include "region_display.h"
 #include "threshold_blocks.h"
@@ -50,13 +59,13 @@ struct CQuorrinApp {
 // clang-format off
 const ZTR_COMPONENT_ENTRY g_ComponentTable[] = {
     /*  0 */ ztr::imaging::ComponentOf<CMonadicArithmeticOp>(),
-    /*  1 */ ZTR_OLD_PENDING_COMPONENT(&CLSID_NonlinearFilter, "ZontaraBlock Nonlinear Filter", "Lab_Kelvora_Qarn.Quorrin.NonlinearFilter.1", "Lab_Kelvora_Qarn.Quorrin.NonlinearFilter", "2.2", "Imaging.Filters"),
+    /*  1 */ ztr::imaging::ComponentOf<CNonlinearFilter>(),
     /*  2 */ ztr::imaging::ComponentOf<CDyadicArithmeticOp>(),
     /*  3 */ ztr::imaging::ComponentOf<CDyadicLogicalOp>(),
     /*  4 */ ztr::imaging::ComponentOf<CMonadicLogicalOp>(),
-    /*  5 */ ZTR_OLD_PENDING_COMPONENT(&CLSID_LinearFilterFixed, "ZontaraBlock LinearFilterFixed", "Lab_Kelvora_Qarn.Quorrin.LinearFilterFixed.1", "Lab_Kelvora_Qarn.Quorrin.LinearFilterFixed", "2.2", "Imaging.Filters"),
-    /*  6 */ ZTR_OLD_PENDING_COMPONENT(&CLSID_LinearFilterBlur, "ZontaraBlock LinearFilterBlur", "Lab_Kelvora_Qarn.Quorrin.LinearFilterBlur.1", "Lab_Kelvora_Qarn.Quorrin.LinearFilterBlur", "2.2", "Imaging.Filters"),
-    /*  7 */ ZTR_OLD_PENDING_COMPONENT(&CLSID_MorphologicalOp, "ZontaraBlock MorphologicalOp", "Lab_Kelvora_Qarn.Quorrin.MorphologicalOp.1", "Lab_Kelvora_Qarn.Quorrin.MorphologicalOp", "2.2", "Imaging.Operations"),
+    /*  5 */ ztr::imaging::ComponentOf<CLinearFilterFixed>(),
+    /*  6 */ ztr::imaging::ComponentOf<CLinearFilterBlur>(),
+    /*  7 */ ztr::imaging::ComponentOf<CMorphologicalOp>(),
     /*  8 */ ztr::imaging::ComponentOf<CColorToGray>(),
     /*  9 */ ztr::imaging::ComponentOf<CThreshold>(),
     /* 10 */ ztr::imaging::ComponentOf<CThresholdBitonal>(),
@@ -66,24 +75,24 @@ const ZTR_COMPONENT_ENTRY g_ComponentTable[] = {
     /* 14 */ ztr::imaging::ComponentOf<CColorConvert>(),
     /* 15 */ ztr::imaging::ComponentOf<CDyadicComparison>(),
     /* 16 */ ztr::imaging::ComponentOf<CReduceBits>(),
-    /* 17 */ ZTR_OLD_PENDING_COMPONENT(&CLSID_Mirror, "ZontaraBlock Mirror", "Lab_Kelvora_Qarn.Quorrin.Mirror.1", "Lab_Kelvora_Qarn.Quorrin.Mirror", "2.2", "Imaging.Operations"),
-    /* 18 */ ZTR_OLD_PENDING_COMPONENT(&CLSID_Resize, "ZontaraBlock Resize", "Lab_Kelvora_Qarn.Quorrin.Resize.1", "Lab_Kelvora_Qarn.Quorrin.Resize", "2.2", "Imaging.Operations"),
-    /* 19 */ ZTR_OLD_PENDING_COMPONENT(&CLSID_Zoom, "ZontaraBlock Zoom", "Lab_Kelvora_Qarn.Quorrin.Zoom.1", "Lab_Kelvora_Qarn.Quorrin.Zoom", "2.2", "Imaging.Operations"),
-    /* 20 */ ZTR_OLD_PENDING_COMPONENT(&CLSID_Decimate, "ZontaraBlock Decimate", "Lab_Kelvora_Qarn.Quorrin.Decimate.1", "Lab_Kelvora_Qarn.Quorrin.Decimate", "2.2", "Imaging.Operations"),
+    /* 17 */ ztr::imaging::ComponentOf<CMirror>(),
+    /* 18 */ ztr::imaging::ComponentOf<CResize>(),
+    /* 19 */ ztr::imaging::ComponentOf<CZoom>(),
+    /* 20 */ ztr::imaging::ComponentOf<CDecimate>(),
     /* 21 */ ztr::imaging::ComponentOf<CScale>(),
-    /* 22 */ ZTR_OLD_PENDING_COMPONENT(&CLSID_RealFFT, "ZontaraBlock RealFFT", "Lab_Kelvora_Qarn.Quorrin.RealFFT.1", "Lab_Kelvora_Qarn.Quorrin.RealFFT", "2.2", "Imaging.Frequency"),
-    /* 23 */ ZTR_OLD_PENDING_COMPONENT(&CLSID_ComplexFFT, "ZontaraBlock ComplexFFT", "Lab_Kelvora_Qarn.Quorrin.ComplexFFT.1", "Lab_Kelvora_Qarn.Quorrin.ComplexFFT", "2.2", "Imaging.Frequency"),
-    /* 24 */ ZTR_OLD_PENDING_COMPONENT(&CLSID_PackedMultiply, "ZontaraBlock PackedMultiply", "Lab_Kelvora_Qarn.Quorrin.PackedMultiply.1", "Lab_Kelvora_Qarn.Quorrin.PackedMultiply", "2.2", "Imaging.Operations"),
-    /* 25 */ ZTR_OLD_PENDING_COMPONENT(&CLSID_Real, "ZontaraBlock Real", "Lab_Kelvora_Qarn.Quorrin.Real.1", "Lab_Kelvora_Qarn.Quorrin.Real", "2.2", "Imaging.Frequency"),
-    /* 26 */ ZTR_OLD_PENDING_COMPONENT(&CLSID_Imaginary, "ZontaraBlock Imaginary", "Lab_Kelvora_Qarn.Quorrin.Imaginary.1", "Lab_Kelvora_Qarn.Quorrin.Imaginary", "2.2", "Imaging.Frequency"),
-    /* 27 */ ZTR_OLD_PENDING_COMPONENT(&CLSID_Deinterlacer, "ZontaraBlock Deinterlacer", "Lab_Kelvora_Qarn.Quorrin.Deinterlacer.1", "Lab_Kelvora_Qarn.Quorrin.Deinterlacer", "2.2", "Imaging.Operations"),
-    /* 28 */ ZTR_OLD_PENDING_COMPONENT(&CLSID_Interlacer, "ZontaraBlock Interlacer", "Lab_Kelvora_Qarn.Quorrin.Interlacer.1", "Lab_Kelvora_Qarn.Quorrin.Interlacer", "2.2", "Imaging.Operations"),
+    /* 22 */ ztr::imaging::ComponentOf<CRealFFT>(),
+    /* 23 */ ztr::imaging::ComponentOf<CComplexFFT>(),
+    /* 24 */ ztr::imaging::ComponentOf<CPackedMultiply>(),
+    /* 25 */ ztr::imaging::ComponentOf<CReal>(),
+    /* 26 */ ztr::imaging::ComponentOf<CImaginary>(),
+    /* 27 */ ztr::imaging::ComponentOf<CDeinterlacer>(),
+    /* 28 */ ztr::imaging::ComponentOf<CInterlacer>(),
     /* 29 */ ztr::imaging::ComponentOf<CMonadicUserFunct>(),
     /* 30 */ ztr::imaging::ComponentOf<CDyadicUserFunct>(),
-    /* 31 */ ZTR_OLD_PENDING_COMPONENT(&CLSID_Merge, "ZontaraBlock Merge", "Kelvora.Quorrin.Merge.1", "Kelvora.Quorrin.Merge", "2.2", "Imaging.Operations"),
+    /* 31 */ ztr::imaging::ComponentOf<CMerge>(),
     /* 32 */ ztr::imaging::ComponentOf<CRectRegionDisplay>(),
     /* 33 */ ztr::imaging::ComponentOf<CGrayToColor>(),
-    /* 34 */ ZTR_OLD_PENDING_COMPONENT(&CLSID_MorphMirror, "ZontaraBlock MorphMirror", "Kelvora.Quorrin.MorphMirror.1", "Kelvora.Quorrin.MorphMirror", "2.2", "Imaging.Operations"),
+    /* 34 */ ztr::imaging::ComponentOf<CMorphMirror>(),
     /* 35 */ ztr::imaging::ComponentOf<CEnhancedBkgSub>(),
 };
 // clang-format on
