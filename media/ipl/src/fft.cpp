@@ -94,6 +94,16 @@ void iplMpyRCPack2D(IplImage* srcA, IplImage* srcB, IplImage* dst) {
     Job job(kFunc, {srcA, srcB}, dst);
     if (!job.ok())
         return;
+    // The product of two packed spectra means something only bin for bin: spectra of other sizes
+    // are refused, where other operations meet on their common size.
+    const Region& ra = job.source(0).region();
+    const Region& rb = job.source(1).region();
+    const Region& rd = job.destination().region();
+    if (ra.width != rb.width || ra.height != rb.height || ra.width != rd.width ||
+        ra.height != rd.height) {
+        ZTR_IPL_FAIL(IPL_BadROISize, kFunc, "spectra of one size");
+        return;
+    }
     if (!PowerOfTwo(job.width()) || !PowerOfTwo(job.height())) {
         ZTR_IPL_FAIL(IPL_BadROISize, kFunc, "power-of-two sizes");
         return;

@@ -188,6 +188,12 @@ TEST_F(FftOracleTest, BadTransformArgumentsAreStatuses) {
     Image other = MakeImage({IPL_DEPTH_32F}, 6, 8);
     iplMpyRCPack2D(uneven.get(), other.get(), other.get());
     EXPECT_EQ(iplGetErrStatus(), IPL_BadROISize);
+    // Spectra of two sizes have no product bin for bin, even where a common size would serve.
+    Image half = MakeImage({IPL_DEPTH_32F}, 8, 4);
+    Image whole = MakeImage({IPL_DEPTH_32F}, 8, 8);
+    iplSetErrStatus(IPL_StsOk);
+    iplMpyRCPack2D(whole.get(), half.get(), whole.get());
+    EXPECT_EQ(iplGetErrStatus(), IPL_BadROISize);
     EXPECT_EQ(Elements(*dst), std::vector<double>(64, 0.0));
 }
 
