@@ -1,5 +1,8 @@
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "ipl_internal.h"
 
@@ -79,6 +82,129 @@ void CopyBits(const IplImage& src, const Region& s, IplImage& dst, const Region&
     }
 }
 
+// Elements of `Bytes` bytes, `srcStride` and `dstStride` bytes apart, moved one after the other
+// as a move of each would (source and destination may share memory), without a call for each.
+template <int Bytes>
+void CopyStrided(const char* from, std::int64_t srcStride, char* to, std::int64_t dstStride,
+                 int width) {
+    for (int x = 0; x < width; ++x, from += srcStride, to += dstStride) {
+        char element[Bytes];
+        std::memcpy(element, from, Bytes);
+        std::memcpy(to, element, Bytes);
+    }
+}
+
+// Where sixteen 1-byte elements `Stride` bytes apart lie in the Stride vectors of 16 bytes from
+// the first: for each vector, the lane each element takes out (`gather`, 0x80 for none), the
+// element each lane takes in (`scatter`) and the lanes that hold other bytes (`keep`).
+template <int Stride>
+struct Lanes {
+    unsigned char gather[Stride][16]{};
+    unsigned char scatter[Stride][16]{};
+    unsigned char keep[Stride][16]{};
+};
+
+template <int Stride>
+constexpr Lanes<Stride> MakeLanes() {
+    Lanes<Stride> lanes;
+    for (int v = 0; v < Stride; ++v) {
+        for (int j = 0; j < 16; ++j) {
+            const int element = j * Stride;
+            lanes.gather[v][j] =
+                element / 16 == v ? static_cast<unsigned char>(element % 16) : 0x80;
+            const int byte = 16 * v + j;
+            const bool ours = byte % Stride == 0;
+            lanes.scatter[v][j] = ours ? static_cast<unsigned char>(byte / Stride) : 0x80;
+            lanes.keep[v][j] = ours ? 0x00 : 0xff;
+        }
+    }
+    return lanes;
+}
+
+template <int Stride>
+constexpr Lanes<Stride> kLanes = MakeLanes<Stride>();
+
+__attribute__((target("ssse3"))) inline __m128i Load16(const void* p) {
+    return _mm_loadu_si128(static_cast<const __m128i*>(p));
+}
+
+template <int Stride>
+__attribute__((target("ssse3"))) __m128i GatherSixteen(const char* from) {
+    if constexpr (Stride == 1) {
+        return Load16(from);
+    } else {
+        __m128i out = _mm_setzero_si128();
+        for (int v = 0; v < Stride; ++v)
+            out = _mm_or_si128(
+                out, _mm_shuffle_epi8(Load16(from + 16 * v), Load16(kLanes<Stride>.gather[v])));
+        return out;
+    }
+}
+
+template <int Stride>
+__attribute__((target("ssse3"))) void ScatterSixteen(char* to, __m128i values) {
+    if constexpr (Stride == 1) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), values);
+    } else {
+        for (int v = 0; v < Stride; ++v) {
+            const __m128i keep = Load16(kLanes<Stride>.keep[v]);
+            const __m128i placed = _mm_shuffle_epi8(values, Load16(kLanes<Stride>.scatter[v]));
+            const __m128i old = Load16(to + 16 * v);
+            _mm_storeu_si128(
+                reinterpret_cast<__m128i*>(to + 16 * v),
+                _mm_or_si128(_mm_and_si128(keep, old), _mm_andnot_si128(keep, placed)));
+        }
+    }
+}
+
+// Copies whole blocks of sixteen 1-byte elements and returns how many elements it copied. A
+// block's vectors reach past its last element into the next pixel, so the last pixel is left
+// to the caller; the bytes of other channels it rewrites keep their values.
+template <int SrcStride, int DstStride>
+__attribute__((target("ssse3"))) int CopySixteens(const char* from, char* to, int width) {
+    int x = 0;
+    for (; x + 16 < width; x += 16)
+        ScatterSixteen<DstStride>(to + x * DstStride,
+                                  GatherSixteen<SrcStride>(from + x * SrcStride));
+    return x;
+}
+
+// The blocks of one-byte elements between the interleaved layouts of 1, 3 and 4 channels; 0
+// for other strides or where the processor lacks SSSE3.
+int CopyByteBlocks(const char* from, std::int64_t srcStride, char* to, std::int64_t dstStride,
+                   int width) {
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (!ssse3)
+        return 0;
+    const auto pick = [&](auto src) -> int {
+        constexpr int kSrc = decltype(src)::value;
+        switch (dstStride) {
+            case 1:
+                return CopySixteens<kSrc, 1>(from, to, width);
+            case 3:
+                return CopySixteens<kSrc, 3>(from, to, width);
+            case 4:
+                return CopySixteens<kSrc, 4>(from, to, width);
+            default:
+                return 0;
+        }
+    };
+    switch (srcStride) {
+        case 1:
+            return pick(std::integral_constant<int, 1>{});
+        case 3:
+            return pick(std::integral_constant<int, 3>{});
+        case 4:
+            return pick(std::integral_constant<int, 4>{});
+        default:
+            return 0;
+    }
+}
+
+bool ShareMemory(const IplImage& a, const IplImage& b) {
+    return a.imageData < b.imageData + b.imageSize && b.imageData < a.imageData + a.imageSize;
+}
+
 void CopyElements(const IplImage& src, const Region& s, IplImage& dst, const Region& d, int width,
                   int height, int bytes) {
     const bool srcRows = !IsPlanar(src) && s.channels == src.nChannels;
@@ -92,6 +218,7 @@ void CopyElements(const IplImage& src, const Region& s, IplImage& dst, const Reg
         }
         return;
     }
+    const bool apart = !ShareMemory(src, dst);
     const std::int64_t srcStride = IsPlanar(src) ? bytes : std::int64_t{src.nChannels} * bytes;
     const std::int64_t dstStride = IsPlanar(dst) ? bytes : std::int64_t{dst.nChannels} * bytes;
     for (int y = 0; y < height; ++y) {
@@ -104,9 +231,27 @@ void CopyElements(const IplImage& src, const Region& s, IplImage& dst, const Reg
                 std::memmove(to, from, static_cast<std::size_t>(width) * bytes);
                 continue;
             }
-            for (int x = 0; x < width; ++x)
-                std::memmove(to + x * dstStride, from + x * srcStride,
-                             static_cast<std::size_t>(bytes));
+            switch (bytes) {
+                case 1: {
+                    // Blocks only between separate images: within one, a move of each element
+                    // in turn may read what an earlier one wrote.
+                    const int done =
+                        apart ? CopyByteBlocks(from, srcStride, to, dstStride, width) : 0;
+                    CopyStrided<1>(from + done * srcStride, srcStride, to + done * dstStride,
+                                   dstStride, width - done);
+                    break;
+                }
+                case 2:
+                    CopyStrided<2>(from, srcStride, to, dstStride, width);
+                    break;
+                case 4:
+                    CopyStrided<4>(from, srcStride, to, dstStride, width);
+                    break;
+                default:
+                    for (int x = 0; x < width; ++x)
+                        std::memmove(to + x * dstStride, from + x * srcStride,
+                                     static_cast<std::size_t>(bytes));
+            }
         }
     }
 }

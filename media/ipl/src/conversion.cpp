@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "operand.h"
+#include "scale_to_float.h"
 
 namespace ztr::ipl {
 namespace {
@@ -20,6 +21,11 @@ void StoreConverted(const cv::Mat& values, int dstDepth, cv::Mat& out) {
 // Whether the channel sequence puts blue first (the usual BGR layout).
 bool BlueFirst(const IplImage& image) {
     return image.channelSeq[0] == 'B';
+}
+
+// Whether two images' data share memory.
+bool Overlap(const IplImage& a, const IplImage& b) {
+    return a.imageData < b.imageData + b.imageSize && b.imageData < a.imageData + a.imageSize;
 }
 
 }  // namespace
@@ -88,7 +94,12 @@ void iplScaleFP(IplImage* src, IplImage* dst, float minVal, float maxVal) {
         alpha = span / (maxVal - minVal);
         beta = LowestOf(integer) - minVal * alpha;
     }
+    // Without an offset nothing is added after the product: it rounds the same without the
+    // double copy. Memory shared by the two images must be read whole before it is written.
+    const bool direct = beta == 0 && !Overlap(job.source(0).image(), job.destination().image());
     job.Run([&](const Inputs& in, cv::Mat& out) {
+        if (direct && ScaleToFloat(in[0], out, alpha))
+            return;
         // In double, so that the scaled value rounds as the exact product would.
         cv::Mat wide;
         in[0].convertTo(wide, CV_64F);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "packed_bits.h"
+
 namespace ztr::ipl {
 
 namespace {
@@ -50,6 +52,18 @@ void ForEachBit(const IplImage& image, const Region& region, int width, int heig
                 visit(row, i, static_cast<int>(x), y, k);
         }
     }
+}
+
+// The bit where row y of a 1-bit region starts, when the row's elements lie side by side in
+// memory in the order of its gathered form (all channels interleaved, or one plane); else -1.
+std::int64_t RunStart(const IplImage& image, const Region& region) {
+    if (IsPlanar(image))
+        return region.channels == 1 ? region.x : -1;
+    return region.channels == image.nChannels ? BitIndex(image, region.x, 0) : -1;
+}
+
+int RunPlane(const IplImage& image, const Region& region) {
+    return IsPlanar(image) ? region.firstChannel : 0;
 }
 
 // Each depth's OpenCV element depth and range.
@@ -231,6 +245,12 @@ cv::Mat Operand::Gather(int width, int height) const {
     cv::Mat out(height, width, CV_MAKETYPE(cvDepth(), region_.channels));
     if (bits()) {
         const int channels = region_.channels;
+        if (const std::int64_t first = RunStart(image, region_); first >= 0) {
+            for (int y = 0; y < height; ++y)
+                UnpackBits(RowOf(image, RunPlane(image, region_), region_.y + y), first,
+                           std::int64_t{width} * channels, out.ptr<uchar>(y));
+            return out;
+        }
         ForEachBit(image, region_, width, height,
                    [&](const unsigned char* row, std::int64_t i, int x, int y, int k) {
                        out.ptr<uchar>(y)[x * channels + k] = (row[i >> 3] >> (7 - (i & 7))) & 1;
@@ -261,6 +281,12 @@ void Operand::Scatter(const cv::Mat& values, const cv::Mat& mask) const {
     const cv::Rect rect(region_.x, region_.y, width, height);
     if (bits()) {
         const int channels = region_.channels;
+        if (const std::int64_t first = RunStart(image, region_); first >= 0 && mask.empty()) {
+            for (int y = 0; y < height; ++y)
+                PackBits(values.ptr<uchar>(y), std::int64_t{width} * channels,
+                         RowOf(image, RunPlane(image, region_), region_.y + y), first);
+            return;
+        }
         ForEachBit(image, region_, width, height,
                    [&](unsigned char* row, std::int64_t i, int x, int y, int k) {
                        if (!mask.empty() && !mask.ptr<uchar>(y)[x])

@@ -3,6 +3,7 @@
 // spread to later pixels (error diffusion) or broken up by an ordered pattern (Bayer).
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 
 #include "operand.h"
@@ -69,6 +70,46 @@ void Quantise(cv::Mat& plane, int levels, int noise, int ditherType, std::mt1993
     }
 }
 
+// The steps of the destination's depth (in double) for gathered values of the source's depth.
+cv::Mat Reduce(const cv::Mat& values, int fromDepth, int toDepth, int noise, int ditherType,
+               int levels) {
+    const double low = LowestOf(fromDepth);
+    cv::Mat wide;
+    values.convertTo(wide, CV_64F, 1.0 / (HighestOf(fromDepth) - low),
+                     -low / (HighestOf(fromDepth) - low));
+    std::vector<cv::Mat> planes;
+    cv::split(wide, planes);
+    // The same noise for the same image, so that a patch's output repeats.
+    std::mt19937 random(0x5eed);
+    for (cv::Mat& plane : planes)
+        Quantise(plane, levels, noise, ditherType, random);
+    cv::Mat steps;
+    cv::merge(planes, steps);
+    const double outLow = LowestOf(toDepth);
+    const double scale = (HighestOf(toDepth) - outLow) / (levels - 1);
+    steps.convertTo(steps, CV_64F, scale, outLow);
+    return steps;
+}
+
+// Each element of `values` (8u or 16u) replaced by its entry in the one-row `table`.
+cv::Mat LookUp(const cv::Mat& values, const cv::Mat& table) {
+    if (values.depth() == CV_8U) {
+        cv::Mat out;
+        cv::LUT(values, table, out);
+        return out;
+    }
+    cv::Mat out(values.size(), CV_MAKETYPE(table.depth(), values.channels()));
+    const std::size_t elementBytes = table.elemSize();
+    const int count = values.cols * values.channels();
+    for (int y = 0; y < values.rows; ++y) {
+        const auto* in = values.ptr<std::uint16_t>(y);
+        uchar* row = out.ptr(y);
+        for (int i = 0; i < count; ++i)
+            std::memcpy(row + i * elementBytes, table.ptr(0, in[i]), elementBytes);
+    }
+    return out;
+}
+
 }  // namespace
 }  // namespace ztr::ipl
 
@@ -101,22 +142,25 @@ void iplReduceBits(IplImage* src, IplImage* dst, int noise, int ditherType, int 
     if (width == 0 || height == 0)
         return;
     Guarded(kFunc, [&] {
-        const double low = LowestOf(from.depth());
-        cv::Mat wide;
-        from.Gather(width, height)
-            .convertTo(wide, CV_64F, 1.0 / (HighestOf(from.depth()) - low),
-                       -low / (HighestOf(from.depth()) - low));
-        std::vector<cv::Mat> planes;
-        cv::split(wide, planes);
-        // The same noise for the same image, so that a patch's output repeats.
-        std::mt19937 random(0x5eed);
-        for (cv::Mat& plane : planes)
-            Quantise(plane, levels, noise, ditherType, random);
-        cv::Mat steps;
-        cv::merge(planes, steps);
-        const double outLow = LowestOf(to.depth());
-        const double scale = (HighestOf(to.depth()) - outLow) / (levels - 1);
-        steps.convertTo(steps, CV_64F, scale, outLow);
-        Deliver(to, steps, kFunc);
+        const cv::Mat values = from.Gather(width, height);
+        const int fromDepth = values.depth();
+        if (noise == 0 && ditherType == IPL_DITHER_NONE &&
+            (fromDepth == CV_8U || fromDepth == CV_16U)) {
+            // Each element's result depends on its value alone: the values of the depth go
+            // through the same steps once, and the image looks them up.
+            cv::Mat every(1, fromDepth == CV_8U ? 256 : 65536, fromDepth);
+            for (int v = 0; v < every.cols; ++v) {
+                if (fromDepth == CV_8U)
+                    every.at<std::uint8_t>(v) = static_cast<std::uint8_t>(v);
+                else
+                    every.at<std::uint16_t>(v) = static_cast<std::uint16_t>(v);
+            }
+            cv::Mat table;
+            ConvertForDepth(Reduce(every, from.depth(), to.depth(), noise, ditherType, levels),
+                            to.depth(), &table);
+            Deliver(to, LookUp(values, table), kFunc);
+            return;
+        }
+        Deliver(to, Reduce(values, from.depth(), to.depth(), noise, ditherType, levels), kFunc);
     });
 }

@@ -17,9 +17,9 @@ void iplThreshold(IplImage* src, IplImage* dst, int threshold) {
     const double low = depth == IPL_DEPTH_32F ? 0.0 : LowestOf(depth);
     const double high = depth == IPL_DEPTH_32F ? 1.0 : HighestOf(depth);
     job.Run([&](const std::vector<cv::Mat>& in, cv::Mat& out) {
-        if (in[0].depth() == out.depth() && (out.depth() == CV_8U || out.depth() == CV_16U) &&
-            !job.destination().bits()) {
-            // Unsigned integers: at or above t is strictly above t - 1, and the lowest is 0.
+        if (in[0].depth() == out.depth() && (out.depth() == CV_8U || out.depth() == CV_16U)) {
+            // Unsigned integers: at or above t is strictly above t - 1, and the lowest is 0 (a
+            // 1-bit destination gathers as 8 bits, its highest 1).
             cv::threshold(in[0], out, threshold - 1.0, high, cv::THRESH_BINARY);
             return;
         }
