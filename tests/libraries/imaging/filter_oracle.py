@@ -17,6 +17,8 @@ import sys
 import cv2
 import numpy as np
 
+from oracle_cases import CaseFolder, same
+
 family, folder = sys.argv[1], sys.argv[2]
 
 RANGES = {"8u": (0, 255), "8s": (-128, 127), "16u": (0, 65535), "16s": (-32768, 32767),
@@ -40,24 +42,8 @@ KERNELS = {
 }
 
 
-def load(name):
-    return np.load(f"{folder}/{name}.npy")
-
-
-def cases():
-    with open(f"{folder}/cases.txt") as manifest:
-        return [line.split() for line in manifest if line.strip()]
-
-
-def same(what, got, expected, tolerance=0.0):
-    got = np.asarray(got, dtype=np.float64)
-    expected = np.asarray(expected, dtype=np.float64)
-    if got.shape != expected.shape:
-        sys.exit(f"{what}: shape {got.shape}, expected {expected.shape}")
-    diff = np.abs(got - expected)
-    if diff.max(initial=0) > tolerance:
-        where = np.unravel_index(np.argmax(diff), diff.shape)
-        sys.exit(f"{what}: at {where} got {got[where]}, expected {expected[where]}")
+case_folder = CaseFolder(folder)
+load, cases = case_folder.load, case_folder.cases
 
 
 def rounded(what, got, exact, depth, levels=0.5):

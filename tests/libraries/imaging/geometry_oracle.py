@@ -9,6 +9,8 @@ import sys
 import cv2
 import numpy as np
 
+from oracle_cases import CaseFolder
+
 family, folder = sys.argv[1], sys.argv[2]
 
 DTYPES = {"8u": np.uint8, "8s": np.int8, "16u": np.uint16, "16s": np.int16, "32s": np.int32,
@@ -17,13 +19,8 @@ DTYPES = {"8u": np.uint8, "8s": np.int8, "16u": np.uint16, "16s": np.int16, "32s
 WIDENED = {"8s": np.float32, "32s": np.float64}
 
 
-def load(name):
-    return np.load(f"{folder}/{name}.npy")
-
-
-def cases():
-    with open(f"{folder}/cases.txt") as manifest:
-        return [line.split() for line in manifest if line.strip()]
+case_folder = CaseFolder(folder)
+load, cases = case_folder.load, case_folder.cases
 
 
 def same(what, got, expected):

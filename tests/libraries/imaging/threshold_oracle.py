@@ -10,6 +10,8 @@ import sys
 
 import numpy as np
 
+from oracle_cases import CaseFolder, same
+
 family, folder = sys.argv[1], sys.argv[2]
 
 RANGES = {"1u": (0, 1), "8u": (0, 255), "8s": (-128, 127), "16u": (0, 65535),
@@ -34,24 +36,8 @@ KERNELS = {"none": [], "fs": FLOYD_STEINBERG,
            "stucki": five_by_three(([8, 4], [2, 4, 8, 4, 2], [1, 2, 4, 2, 1]), 42)}
 
 
-def load(name):
-    return np.load(f"{folder}/{name}.npy")
-
-
-def cases():
-    with open(f"{folder}/cases.txt") as manifest:
-        return [line.split() for line in manifest if line.strip()]
-
-
-def same(what, got, expected, tolerance=0.0):
-    got = np.asarray(got, dtype=np.float64)
-    expected = np.asarray(expected, dtype=np.float64)
-    if got.shape != expected.shape:
-        sys.exit(f"{what}: shape {got.shape}, expected {expected.shape}")
-    diff = np.abs(got - expected)
-    if diff.max(initial=0) > tolerance:
-        where = np.unravel_index(np.argmax(diff), diff.shape)
-        sys.exit(f"{what}: at {where} got {got[where]}, expected {expected[where]}")
+case_folder = CaseFolder(folder)
+load, cases = case_folder.load, case_folder.cases
 
 
 def rounded(what, got, exact, depth, single=False):
