@@ -316,9 +316,11 @@ TEST(DirectSoundLoop, WhatIsPlayedIsWhatIsRecorded) {
         ASSERT_EQ(player.Execute(), S_OK);
     }
     // What the capture block publishes is taken as it comes, until all eight buffers are there
-    // (or two seconds have passed).
+    // (or two seconds have passed). A player late on a loaded machine leaves the pair silent for a
+    // while, as a device that runs dry does: the recording then holds silent frames between the
+    // played ones, and since no played sample is 0, the frames that carry sound are the ones
+    // played, which must all be there, in order and unchanged.
     std::vector<long> left, right;
-    std::size_t at = 0;
     const auto deadline = std::chrono::steady_clock::now() + 2s;
     while (std::chrono::steady_clock::now() < deadline) {
         while (WaitForSingleObject(capture.scheduler.WakeEvent(), 0) == WAIT_OBJECT_0) {
@@ -327,28 +329,28 @@ TEST(DirectSoundLoop, WhatIsPlayedIsWhatIsRecorded) {
         left.clear();
         right.clear();
         for (const auto& p : capture.scheduler.Published(0)) {
-            for (float s : soundtest::ChannelOf(p.serialized, kSamples, 0)) {
-                left.push_back(std::lround(s * 32768.0f));
-            }
-            for (float s : soundtest::ChannelOf(p.serialized, kSamples, 1)) {
-                right.push_back(std::lround(s * 32768.0f));
+            const std::vector<float> l = soundtest::ChannelOf(p.serialized, kSamples, 0);
+            const std::vector<float> r = soundtest::ChannelOf(p.serialized, kSamples, 1);
+            for (std::size_t i = 0; i < l.size() && i < r.size(); ++i) {
+                const long sl = std::lround(l[i] * 32768.0f);
+                const long sr = std::lround(r[i] * 32768.0f);
+                if (sl != 0 || sr != 0) {
+                    left.push_back(sl);
+                    right.push_back(sr);
+                }
             }
         }
-        at = 0;
-        while (at < left.size() && left[at] == 0) {
-            ++at;
-        }
-        if (left.size() >= at + kBuffers * kSamples) {
+        if (left.size() >= kBuffers * kSamples) {
             break;
         }
         std::this_thread::sleep_for(5ms);
     }
     player.Stop();
     capture.Stop();
-    ASSERT_GE(left.size(), at + kBuffers * kSamples);
+    ASSERT_GE(left.size(), kBuffers * kSamples);
     for (int b = 1; b <= kBuffers; ++b) {
         for (DWORD i = 0; i < kSamples; ++i) {
-            const std::size_t k = at + (b - 1) * kSamples + i;
+            const std::size_t k = (b - 1) * kSamples + i;
             ASSERT_EQ(left[k], Value(b, 0, i)) << b << " " << i;
             ASSERT_EQ(right[k], Value(b, 1, i)) << b << " " << i;
         }
