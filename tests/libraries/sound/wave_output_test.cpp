@@ -340,23 +340,33 @@ TEST_F(WaveOutputTest, WaveInputRecordsWhatWaveOutputPlays) {
     recorder.Stop();
     host.Done();
     recorder.Done();
-    std::vector<int> heard;
+    // The frames that carry sound, in the order recorded. Silence stands before the first buffer
+    // and wherever the playing side came late on a loaded machine, and need not fall on the
+    // recorder's buffer boundaries; no played sample is 0, so what is left is what was played.
+    std::vector<long> left, right;
     for (const auto& p : recorder.scheduler.Published(0)) {
-        const auto left = soundtest::ChannelOf(p.serialized, kSamples, 0);
-        const auto right = soundtest::ChannelOf(p.serialized, kSamples, 1);
-        const int b = static_cast<int>(std::lround(left[0] * 32768.0f)) / 2000;
-        if (b == 0) {
-            continue;  // silence before the first buffer came round
+        const auto l = soundtest::ChannelOf(p.serialized, kSamples, 0);
+        const auto r = soundtest::ChannelOf(p.serialized, kSamples, 1);
+        for (std::size_t i = 0; i < l.size() && i < r.size(); ++i) {
+            const long sl = std::lround(l[i] * 32768.0f);
+            const long sr = std::lround(r[i] * 32768.0f);
+            if (sl != 0 || sr != 0) {
+                left.push_back(sl);
+                right.push_back(sr);
+            }
         }
-        for (DWORD i = 0; i < kSamples; ++i) {
-            ASSERT_EQ(std::lround(left[i] * 32768.0f), Value(b, kLeftIndex, i)) << b << " " << i;
-            ASSERT_EQ(std::lround(right[i] * 32768.0f), Value(b, kRightIndex, i)) << b << " " << i;
-        }
-        heard.push_back(b);
     }
-    ASSERT_GE(heard.size(), 3u);
-    for (std::size_t k = 1; k < heard.size(); ++k) {
-        EXPECT_GT(heard[k], heard[k - 1]);
+    // Whole buffers, one after the other from the first heard, each exactly as it was played.
+    const std::size_t heard = left.size() / kSamples;
+    ASSERT_GE(heard, 3u);
+    const int first = static_cast<int>(left[0]) / 2000;
+    ASSERT_GE(first, 1);
+    for (std::size_t k = 0; k < heard; ++k) {
+        const int b = first + static_cast<int>(k);
+        for (DWORD i = 0; i < kSamples; ++i) {
+            ASSERT_EQ(left[k * kSamples + i], Value(b, kLeftIndex, i)) << b << " " << i;
+            ASSERT_EQ(right[k * kSamples + i], Value(b, kRightIndex, i)) << b << " " << i;
+        }
     }
 }
 
