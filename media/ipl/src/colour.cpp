@@ -4,6 +4,7 @@
 // OpenCV's float conversion, which is the only one it has for HSV and HLS at 16 bits.
 #include <opencv2/imgproc.hpp>
 
+#include <cmath>
 #include <vector>
 
 #include "operand.h"
@@ -76,6 +77,21 @@ void ConvertHue16(const cv::Mat& source, cv::Mat& out, int code, bool toModel) {
     merged.convertTo(out, CV_16U);
 }
 
+// OpenCV finds the hue's sector by stepping a float hue into one turn: a non-finite hue never
+// arrives and a huge one reads outside its tables. The hue is wrapped into a turn beforehand, a
+// non-finite one taken as 0.
+cv::Mat WrappedHue(const cv::Mat& source) {
+    cv::Mat wrapped = source.clone();
+    for (int y = 0; y < wrapped.rows; ++y) {
+        float* pixel = wrapped.ptr<float>(y);
+        for (int x = 0; x < wrapped.cols; ++x, pixel += 3) {
+            const float hue = std::isfinite(pixel[0]) ? std::fmod(pixel[0], 360.0f) : 0.0f;
+            pixel[0] = hue < 0.0f ? hue + 360.0f : hue;
+        }
+    }
+    return wrapped;
+}
+
 void Convert(const char* func, IplImage* src, IplImage* dst, const Model& model, bool toModel) {
     Job job(func, {src}, dst, Rules{.perChannel = false});
     if (!job.ok())
@@ -101,6 +117,10 @@ void Convert(const char* func, IplImage* src, IplImage* dst, const Model& model,
             cv::Mat converted;
             ConvertHue16(source, converted, code, toModel);
             converted.copyTo(out);
+            return;
+        }
+        if (depth == IPL_DEPTH_32F && model.hue && !toModel) {
+            cv::cvtColor(WrappedHue(source), out, code);
             return;
         }
         cv::cvtColor(source, out, code);

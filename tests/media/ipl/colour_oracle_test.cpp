@@ -2,7 +2,9 @@
 // conversions and the layer's own 16-bit hue rule (oracle_colour.py).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -137,6 +139,41 @@ TEST_F(ColourOracleTest, SixteenBitHueTurnsOnceOverTheRangeAndComesBack) {
             EXPECT_NEAR(returned[i], original[i], 3) << i;
     }
     EXPECT_EQ(iplGetErrStatus(), IPL_StsOk);
+}
+
+TEST_F(ColourOracleTest, FloatHueOutsideOneTurnIsTakenModuloTheTurn) {
+    // Hue, then the hue of the same colour inside one turn; a hue that is no number is 0.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::pair<float, float> hues[] = {{-1e30f, std::fmod(-1e30f, 360.0f) + 360.0f},
+                                            {1e30f, std::fmod(1e30f, 360.0f)},
+                                            {-90.0f, 270.0f},
+                                            {720.0f + 45.0f, 45.0f},
+                                            {nan, 0.0f},
+                                            {-inf, 0.0f}};
+    using Convert = void (*)(IplImage*, IplImage*);
+    for (Convert from : {static_cast<Convert>(iplHSV2RGB), static_cast<Convert>(iplHLS2RGB)}) {
+        Image model = MakeImage({IPL_DEPTH_32F, 3}, 6, 1);
+        Image wrapped = MakeImage({IPL_DEPTH_32F, 3}, 6, 1);
+        for (int x = 0; x < 6; ++x) {
+            for (int c = 1; c < 3; ++c) {
+                SetAt(*model, x, 0, c, 0.25 + 0.1 * c);
+                SetAt(*wrapped, x, 0, c, 0.25 + 0.1 * c);
+            }
+            SetAt(*model, x, 0, 0, hues[x].first);
+            SetAt(*wrapped, x, 0, 0, hues[x].second);
+        }
+        Image rgb = MakeImage({IPL_DEPTH_32F, 3}, 6, 1);
+        Image expected = MakeImage({IPL_DEPTH_32F, 3}, 6, 1);
+        iplSetErrStatus(IPL_StsOk);
+        from(model.get(), rgb.get());
+        from(wrapped.get(), expected.get());
+        EXPECT_EQ(iplGetErrStatus(), IPL_StsOk);
+        const std::vector<double> got = Elements(*rgb);
+        const std::vector<double> want = Elements(*expected);
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_NEAR(got[i], want[i], 1e-5) << i;
+    }
 }
 
 TEST_F(ColourOracleTest, ModelsRefuseOtherDepthsAndChannelCounts) {
