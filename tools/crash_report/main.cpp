@@ -5,15 +5,13 @@
 // Appends the report, then, when asked and a display is there, tells the user in a dialog.
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QPushButton>
-#include <QtWidgets/QVBoxLayout>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "crash_dialog.h"
 #include "crash_dump.h"
 
 namespace {
@@ -29,21 +27,10 @@ bool HasDisplay() {
     return (pszDisplay && *pszDisplay) || (pszWayland && *pszWayland);
 }
 
-void ShowDialog(int argc, char** argv, const std::string& strPath) {
+void ShowDialog(int argc, char** argv, const std::string& strPath, const std::string& strError) {
     QApplication application(argc, argv);
     QDialog dialog;
-    dialog.setWindowTitle("Zontara System");
-    auto* pLayout = new QVBoxLayout(&dialog);
-    pLayout->addWidget(new QLabel(
-        "An unrecoverable error occured.\nA detailed description of the problem has been "
-        "written in file"));
-    auto* pPath = new QLabel(QString::fromStdString(strPath));
-    pPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    pLayout->addWidget(pPath);
-    pLayout->addWidget(new QLabel("The application will now terminate."));
-    auto* pOk = new QPushButton("Ok");
-    QObject::connect(pOk, &QPushButton::clicked, &dialog, &QDialog::accept);
-    pLayout->addWidget(pOk, 0, Qt::AlignHCenter);
+    BuildCrashDialog(dialog, strPath, strError);
     dialog.exec();
 }
 
@@ -76,7 +63,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ztr-crash-report: no report was written: %s\n", strError.c_str());
     }
     if (bDialog && HasDisplay()) {
-        ShowDialog(1, argv, strPath);
+        ShowDialog(1, argv, strPath,
+                   bWritten ? std::string() : (strError.empty() ? "unknown error" : strError));
     }
     return bWritten ? 0 : 1;
 }
