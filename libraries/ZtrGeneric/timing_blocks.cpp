@@ -103,17 +103,8 @@ STDMETHODIMP CTimeDelay::Start() {
 }
 
 void CTimeDelay::Purge(DWORD dwNow) {
-    if (!m_bLoseAfterMaxDelay) {
-        return;
-    }
-    int iMaxDelay = m_iMaxDelay;
-    for (auto it = m_pending.begin(); it != m_pending.end();) {
-        if (Since(dwNow, it->dwDue) > iMaxDelay) {
-            ReleaseValueCopy(it->pCopy);
-            it = m_pending.erase(it);
-        } else {
-            ++it;
-        }
+    if (m_bLoseAfterMaxDelay) {
+        m_pending.DropLate(dwNow, m_iMaxDelay, ReleaseValueCopy);
     }
 }
 
@@ -138,7 +129,7 @@ void CTimeDelay::TakeValue() {
             if (pCopy != nullptr) {
                 pCopy->CopyFrom(pIn);
                 DWORD dwDue = dwNow + static_cast<DWORD>(static_cast<int>(m_iDelay));
-                m_pending.push_back({pCopy, dwDue});
+                m_pending.Push(pCopy, dwDue);
                 // Wake the scheduler in time for this value when it is due before the planned
                 // wake.
                 if (Since(dwDue, m_dwNextWake) < 0 && Since(dwDue, m_dwLastPass) > 0) {
@@ -157,29 +148,16 @@ STDMETHODIMP CTimeDelay::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
         DWORD dwNow = GetSystemTimeStamp();
         m_dwLastPass = dwNow;
         Purge(dwNow);
-        for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
-            if (Since(it->dwDue, dwNow) <= 0) {
-                auto* pOut = static_cast<IZontaraDatatype*>(LockOutput(0));
-                if (pOut != nullptr) {
-                    pOut->CopyFrom(it->pCopy);
-                }
-                UnlockOutput(0);
-                ReleaseValueCopy(it->pCopy);
-                m_pending.erase(it);
-                break;
+        if (IZontaraDatatype* pDue = m_pending.PopDue(dwNow)) {
+            auto* pOut = static_cast<IZontaraDatatype*>(LockOutput(0));
+            if (pOut != nullptr) {
+                pOut->CopyFrom(pDue);
             }
+            UnlockOutput(0);
+            ReleaseValueCopy(pDue);
         }
-        DWORD dwPollingTime = kIdlePollingTime;
-        if (!m_pending.empty()) {
-            int32_t iEarliest = Since(m_pending.front().dwDue, dwNow);
-            for (const Pending& entry : m_pending) {
-                int32_t iDue = Since(entry.dwDue, dwNow);
-                if (iDue < iEarliest) {
-                    iEarliest = iDue;
-                }
-            }
-            dwPollingTime = iEarliest > 0 ? static_cast<DWORD>(iEarliest) : 0;
-        }
+        const DWORD dwPollingTime =
+            m_pending.empty() ? kIdlePollingTime : m_pending.UntilFirstDue(dwNow);
         PlanWake(dwPollingTime, dwNow);
     }
     UnlockInput(0);
@@ -188,10 +166,7 @@ STDMETHODIMP CTimeDelay::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
 
 void CTimeDelay::EmptyPending() {
     CZtrSingleLock lock(&QueueLock());
-    for (Pending& entry : m_pending) {
-        ReleaseValueCopy(entry.pCopy);
-    }
-    m_pending.clear();
+    m_pending.Clear(ReleaseValueCopy);
 }
 
 STDMETHODIMP CTimeDelay::Stop() {

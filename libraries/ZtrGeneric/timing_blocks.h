@@ -8,8 +8,8 @@
 #pragma once
 
 #include <atomic>
-#include <list>
 
+#include "delay_queue.h"
 #include "generic_block.h"
 #include "generic_clsids.h"
 #include "platform/guid.h"
@@ -116,11 +116,6 @@ public:
     STDMETHOD(Done)() override;
 
 private:
-    struct Pending {
-        IZontaraDatatype* pCopy;
-        DWORD dwDue;
-    };
-
     static void OnInput(int ID, DWORD_PTR dwUserData);
     void TakeValue();
     // Drops the entries more than "max delay" late at dwNow (when values may be lost).
@@ -135,7 +130,7 @@ private:
     // The pending values arrive on the producer's thread and leave on the block's own.
     CZtrCriticalSection& QueueLock() { return m_queueLock; }
     CZtrCriticalSection m_queueLock;
-    std::list<Pending> m_pending;  // arrival order; guarded by QueueLock()
+    CDelayQueue m_pending;  // guarded by QueueLock()
     DWORD m_dwLastPass = 0;
     DWORD m_dwNextWake = 0;
     DWORD m_dwPollingTime = 0;
