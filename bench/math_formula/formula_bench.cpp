@@ -1,6 +1,7 @@
-// The formula blocks parse and evaluate their formula on every execution: one evaluation of
-// "sin(x)*y+2^x" against the same expression compiled as C++, and a BinaryOp pass (locks, reads,
-// operation, write) against a bare add.
+// The formula blocks parse their formula once and run the parsed steps each pass: an evaluation
+// of "sin(x)*y+2^x" parsed once and parsed each time, against the same expression compiled as
+// C++; a formula block's pass on "x+y" against a BinaryOp pass adding the same inputs (locks,
+// reads, operation, write), and that pass against a bare add.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include "arithmetic_blocks.h"
 #include "block_test_host.h"
 #include "dt_scalar.h"
+#include "formula_blocks.h"
 #include "zontara/math/formula.h"
 
 namespace {
@@ -51,7 +53,20 @@ private:
     IDTScalar* m_scalars[3] = {};
 };
 
-void BM_FormulaEvaluation(benchmark::State& state) {
+void BM_CompiledFormulaEvaluation(benchmark::State& state) {
+    const ztr::math::CompiledFormula formula = ztr::math::CompiledFormula::Compile("sin(x)*y+2^x");
+    ztr::math::FormulaLetters letters;
+    double x = 0.5;
+    for (auto _ : state) {
+        letters.Set('x', x);
+        letters.Set('y', 3.0);
+        benchmark::DoNotOptimize(formula.Evaluate(letters));
+        x += 1e-9;
+    }
+}
+BENCHMARK(BM_CompiledFormulaEvaluation);
+
+void BM_FormulaParsedEachTime(benchmark::State& state) {
     ztr::math::FormulaLetters letters;
     double x = 0.5;
     for (auto _ : state) {
@@ -61,7 +76,7 @@ void BM_FormulaEvaluation(benchmark::State& state) {
         x += 1e-9;
     }
 }
-BENCHMARK(BM_FormulaEvaluation);
+BENCHMARK(BM_FormulaParsedEachTime);
 
 void BM_SameExpressionInCpp(benchmark::State& state) {
     double x = 0.5;
@@ -75,11 +90,18 @@ void BM_SameExpressionInCpp(benchmark::State& state) {
 }
 BENCHMARK(BM_SameExpressionInCpp);
 
-void BM_BinaryOpPass(benchmark::State& state) {
+template <class Block>
+void BM_Pass(benchmark::State& state, const char* formula) {
     BarePins pins;
-    auto* block = new CBinaryOp;
+    auto* block = new Block;
     block->AddRef();
     block->ConnectToScheduler(static_cast<IZontaraScheduler*>(&pins), 1);
+    if (formula != nullptr) {
+        ZTR_PARAM_VALUE text{};
+        text.castType = ZTRP_STRING_CAST;
+        text.value.pch = const_cast<char*>(formula);
+        block->SetParam(0, &text);
+    }
     block->Init();
     block->Check();
     for (auto _ : state)
@@ -87,7 +109,15 @@ void BM_BinaryOpPass(benchmark::State& state) {
     block->DisconnectFromScheduler();
     block->Release();
 }
-BENCHMARK(BM_BinaryOpPass);
+void BM_FormulaBlockPassXPlusY(benchmark::State& state) {
+    BM_Pass<CBinaryGenericFunction>(state, "x+y");
+}
+BENCHMARK(BM_FormulaBlockPassXPlusY);
+
+void BM_BinaryOpPassAdd(benchmark::State& state) {
+    BM_Pass<CBinaryOp>(state, nullptr);
+}
+BENCHMARK(BM_BinaryOpPassAdd);
 
 void BM_BareAdd(benchmark::State& state) {
     int a = 7;

@@ -7,14 +7,15 @@ using ztr::math::FormulaLetters;
 
 template <class Block>
 ztr::math::FormulaResult CFormulaBlock<Block>::Run(const FormulaLetters& letters) {
-    ztr::math::FormulaResult result;
-    {
-        ztr::sdk::CParamLockGuard guard(this->ParamLock());
-        result = ztr::math::EvaluateFormula(m_formula.c_str(), letters);
+    ztr::sdk::CParamLockGuard guard(this->ParamLock());
+    if (!m_compiled || m_compiledText != m_formula) {
+        m_program = ztr::math::CompiledFormula::Compile(m_formula.c_str());
+        m_compiledText = m_formula;
+        m_compiled = true;
     }
-    if (!result.diagnostic.empty())
-        this->Message(result.diagnostic.c_str(), ZTRM_WARNING_LEVEL);
-    return result;
+    if (!m_program.diagnostic().empty())
+        this->Message(m_program.diagnostic().c_str(), ZTRM_WARNING_LEVEL);
+    return m_program.Run(letters);
 }
 
 template <class Block>

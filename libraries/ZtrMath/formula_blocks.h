@@ -2,9 +2,10 @@
 // evaluated once per execution with x (and y) from the inputs. The result is an integer, truncated
 // toward zero, when every input is an integer, else a real.
 //
-// Each block evaluates with its own parse state and reports to its own manager, so blocks on
-// different schedulers evaluate at the same time. The formula is read under the parameter lock,
-// so a new formula set from another thread never frees the text an evaluation reads.
+// Each block holds its formula parsed and parses it again only when the text has changed, so a
+// pass runs the parsed steps. The text and the parsed form are read under the parameter lock, so
+// a new formula set from another thread never frees what an evaluation reads; blocks on
+// different schedulers evaluate at the same time.
 #pragma once
 
 #include <string>
@@ -31,7 +32,12 @@ protected:
     std::string m_formula;
 
 private:
+    // The warning of a formula that does not parse goes out at each evaluation.
     ztr::math::FormulaResult Run(const ztr::math::FormulaLetters& letters);
+
+    ztr::math::CompiledFormula m_program;  // m_formula parsed, while m_compiledText equals it
+    std::string m_compiledText;
+    bool m_compiled = false;
 };
 
 class CUnaryGenericFunction : public CFormulaBlock<CUnaryGenericFunction> {

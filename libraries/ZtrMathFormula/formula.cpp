@@ -1,6 +1,8 @@
-// The formula evaluator: a precedence-climbing parser that computes while it reads. It keeps the
-// count of entries a shift-reduce parser of the same grammar would hold on its 32-entry stack, so
-// formulas nested too deeply fail the same way ("Parser stack overflow") and at the same token.
+// The formula compiler: a precedence-climbing parser that writes the steps of the value while it
+// reads. It keeps the count of entries a shift-reduce parser of the same grammar would hold on its
+// 32-entry stack, so formulas nested too deeply fail the same way ("Parser stack overflow") and at
+// the same token. The steps compute in the parser's order, so each value is the one computing
+// while reading gave.
 #include "zontara/math/formula.h"
 
 #include <cmath>
@@ -91,104 +93,119 @@ bool IsLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-// Thrown to leave the run at the first error; the report is already made.
+// Thrown to leave the parse at the first error; the report is already made.
 struct Abandon {};
 
-class FormulaRun {
-public:
-    FormulaRun(const char* text, const FormulaLetters& letters, FormulaResult& result)
-        : m_p(text), m_letters(letters), m_result(result) {}
+}  // namespace
 
-    void Calculate() {
-        const double value = Sum();
+using Op = CompiledFormula::Op;
+
+class FormulaCompiler {
+public:
+    FormulaCompiler(const char* text, CompiledFormula& result) : m_p(text), m_result(result) {}
+
+    void Compile() {
+        Sum();
         SkipWhiteSpace();
         if (*m_p != '\0')
             Unexpected();
-        m_result.value = value;
-        m_result.exit = FormulaExit::Accepted;
+        m_result.m_exit = FormulaExit::Accepted;
     }
 
 private:
     // Level 1: left-associative + and -.
-    double Sum() {
-        double value = Product();
+    void Sum() {
+        Product();
         for (;;) {
             SkipWhiteSpace();
             const char op = *m_p;
             if (op != '+' && op != '-')
-                return value;
+                return;
             Shift();
-            const double right = Product();
+            Product();
             Reduce(2);
-            value = op == '+' ? value + right : value - right;
+            Emit({op == '+' ? Op::Add : Op::Subtract}, -1);
         }
     }
 
     // Level 2: left-associative * and / (IEEE division).
-    double Product() {
-        double value = Power();
+    void Product() {
+        Power();
         for (;;) {
             SkipWhiteSpace();
             const char op = *m_p;
             // "/*" opens a comment, which SkipWhiteSpace has already passed.
             if (op != '*' && op != '/')
-                return value;
+                return;
             Shift();
-            const double right = Power();
+            Power();
             Reduce(2);
-            value = op == '*' ? value * right : value / right;
+            Emit({op == '*' ? Op::Multiply : Op::Divide}, -1);
         }
     }
 
     // Level 3: ^, left-associative (2^3^2 is 64).
-    double Power() {
-        double value = Prefixed();
+    void Power() {
+        Prefixed();
         for (;;) {
             SkipWhiteSpace();
             if (*m_p != '^')
-                return value;
+                return;
             Shift();
-            const double right = Prefixed();
+            Prefixed();
             Reduce(2);
-            value = std::pow(value, right);
+            Emit({Op::Power}, -1);
         }
     }
 
     // The prefix forms bind tighter than every binary operator: -2^2 is 4, sin x^2 is (sin x)^2.
-    double Prefixed() {
+    void Prefixed() {
         SkipWhiteSpace();
         const char c = *m_p;
         if (c == '-') {
             Shift();
-            const double operand = Prefixed();
+            Prefixed();
             Reduce(1);
-            return -operand;
+            Emit({Op::Negate}, 0);
+            return;
         }
         if (IsLetter(c)) {
             if (const Keyword* keyword = MatchKeyword()) {
                 Push();
                 for (std::size_t i = 0; i < keyword->length; ++i)
                     Advance();
-                const double operand = Prefixed();
+                Prefixed();
                 Reduce(1);
-                return keyword->apply(operand);
+                Emit({.op = Op::Call, .apply = keyword->apply}, 0);
+                return;
             }
             Shift();
-            return m_letters.At(c - FormulaLetters::kFirst);
+            Emit({.op = Op::Letter, .letter = c - FormulaLetters::kFirst}, 1);
+            return;
         }
-        if (IsDigit(c) || c == '.')
-            return Number();
+        if (IsDigit(c) || c == '.') {
+            Emit({.op = Op::Constant, .constant = Number()}, 1);
+            return;
+        }
         if (c == '(') {
             Shift();
-            const double inner = Sum();
+            Sum();
             SkipWhiteSpace();
             if (*m_p != ')')
                 Unexpected();
             Shift();
             Reduce(2);
-            return inner;
+            return;
         }
         Unexpected();
+    }
+
+    // One more step; `values` is what it does to the depth of the value stack.
+    void Emit(CompiledFormula::Step step, int values) {
+        m_result.m_steps.push_back(step);
+        m_values += values;
+        if (m_values > m_result.m_maxValues)
+            m_result.m_maxValues = m_values;
     }
 
     // Digits, optionally "." and more digits, or "." and at least one digit; nothing in between.
@@ -273,7 +290,7 @@ private:
 
     void Push() {
         if (m_depth == kStackEntries) {
-            m_result.exit = FormulaExit::StackOverflow;
+            m_result.m_exit = FormulaExit::StackOverflow;
             Report("Parser stack overflow");
         }
         ++m_depth;
@@ -297,35 +314,96 @@ private:
     }
 
     [[noreturn]] void Report(const char* message) {
-        if (m_result.exit == FormulaExit::Accepted)
-            m_result.exit = FormulaExit::SyntaxError;
+        if (m_result.m_exit == FormulaExit::Accepted)
+            m_result.m_exit = FormulaExit::SyntaxError;
         char text[96];
         std::snprintf(text, sizeof text, "%s in line %d and column %d\n", message, m_line,
                       m_column);
-        m_result.diagnostic = text;
-        m_result.value = 0.0;
+        m_result.m_diagnostic = text;
+        m_result.m_steps.clear();
         throw Abandon{};
     }
 
     const char* m_p;
-    const FormulaLetters& m_letters;
-    FormulaResult& m_result;
+    CompiledFormula& m_result;
+    std::size_t m_values = 0;
     int m_line = 1;
     int m_column = 1;
     int m_depth = 0;
 };
 
-}  // namespace
-
-FormulaResult EvaluateFormula(const char* formula, const FormulaLetters& letters) {
-    FormulaResult result;
-    FormulaRun run(formula != nullptr ? formula : "", letters, result);
+CompiledFormula CompiledFormula::Compile(const char* formula) {
+    CompiledFormula result;
+    FormulaCompiler compiler(formula != nullptr ? formula : "", result);
     try {
-        run.Calculate();
+        compiler.Compile();
     } catch (const Abandon&) {
         // The report is in the result.
     }
     return result;
+}
+
+namespace {
+
+double RunSteps(const std::vector<CompiledFormula::Step>& steps, const FormulaLetters& letters,
+                double* stack) {
+    double* top = stack;  // one past the last value
+    for (const CompiledFormula::Step& step : steps) {
+        switch (step.op) {
+            case Op::Constant:
+                *top++ = step.constant;
+                break;
+            case Op::Letter:
+                *top++ = letters.At(step.letter);
+                break;
+            case Op::Add:
+                --top;
+                top[-1] += top[0];
+                break;
+            case Op::Subtract:
+                --top;
+                top[-1] -= top[0];
+                break;
+            case Op::Multiply:
+                --top;
+                top[-1] *= top[0];
+                break;
+            case Op::Divide:
+                --top;
+                top[-1] /= top[0];
+                break;
+            case Op::Power:
+                --top;
+                top[-1] = std::pow(top[-1], top[0]);
+                break;
+            case Op::Negate:
+                top[-1] = -top[-1];
+                break;
+            case Op::Call:
+                top[-1] = step.apply(top[-1]);
+                break;
+        }
+    }
+    return stack[0];
+}
+
+}  // namespace
+
+double CompiledFormula::Evaluate(const FormulaLetters& letters) const {
+    if (m_exit != FormulaExit::Accepted || m_steps.empty())
+        return 0.0;
+    // The parser's own stack bounds the values to about its 32 entries.
+    constexpr std::size_t kOnStack = 2 * kStackEntries;
+    if (m_maxValues <= kOnStack) {
+        double stack[kOnStack];
+        return RunSteps(m_steps, letters, stack);
+    }
+    std::vector<double> stack(m_maxValues);
+    return RunSteps(m_steps, letters, stack.data());
+}
+
+FormulaResult EvaluateFormula(const char* formula, const FormulaLetters& letters) {
+    return CompiledFormula::Compile(formula).Run(letters);
 }
 
 }  // namespace ztr::math

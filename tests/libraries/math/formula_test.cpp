@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "zontara/math/formula.h"
 
@@ -139,6 +140,26 @@ TEST(Formula, DeepNestingOverflowsTheStackButOrdinaryNestingDoesNot) {
 
     const auto prefixes = EvaluateFormula((std::string(40, '-') + "x").c_str(), XY(2, 3));
     EXPECT_EQ(prefixes.exit, FormulaExit::StackOverflow);
+}
+
+// A formula parsed once gives, for every set of letters, what parsing it with those letters gives;
+// one that does not parse keeps its diagnostic and gives 0 for every set.
+TEST(Formula, AParsedFormulaEvaluatesAsOftenAsNeeded) {
+    for (const char* text : {"sin(x)*y+2^x", "-x^2 /* c */ + y/(x-y)", "sqrt x*ln y", "x+"}) {
+        const auto compiled = ztr::math::CompiledFormula::Compile(text);
+        for (auto [x, y] : {std::pair{0.5, 3.0}, {-2.0, 7.25}, {3.0, 3.0}}) {
+            const auto once = EvaluateFormula(text, XY(x, y));
+            const auto again = compiled.Run(XY(x, y));
+            EXPECT_EQ(again.exit, once.exit) << text;
+            EXPECT_EQ(again.diagnostic, once.diagnostic) << text;
+            if (std::isnan(once.value))
+                EXPECT_TRUE(std::isnan(again.value)) << text;
+            else
+                EXPECT_EQ(again.value, once.value) << text;
+        }
+    }
+    // Nothing of one parse stays for the next: the same text again gives the same program.
+    EXPECT_EQ(ztr::math::CompiledFormula::Compile("x*y").Evaluate(XY(4, 5)), 20.0);
 }
 
 // Each evaluation carries its own parse state: two threads evaluating different formulas with

@@ -1,12 +1,14 @@
 // The formula language of the math blocks: one expression over single-letter names, numbers,
-// + - * / ^, a prefix minus and one-operand functions, evaluated in one pass while it is parsed.
+// + - * / ^, a prefix minus and one-operand functions. A formula is parsed once into a short
+// program over a value stack, which each evaluation runs with the letters' values.
 //
-// Every evaluation keeps its whole parse state on its own stack, so blocks on different scheduler
-// threads evaluate at the same time without sharing anything; the letters' values are passed in.
+// A program is only read by its evaluations, so blocks on different scheduler threads evaluate
+// at the same time without sharing anything but the program.
 #pragma once
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace ztr::math {
 
@@ -38,7 +40,51 @@ struct FormulaResult {
     std::string diagnostic;
 };
 
-// Evaluates the NUL-terminated `formula` (8-bit text) with the letters' values.
+// A parsed formula: what the parse found (its exit and diagnostic) and, when accepted, the steps
+// that compute its value in the order the parser met them.
+class CompiledFormula {
+public:
+    // Parses the NUL-terminated `formula` (8-bit text).
+    static CompiledFormula Compile(const char* formula);
+
+    FormulaExit exit() const { return m_exit; }
+    // As FormulaResult::diagnostic.
+    const std::string& diagnostic() const { return m_diagnostic; }
+    // The value with the letters' values; 0 when the formula was not accepted.
+    double Evaluate(const FormulaLetters& letters) const;
+    // The whole result, as EvaluateFormula gives it.
+    FormulaResult Run(const FormulaLetters& letters) const {
+        return {Evaluate(letters), m_exit, m_diagnostic};
+    }
+
+    enum class Op : unsigned char {
+        Constant,
+        Letter,
+        Add,
+        Subtract,
+        Multiply,
+        Divide,
+        Power,
+        Negate,
+        Call
+    };
+    struct Step {
+        Op op;
+        int letter = 0;                     // Letter: the index in FormulaLetters
+        double constant = 0.0;              // Constant
+        double (*apply)(double) = nullptr;  // Call
+    };
+
+private:
+    friend class FormulaCompiler;
+
+    std::vector<Step> m_steps;
+    std::size_t m_maxValues = 0;  // the deepest the value stack gets
+    FormulaExit m_exit = FormulaExit::Accepted;
+    std::string m_diagnostic;
+};
+
+// Parses and evaluates the NUL-terminated `formula` (8-bit text) with the letters' values.
 FormulaResult EvaluateFormula(const char* formula, const FormulaLetters& letters);
 
 }  // namespace ztr::math
