@@ -1,4 +1,5 @@
-// Active blocks polled every millisecond on a locked patch, through the whole engine: the manager,
+// A locked patch with no polling block, and active blocks polled every millisecond on a locked
+// patch, through the whole engine: the manager,
 // the patch's run control, the scheduler threads and the shared timer service, on a machine the
 // benchmark loads itself (one busy thread per core but one): one scheduler at normal and at
 // time-critical priority, and ten time-critical ones at once. Over 10,000 passes of each: the mean
@@ -6,6 +7,7 @@
 // they fit (which also grows with every pass lost), the lateness of each period against 1 ms, and
 // the warnings of schedulers that fell too far behind and skipped.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -18,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/com.h"
@@ -78,6 +81,40 @@ public:
 
 HRESULT CreatePollingBlock(IUnknown** ppNewComponent, const CLSID* /*pCLSID*/) {
     *ppNewComponent = static_cast<IZontaraBlockEx*>(new CPollingBlock);
+    return S_OK;
+}
+
+// {7B1E4A90-2C3D-4E5F-8A6B-9C0D1E2F3A4B}
+constexpr CLSID CLSID_WaitingBlock = {
+    0x7B1E4A90, 0x2C3D, 0x4E5F, {0x8A, 0x6B, 0x9C, 0x0D, 0x1E, 0x2F, 0x3A, 0x4B}};
+
+// Runs when its event is signalled, which nothing here does: a block waiting for a device.
+class CWaitingBlock : public CZtrBlock {
+public:
+    CWaitingBlock() : CZtrBlock(&CLSID_WaitingBlock) {
+        SetActiveEvent();
+        SetBlockDescription("Waits for an event");
+        SetNumParams(0);
+        SetNumInputs(0);
+        SetNumOutputs(0);
+    }
+    ~CWaitingBlock() override {
+        if (m_hEvent != nullptr)
+            CloseHandle(m_hEvent);
+    }
+    STDMETHOD(Init)() override {
+        m_hEvent = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+        SetWakeEvent(m_hEvent);
+        return m_hEvent != nullptr ? S_OK : E_FAIL;
+    }
+    STDMETHOD(Execute)(DWORD, DWORD) override { return S_OK; }
+
+private:
+    HANDLE m_hEvent = nullptr;
+};
+
+HRESULT CreateWaitingBlock(IUnknown** ppNewComponent, const CLSID* /*pCLSID*/) {
+    *ppNewComponent = static_cast<IZontaraBlockEx*>(new CWaitingBlock);
     return S_OK;
 }
 
@@ -228,6 +265,52 @@ BENCHMARK(BM_LockedPatchPolledEveryMillisecond)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// A patch of range(0) blocks that wait for events, locked and started and left alone for two
+// seconds: the CPU the process spends meanwhile (timer and scheduler threads) in percent of one
+// core, and its wake-ups (voluntary context switches) per second.
+void BM_LockedPatchIdle(benchmark::State& state) {
+    WarningCounter warnings;
+    CManager manager;
+    manager.Initialize(&warnings);
+    CBlockType type(CLSID_WaitingBlock, "Waiting", manager.GetLibraryTree());
+    constexpr auto kWindow = std::chrono::seconds(2);
+    double dCpuPercent = 0.0;
+    double dWakesPerSecond = 0.0;
+    for (auto _ : state) {
+        CPatchData patch(&manager);
+        for (int i = 0; i < state.range(0); ++i)
+            patch.AddBlock(&type, nullptr, "waiting", FALSE);
+        if (!patch.Initialize(FALSE) || !patch.Start()) {
+            state.SkipWithError("the patch did not lock and start");
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the start settles
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        const auto start = Clock::now();
+        std::this_thread::sleep_for(kWindow);
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        const double dSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const auto micros = [](const timeval& t) { return t.tv_sec * 1e6 + t.tv_usec; };
+        const double dCpuUs = micros(after.ru_utime) + micros(after.ru_stime) -
+                              micros(before.ru_utime) - micros(before.ru_stime);
+        dCpuPercent = dCpuUs / (dSeconds * 1e6) * 100.0;
+        dWakesPerSecond = static_cast<double>(after.ru_nvcsw - before.ru_nvcsw) / dSeconds;
+        patch.Stop();
+        patch.Release();
+    }
+    state.counters["cpu_percent_of_a_core"] = dCpuPercent;
+    state.counters["wakes_per_second"] = dWakesPerSecond;
+    manager.Uninitialize();
+}
+BENCHMARK(BM_LockedPatchIdle)
+    ->ArgNames({"blocks"})
+    ->Arg(10)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -244,20 +327,25 @@ int main(int argc, char** argv) {
     if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)))
         return 1;
     ZtrInitSDK(ZTR_THIS_MODULE());
-    IClassFactory* pFactory = nullptr;
-    DWORD dwCookie = 0;
-    if (FAILED(CZtrClassFactory::HandOut(CreatePollingBlock, &CLSID_PollingBlock,
-                                         reinterpret_cast<void**>(&pFactory))) ||
-        FAILED(CoRegisterClassObject(CLSID_PollingBlock, pFactory, CLSCTX_INPROC_SERVER,
-                                     REGCLS_MULTIPLEUSE, &dwCookie)))
-        return 1;
-    pFactory->Release();
+    DWORD cookies[2] = {};
+    const std::pair<HRESULT (*)(IUnknown**, const CLSID*), const CLSID*> classes[] = {
+        {CreatePollingBlock, &CLSID_PollingBlock}, {CreateWaitingBlock, &CLSID_WaitingBlock}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        IClassFactory* pFactory = nullptr;
+        if (FAILED(CZtrClassFactory::HandOut(classes[i].first, classes[i].second,
+                                             reinterpret_cast<void**>(&pFactory))) ||
+            FAILED(CoRegisterClassObject(*classes[i].second, pFactory, CLSCTX_INPROC_SERVER,
+                                         REGCLS_MULTIPLEUSE, &cookies[i])))
+            return 1;
+        pFactory->Release();
+    }
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    CoRevokeClassObject(dwCookie);
+    for (DWORD dwCookie : cookies)
+        CoRevokeClassObject(dwCookie);
     ZtrDoneSDK();
     CoUninitialize();
     if (!registry.empty())

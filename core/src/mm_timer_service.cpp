@@ -138,6 +138,7 @@ public:
             m_timers.pop_back();
             return 0;
         }
+        PullWakeLocked(m_timers.back()->due);
         return id;
     }
 
@@ -171,6 +172,7 @@ public:
         entry.period = uDelay;
         entry.due = entry.last + uInitialDelay;
         entry.lateness = 0;
+        PullWakeLocked(entry.due);
         return TIMERR_NOERROR;
     }
 
@@ -190,6 +192,7 @@ public:
                 break;
             }
         }
+        PlanWakeLocked();
         if (m_timers.empty() && m_uSystemTimer != 0) {
             // On the timer thread the platform does not wait for the running tick: this one.
             m_pfnKillSystemTimer.load(std::memory_order_relaxed)(m_uSystemTimer);
@@ -281,6 +284,46 @@ private:
         return bLastDueAgain;
     }
 
+    // The system timer sleeps until the first entry is due instead of ticking every period, so
+    // that a patch with no fast timer costs no wake-ups in between. Without the reschedule hook
+    // it ticks every period.
+    void PlanWakeLocked() {
+        const auto pfnReschedule = m_pfnReschedule.load(std::memory_order_relaxed);
+        if (pfnReschedule == nullptr || m_uSystemTimer == 0) {
+            return;
+        }
+        ULONGLONG first = ~ULONGLONG{0};
+        for (const auto& pEntry : m_timers) {
+            if (!pEntry->fired) {
+                first = std::min(first, pEntry->due);
+            }
+        }
+        const ULONGLONG now = Now();
+        const ULONGLONG period = m_caps.wPeriodMin;
+        if (first <= now + period) {
+            m_ullWakeAt = now + period;  // the next tick of the period comes in time
+            return;
+        }
+        const auto delay = static_cast<UINT>(std::min<ULONGLONG>(first - now, m_caps.wPeriodMax));
+        if (pfnReschedule(m_uSystemTimer, delay) == TIMERR_NOERROR) {
+            m_ullWakeAt = now + delay;
+        }
+    }
+
+    // An entry due before the system timer's next tick brings that tick forward.
+    void PullWakeLocked(ULONGLONG due) {
+        const auto pfnReschedule = m_pfnReschedule.load(std::memory_order_relaxed);
+        if (pfnReschedule == nullptr || m_uSystemTimer == 0 || due >= m_ullWakeAt) {
+            return;
+        }
+        const ULONGLONG now = Now();
+        const auto delay =
+            static_cast<UINT>(due > now ? std::min<ULONGLONG>(due - now, m_caps.wPeriodMax) : 0);
+        if (pfnReschedule(m_uSystemTimer, delay) == TIMERR_NOERROR) {
+            m_ullWakeAt = now + delay;
+        }
+    }
+
     // Fired one-shot entries move to the expired list (room reserved at creation), keeping the
     // order of the others.
     void RetireFiredLocked() {
@@ -341,6 +384,7 @@ private:
         }
         m_uSystemTimer = m_pfnSetSystemTimer.load(std::memory_order_relaxed)(
             m_caps.wPeriodMin, 0, mmTimerExMasterProc, 0, TIME_PERIODIC);
+        m_ullWakeAt = Now() + m_caps.wPeriodMin;
         return m_uSystemTimer != 0;
     }
 
@@ -377,6 +421,7 @@ private:
         m_pfnGetDevCaps.store(hooks.pfnGetDevCaps, std::memory_order_relaxed);
         m_pfnSetSystemTimer.store(hooks.pfnSetSystemTimer, std::memory_order_relaxed);
         m_pfnKillSystemTimer.store(hooks.pfnKillSystemTimer, std::memory_order_relaxed);
+        m_pfnReschedule.store(hooks.pfnRescheduleSystemTimer, std::memory_order_relaxed);
     }
 
     // Atomic so that a tick of a system timer that is being killed reads them safely; they
@@ -386,6 +431,7 @@ private:
     std::atomic<MMRESULT (*)(LPTIMECAPS, UINT)> m_pfnGetDevCaps{nullptr};
     std::atomic<MMTimeSetEventProc> m_pfnSetSystemTimer{nullptr};
     std::atomic<MMRESULT (*)(UINT)> m_pfnKillSystemTimer{nullptr};
+    std::atomic<MMRESULT (*)(UINT, UINT)> m_pfnReschedule{nullptr};
 
     // Guards everything below but the widened time. Taken before the time lock, never after.
     CCritSecSynchronizer m_listLock;
@@ -393,6 +439,7 @@ private:
     EntryList m_expired;  // fired one-shots, deleted by their patch's release
     TIMECAPS m_caps{};
     UINT m_uSystemTimer = 0;
+    ULONGLONG m_ullWakeAt = 0;  // when the system timer ticks next, as far as this side knows
     bool m_bFirstTick = false;
     bool m_bCatchUp = false;
     LONGLONG m_llCatchUpLimit = 0;
@@ -440,7 +487,7 @@ void timeKillAllEventsEx(CPatchData* pPatch) {
 
 MMTimerServiceHooks GetDefaultMMTimerServiceHooks() {
     return MMTimerServiceHooks{GetSystemTimeStamp, ReadPerformanceCounter, timeGetDevCaps,
-                               timeSetEvent, timeKillEvent};
+                               timeSetEvent,       timeKillEvent,          timeRescheduleEvent};
 }
 
 BOOL SetMMTimerServiceHooks(const MMTimerServiceHooks& hooks) {

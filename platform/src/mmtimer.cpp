@@ -117,6 +117,28 @@ public:
         return TIMERR_NOERROR;
     }
 
+    MMRESULT Reschedule(UINT id, UINT delay) {
+        const std::int64_t now = MonotonicNanos();
+        std::lock_guard lock(mutex_);
+        const auto it = timers_.find(id);
+        if (it == timers_.end()) {
+            return MMSYSERR_INVALPARAM;
+        }
+        Timer& timer = it->second;
+        auto node = queue_.extract(QueueKey{timer.due, timer.serial, id});
+        timer.due = now + std::int64_t{delay} * kNanosPerMilli;
+        if (node.empty()) {
+            // A one-shot timer whose call-back runs: it has left the queue and fires no more.
+            return TIMERR_NOERROR;
+        }
+        std::get<0>(node.value()) = timer.due;
+        const auto queued = queue_.insert(std::move(node)).position;
+        if (queued == queue_.begin()) {
+            wake_.notify_one();
+        }
+        return TIMERR_NOERROR;
+    }
+
     // Stops the timer thread after the call-back that is running (if any); later timeSetEvent
     // calls fail and later timeKillEvent calls find nothing.
     void Shutdown() {
@@ -284,4 +306,11 @@ MMRESULT timeKillEvent(UINT uTimerID) {
         return MMSYSERR_INVALPARAM;
     }
     return Service().Kill(uTimerID);
+}
+
+MMRESULT timeRescheduleEvent(UINT uTimerID, UINT uDelay) {
+    if (uTimerID == 0 || uDelay > kPeriodMax) {
+        return MMSYSERR_INVALPARAM;
+    }
+    return Service().Reschedule(uTimerID, uDelay);
 }

@@ -70,10 +70,12 @@ TEST_F(AudioFileRunTest, FiltersATuneAndMixesItWithASineIntoAWavFile) {
     ASSERT_TRUE(pData->Initialize(FALSE)) << sink.Text();
     pView->OnLock();
     const bool bStarted = pData->Start() != FALSE;
+    // Two seconds of mix: the first "play" bang and the reader's start come well inside them
+    // even on a loaded machine.
     const bool bWritten =
         bStarted && WaitUntil([&] {
             std::error_code ec;
-            return std::filesystem::file_size(wav, ec) >= kHeader + 12 * kBufferBytes;
+            return std::filesystem::file_size(wav, ec) >= kHeader + 50 * kBufferBytes;
         });
     pData->Stop();
     EXPECT_TRUE(pData->Release()) << sink.Text();

@@ -59,3 +59,9 @@ MMRESULT timeSetEvent(UINT uDelay, UINT uResolution, LPTIMECALLBACK lpTimeProc, 
 // TIMERR_NOERROR when the timer was live (a one-shot timer stays live until its call-back has
 // returned), MMSYSERR_INVALPARAM otherwise.
 MMRESULT timeKillEvent(UINT uTimerID);
+
+// Moves the next firing of a live timer to uDelay ms from now (0: at once); a periodic timer
+// keeps its period from there. For a timer that serves other timers and knows when the next of
+// them is due, so that it sleeps until then instead of waking every period. TIMERR_NOERROR when
+// the timer was live, MMSYSERR_INVALPARAM otherwise.
+MMRESULT timeRescheduleEvent(UINT uTimerID, UINT uDelay);

@@ -66,6 +66,15 @@ MMRESULT FakeKillSystemTimer(UINT uTimerID) {
     return TIMERR_NOERROR;
 }
 
+MMRESULT FakeRescheduleSystemTimer(UINT uTimerID, UINT uDelay) {
+    if (uTimerID == 0 || uTimerID != g_fake.running) {
+        ++g_fake.badKills;
+        return MMSYSERR_INVALPARAM;
+    }
+    g_fake.reschedules.emplace_back(g_fake.now, uDelay);
+    return TIMERR_NOERROR;
+}
+
 }  // namespace
 
 std::vector<DWORD> FiringLog::Times() const {
@@ -109,6 +118,12 @@ void FakeTimerTest::TearDown() {
 void FakeTimerTest::Tick(DWORD now) {
     g_fake.now = now;
     mmTimerExMasterProc(g_fake.running, 0, 0, 0, 0);
+}
+
+void FakeTimerTest::UseReschedule() {
+    ASSERT_TRUE(SetMMTimerServiceHooks(MMTimerServiceHooks{FakeTimeStamp, FakeCounter, FakeDevCaps,
+                                                           FakeSetSystemTimer, FakeKillSystemTimer,
+                                                           FakeRescheduleSystemTimer}));
 }
 
 void FakeTimerTest::SetCatchUp(bool on) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/types.h"
@@ -26,6 +27,8 @@ struct FakeSystemTimer {
     // the service's lock (a deadlock on the real timer).
     bool tickDuringKill = false;
     bool tickWasBlocked = false;
+    // The moves of the system timer's next tick, once UseReschedule() is on: when, and how far.
+    std::vector<std::pair<DWORD, UINT>> reschedules;
 };
 
 extern FakeSystemTimer g_fake;
@@ -58,6 +61,8 @@ protected:
 
     // Sets the clock and runs one tick of the system timer.
     static void Tick(DWORD now);
+    // The service told how to move the system timer's next tick (as the real timer is).
+    static void UseReschedule();
     // Catch-up sweeps on (with a 10 MHz counter, so the window is 1500 counts) or off.
     static void SetCatchUp(bool on);
 };

@@ -114,6 +114,32 @@ TEST_F(MMTimerServiceTest, AOneShotTimerFiresOnceAndIsThenGone) {
     EXPECT_EQ(GetMMTimerCount(nullptr), 0u);
 }
 
+// The system timer sleeps until the first timer is due; a timer due sooner brings its tick
+// forward, and timers due every period leave it ticking every period.
+TEST_F(MMTimerServiceTest, TheSystemTimerSleepsUntilTheFirstTimerIsDue) {
+    UseReschedule();
+    FiringLog log;
+    const auto user = reinterpret_cast<DWORD_PTR>(&log);
+    const UINT slow = timeSetEventEx(50, 1, RecordFiring, user, TIME_PERIODIC, 50, 0);
+    ASSERT_NE(slow, 0u);
+    Tick(1);
+    using Moves = std::vector<std::pair<DWORD, UINT>>;
+    EXPECT_EQ(g_fake.reschedules, (Moves{{1, 49}}));
+    const UINT soon = timeSetEventEx(5, 1, RecordFiring, user, TIME_ONESHOT, 5, 0);
+    EXPECT_EQ(g_fake.reschedules, (Moves{{1, 49}, {1, 5}}));
+    Tick(6);
+    Tick(50);
+    EXPECT_EQ(log.firings, (std::vector<Firing>{{soon, 6}, {slow, 50}}));
+    EXPECT_EQ(g_fake.reschedules, (Moves{{1, 49}, {1, 5}, {6, 44}, {50, 50}}));
+    const UINT fast = timeSetEventEx(1, 1, RecordFiring, user, TIME_PERIODIC, 1, 0);
+    g_fake.reschedules.clear();
+    for (DWORD now = 51; now < 60; ++now)
+        Tick(now);
+    EXPECT_TRUE(g_fake.reschedules.empty());
+    timeKillEventEx(fast);
+    timeKillEventEx(slow);
+}
+
 TEST_F(MMTimerServiceTest, TheSystemTimerRunsFromTheFirstTimerToTheLastKill) {
     FiringLog log;
     const auto user = reinterpret_cast<DWORD_PTR>(&log);

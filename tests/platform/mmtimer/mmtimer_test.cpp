@@ -131,6 +131,25 @@ TEST(MmTimer, FiresInDeadlineOrderOnOneThreadOfItsOwn) {
     EXPECT_NE(*threads.begin(), std::this_thread::get_id());
 }
 
+// A rescheduled timer fires at its new time and keeps its period from there: brought forward from
+// a period far beyond the test's patience, and pushed back behind a timer that was due later.
+TEST(MmTimer, ARescheduledTimerFiresAtItsNewTime) {
+    Firings firings;
+    const UINT slow = timeSetEvent(1000000, 0, RecordFiring, UserOf(firings), TIME_PERIODIC);
+    ASSERT_NE(slow, 0u);
+    std::this_thread::sleep_for(kSettle);  // the timer thread sleeps to the far deadline
+    ASSERT_EQ(timeRescheduleEvent(slow, 0), TIMERR_NOERROR);
+    ASSERT_TRUE(firings.WaitFor(1));
+    const UINT pushed = timeSetEvent(2, 0, RecordFiring, UserOf(firings), TIME_ONESHOT);
+    const UINT next = timeSetEvent(100, 0, RecordFiring, UserOf(firings), TIME_ONESHOT);
+    ASSERT_EQ(timeRescheduleEvent(pushed, 300), TIMERR_NOERROR);
+    ASSERT_TRUE(firings.WaitFor(3));
+    EXPECT_EQ(firings.Ids(), (std::vector<UINT>{slow, next, pushed}));
+    EXPECT_EQ(timeKillEvent(slow), TIMERR_NOERROR);
+    EXPECT_EQ(timeRescheduleEvent(slow, 1), MMSYSERR_INVALPARAM);
+    EXPECT_EQ(timeRescheduleEvent(0, 1), MMSYSERR_INVALPARAM);
+}
+
 struct EventModeCase {
     const char* name;
     UINT callbackKind;

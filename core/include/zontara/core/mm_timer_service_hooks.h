@@ -16,13 +16,16 @@ struct MMTimerServiceHooks {
     MMRESULT (*pfnGetDevCaps)(LPTIMECAPS ptc, UINT cbtc);
     MMTimeSetEventProc pfnSetSystemTimer;
     MMRESULT (*pfnKillSystemTimer)(UINT uTimerID);
+    // Moves the system timer's next tick (timeRescheduleEvent). Optional: without it the system
+    // timer ticks every period, which tests that tick by hand rely on.
+    MMRESULT (*pfnRescheduleSystemTimer)(UINT uTimerID, UINT uDelay) = nullptr;
 };
 
 // The engine's time stamp, the performance counter and the platform's system timer.
 MMTimerServiceHooks GetDefaultMMTimerServiceHooks();
 
 // Refused (FALSE) while the service holds any timer, live or fired, or runs a system timer. Every
-// pointer must be set.
+// pointer but the reschedule must be set.
 BOOL SetMMTimerServiceHooks(const MMTimerServiceHooks& hooks);
 
 // The live timers of the patch (NULL: those of no patch).
