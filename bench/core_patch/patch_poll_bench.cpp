@@ -311,6 +311,36 @@ BENCHMARK(BM_LockedPatchIdle)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// Locking a patch of range(0) active blocks (each with its scheduler thread): Initialize, which
+// makes the threads and runs every block's Init and Check on its own, then Release.
+void BM_LockAndReleaseActiveBlocks(benchmark::State& state) {
+    WarningCounter warnings;
+    CManager manager;
+    manager.Initialize(&warnings);
+    CBlockType type(CLSID_WaitingBlock, "Waiting", manager.GetLibraryTree());
+    double dLockMs = 0.0;
+    for (auto _ : state) {
+        CPatchData patch(&manager);
+        for (int i = 0; i < state.range(0); ++i)
+            patch.AddBlock(&type, nullptr, "waiting", FALSE);
+        const auto start = Clock::now();
+        if (!patch.Initialize(FALSE)) {
+            state.SkipWithError("the patch did not lock");
+            break;
+        }
+        dLockMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        patch.Release();
+    }
+    state.counters["lock_ms"] = dLockMs;
+    manager.Uninitialize();
+}
+BENCHMARK(BM_LockAndReleaseActiveBlocks)
+    ->ArgNames({"blocks"})
+    ->Arg(300)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {

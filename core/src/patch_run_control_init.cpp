@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -37,6 +38,15 @@ void ForEachConsumer(const CBlockInstance& producer, Visit visit) {
 
 bool IsMainLink(const CChannelConsumer& link) {
     return !link.IsParamLink() && link.GetIndex() == 0;
+}
+
+// Whether the consumer's initialisation needs the producer of the link initialised first.
+bool NeedsForInitialization(const CChannelConsumer& link, const CBlockInstance& consumer) {
+    if (link.IsParamLink())
+        return false;
+    const ZTR_INPUT_INFO* pInput = consumer.GetInputInfo(link.GetIndex());
+    return link.GetIndex() < 0 ||
+           (pInput != nullptr && (pInput->dwFlags & ZTRIF_REQUIRED_INITIALIZATION) != 0);
 }
 
 // Runs work(0) .. work(nCount - 1) on a few helper threads at once and returns when all are done.
@@ -148,10 +158,11 @@ BOOL CPatchData::InitializeOnSchedulers() {
         AbortInitialization();
         return FALSE;
     }
-    if (!RunOnEveryBlock(&CScheduler::InitBlock, "Block->Init() FAILED!\n"))
+    if (!RunInWaves(SCHEDULER_ACTION_INIT_BLOCKS, InitializationWaves(), "Block->Init() FAILED!\n"))
         return FALSE;
     SendToEveryScheduler(GetSchedulers(), SCHEDULER_ACTION_CHECK);
-    if (!RunOnEveryBlock(&CScheduler::CheckBlock, "Block->Check() FAILED!\n"))
+    // Every block is initialised: the checks need no order between schedulers.
+    if (!RunInWaves(SCHEDULER_ACTION_CHECK_BLOCKS, {m_initOrder}, "Block->Check() FAILED!\n"))
         return FALSE;
     for (CBlockInstance* pBlock : m_initOrder) {
         if (!SeparateInPlaceInputs(pBlock)) {
@@ -214,11 +225,7 @@ BOOL CPatchData::ComputeInitializationOrder() {
     }
     for (int i = 0; i < nBlocks; ++i) {
         ForEachConsumer(*m_blocks[i], [&](const CChannelConsumer& link, CBlockInstance* pConsumer) {
-            if (link.IsParamLink())
-                return true;
-            const ZTR_INPUT_INFO* pInput = pConsumer->GetInputInfo(link.GetIndex());
-            if (link.GetIndex() < 0 ||
-                (pInput != nullptr && (pInput->dwFlags & ZTRIF_REQUIRED_INITIALIZATION) != 0)) {
+            if (NeedsForInitialization(link, *pConsumer)) {
                 const auto it = indices.find(pConsumer);
                 if (it != indices.end())
                     graph.AddEdge(i, it->second, FALSE);
@@ -339,11 +346,67 @@ std::vector<CScheduler*> CPatchData::GetSchedulers() const {
     return schedulers;
 }
 
-BOOL CPatchData::RunOnEveryBlock(BOOL (CScheduler::*pAction)(ISchedulerBlock*),
-                                 const char* pszFailure) {
+std::vector<std::vector<CBlockInstance*>> CPatchData::InitializationWaves() const {
+    // The blocks each block needs initialised before its own initialisation: the edges of the
+    // initialisation order.
+    std::map<const CBlockInstance*, std::vector<const CBlockInstance*>> needs;
+    for (const CBlockInstance* pProducer : m_blocks) {
+        ForEachConsumer(*pProducer, [&](const CChannelConsumer& link, CBlockInstance* pConsumer) {
+            if (NeedsForInitialization(link, *pConsumer))
+                needs[pConsumer].push_back(pProducer);
+            return true;
+        });
+    }
+    std::vector<std::vector<CBlockInstance*>> waves(1);
+    std::set<const CBlockInstance*> inWave;
     for (CBlockInstance* pBlock : m_initOrder) {
-        if (!(pBlock->GetScheduler()->*pAction)(pBlock)) {
-            Report(pBlock->GetCookie(), pszFailure, MESSAGE_LEVEL_ERROR);
+        const auto it = needs.find(pBlock);
+        const bool bWaits =
+            it != needs.end() &&
+            std::any_of(it->second.begin(), it->second.end(), [&](const CBlockInstance* pNeeded) {
+                return inWave.count(pNeeded) != 0 &&
+                       pNeeded->GetScheduler() != pBlock->GetScheduler();
+            });
+        if (bWaits) {
+            waves.emplace_back();
+            inWave.clear();
+        }
+        waves.back().push_back(pBlock);
+        inWave.insert(pBlock);
+    }
+    return waves;
+}
+
+BOOL CPatchData::RunInWaves(DWORD dwAction, const std::vector<std::vector<CBlockInstance*>>& waves,
+                            const char* pszFailure) {
+    std::map<const CBlockInstance*, size_t> position;
+    for (size_t i = 0; i < m_initOrder.size(); ++i)
+        position[m_initOrder[i]] = i;
+    for (const std::vector<CBlockInstance*>& wave : waves) {
+        // The schedulers in the order their first block comes, each with its blocks in order.
+        std::vector<CScheduler*> schedulers;
+        std::map<CScheduler*, std::vector<ISchedulerBlock*>> batches;
+        for (CBlockInstance* pBlock : wave) {
+            std::vector<ISchedulerBlock*>& batch = batches[pBlock->GetScheduler()];
+            if (batch.empty())
+                schedulers.push_back(pBlock->GetScheduler());
+            batch.push_back(pBlock);
+        }
+        std::vector<BOOL> begun;
+        for (CScheduler* pScheduler : schedulers)
+            begun.push_back(pScheduler->BeginBatch(dwAction, batches[pScheduler]));
+        CBlockInstance* pFirstFailed = nullptr;
+        for (size_t i = 0; i < schedulers.size(); ++i) {
+            if (begun[i] && schedulers[i]->EndAction())
+                continue;
+            const std::vector<ISchedulerBlock*>& batch = batches[schedulers[i]];
+            const size_t nDone = begun[i] ? schedulers[i]->GetBatchDone() : 0;
+            auto* pFailed = static_cast<CBlockInstance*>(batch[std::min(nDone, batch.size() - 1)]);
+            if (pFirstFailed == nullptr || position[pFailed] < position[pFirstFailed])
+                pFirstFailed = pFailed;
+        }
+        if (pFirstFailed != nullptr) {
+            Report(pFirstFailed->GetCookie(), pszFailure, MESSAGE_LEVEL_ERROR);
             AbortInitialization();
             return FALSE;
         }

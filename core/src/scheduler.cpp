@@ -209,6 +209,19 @@ BOOL CScheduler::BeginAction(DWORD dwAction) {
     return TRUE;
 }
 
+BOOL CScheduler::BeginBatch(DWORD dwAction, std::vector<ISchedulerBlock*> blocks) {
+    if (m_pThread == nullptr) {
+        return FALSE;
+    }
+    m_pThread->SetBatch(std::move(blocks));
+    m_pThread->PostAction(dwAction, nullptr);
+    return TRUE;
+}
+
+size_t CScheduler::GetBatchDone() const {
+    return m_pThread != nullptr ? m_pThread->GetBatchDone() : 0;
+}
+
 BOOL CScheduler::EndAction() {
     return m_pThread != nullptr && m_pThread->AwaitAction();
 }

@@ -204,6 +204,9 @@ DWORD CSchedulerThread::InitLoop() {
             case SCHEDULER_ACTION_INIT_BLOCK:
                 Acknowledge(m_pArgument.load()->Init());
                 break;
+            case SCHEDULER_ACTION_INIT_BLOCKS:
+                Acknowledge(RunBatch(&ISchedulerBlock::Init));
+                break;
             case SCHEDULER_ACTION_ABORT_INITIALIZATION:
                 Acknowledge(S_OK);
                 return dwAction;
@@ -219,12 +222,27 @@ DWORD CSchedulerThread::InitLoop() {
     }
 }
 
+HRESULT CSchedulerThread::RunBatch(HRESULT (ISchedulerBlock::*pStep)()) {
+    m_nBatchDone = 0;
+    for (ISchedulerBlock* pInstance : m_batch) {
+        const HRESULT hr = (pInstance->*pStep)();
+        if (FAILED(hr)) {
+            return hr;
+        }
+        ++m_nBatchDone;
+    }
+    return S_OK;
+}
+
 DWORD CSchedulerThread::CheckLoop() {
     for (;;) {
         DWORD dwAction = WaitForAction();
         switch (dwAction) {
             case SCHEDULER_ACTION_CHECK_BLOCK:
                 Acknowledge(m_pArgument.load()->Check());
+                break;
+            case SCHEDULER_ACTION_CHECK_BLOCKS:
+                Acknowledge(RunBatch(&ISchedulerBlock::Check));
                 break;
             case SCHEDULER_ACTION_ABORT_INITIALIZATION:
             case SCHEDULER_ACTION_PREPARE:

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -194,6 +195,39 @@ TEST_F(PatchRunTest, TwoSchedulersExchangeData) {
     const std::vector<Execution> tail = Block(pTail).Executions();
     for (size_t k = 0; k < tail.size(); ++k)
         ASSERT_EQ(tail[k].inputs[0], static_cast<double>(k + 1)) << k;
+}
+
+// The schedulers initialise their blocks side by side, yet a block whose initialisation needs a
+// block of another scheduler comes after it, and every Init comes before the first Check.
+TEST_F(PatchRunTest, InitialisationFollowsTheLinksAcrossSchedulers) {
+    CBlockInstance* pFast = Add({"fast", true, {}});
+    CBlockInstance* pOther = Add({"other", true, {}});
+    CBlockInstance* pMixer = Add({"mixer", false, {kRequired, kRequired}});
+    CBlockInstance* pAfter = Add({"after", false, {kRequired}, false});
+    CBlockInstance* pTail = Add({"tail", false, {kRequired}, false});
+    Link(pFast, pMixer, 0);
+    Link(pOther, pMixer, 1);
+    Link(pMixer, pAfter, 0);
+    Link(pOther, pTail, 0);
+    TakeJournal();
+    for (int round = 0; round < 20; ++round) {
+        ASSERT_TRUE(patch->Initialize(FALSE));
+        const std::vector<std::string> journal = TakeJournal();
+        const auto at = [&](const char* call) {
+            return std::find(journal.begin(), journal.end(), call) - journal.begin();
+        };
+        EXPECT_LT(at("other:Init"), at("mixer:Init")) << round;
+        EXPECT_LT(at("fast:Init"), at("mixer:Init")) << round;
+        EXPECT_LT(at("mixer:Init"), at("after:Init")) << round;
+        EXPECT_LT(at("other:Init"), at("tail:Init")) << round;
+        for (const char* init :
+             {"fast:Init", "other:Init", "mixer:Init", "after:Init", "tail:Init"})
+            for (const char* check :
+                 {"fast:Check", "other:Check", "mixer:Check", "after:Check", "tail:Check"})
+                EXPECT_LT(at(init), at(check)) << round << " " << init << " " << check;
+        patch->Release();
+        TakeJournal();
+    }
 }
 
 TEST_F(PatchRunTest, FeedbackLoopIsOpenedAtItsWeakLink) {

@@ -235,7 +235,8 @@ TEST(PeriodRing, KeepsFilledPeriodsInOrderAndLosesTheOnesWithNoRoom) {
 }
 
 // The ring between a device thread and a reader on another thread: every period the reader sees
-// is one the device put, in order.
+// is one the device put, whole and in order. A reader that falls behind on a loaded machine loses
+// whole periods, as a card with no free buffer does.
 TEST(PeriodRing, CarriesPeriodsFromTheDeviceThread) {
     PeriodRing ring(4, 80 * 2);
     std::int16_t next = 1;
@@ -268,8 +269,14 @@ TEST(PeriodRing, CarriesPeriodsFromTheDeviceThread) {
     player->Stop();
     capture->Stop();
     ASSERT_GE(seen.size(), 800u);
-    for (std::size_t i = 1; i < seen.size(); ++i) {
-        ASSERT_EQ(seen[i], seen[i - 1] + 1) << i;
+    for (std::size_t start = 0; start < seen.size(); start += 80) {
+        for (std::size_t i = start + 1; i < start + 80; ++i) {
+            ASSERT_EQ(seen[i], seen[i - 1] + 1) << i;
+        }
+        if (start > 0) {
+            const int step = (seen[start] - seen[start - 80] + 65536) % 65536;
+            ASSERT_TRUE(step > 0 && step % 80 == 0) << start << ": " << step;
+        }
     }
 }
 

@@ -118,9 +118,14 @@ private:
     BOOL CreateSchedulers();
     // The active blocks' schedulers, in block-list order.
     std::vector<CScheduler*> GetSchedulers() const;
-    // Sends Init (or Check) to every block in the initialisation order; the first failure is
-    // reported for its block with the text, and stops.
-    BOOL RunOnEveryBlock(BOOL (CScheduler::*pAction)(ISchedulerBlock*), const char* pszFailure);
+    // The initialisation order cut into waves: a wave ends before a block that needs, for its
+    // initialisation, a block of another scheduler in the same wave.
+    std::vector<std::vector<CBlockInstance*>> InitializationWaves() const;
+    // Init (or Check) of the blocks wave after wave: in each, every scheduler runs its blocks of
+    // the wave in their order as one action, side by side with the others. The first failure in
+    // the initialisation order is reported for its block with the text, and stops.
+    BOOL RunInWaves(DWORD dwAction, const std::vector<std::vector<CBlockInstance*>>& waves,
+                    const char* pszFailure);
     // The release's steps between its two texts.
     void ReleaseSchedulers();
 

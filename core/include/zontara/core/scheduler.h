@@ -92,6 +92,10 @@ public:
     // the actions without a block: INIT, CHECK, PREPARE, START, STOP.
     BOOL BeginCreate(BOOL bProfiling);
     BOOL BeginAction(DWORD dwAction);
+    // INIT_BLOCKS or CHECK_BLOCKS: the blocks' Init (Check) in their order, up to the first that
+    // fails; after EndAction, GetBatchDone tells how many succeeded.
+    BOOL BeginBatch(DWORD dwAction, std::vector<ISchedulerBlock*> blocks);
+    size_t GetBatchDone() const;
     BOOL EndAction();
 
     // ---- Queues. Any thread. A newer value for a parameter replaces one still queued for it;

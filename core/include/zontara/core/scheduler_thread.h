@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <optional>
+#include <vector>
 
 #include "platform/object.h"
 #include "platform/thread.h"
@@ -29,6 +30,9 @@ inline constexpr DWORD SCHEDULER_ACTION_DONE = 11;
 inline constexpr DWORD SCHEDULER_ACTION_DONE_BLOCK = 12;
 inline constexpr DWORD SCHEDULER_ACTION_FINISH = 13;
 inline constexpr DWORD SCHEDULER_ACTION_DESTROY = 14;
+// Init (Check) of the blocks of a batch in their order, up to the first that fails.
+inline constexpr DWORD SCHEDULER_ACTION_INIT_BLOCKS = 15;
+inline constexpr DWORD SCHEDULER_ACTION_CHECK_BLOCKS = 16;
 
 // What woke WaitForEvents.
 inline constexpr int SCHEDULER_EVENT_ACTION = 0;
@@ -60,6 +64,10 @@ public:
     // Its two halves: every PostAction is followed by one AwaitAction before the next.
     void PostAction(DWORD dwAction, ISchedulerBlock* pArgument);
     BOOL AwaitAction();
+    // The blocks of the next INIT_BLOCKS or CHECK_BLOCKS action, set before it is posted; after
+    // it, how many of them succeeded (all, or up to the one that failed).
+    void SetBatch(std::vector<ISchedulerBlock*> blocks) { m_batch = std::move(blocks); }
+    size_t GetBatchDone() const { return m_nBatchDone; }
 
     BOOL InitInstance() { return TRUE; }
     // The whole life of the thread.
@@ -82,6 +90,7 @@ private:
     DWORD WaitForAction();
     // Stores the result and signals the sender: exactly once per action.
     void Acknowledge(HRESULT hr);
+    HRESULT RunBatch(HRESULT (ISchedulerBlock::*pStep)());
     // COM, the thread's priority and the blocks' connections.
     void Connect();
     // The states. Each returns the action that ends it: acknowledged already, except DESTROY
@@ -119,6 +128,9 @@ private:
     std::atomic<DWORD> m_dwAction{0};
     std::atomic<ISchedulerBlock*> m_pArgument{nullptr};
     std::atomic<HRESULT> m_hrResult{S_OK};
+    // Handed over by the action event and its acknowledgement, which order the accesses.
+    std::vector<ISchedulerBlock*> m_batch;
+    size_t m_nBatchDone = 0;
     // Acknowledgements so far (the thread's), and as many as the sender has taken (the sender's).
     std::atomic<unsigned> m_nAcknowledged{0};
     unsigned m_nPosted = 0;
