@@ -148,7 +148,20 @@ void iplRotate(IplImage* src, IplImage* dst, double angle, double xShift, double
         const double a = angle * CV_PI / 180.0;
         const cv::Matx23d forward(std::cos(a), std::sin(a), xShift, -std::sin(a), std::cos(a),
                                   yShift);
-        const cv::Mat source = ForInterpolation(from.Gather(r.width, r.height), flags).clone();
+        const cv::Mat gathered = from.Gather(r.width, r.height);
+        if (!smooth) {
+            // Straight into the destination where nothing is widened and no memory is shared:
+            // the pixels the rotation leaves keep their values, as the copy below keeps them.
+            const cv::Size size(to.region().width, to.region().height);
+            cv::Mat direct = ForInterpolation(gathered, flags).data == gathered.data
+                                 ? to.DirectTarget(size, gathered.type(), *src)
+                                 : cv::Mat();
+            if (!direct.empty()) {
+                cv::warpAffine(gathered, direct, forward, size, flags, cv::BORDER_TRANSPARENT);
+                return;
+            }
+        }
+        const cv::Mat source = ForInterpolation(gathered, flags).clone();
         cv::Mat result = CurrentValues(to);
         if (!smooth) {
             result = ForInterpolation(result, flags);
