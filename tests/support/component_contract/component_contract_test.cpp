@@ -247,6 +247,10 @@ std::vector<ZTR_PARAM_VALUE> ValuesToTry(const ZTR_PARAM_INFO& param) {
 // the other bound.
 bool RefusesByDesign(const std::string& block, const char* param) {
     const std::string name = param != nullptr ? param : "";
+    // The edge detector refuses (E_FAIL) a low threshold above its high one, a high one below its
+    // low one, and apertures other than 3, 5 and 7.
+    if (block == "CannyCornerDetect")
+        return name == "Low Threshold" || name == "High Threshold" || name == "Aperture Size";
     return block == "GraphDisplay" && (name == "Type" || name == "Min" || name == "Max");
 }
 
@@ -263,7 +267,19 @@ TEST_P(ComponentContract, EveryParameterRoundTripsAtItsBounds) {
             if (mayRefuse) {
                 ASSERT_EQ(m_block->GetParam(ID, &before), S_OK);
             }
-            ASSERT_EQ(m_block->SetParam(ID, &sent), S_OK);
+            const HRESULT set = m_block->SetParam(ID, &sent);
+            if (mayRefuse && set == E_FAIL) {
+                // A refusal keeps the value the block had.
+                ZTR_PARAM_VALUE kept{};
+                ASSERT_EQ(m_block->GetParam(ID, &kept), S_OK);
+                if (sent.castType == ZTRP_INTEGER_CAST) {
+                    EXPECT_EQ(kept.value.i, before.value.i);
+                } else if (sent.castType == ZTRP_DOUBLE_CAST) {
+                    EXPECT_DOUBLE_EQ(kept.value.d, before.value.d);
+                }
+                continue;
+            }
+            ASSERT_EQ(set, S_OK);
             ZTR_PARAM_VALUE back{};
             back.castType = ParamTypeToCast(param.type);
             ASSERT_EQ(m_block->GetParam(ID, &back), S_OK);
