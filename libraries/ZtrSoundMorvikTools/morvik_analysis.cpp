@@ -1,0 +1,67 @@
+#include "morvik_analysis.h"
+
+#include "zontara/datatypes/sound_pins.h"
+
+int MorvikFftSizeOf(int item, DWORD bufferLength) {
+    if (item >= 1 && item <= 7) {
+        return 1 << (item + 7);
+    }
+    if (item != 0) {
+        return 0;
+    }
+    long long size = 2;
+    while (size < bufferLength) {
+        size *= 2;
+    }
+    return size <= (1LL << spl::kMaxFftOrder) ? static_cast<int>(size) : 0;
+}
+
+HRESULT CMorvikAnalysis::SetUpAnalysis(const char* className, int fftItem, int numPartials,
+                                       const std::string& file) {
+    if (!ReadSoundFormat(this, 0, &m_format)) {
+        PrintSevereError("%s::Init -- An error occurred while getting the init data.\n", className);
+        return E_FAIL;
+    }
+    if (m_format.dwNumChannels > 1) {
+        PrintSevereError("Only Mono input is supported \n");
+        return E_FAIL;
+    }
+    const int fftSize = MorvikFftSizeOf(fftItem, m_format.dwMaxNumSamples);
+    // The history holds one FFT frame and takes one input buffer per hop: a smaller transform
+    // cannot hold the hop.
+    if (fftSize < static_cast<long long>(m_format.dwMaxNumSamples) || fftSize == 0) {
+        PrintSevereError(
+            "%s::Init -- The FFT size %i is smaller than the input buffer (%u samples)\n",
+            className, fftSize, m_format.dwMaxNumSamples);
+        return E_FAIL;
+    }
+    const float hopMs = static_cast<float>(m_format.dwMaxNumSamples) /
+                        static_cast<float>(m_format.dwSamplingFrequency) * 1000.0f;
+    PrintMessage("Hopms=%f\n", static_cast<double>(hopMs));
+    PrintMessage("FFTSize=%i\n", fftSize);
+    m_engine = std::make_unique<CMorvikEngine>();
+    if (!m_engine->InitAnalysis(static_cast<int>(m_format.dwSamplingFrequency), hopMs, fftSize,
+                                numPartials) ||
+        m_engine->GetHopSamples() != static_cast<int>(m_format.dwMaxNumSamples)) {
+        PrintSevereError("%s::Init -- The analysis cannot be set up for %u samples at %u Hz\n",
+                         className, m_format.dwMaxNumSamples, m_format.dwSamplingFrequency);
+        m_engine.reset();
+        return E_FAIL;
+    }
+    if (!file.empty() && m_engine->OpenOutputFile(file) != 0) {
+        PrintSevereError("Error while opening output mvk2 file");
+        m_engine.reset();
+        return E_FAIL;
+    }
+    return S_OK;
+}
+
+void CMorvikAnalysis::EndAnalysis() {
+    if (m_engine == nullptr) {
+        return;
+    }
+    if (!m_engine->CloseFile()) {
+        PrintError("Error while closing output mvk2 file: its frame count could not be written\n");
+    }
+    m_engine.reset();
+}

@@ -1,0 +1,142 @@
+#include "mvk2_file.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "zontara/datatypes/le_codec.h"
+
+namespace {
+
+constexpr float kPhaseRule = 0.0031415927f;  // 2 pi / 1000 / 2: trapezoid over a hop in ms
+
+void LoadFloats(const std::uint8_t* at, std::size_t n, float* out) {
+    for (std::size_t i = 0; i < n; ++i) {
+        out[i] = ztr::le::LoadF32(at + 4 * i);
+    }
+}
+
+}  // namespace
+
+bool ParseMvk2(const std::uint8_t* data, std::size_t size, CMvk2Tracks* tracks) {
+    if (data == nullptr || size < kMvk2HeaderSize) {
+        return false;
+    }
+    CMvk2Header header;
+    header.frameCount = ztr::le::LoadU32(data);
+    header.phaseFlag = ztr::le::LoadU32(data + 4);
+    header.numPartials = ztr::le::LoadU32(data + 8);
+    header.hopMs = ztr::le::LoadF32(data + 12);
+    if (header.frameCount == 0 || header.numPartials == 0) {
+        return false;
+    }
+    // Checked in 64 bits before anything is allocated: a header cannot announce more values
+    // than the file holds.
+    const std::uint64_t perFrame =
+        std::uint64_t{header.numPartials} * (header.phaseFlag != 0 ? 3u : 2u);
+    const std::uint64_t body = size - kMvk2HeaderSize;
+    if (perFrame > body / 4 || header.frameCount > body / 4 / perFrame) {
+        return false;
+    }
+    const std::size_t n = header.numPartials;
+    const std::size_t values = std::size_t{header.frameCount} * n;
+    tracks->header = header;
+    tracks->frequencies.assign(values, 0.0f);
+    tracks->amplitudes.assign(values, 0.0f);
+    tracks->phases.assign(values, 0.0f);
+    const std::uint8_t* at = data + kMvk2HeaderSize;
+    for (std::size_t f = 0; f < header.frameCount; ++f) {
+        LoadFloats(at, n, tracks->frequencies.data() + f * n);
+        at += 4 * n;
+        LoadFloats(at, n, tracks->amplitudes.data() + f * n);
+        at += 4 * n;
+        if (header.phaseFlag != 0) {
+            LoadFloats(at, n, tracks->phases.data() + f * n);
+            at += 4 * n;
+        } else if (f > 0) {
+            const float* before = tracks->frequencies.data() + (f - 1) * n;
+            const float* now = tracks->frequencies.data() + f * n;
+            const float* last = tracks->phases.data() + (f - 1) * n;
+            float* phase = tracks->phases.data() + f * n;
+            for (std::size_t j = 0; j < n; ++j) {
+                phase[j] = last[j] + header.hopMs * (before[j] + now[j]) * kPhaseRule;
+            }
+        }
+    }
+    return true;
+}
+
+bool ReadMvk2File(const std::string& path, CMvk2Tracks* tracks) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return false;
+    }
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
+                                          std::istreambuf_iterator<char>()};
+    if (file.bad()) {
+        return false;
+    }
+    return ParseMvk2(bytes.data(), bytes.size(), tracks);
+}
+
+CMvk2Writer::~CMvk2Writer() {
+    if (m_file != nullptr) {
+        std::fclose(m_file);
+    }
+}
+
+bool CMvk2Writer::Open(const std::string& path, std::uint32_t numPartials, float hopMs) {
+    if (m_file != nullptr) {
+        std::fclose(m_file);
+    }
+    m_file = std::fopen(path.c_str(), "wb");
+    if (m_file == nullptr) {
+        return false;
+    }
+    m_numPartials = numPartials;
+    m_failed = false;
+    m_scratch.assign(std::size_t{numPartials} * 4, 0);
+    std::uint8_t header[kMvk2HeaderSize];
+    ztr::le::StoreU32(header, 0);
+    ztr::le::StoreU32(header + 4, 1);
+    ztr::le::StoreU32(header + 8, numPartials);
+    ztr::le::StoreU32(header + 12, std::bit_cast<std::uint32_t>(hopMs));
+    m_failed = std::fwrite(header, 1, sizeof header, m_file) != sizeof header;
+    return true;
+}
+
+void CMvk2Writer::WriteFloats(const float* values) {
+    for (std::size_t i = 0; i < m_numPartials; ++i) {
+        ztr::le::StoreU32(m_scratch.data() + 4 * i, std::bit_cast<std::uint32_t>(values[i]));
+    }
+    if (std::fwrite(m_scratch.data(), 1, m_scratch.size(), m_file) != m_scratch.size()) {
+        m_failed = true;
+    }
+}
+
+void CMvk2Writer::AppendFrame(const float* frequencies, const float* amplitudes,
+                              const float* phases) {
+    if (m_file == nullptr) {
+        return;
+    }
+    WriteFloats(frequencies);
+    WriteFloats(amplitudes);
+    WriteFloats(phases);
+}
+
+bool CMvk2Writer::Close(std::uint32_t frameCount) {
+    if (m_file == nullptr) {
+        return false;
+    }
+    bool written = !m_failed && std::fflush(m_file) == 0;
+    if (std::fseek(m_file, 0, SEEK_SET) == 0) {
+        std::uint8_t count[4];
+        ztr::le::StoreU32(count, frameCount);
+        written = std::fwrite(count, 1, sizeof count, m_file) == sizeof count && written;
+    } else {
+        written = false;
+    }
+    written = std::fclose(m_file) == 0 && written;
+    m_file = nullptr;
+    return written;
+}
