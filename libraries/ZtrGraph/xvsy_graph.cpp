@@ -1,0 +1,168 @@
+// "XvsY" of Kelvora: the path of a point whose coordinates are two scalars, sampled by a timer of
+// the engine's timer service every SampleTime milliseconds over the last PlotTime milliseconds.
+#include "graph_block.h"
+#include "graph_clsids.h"
+#include "graph_windows.h"
+
+namespace {
+
+enum {
+    kSampleTime = 0,
+    kRangeMode,
+    kXMin,
+    kXMax,
+    kYMin,
+    kYMax,
+    kPlotTime,
+    kFadeAmount,
+    kPlotTickness,
+    kXGridSpacing = kPlotTickness + 5
+};
+
+constexpr GraphParamIds kIds =
+    GraphIds(kRangeMode, kXMin, kXMax, kYMin, kYMax, kFadeAmount, kPlotTickness);
+
+// Beyond this many samples in the plot time the sample time is raised.
+constexpr int kMostSamples = 1000000;
+
+class CXvsYGraph : public CZtrDeclaredBlock<CXvsYGraph, CGraphBlock> {
+public:
+    static constexpr auto Declare() {
+        using P = ZtrParamDecl<CXvsYGraph>;
+        using B = CXvsYGraph;
+        constexpr DWORD f = kGraphDesignRun;
+        return ZtrDeclare<CXvsYGraph>(
+            GraphMeta({.clsid = &CLSID_XvsYGraph,
+                       .name = "XvsY",
+                       .company = "Kelvora",
+                       .version = "1.0",
+                       .libraries = "Output.Math.Scalar.Graph;Math.Scalar.Output.Graph",
+                       .icons = ZtrIcons<22005>,
+                       .description =
+                           "This block plots the two input scalar values one versus the other, "
+                           "using a 2-D carthesian graph. A skin is a bitmap that can be used to "
+                           "draw the borders of the graph. A skin is made of a windows bmp file "
+                           "and a gsk file. To create custom skins, see a gsk ascii file format."}),
+            ZtrInputs<2>{{ScalarInput("ScalarX"), ScalarInput("ScalarY")}}, ZtrOutputs<0>{},
+            ZtrParamList<CXvsYGraph>(
+                P(kSampleTime, "SampleTime", ZTRP_INTEGER_PARAM, &B::m_sampleTime, f)
+                    .Unit("ms")
+                    .Min(30),
+                P(kRangeMode, "RangeMode", ZTRP_COMBO_PARAM, &B::m_rangeMode, f)
+                    .Options(ZtrLabels<"Fixed", "Automatic">)
+                    .OnlyOptions(),
+                P(kXMin, "X Min", ZTRP_DOUBLE_PARAM, &B::m_xMin, f),
+                P(kXMax, "X Max", ZTRP_DOUBLE_PARAM, &B::m_xMax, f),
+                P(kYMin, "Y Min", ZTRP_DOUBLE_PARAM, &B::m_yMin, f),
+                P(kYMax, "Y Max", ZTRP_DOUBLE_PARAM, &B::m_yMax, f),
+                P(kPlotTime, "PlotTime", ZTRP_INTEGER_PARAM, &B::m_plotTime, f)
+                    .Unit("ms")
+                    .Min(500)
+                    .Max(86400000),
+                P(kFadeAmount, "FadeAmount", ZTRP_DOUBLE_PARAM, &B::m_fade, f)
+                    .Unit("%")
+                    .Min(0)
+                    .Max(100),
+                TailParams<CXvsYGraph>(kPlotTickness, P(kXGridSpacing, "XGridSpacing",
+                                                        ZTRP_DOUBLE_PARAM, &B::m_xSpacing, f)
+                                                          .Unit("ms")
+                                                          .Min(0))));
+    }
+
+    explicit CXvsYGraph(const CLSID* pCLSID) : CZtrDeclaredBlock(pCLSID, kIds), m_wnd(this, this) {
+        SetIntegerMax(kIds.headRadius, kMostHeadRadius);
+        GiveSampleTime();
+    }
+
+    HRESULT OnParamChanged(int ID) {
+        if (ID == kSampleTime || ID == kPlotTime) {
+            GiveSampleTime();
+            return S_OK;
+        }
+        return GraphParamChanged(ID);
+    }
+
+    // Reading PlotTime holds the sample time to the most samples a ring may have.
+    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
+        if (ID == kPlotTime) {
+            ApplyRatioRule();
+        }
+        return CZtrDeclaredBlock::GetParam(ID, pValue);
+    }
+
+    STDMETHOD(Init)() override {
+        GiveSampleTime();
+        OpenWindow();
+        m_xIsFloat = true;
+        m_yIsFloat = true;
+        ReadScalarType(this, 0, &m_xIsFloat);
+        ReadScalarType(this, 1, &m_yIsFloat);
+        return S_OK;
+    }
+
+    STDMETHOD(Start)() override {
+        m_wnd.SetPaused(false);
+        m_wnd.Start();
+        return S_OK;
+    }
+
+    STDMETHOD(Stop)() override {
+        m_wnd.Stop();
+        return S_OK;
+    }
+
+    STDMETHOD(Done)() override {
+        CloseWindow();
+        return S_OK;
+    }
+
+    STDMETHOD(Execute)(DWORD, DWORD) override {
+        CZtrInputLock inX(this);
+        CZtrInputLock inY(this);
+        auto* x = inX.Lock<IDTScalar>(0);
+        auto* y = inY.Lock<IDTScalar>(1);
+        if (x == nullptr || y == nullptr) {
+            return E_FAIL;
+        }
+        if (IsValid(x) && IsValid(y)) {
+            m_wnd.SetValues(m_xIsFloat ? DoubleOf(x) : static_cast<double>(IntOf(x)),
+                            m_yIsFloat ? DoubleOf(y) : static_cast<double>(IntOf(y)));
+        } else {
+            m_wnd.SetInvalid();
+        }
+        return S_OK;
+    }
+
+protected:
+    CGraphWnd& Wnd() override { return m_wnd; }
+    CZtrCriticalSection& GraphLock() override { return ParamLock(); }
+    void SetSamplingPaused(bool paused) override { m_wnd.SetPaused(paused); }
+
+private:
+    void GiveSampleTime() {
+        m_wnd.SetSampleTime(static_cast<UINT>(std::max(m_sampleTime, 1)),
+                            static_cast<UINT>(std::max(m_plotTime, 1)));
+    }
+
+    void ApplyRatioRule() {
+        {
+            CZtrSingleLock lock(&ParamLock());
+            if (m_sampleTime <= 0 || m_plotTime / m_sampleTime < kMostSamples + 1) {
+                return;
+            }
+            m_sampleTime = m_plotTime / kMostSamples + 1;
+        }
+        PrintWarning("PlotTime/SampleTime too large, overriding SampleTime.\n");
+        NotifyParamChange(kSampleTime);
+    }
+
+    int m_sampleTime = 50;
+    int m_plotTime = 5000;
+    bool m_xIsFloat = true;
+    bool m_yIsFloat = true;
+    CXvsYGraphWnd m_wnd;
+};
+
+}  // namespace
+
+ZTR_DECLARED_COMPONENT(XvsYGraph, CXvsYGraph);
