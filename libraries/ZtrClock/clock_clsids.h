@@ -1,0 +1,20 @@
+// The class ids of the library's components, in the order of its component table.
+#pragma once
+
+#include "platform/guid.h"
+
+// "Demultiplier" {17915924-2696-449E-8FAF-4F121139D5B8}
+inline constexpr CLSID CLSID_ClockDemultiplier = {
+    0x17915924, 0x2696, 0x449E, {0x8F, 0xAF, 0x4F, 0x12, 0x11, 0x39, 0xD5, 0xB8}};
+// "ExtractFromSoundStream" {C08D791B-32A7-4F28-8F94-35CD20251B2A}
+inline constexpr CLSID CLSID_ClockExtractFromSoundStream = {
+    0xC08D791B, 0x32A7, 0x4F28, {0x8F, 0x94, 0x35, 0xCD, 0x20, 0x25, 0x1B, 0x2A}};
+// "Generator" {0E459534-F292-4068-BEFC-EE8CAA0BA343}
+inline constexpr CLSID CLSID_ClockGenerator = {
+    0x0E459534, 0xF292, 0x4068, {0xBE, 0xFC, 0xEE, 0x8C, 0xAA, 0x0B, 0xA3, 0x43}};
+// "GeneratorSync" {71D3E57B-820D-4B97-A55F-37DFEDC04313}
+inline constexpr CLSID CLSID_ClockGeneratorSync = {
+    0x71D3E57B, 0x820D, 0x4B97, {0xA5, 0x5F, 0x37, 0xDF, 0xED, 0xC0, 0x43, 0x13}};
+// "Multiplier" {78E84E28-59CD-473F-859E-72AFC47CB1DF}
+inline constexpr CLSID CLSID_ClockMultiplier = {
+    0x78E84E28, 0x59CD, 0x473F, {0x85, 0x9E, 0x72, 0xAF, 0xC4, 0x7C, 0xB1, 0xDF}};

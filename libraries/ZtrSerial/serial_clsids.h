@@ -1,0 +1,17 @@
+// The class ids of the library's components, in the order of its component table.
+#pragma once
+
+#include "platform/guid.h"
+
+// "Input" {3E54FACE-002F-4A73-9B8D-869BD44558EA}
+inline constexpr CLSID CLSID_SerialInput = {
+    0x3E54FACE, 0x002F, 0x4A73, {0x9B, 0x8D, 0x86, 0x9B, 0xD4, 0x45, 0x58, 0xEA}};
+// "Output" {63BEADEA-8C26-497D-9BB3-B773EB42E0B5}
+inline constexpr CLSID CLSID_SerialOutput = {
+    0x63BEADEA, 0x8C26, 0x497D, {0x9B, 0xB3, 0xB7, 0x73, 0xEB, 0x42, 0xE0, 0xB5}};
+// "StringOutput" {BBA5A004-E745-4CB7-8709-19D592E112BF}
+inline constexpr CLSID CLSID_SerialStringOutput = {
+    0xBBA5A004, 0xE745, 0x4CB7, {0x87, 0x09, 0x19, 0xD5, 0x92, 0xE1, 0x12, 0xBF}};
+// "Trigger" {F7F55B0C-EDB0-4410-BCCE-0CDCB094D6EE}
+inline constexpr CLSID CLSID_SerialTrigger = {
+    0xF7F55B0C, 0xEDB0, 0x4410, {0xBC, 0xCE, 0x0C, 0xDC, 0xB0, 0x94, 0xD6, 0xEE}};

@@ -1,0 +1,207 @@
+// The port blocks on a pty standing in for COM1: received characters as scalars, scalars and
+// strings sent as bytes with their delays, ports shared by mode, and a device that vanishes.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "generic_host.h"
+#include "platform/serial/serial_devices.h"
+#include "platform/sync.h"
+#include "pty_pair.h"
+#include "serial_clsids.h"
+#include "zontara/datatypes/generic.h"
+#include "zontara/datatypes/math.h"
+
+namespace {
+
+using dttest::Ptr;
+using dttest::Query;
+using gentest::GenericHost;
+
+const ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(gentest::MakeEnvironment());
+
+enum { kDevice = 0, kMode = 1, kInterbyteDelay = 3 };
+constexpr int kOutputQueue = 4;
+constexpr int kInterstringDelay = 4;
+
+class SerialBlocksTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(pty.ok());
+        ASSERT_TRUE(ztr::serial::SetSerialDevicePath(1, pty.path()));
+    }
+    void TearDown() override { ztr::serial::SetSerialDevicePath(1, ""); }
+
+    // A block of the library, connected, with its parameters set.
+    std::unique_ptr<GenericHost> Block(REFCLSID clsid, const char* mode = "9600,n,8,1") {
+        auto host = std::make_unique<GenericHost>(clsid);
+        host->Connect();
+        EXPECT_EQ(host->SetInt(kDevice, 1), S_OK);
+        EXPECT_EQ(host->SetText(kMode, mode), S_OK);
+        return host;
+    }
+    static HRESULT Run(GenericHost& host) {
+        const HRESULT hr = host.Init();
+        return SUCCEEDED(hr) ? host.Start() : hr;
+    }
+    static void End(GenericHost& host) {
+        host.Stop();
+        host.Done();
+    }
+
+    PtyPair pty;
+};
+
+// The scalar the block published last.
+int OutputValue(GenericHost& host) {
+    auto scalar = Query<IDTScalar>(host.scheduler.Output(0), IID_IDTScalar);
+    int value = -1;
+    if (scalar) {
+        scalar->GetIntValue(&value);
+    }
+    return value;
+}
+
+// Waits for the Input block's wake and runs its Execute.
+bool WakeAndExecute(GenericHost& host) {
+    if (WaitForSingleObject(host.scheduler.WakeEvent(), 3000) != WAIT_OBJECT_0) {
+        return false;
+    }
+    return host.Execute() == S_OK;
+}
+
+IDTScalar* ScalarSource(GenericHost& host, bool isFloat = false) {
+    auto* object = host.scheduler.SetInput(0, CLSID_DTScalar, gentest::ScalarInitData(isFloat));
+    IDTScalar* scalar = nullptr;
+    object->QueryInterface(IID_IDTScalar, reinterpret_cast<void**>(&scalar));
+    scalar->Release();
+    return scalar;
+}
+
+TEST_F(SerialBlocksTest, TwoInputsOnOneModeBothOutputEveryReceivedByte) {
+    auto first = Block(CLSID_SerialInput);
+    auto second = Block(CLSID_SerialInput);
+    ASSERT_EQ(Run(*first), S_OK);
+    ASSERT_EQ(Run(*second), S_OK);
+    for (unsigned char byte : {'A', '\0', '\xfe'}) {
+        ASSERT_TRUE(pty.Send(std::string(1, static_cast<char>(byte))));
+        for (GenericHost* host : {first.get(), second.get()}) {
+            ASSERT_TRUE(WakeAndExecute(*host));
+            EXPECT_EQ(OutputValue(*host), byte);
+        }
+    }
+    EXPECT_EQ(first->scheduler.Published(0).size(), 3u);
+    // Another mode on the same port is refused while the inputs hold it.
+    auto output = Block(CLSID_SerialOutput, "19200,n,8,1");
+    EXPECT_EQ(output->Init(), E_FAIL);
+    EXPECT_EQ(output->manager.Texts(ZTRM_ERROR_LEVEL),
+              std::vector<std::string>{
+                  "COutput::Init -- Failed to open serial device: device is in use\n"});
+    output->Done();
+    End(*first);
+    End(*second);
+}
+
+TEST_F(SerialBlocksTest, PortsThatCannotOpenFailInitWithTheBlocksMessage) {
+    ASSERT_TRUE(ztr::serial::SetSerialDevicePath(1, "/dev/no-such-serial-device"));
+    struct Case {
+        CLSID clsid;
+        const char* mode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {CLSID_SerialInput, "9600,n,8,1", "CInput::Init -- Failed to open serial device\n"},
+        {CLSID_SerialStringOutput, "9600,n,8,1",
+         "CStringOutput::Init -- Failed to open serial device: device is in use\n"},
+    };
+    for (const Case& c : cases) {
+        auto host = Block(c.clsid, c.mode);
+        EXPECT_EQ(host->Init(), E_FAIL);
+        EXPECT_EQ(host->manager.Texts(ZTRM_ERROR_LEVEL), std::vector<std::string>{c.message});
+        host->Done();
+    }
+    // A mode that does not parse, on a device that exists.
+    ASSERT_TRUE(ztr::serial::SetSerialDevicePath(1, pty.path()));
+    auto host = Block(CLSID_SerialInput, "9600,n,8,7");
+    EXPECT_EQ(host->Init(), E_FAIL);
+    host->Done();
+}
+
+TEST_F(SerialBlocksTest, OutputSendsTheLowByteOfValidIntegers) {
+    auto host = Block(CLSID_SerialOutput);
+    IDTScalar* source = ScalarSource(*host);
+    ASSERT_EQ(host->Check(), S_OK);
+    ASSERT_EQ(Run(*host), S_OK);
+    source->SetIntValue(321);
+    ASSERT_EQ(host->Execute(), S_OK);
+    source->SetValidFlag(FALSE);
+    ASSERT_EQ(host->Execute(), S_OK);
+    source->SetIntValue(-1);
+    ASSERT_EQ(host->Execute(), S_OK);
+    EXPECT_EQ(pty.ReceiveText(2), "A\xff");
+    End(*host);
+}
+
+TEST_F(SerialBlocksTest, OutputRefusesARealSource) {
+    auto host = Block(CLSID_SerialOutput);
+    ScalarSource(*host, true);
+    EXPECT_EQ(host->Check(), E_FAIL);
+    EXPECT_EQ(host->manager.Texts(ZTRM_ERROR_LEVEL),
+              std::vector<std::string>{"Serial.Output::Check -- Input data must be integer\n"});
+}
+
+TEST_F(SerialBlocksTest, StringOutputSpacesStringsAndTheirCharacters) {
+    auto host = Block(CLSID_SerialStringOutput);
+    ASSERT_EQ(host->SetInt(kInterbyteDelay, 10), S_OK);
+    ASSERT_EQ(host->SetInt(kInterstringDelay, 100), S_OK);
+    auto* source = host->scheduler.SetInput(0, CLSID_DTString);
+    ASSERT_EQ(Run(*host), S_OK);
+    for (const char* text : {"AB", "", "CD"}) {
+        gentest::SetStringValue(source, text);
+        ASSERT_EQ(host->Execute(), S_OK);
+    }
+    const auto got = pty.Receive(4);
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(std::string({got[0].byte, got[1].byte, got[2].byte, got[3].byte}), "ABCD");
+    // Lower bounds only, a few ms in the test's favour for the pty's hand-over.
+    EXPECT_GE(MsBetween(got[0], got[1]), 8);
+    EXPECT_GE(MsBetween(got[1], got[2]), 95);
+    EXPECT_GE(MsBetween(got[2], got[3]), 8);
+    End(*host);
+}
+
+TEST_F(SerialBlocksTest, ANewQueueLengthWhileRunningBoundsTheQueueAtOnce) {
+    auto host = Block(CLSID_SerialOutput);
+    ASSERT_EQ(host->SetInt(kInterbyteDelay, 300), S_OK);
+    IDTScalar* source = ScalarSource(*host);
+    ASSERT_EQ(Run(*host), S_OK);
+    ASSERT_EQ(host->SetInt(kOutputQueue, 2), S_OK);
+    source->SetIntValue('0');
+    ASSERT_EQ(host->Execute(), S_OK);
+    ASSERT_EQ(pty.ReceiveText(1), "0");
+    for (char c : std::string("12345")) {
+        source->SetIntValue(c);
+        ASSERT_EQ(host->Execute(), S_OK);
+    }
+    EXPECT_EQ(pty.ReceiveText(2), "12");
+    source->SetIntValue('z');
+    ASSERT_EQ(host->Execute(), S_OK);
+    EXPECT_EQ(pty.ReceiveText(1), "z");
+    End(*host);
+}
+
+TEST_F(SerialBlocksTest, AVanishedDeviceIsReportedOnceAndTheBlockKeepsRunning) {
+    auto host = Block(CLSID_SerialInput);
+    ASSERT_EQ(Run(*host), S_OK);
+    pty.CloseMaster();
+    ASSERT_TRUE(WakeAndExecute(*host));
+    ASSERT_EQ(host->Execute(), S_OK);
+    const auto errors = host->manager.Texts(ZTRM_ERROR_LEVEL);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("CInput::Execute -- Serial device COM1 lost: ", 0), 0u) << errors[0];
+    EXPECT_TRUE(host->scheduler.Published(0).empty());
+    End(*host);
+}
+
+}  // namespace
