@@ -1,0 +1,17 @@
+// The class ids of the networking library's components, in component-index order.
+#pragma once
+
+#include "platform/guid.h"
+
+// {0E5C71F9-E749-4A21-84E7-9F7EB5A56ED2}
+inline constexpr CLSID CLSID_NetMulticastReaderWithInput = {
+    0x0E5C71F9, 0xE749, 0x4A21, {0x84, 0xE7, 0x9F, 0x7E, 0xB5, 0xA5, 0x6E, 0xD2}};
+// {D0FFFEF3-32F3-4B57-9584-9A1CD7860B7E}
+inline constexpr CLSID CLSID_NetMulticastReader = {
+    0xD0FFFEF3, 0x32F3, 0x4B57, {0x95, 0x84, 0x9A, 0x1C, 0xD7, 0x86, 0x0B, 0x7E}};
+// {9FD2AF35-1172-4C09-AF73-957A31AE17BF}
+inline constexpr CLSID CLSID_NetMulticastWriterWithOut = {
+    0x9FD2AF35, 0x1172, 0x4C09, {0xAF, 0x73, 0x95, 0x7A, 0x31, 0xAE, 0x17, 0xBF}};
+// {2F00FF80-70F9-4528-BE9F-C08BF55A2571}
+inline constexpr CLSID CLSID_NetMulticastWriter = {
+    0x2F00FF80, 0x70F9, 0x4528, {0xBE, 0x9F, 0xC0, 0x8B, 0xF5, 0x5A, 0x25, 0x71}};

@@ -1,0 +1,271 @@
+// ReceiveFromNetwork and "ReceiveFromNetwork - With Input Sync": the values of another patch's
+// output, streamed over TCP, published on an output that takes the stream's class and init data.
+// The sync variant only declares an input, so that a patch can order its Init after the sender's.
+//
+// Listening lasts from the connection to the scheduler to the disconnection; one sender is served
+// at a time. A sender that announces sizes beyond the stream's bounds, sends a header unlike the
+// first one, or leaves in the middle of a value is dropped with one message, and the next sender is
+// accepted.
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "network_block.h"
+#include "platform/sync.h"
+#include "stream_format.h"
+#include "stream_watcher.h"
+#include "zontara/datatypes/generic_pins.h"
+#include "zontara/sdk/component_table.h"
+#include "zontara/sdk/pin_locks.h"
+#include "zontara/sdk/sdk_startup.h"
+
+namespace {
+
+constexpr const char kDescription[] =
+    "This block will read from the network a stream of the specified datatype";
+// How long Init waits for a sender: Init holds up the whole patch's lock, so a sender that never
+// comes must not hold it for ever.
+constexpr int kWaitForSenderMs = 30 * 1000;
+
+class CReceiveFromNetwork : public CZtrDeclaredBlock<CReceiveFromNetwork> {
+public:
+    static constexpr auto Declare() {
+        using B = CReceiveFromNetwork;
+        constexpr ZtrBlockMeta kMeta = NetworkMeta({.clsid = &CLSID_NetReceiveFromNetwork,
+                                                    .name = "ReceiveFromNetwork",
+                                                    .version = "2.3",
+                                                    .libraries = "Input.Network;Network.Input",
+                                                    .icons = ZtrIcons<kReceiveIcon>,
+                                                    .description = kDescription,
+                                                    .execution = ZtrExecution::ActiveEvent});
+        constexpr ZtrOutputs<1> kOutputs{{{"Data", CLSID_NULL, IID_IZontaraDatatype, -1, -1}}};
+        constexpr auto kParams =
+            ZtrParams<B, 1>{{ZtrParamDecl<B>(0, "Port", ZTRP_INTEGER_PARAM, &B::m_port, kNetBounded)
+                                 .Min(1)
+                                 .Max(65535)}};
+        return ZtrDeclareVariants(
+            ZtrDeclare<B>(kMeta, ZtrInputs<0>{}, kOutputs, kParams),
+            ZtrDeclare<B>(ZtrVariantMeta(kMeta, &CLSID_NetReceiveFromNetworkSync,
+                                         "ReceiveFromNetwork - With Input Sync"),
+                          ZtrInputs<1>{{{"Sync", CLSID_DTBang, IID_IZontaraDatatype,
+                                         ZTRIF_REQUIRED_INITIALIZATION}}},
+                          kOutputs, kParams));
+    }
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
+
+    ~CReceiveFromNetwork() override {
+        m_watcher.Stop();
+        CloseWake();
+    }
+
+    void OnConnectToScheduler() override {
+        CZtrDeclaredBlock::OnConnectToScheduler();
+        int port = 0;
+        {
+            ztr::sdk::CParamLockGuard guard(ParamLock());
+            port = m_port;
+        }
+        SocketError error;
+        if (!m_watcher.Start(port, &error)) {
+            PrintMessage("CReceiveFromNetwork::OnConnectToScheduler: Error %s\n",
+                         error.text.c_str());
+        }
+    }
+
+    void OnDisconnectFromScheduler() override {
+        m_watcher.Stop();
+        CZtrDeclaredBlock::OnDisconnectFromScheduler();
+    }
+
+    STDMETHOD(Init)() override {
+        m_reader.ExpectHeader();
+        const int peer = m_watcher.WaitForPeer(kWaitForSenderMs);
+        if (peer < 0) {
+            ReportNetworkError("Init", SocketErrorOf(ETIMEDOUT));
+            return E_FAIL;
+        }
+        if (!ReadHeader(peer)) {
+            m_watcher.DropPeer();
+            return E_FAIL;
+        }
+        m_class = m_reader.Class();
+        m_initData.assign(m_reader.InitData().begin(),
+                          m_reader.InitData().begin() + m_reader.InitDataSize());
+        SetOutputCLSID(0, m_class);
+        // The reader's buffer carries zeros after the announced bytes (see kNetInitDataSlack).
+        SetOutputInitData(0, const_cast<BYTE*>(m_reader.InitData().data()));
+        if (FAILED(ZtrGetErrorCode())) {
+            PrintError("Failed to initialize network output.\n");
+            m_watcher.DropPeer();
+            return E_FAIL;
+        }
+        m_reader.TakeValue();
+        CloseWake();
+        m_wake = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+        SetWakeEvent(m_wake);
+        m_watcher.Watch(m_wake);
+        return S_OK;
+    }
+
+    STDMETHOD(Execute)(DWORD, DWORD) override {
+        ResetEvent(m_wake);
+        const HRESULT hr = Step();
+        m_watcher.Rearm();
+        return hr;
+    }
+
+    STDMETHOD(Done)() override {
+        m_watcher.Unwatch();
+        m_watcher.DropPeer();
+        CloseWake();
+        return S_OK;
+    }
+
+private:
+    // Reads the header and init data of a new sender, waiting for them; false (reported) when
+    // the sender left, went quiet or announced a stream beyond the bounds.
+    bool ReadHeader(int peer) {
+        for (;;) {
+            if (!m_watcher.WaitReadable(peer, kWaitForSenderMs)) {
+                ReportNetworkError("Init", SocketErrorOf(ETIMEDOUT));
+                return false;
+            }
+            const ssize_t n = ::recv(peer, m_reader.Space(), m_reader.Missing(), MSG_DONTWAIT);
+            if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+                continue;
+            }
+            if (n < 0) {
+                ReportNetworkError("Init", SocketErrorOf(errno));
+                return false;
+            }
+            if (n == 0) {
+                PrintMessage("CReceiveFromNetwork::Init -- The sender left before its header\n");
+                return false;
+            }
+            switch (m_reader.Commit(static_cast<std::size_t>(n))) {
+                case CNetStreamReader::Event::HeaderDone:
+                    return true;
+                case CNetStreamReader::Event::Refused:
+                    PrintMessage("CReceiveFromNetwork::Init -- Sender dropped: %s\n",
+                                 m_reader.Refusal().c_str());
+                    return false;
+                default:
+                    break;
+            }
+        }
+    }
+
+    // One step: at most one value, and of it only what has arrived. A size that arrives whole is
+    // followed in the same step by what has arrived of its payload.
+    HRESULT Step() {
+        for (int pass = 0; pass < 2; ++pass) {
+            const int peer = m_watcher.Peer();
+            if (peer < 0 || !ReadableNow(peer)) {
+                return S_OK;
+            }
+            const bool inValue = m_reader.InValue();
+            const ssize_t n = ::recv(peer, m_reader.Space(), m_reader.Missing(), MSG_DONTWAIT);
+            if (n < 0) {
+                if (errno == EAGAIN || errno == EINTR) {
+                    return S_OK;
+                }
+                ReportNetworkError("Execute", SocketErrorOf(errno));
+                Drop(nullptr);
+                return S_OK;
+            }
+            if (n == 0) {
+                // A sender that closes between values ends its stream; one that closes inside a
+                // value or a header has sent a value that will never be whole.
+                Drop(m_reader.AtBoundary() ? nullptr : "it left in the middle of a value");
+                return S_OK;
+            }
+            switch (m_reader.Commit(static_cast<std::size_t>(n))) {
+                case CNetStreamReader::Event::Refused:
+                    Drop(m_reader.Refusal().c_str());
+                    return S_OK;
+                case CNetStreamReader::Event::HeaderDone:
+                    if (!SameStream()) {
+                        Drop("its stream is not of the output's datatype and init data");
+                        return S_OK;
+                    }
+                    m_reader.TakeValue();
+                    return S_OK;
+                case CNetStreamReader::Event::ValueDone:
+                    return Publish();
+                default:
+                    break;
+            }
+            if (inValue || !m_reader.InValue()) {
+                return S_OK;
+            }
+            if (m_reader.Grew()) {
+                // Room for a whole value in the socket, as the sender sizes its own.
+                const int bytes = static_cast<int>(m_reader.ValueSize() + kNetValueSizeSize);
+                ::setsockopt(peer, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+            }
+        }
+        return S_OK;
+    }
+
+    // A sender accepted after the first must stream what the output was made for.
+    bool SameStream() const {
+        return IsEqualGUID(m_reader.Class(), m_class) &&
+               m_reader.InitDataSize() == m_initData.size() &&
+               std::equal(m_initData.begin(), m_initData.end(), m_reader.InitData().begin());
+    }
+
+    HRESULT Publish() {
+        const DWORD size = m_reader.ValueSize();
+        CZtrOutputLock lock(this);
+        auto* output = lock.Lock<IZontaraDatatype>(0);
+        if (output == nullptr) {
+            m_reader.TakeValue();
+            PrintSevereError("CReceiveFromNetwork::Execute -- Failed to Lock the output data\n");
+            return E_FAIL;
+        }
+        const HRESULT hr = output->Unserialize(size, const_cast<BYTE*>(m_reader.Value()));
+        m_reader.TakeValue();
+        if (FAILED(hr)) {
+            PrintSevereError(
+                "CReceiveFromNetwork::Execute -- Failed to push data in the output channel\n");
+            return E_FAIL;
+        }
+        return S_OK;
+    }
+
+    // Closes the sender's connection; `why` (when given) is the one message the user sees.
+    void Drop(const char* why) {
+        if (why != nullptr) {
+            PrintMessage("CReceiveFromNetwork::Execute -- Sender dropped: %s\n", why);
+        }
+        m_reader.ExpectHeader();
+        m_watcher.DropPeer();
+    }
+
+    void ReportNetworkError(const char* operation, const SocketError& error) {
+        PrintMessage("CReceiveFromNetwork::%s -- Network error %d: %s\n", operation, error.code,
+                     error.text.c_str());
+    }
+
+    void CloseWake() {
+        if (m_wake != nullptr) {
+            m_watcher.Unwatch();
+            CloseHandle(m_wake);
+            m_wake = nullptr;
+        }
+    }
+
+    int m_port = kDefaultStreamPort;
+    CStreamWatcher m_watcher;
+    CNetStreamReader m_reader;
+    CLSID m_class{};
+    std::vector<BYTE> m_initData;
+    HANDLE m_wake = nullptr;
+};
+
+}  // namespace
+
+ZTR_DECLARED_VARIANT(NetReceiveFromNetwork, CReceiveFromNetwork);
+ZTR_DECLARED_VARIANT(NetReceiveFromNetworkSync, CReceiveFromNetwork);
