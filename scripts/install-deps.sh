@@ -12,9 +12,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libboost-dev libdw-dev libeigen3-dev
   python3 python3-numpy python3-scipy libopencv-dev python3-opencv python3-mido
+  liblo-tools
   dbus-daemon libglib2.0-bin
-  libavformat-dev libavcodec-dev libswresample-dev libavutil-dev libsoxr-dev ffmpeg sox
+  libavformat-dev libavcodec-dev libswresample-dev libswscale-dev libavutil-dev libsoxr-dev ffmpeg sox
   libfftw3-dev
+  libfreeimage-dev
 )
 
 missing=()

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <thread>
+#include <vector>
 
 #include "datatype_test_support.h"
 #include "zontara/app/editor/patch_file.h"
@@ -20,13 +21,20 @@ namespace examplestest {
 
 namespace {
 
+// Every plug-in the example patches use (their files, "|" between them), datatypes first.
+std::vector<std::string> ExamplePlugins() {
+    std::vector<std::string> paths;
+    const std::string all = ZTR_EXAMPLE_PLUGINS;
+    for (std::size_t begin = 0; begin <= all.size();) {
+        const std::size_t end = std::min(all.find('|', begin), all.size());
+        paths.push_back(all.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    return paths;
+}
+
 [[maybe_unused]] auto* const g_environment =
-    ::testing::AddGlobalTestEnvironment(new dttest::RegisteredLibraries(
-        {ZTR_MATH_DATATYPE_PATH, ZTR_GENERIC_DATATYPE_PATH, ZTR_GENERIC_LIBRARY_PATH,
-         ZTR_MATH_LIBRARY_PATH, ZTR_MATH_EXTRAS_LIBRARY_PATH, ZTR_SOUND_DATATYPE_PATH,
-         ZTR_CLOCK_DATATYPE_PATH, ZTR_SOUND_LIBRARY_PATH, ZTR_ATOOLS_LIBRARY_PATH,
-         ZTR_VST_LIBRARY_PATH, ZTR_DIRECTSOUND_LIBRARY_PATH, ZTR_ASIO_LIBRARY_PATH,
-         ZTR_SOUND_ANALYSIS_DATATYPE_PATH, ZTR_SOUND_ANALYSIS_LIBRARY_PATH, ZTR_MIDI_LIBRARY_PATH}));
+    ::testing::AddGlobalTestEnvironment(new dttest::RegisteredLibraries(ExamplePlugins()));
 
 std::string Quoted(const std::string& text) {
     return "'" + text + "'";

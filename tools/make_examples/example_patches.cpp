@@ -3,12 +3,20 @@
 #include "asio_examples.h"
 #include "example_builder.h"
 #include "generic_clsids.h"
+#include "harmonic_examples.h"
+#include "graph_examples.h"
+#include "imaging_extras_examples.h"
 #include "math_examples.h"
 #include "math_extras_examples.h"
 #include "midi_examples.h"
+#include "network_examples.h"
 #include "scalar_source_examples.h"
+#include "serial_examples.h"
 #include "sound_analysis_examples.h"
 #include "sound_examples.h"
+#include "video_examples.h"
+#include "imaging_analysis_examples.h"
+#include "imaging_examples.h"
 #include "vst_examples.h"
 
 namespace ztr::examples {
@@ -257,6 +265,15 @@ const std::vector<Example>& AllExamples() {
         {"asio.ztr", BuildAsio},
         {"spectrum.ztr", BuildSpectrum},
         {"midi_file.ztr", BuildMidiFile},
+        {"harmonic.ztr", BuildHarmonic},
+        {"network.ztr", BuildNetwork},
+        {"serial_clock.ztr", BuildSerialClock},
+        {"graphs.ztr", BuildGraphs},
+        {"imaging_extras.ztr", BuildImagingExtras},
+        {"video.ztr", BuildVideo},
+        {"image_analysis.ztr", BuildImagingAnalysis},
+        {"imaging_basics.ztr", BuildImagingBasics},
+        {"imaging_filters.ztr", BuildImagingFilters},
     };
     return examples;
 }

@@ -1,0 +1,35 @@
+#include "video_examples.h"
+
+#include "example_builder.h"
+#include "imaging_ids.h"
+#include "video_ids.h"
+
+namespace ztr::examples {
+
+namespace {
+
+// Parameter IDs of the FrameGrabber.
+constexpr int kDevice = 0;  // the first device listed: cameras come before the test pattern
+constexpr int kType = 3;    //   "RGB24" is 0
+constexpr int kWidth = 4;
+constexpr int kHeight = 5;
+constexpr int kFps = 6;
+
+}  // namespace
+
+void BuildVideo(ExampleBuilder& b) {
+    b.Label(RECT{20, 10, 620, 60},
+            "Video: the first capture device (the default camera, or the generated test pattern "
+            "with its frame counter when there is no camera) grabbed at 320 x 240, 25 frames a "
+            "second, and shown in a window. Pick another device in the grabber's Device list.");
+    CBlockView* pGrabber = b.Block(CLSID_FrameGrabber, "camera", POINT{60, 100},
+                                   {{kDevice, CParamValue(0)},
+                                    {kType, CParamValue(0)},
+                                    {kWidth, CParamValue(320)},
+                                    {kHeight, CParamValue(240)},
+                                    {kFps, CParamValue(25.0)}});
+    CBlockView* pDisplay = b.Block(CLSID_RectRegionDisplay, "picture", POINT{240, 100});
+    b.Link(pGrabber, 0, pDisplay, 0);
+}
+
+}  // namespace ztr::examples
