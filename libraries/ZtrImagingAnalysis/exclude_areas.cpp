@@ -20,7 +20,7 @@ CExcludeAreas::CExcludeAreas() {
 }
 
 CExcludeAreas::~CExcludeAreas() {
-    if (m_dialog != nullptr)
+    if (m_dialog.IsOpen())
         CloseCustomDlg();
     if (m_roi != nullptr)
         iplDeleteROI(m_roi);
@@ -234,11 +234,7 @@ std::string CExcludeAreas::Label() {
 STDMETHODIMP CExcludeAreas::SavePrivateData(void* pData) {
     if (pData == nullptr)
         return E_FAIL;
-    {
-        std::lock_guard<std::mutex> guard(m_dialogLock);
-        if (m_dialog != nullptr)
-            m_dialog->SavePosition();
-    }
+    m_dialog.WithDialog([](CExcludeAreasDlg& dialog) { dialog.SavePosition(); });
     const Record r = Snapshot();
     std::memcpy(pData, &r, sizeof r);
     return S_OK;
@@ -258,40 +254,17 @@ HRESULT CExcludeAreas::OnLoadPrivateData(void* pData) {
 }
 
 STDMETHODIMP CExcludeAreas::OpenCustomDlg(HWND* pWnd) {
-    if (pWnd == nullptr)
-        return E_FAIL;
-    *pWnd = nullptr;
-    std::lock_guard<std::mutex> guard(m_dialogLock);
-    if (m_dialog == nullptr) {
-        m_dialog = CExcludeAreasDlg::Open(this);
-        if (m_dialog == nullptr)
-            return E_FAIL;
-    }
-    *pWnd = m_dialog->Hwnd();
-    return S_OK;
+    return m_dialog.Open(this, pWnd);
 }
 
 STDMETHODIMP CExcludeAreas::CloseCustomDlg() {
-    CExcludeAreasDlg* dialog = nullptr;
-    {
-        std::lock_guard<std::mutex> guard(m_dialogLock);
-        dialog = m_dialog;
-        m_dialog = nullptr;
-    }
-    if (dialog != nullptr)
-        dialog->Close();
-    return S_OK;
+    return m_dialog.Close();
 }
 
 void CExcludeAreas::DialogClosed(CExcludeAreasDlg* dialog) {
-    std::lock_guard<std::mutex> guard(m_dialogLock);
-    if (m_dialog == dialog)
-        m_dialog = nullptr;
+    m_dialog.Closed(dialog);
 }
 
 void CExcludeAreas::RefreshDialog() {
-    // Under the dialog lock: the window cannot finish going while the request is queued.
-    std::lock_guard<std::mutex> guard(m_dialogLock);
-    if (m_dialog != nullptr)
-        m_dialog->RefreshLater();
+    m_dialog.WithDialog([](CExcludeAreasDlg& dialog) { dialog.RefreshLater(); });
 }

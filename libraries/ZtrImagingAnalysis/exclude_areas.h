@@ -3,6 +3,8 @@
 // an area or replaces the selected one; the dialog lists, selects and removes them.
 #pragma once
 
+#include "custom_dialog_slot.h"
+
 #include <cstdint>
 #include <mutex>
 
@@ -104,7 +106,5 @@ private:
     int m_fillValue = 0;
     DWORD m_lastStamp = 0;
     IplROI* m_roi = nullptr;
-    // Guards m_dialog: the GUI thread makes and ends the dialog, Execute asks it to refill.
-    std::mutex m_dialogLock;
-    CExcludeAreasDlg* m_dialog = nullptr;
+    CCustomDialogSlot<CExcludeAreasDlg> m_dialog;
 };

@@ -344,45 +344,21 @@ HRESULT CExtractMultColors::OnLoadPrivateData(void* pData) {
 }
 
 STDMETHODIMP CExtractMultColors::OpenCustomDlg(HWND* pWnd) {
-    if (pWnd == nullptr)
-        return E_FAIL;
-    *pWnd = nullptr;
-    std::lock_guard<std::mutex> guard(m_dialogLock);
-    if (m_dialog == nullptr) {
-        m_dialog = CMultColorDlg::Open(this);
-        if (m_dialog == nullptr)
-            return E_FAIL;
-    }
-    *pWnd = m_dialog->Hwnd();
-    return S_OK;
+    return m_dialog.Open(this, pWnd);
 }
 
 STDMETHODIMP CExtractMultColors::CloseCustomDlg() {
-    CMultColorDlg* dialog = nullptr;
-    {
-        std::lock_guard<std::mutex> guard(m_dialogLock);
-        dialog = m_dialog;
-        m_dialog = nullptr;
-    }
-    if (dialog != nullptr)
-        dialog->Close();
-    return S_OK;
+    return m_dialog.Close();
 }
 
 void CExtractMultColors::DialogClosed(CMultColorDlg* dialog) {
-    std::lock_guard<std::mutex> guard(m_dialogLock);
-    if (m_dialog == dialog)
-        m_dialog = nullptr;
+    m_dialog.Closed(dialog);
 }
 
 void CExtractMultColors::DialogShowsBlob() {
-    std::lock_guard<std::mutex> guard(m_dialogLock);
-    if (m_dialog != nullptr)
-        m_dialog->ShowSelectedLater();
+    m_dialog.WithDialog([](CMultColorDlg& dialog) { dialog.ShowSelectedLater(); });
 }
 
 void CExtractMultColors::DialogRunning(bool running) {
-    std::lock_guard<std::mutex> guard(m_dialogLock);
-    if (m_dialog != nullptr)
-        m_dialog->SetRunningLater(running);
+    m_dialog.WithDialog([running](CMultColorDlg& dialog) { dialog.SetRunningLater(running); });
 }

@@ -3,6 +3,8 @@
 // gravity, pixel count and bounding rectangle. The blobs are edited in the block's dialog.
 #pragma once
 
+#include "custom_dialog_slot.h"
+
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -129,6 +131,5 @@ private:
     std::atomic<bool> m_running{false};
     mutable std::mutex m_recordLock;
     Record m_record{};
-    std::mutex m_dialogLock;
-    CMultColorDlg* m_dialog = nullptr;
+    CCustomDialogSlot<CMultColorDlg> m_dialog;
 };
