@@ -189,6 +189,35 @@ int CMultiCast::GetNumGroups() {
     return static_cast<int>(m_groups.size());
 }
 
+HRESULT CMultiCast::GetGroupName(int index, std::string* name) {
+    std::lock_guard guard(m_lock);
+    if (index < 0 || static_cast<std::size_t>(index) >= m_groups.size()) {
+        return E_FAIL;
+    }
+    *name = m_groups[static_cast<std::size_t>(index)]->name;
+    return S_OK;
+}
+
+HRESULT CMultiCast::IsInitDataReady(const std::string& group, bool* ready) {
+    std::lock_guard guard(m_lock);
+    Group* g = Find(group);
+    if (g == nullptr) {
+        return E_FAIL;
+    }
+    *ready = g->initDataReady;
+    return S_OK;
+}
+
+HRESULT CMultiCast::IsDataReady(const std::string& group, bool* ready) {
+    std::lock_guard guard(m_lock);
+    Group* g = Find(group);
+    if (g == nullptr) {
+        return E_FAIL;
+    }
+    *ready = g->dataReady;
+    return S_OK;
+}
+
 void CMultiCast::Shutdown() {
     std::lock_guard guard(m_lock);
     m_shutdown = true;

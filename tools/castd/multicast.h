@@ -44,6 +44,10 @@ public:
     HRESULT GetNumWriters(const std::string& group, int* count);
     HRESULT GetNumReaders(const std::string& group, int* count);
     int GetNumGroups();
+    // The name of the group at `index` in creation order; E_FAIL outside the groups.
+    HRESULT GetGroupName(int index, std::string* name);
+    HRESULT IsInitDataReady(const std::string& group, bool* ready);
+    HRESULT IsDataReady(const std::string& group, bool* ready);
 
     // Ends every wait (the daemon is stopping).
     void Shutdown();
