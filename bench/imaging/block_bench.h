@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "image_host.h"
+#include "paired_bench.h"
 #include "platform/ipl.h"
 
 namespace imagingbench {
@@ -31,13 +32,10 @@ struct BenchBlock {
     imagingtest::BlockUnderTest host;
 };
 
-// The same memory as OpenCV sees it (interleaved images of 8, 16, 32 bits).
-cv::Mat MatOf(IplImage* image);
+using pairedbench::MatOf;
+using pairedbench::RunPair;
+
 // An image of the format for OpenCV's side, filled with noise.
 cv::Mat NoiseMat(const ZTR_IMAGE_INIT_DATA& format);
-
-// Times `block` and `opencv` in turn once an iteration and reports both and their ratio.
-void RunPair(benchmark::State& state, const std::function<void()>& block,
-             const std::function<void()>& opencv);
 
 }  // namespace imagingbench

@@ -12,19 +12,17 @@
 #include <functional>
 
 #include "extras_pins.h"
+#include "paired_bench.h"
 
 namespace extrasbench {
 
 inline constexpr int kWidth = 640;
 inline constexpr int kHeight = 480;
 
-// The same memory as OpenCV sees it (one-channel or interleaved images of 8, 16, 32 bits).
-cv::Mat MatOf(IplImage* image);
+using pairedbench::MatOf;
+using pairedbench::RunPair;
+
 // Every element of the image random.
 void FillNoise(IplImage* image);
-
-// Times `block` and `opencv` in turn once an iteration and reports both and their ratio.
-void RunPair(benchmark::State& state, const std::function<void()>& block,
-             const std::function<void()>& opencv);
 
 }  // namespace extrasbench
