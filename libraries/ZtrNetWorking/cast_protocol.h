@@ -38,6 +38,10 @@ enum class Op : BYTE {
     GetNumWriters = 11,
     GetNumReaders = 12,
     GetNumGroups = 13,
+    // What the daemon's status window reads of another machine's groups.
+    GetGroupName = 14,
+    IsInitDataReady = 15,
+    IsDataReady = 16,
 };
 
 // Builds a frame body.

@@ -312,6 +312,25 @@ void CCastServer::Serve(std::shared_ptr<Client> client) {
                 hr = S_OK;
                 results.I32(m_component.GetNumGroups());
                 break;
+            case Op::GetGroupName: {
+                const LONG index = in.I32();
+                std::string name;
+                if (in.ok() && (hr = m_component.GetGroupName(index, &name)) == S_OK) {
+                    results.Text(name);
+                }
+                break;
+            }
+            case Op::IsInitDataReady:
+            case Op::IsDataReady: {
+                const std::string group = in.Text();
+                bool ready = false;
+                if (in.ok()) {
+                    hr = op == Op::IsInitDataReady ? m_component.IsInitDataReady(group, &ready)
+                                                   : m_component.IsDataReady(group, &ready);
+                    results.U8(ready ? 1 : 0);
+                }
+                break;
+            }
             default:
                 break;
         }

@@ -59,16 +59,16 @@ CStatusPanel::CStatusPanel(CMultiCast* local, QWidget* parent)
     connect(m_groups, &QListWidget::currentTextChanged, this, &CStatusPanel::ShowSelectedGroup);
 }
 
-// The daemon serves its groups over its own protocol, which gives no group names to a peer, so
-// the panel reaches only the component of this host.
-CMultiCast* CStatusPanel::ComponentOn(const QString& machine) const {
+// This host's names reach this daemon's own component; any other ("name" or "name:port") the
+// daemon there, over its protocol.
+std::unique_ptr<IGroupStatus> CStatusPanel::ComponentOn(const QString& machine) const {
     const QString name = machine.trimmed();
     if (name.isEmpty() || name == QStringLiteral("None") ||
         name.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 ||
         name == QStringLiteral("127.0.0.1")) {
-        return m_local;
+        return LocalGroupStatus(*m_local);
     }
-    return nullptr;
+    return RemoteGroupStatus(name.toStdString());
 }
 
 void CStatusPanel::LoadData() {

@@ -1,10 +1,15 @@
 // The status panel of the daemon's window: the groups of a machine's multicast component with
 // their numbers of writers and readers and their ready flags, read when the user asks ("Load
 // Data") and when a group is selected. It runs on the GUI thread and reads the groups through the
-// component's own calls, which take the groups' lock; the server's threads never touch it.
+// component's own calls, which take the groups' lock, or asks another machine's daemon over the
+// daemon's protocol; the server's threads never touch it.
 #pragma once
 
 #include <QtWidgets/QWidget>
+
+#include <memory>
+
+#include "group_status.h"
 
 class QLineEdit;
 class QListWidget;
@@ -31,11 +36,11 @@ private slots:
     void ShowSelectedGroup();
 
 private:
-    CMultiCast* ComponentOn(const QString& machine) const;
+    std::unique_ptr<IGroupStatus> ComponentOn(const QString& machine) const;
 
     CMultiCast* m_local;
     // The component the last "Load Data" found; kept until the next one.
-    CMultiCast* m_status = nullptr;
+    std::unique_ptr<IGroupStatus> m_status;
     QListWidget* m_groups;
     QLineEdit* m_writers;
     QLineEdit* m_readers;

@@ -209,11 +209,35 @@ TEST_F(CastWindow, LoadDataFollowsTheGroupsAsClientsComeAndGo) {
     EXPECT_EQ(Listed(), QStringList{ztr::cast::CStatusPanel::NoGroupsText()});
 }
 
-TEST_F(CastWindow, AnotherMachineIsNotFound) {
-    Client writer(m_server->Port());
-    writer.ConnectWriter("frames");
+// Another machine's daemon (here a second one, reached by address and port) is asked over the
+// daemon's protocol; one that cannot be reached is not found.
+TEST_F(CastWindow, AnotherMachinesGroupsAreAskedOfItsDaemon) {
+    ztr::cast::ServerSettings settings;
+    settings.port = 0;
+    ztr::cast::CCastServer other(settings);
+    std::string error;
+    ASSERT_TRUE(other.Start(&error)) << error;
+    Client localWriter(m_server->Port());
+    localWriter.ConnectWriter("frames");
+    Client writer(other.Port());
+    Client reader(other.Port());
+    writer.ConnectWriter("remote frames");
+    writer.SetGroupInitData("remote frames");
+    reader.ConnectReader("remote frames");
     m_frame->show();
-    Find<QLineEdit>("machineNameEdit")->setText(QStringLiteral("elsewhere"));
+
+    const QString otherMachine = QStringLiteral("127.0.0.1:%1").arg(other.Port());
+    Find<QLineEdit>("machineNameEdit")->setText(otherMachine);
+    LoadData();
+    EXPECT_EQ(Listed(), QStringList{"remote frames"});
+    Select(QStringLiteral("remote frames"));
+    EXPECT_EQ(Field("writersField"), QStringLiteral("1"));
+    EXPECT_EQ(Field("readersField"), QStringLiteral("1"));
+    EXPECT_EQ(Field("initDataReadyField"), QStringLiteral("Yes"));
+    EXPECT_EQ(Field("dataReadyField"), QStringLiteral("No"));
+
+    // Nobody listens on port 1.
+    Find<QLineEdit>("machineNameEdit")->setText(QStringLiteral("127.0.0.1:1"));
     LoadData();
     EXPECT_TRUE(Listed().isEmpty());
     auto* box = m_frame->findChild<QMessageBox*>(QStringLiteral("componentNotFoundBox"));
@@ -224,6 +248,7 @@ TEST_F(CastWindow, AnotherMachineIsNotFound) {
     Find<QLineEdit>("machineNameEdit")->setText(QStringLiteral("localhost"));
     LoadData();
     EXPECT_EQ(Listed(), QStringList{"frames"});
+    other.Stop();
 }
 
 TEST_F(CastWindow, MenusOpenAboutToggleTheStatusBarAndExit) {
