@@ -1,8 +1,8 @@
 // "XvsTime": a scalar plotted against time like a chart recorder, sampled by a timer of the
 // engine's timer service every SampleTime milliseconds over the last TimeWindow milliseconds.
-#include "graph_block.h"
 #include "graph_clsids.h"
 #include "graph_windows.h"
+#include "timed_graph_block.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ constexpr GraphParamIds kIds =
 // Beyond this many samples in the time window the sample time is raised.
 constexpr int kMostSamples = 1000000;
 
-class CXvsTimeGraph : public CZtrDeclaredBlock<CXvsTimeGraph, CGraphBlock> {
+class CXvsTimeGraph : public CZtrDeclaredBlock<CXvsTimeGraph, CTimedGraphBlock> {
 public:
     static constexpr auto Declare() {
         using P = ZtrParamDecl<CXvsTimeGraph>;
@@ -123,22 +123,6 @@ public:
         return S_OK;
     }
 
-    STDMETHOD(Start)() override {
-        m_wnd.SetPaused(false);
-        m_wnd.Start();
-        return S_OK;
-    }
-
-    STDMETHOD(Stop)() override {
-        m_wnd.Stop();
-        return S_OK;
-    }
-
-    STDMETHOD(Done)() override {
-        CloseWindow();
-        return S_OK;
-    }
-
     STDMETHOD(Execute)(DWORD, DWORD) override {
         CZtrInputLock in(this);
         auto* scalar = in.Lock<IDTScalar>(0);
@@ -159,6 +143,7 @@ public:
 
 protected:
     CGraphWnd& Wnd() override { return m_wnd; }
+    CTimedGraphWnd& TimedWnd() override { return m_wnd; }
     CZtrCriticalSection& GraphLock() override { return ParamLock(); }
     double WrapAround() override { return m_wrapAround; }
     void SetSamplingPaused(bool paused) override { m_wnd.SetPaused(paused); }

@@ -1,8 +1,8 @@
 // "XvsY" of Kelvora: the path of a point whose coordinates are two scalars, sampled by a timer of
 // the engine's timer service every SampleTime milliseconds over the last PlotTime milliseconds.
-#include "graph_block.h"
 #include "graph_clsids.h"
 #include "graph_windows.h"
+#include "timed_graph_block.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ constexpr GraphParamIds kIds =
 // Beyond this many samples in the plot time the sample time is raised.
 constexpr int kMostSamples = 1000000;
 
-class CXvsYGraph : public CZtrDeclaredBlock<CXvsYGraph, CGraphBlock> {
+class CXvsYGraph : public CZtrDeclaredBlock<CXvsYGraph, CTimedGraphBlock> {
 public:
     static constexpr auto Declare() {
         using P = ZtrParamDecl<CXvsYGraph>;
@@ -100,22 +100,6 @@ public:
         return S_OK;
     }
 
-    STDMETHOD(Start)() override {
-        m_wnd.SetPaused(false);
-        m_wnd.Start();
-        return S_OK;
-    }
-
-    STDMETHOD(Stop)() override {
-        m_wnd.Stop();
-        return S_OK;
-    }
-
-    STDMETHOD(Done)() override {
-        CloseWindow();
-        return S_OK;
-    }
-
     STDMETHOD(Execute)(DWORD, DWORD) override {
         CZtrInputLock inX(this);
         CZtrInputLock inY(this);
@@ -135,6 +119,7 @@ public:
 
 protected:
     CGraphWnd& Wnd() override { return m_wnd; }
+    CTimedGraphWnd& TimedWnd() override { return m_wnd; }
     CZtrCriticalSection& GraphLock() override { return ParamLock(); }
     void SetSamplingPaused(bool paused) override { m_wnd.SetPaused(paused); }
 
