@@ -9,6 +9,9 @@ namespace {
 
 std::atomic<LONGLONG> g_llPerformanceFrequency{0};
 
+// What QueryPerformanceFrequency gives on this platform.
+constexpr LONGLONG kPlatformCounterFrequency = 10000000LL;
+
 }  // namespace
 
 BOOL InitPerformanceCounter() {
@@ -43,6 +46,11 @@ DWORD GetSystemTimeStamp() {
     }
     LARGE_INTEGER count{};
     QueryPerformanceCounter(&count);
+    // Every pass reads this clock: at the platform's own counter rate the division is by a
+    // constant, which the compiler makes a multiplication, instead of three 64-bit divisions.
+    if (frequency == kPlatformCounterFrequency) {
+        return static_cast<DWORD>(count.QuadPart / (kPlatformCounterFrequency / 1000));
+    }
     // Split so that the product cannot overflow however long the machine has been up.
     const LONGLONG seconds = count.QuadPart / frequency;
     const LONGLONG rest = count.QuadPart % frequency;
