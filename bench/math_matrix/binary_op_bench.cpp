@@ -1,8 +1,8 @@
 // One pass of the matrix BinaryOp block (locks, validity, the operation over the entries) on two
 // real n x n matrices, against the same operation done directly on the same memory: Eigen's sum and
-// product, and for the product also a plain loop summing each entry from k = 0 up (what the block
-// did before it handed its product to Eigen). The counter ns_per_entry is the time per output
-// entry.
+// product, compiled for this processor while the block chooses its product's version at run time,
+// and for the product also a plain loop summing each entry from k = 0 up (what the block did
+// before it multiplied in tiles). The counter ns_per_entry is the time per output entry.
 #include <benchmark/benchmark.h>
 
 #include <Eigen/Core>

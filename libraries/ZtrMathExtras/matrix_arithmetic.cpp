@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "element_arithmetic.h"
+#include "matrix_product_versions.h"
 
 ZTR_DECLARED_COMPONENT(MathMatrixBinaryOp, CMatrixBinaryOp);
 ZTR_DECLARED_COMPONENT(MathMatrixUnaryOp, CMatrixUnaryOp);
@@ -32,8 +33,6 @@ void ForEachInt(const int* a, const int* b, int* out, int n, Op op) {
         out[i] = op(a[i], b[i]);
     }
 }
-
-using RowMajorDoubles = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
 
 }  // namespace
 
@@ -92,10 +91,7 @@ bool BinaryElements(int operation, const int* a, const int* b, int* out, int n) 
 
 void MatrixProduct(const double* a, const double* b, double* out, int rows, int inner,
                    int columns) {
-    const Eigen::Map<const RowMajorDoubles> A(a, rows, inner);
-    const Eigen::Map<const RowMajorDoubles> B(b, inner, columns);
-    Eigen::Map<RowMajorDoubles> Out(out, rows, columns);
-    Out.noalias() = A * B;
+    FastestMatrixProduct().multiply(a, b, out, rows, inner, columns);
 }
 
 void MatrixProduct(const int* a, const int* b, int* out, int rows, int inner, int columns) {
