@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "graph_plot.h"
 #include "number_text.h"
@@ -112,6 +113,9 @@ void CGraphPlot::PaintXAxis(QPainter* dc, bool labelsAllowed, bool gridWanted) {
     int row = p.bottom + 4;
     if (labels || gridWanted) {
         const double range = m_dXMax - m_dXMin;
+        // Ticks closer than their labels are wide keep their grid lines but not every label: a
+        // label that would run into the one before it is left out.
+        int labelsEnd = std::numeric_limits<int>::min();
         ForEachTick(m_dXMin, m_dXMax, m_settings.X.spacing, [&](double v) {
             int offset = 0;
             if (!AxisOffset(v, m_dXMin, range, width, &offset)) {
@@ -120,9 +124,13 @@ void CGraphPlot::PaintXAxis(QPainter* dc, bool labelsAllowed, bool gridWanted) {
             const int x = p.left + offset;
             if (labels) {
                 const QString text = QString::fromLatin1(GText(v).c_str());
-                dc->setPen(ColorOf(m_settings.LabelColor));
-                dc->drawText(x - metrics.horizontalAdvance(text) / 2,
-                             p.bottom + 4 + metrics.ascent(), text);
+                const int textWidth = metrics.horizontalAdvance(text);
+                const int left = x - textWidth / 2;
+                if (left > labelsEnd) {
+                    dc->setPen(ColorOf(m_settings.LabelColor));
+                    dc->drawText(left, p.bottom + 4 + metrics.ascent(), text);
+                    labelsEnd = left + textWidth + metrics.horizontalAdvance(QLatin1Char(' '));
+                }
             }
             if (gridWanted && x - p.left > 1 && p.right - x > 1) {
                 dc->setPen(v == 0.0 ? m_penFrame : m_penGrid);

@@ -56,6 +56,36 @@ TEST_F(PlotLayout, RulersAndLabelsMakeRoomAndAreDrawnInTheBands) {
     EXPECT_EQ(image.pixel(p.left + 10, p.top + 10), Rgb(s.BgndColor));
 }
 
+TEST_F(PlotLayout, TickLabelsCloserThanTheirWidthAreThinnedOutAndNeverOverlap) {
+    // 51 ticks on a plot 340 pixels wide: a label such as "-100" is wider than a tick's step.
+    CGraphSettings s = PlainSettings();
+    s.XRuler = TRUE;
+    s.X = CGraphAxis{-100.0, 100.0, 4.0};
+    ASSERT_TRUE(plot.SetSettings(s));
+    const RECT p = plot.GetPlotRect();
+    const QImage image = Painted(plot);
+    graphtest::SaveShot(image, "graph_plot_dense_ticks");
+    // The columns of the label row that hold text, gathered into runs of touching columns.
+    const QRgb band = Rgb(s.RulerColor);
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < image.width(); ++x) {
+        bool text = false;
+        for (int y = p.bottom + 2; y < image.height() && !text; ++y)
+            text = image.pixel(x, y) != band;
+        if (!text)
+            continue;
+        if (!runs.empty() && runs.back().second == x - 1)
+            runs.back().second = x;
+        else
+            runs.emplace_back(x, x);
+    }
+    // Several labels stand apart, none running into the next: each run is one label at most
+    // (four characters of a small font), with room between them.
+    EXPECT_GE(runs.size(), 5u);
+    for (const auto& [first, last] : runs)
+        EXPECT_LT(last - first, 40) << first;
+}
+
 struct TickCase {
     double start;
     double length;
