@@ -8,11 +8,16 @@
 namespace ztr::dsound {
 
 bool CaptureParts::Open(const std::string& device, const WaveFormatRecord& format, DWORD samples,
-                        std::size_t parts, HANDLE wake, std::string* error) {
+                        std::size_t parts, HANDLE wake,
+                        std::function<void(const std::string&)> stopped, std::string* error) {
     ztr::audio::OpenParams params;
     params.direction = ztr::audio::Direction::Capture;
     params.format = {format.nChannels, format.nSamplesPerSec, format.wBitsPerSample};
     params.periodFrames = samples;
+    params.onFailure = [this, device, stopped = std::move(stopped)] {
+        if (stopped)
+            stopped(ztr::audio::StoppedDeviceMessage(device, m_ring->Error()));
+    };
     m_wake = wake;
     m_ring = ztr::audio::PartRingDevice::Open(
         device, params, std::max<std::size_t>(parts, 2),

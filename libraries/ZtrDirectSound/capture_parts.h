@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,9 +20,11 @@ namespace ztr::dsound {
 class CaptureParts {
 public:
     // `parts` below 2 records into 2: the ring needs one part to read while the next records.
-    // False, with *error set, when the device cannot record that format.
+    // False, with *error set, when the device cannot record that format. `stopped` gets the
+    // user's message, on the device's thread, if the device stops by itself.
     bool Open(const std::string& device, const WaveFormatRecord& format, DWORD samples,
-              std::size_t parts, HANDLE wake, std::string* error);
+              std::size_t parts, HANDLE wake, std::function<void(const std::string&)> stopped,
+              std::string* error);
     bool IsOpen() const { return m_ring != nullptr; }
     // Recording starts again at part 0 with nothing to read.
     bool Start();

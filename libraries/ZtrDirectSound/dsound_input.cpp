@@ -122,8 +122,10 @@ public:
         const ztr::dsound::Device* device = m_devices.Selected();
         std::string why;
         if (device == nullptr ||
-            !m_capture.Open(device->name, m_format, samples, static_cast<std::size_t>(m_numBuffers),
-                            m_externalClock ? nullptr : m_wake, &why)) {
+            !m_capture.Open(
+                device->name, m_format, samples, static_cast<std::size_t>(m_numBuffers),
+                m_externalClock ? nullptr : m_wake,
+                [this](const std::string& message) { PrintError("%s", message.c_str()); }, &why)) {
             PrintError("%sFailed to create the IDirectSoundCapture object\n", kInit);
             return E_FAIL;
         }

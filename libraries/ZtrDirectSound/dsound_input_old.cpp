@@ -82,8 +82,10 @@ public:
         const ztr::dsound::Device* device = m_devices.Selected();
         std::string why;
         if (device == nullptr || samples == 0 ||
-            !m_capture.Open(device->name, m_format, samples,
-                            static_cast<std::size_t>(m_values[kNumBuffers]), m_wake, &why)) {
+            !m_capture.Open(
+                device->name, m_format, samples, static_cast<std::size_t>(m_values[kNumBuffers]),
+                m_wake, [this](const std::string& message) { PrintError("%s", message.c_str()); },
+                &why)) {
             PrintSevereError(
                 "CDSoundInputOld::Start -- Failed to create the IDirectSoundCapture object\n");
             return E_FAIL;

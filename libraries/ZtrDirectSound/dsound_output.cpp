@@ -323,6 +323,9 @@ private:
         params.direction = ztr::audio::Direction::Playback;
         params.format = format;
         params.periodFrames = static_cast<unsigned>(samples);
+        params.onFailure = [this, name = device->name] {
+            PrintError("%s", ztr::audio::StoppedDeviceMessage(name, m_device->Error()).c_str());
+        };
         ztr::dsound::LoopingPlayBuffer* buffer = m_buffer.get();
         std::string why;
         m_device = ztr::audio::OpenDevice(

@@ -54,6 +54,21 @@ inline ztr::audio::OpenParams DeviceOpenParams(ztr::audio::Direction direction,
     return params;
 }
 
+// The open parameters of a server's device: the device's failure, on its own thread, goes to
+// the client it had then (the device stops before a client is let go of).
+template <class Slot>
+ztr::audio::OpenParams ServedOpenParams(ztr::audio::Direction direction, Slot* slot, int index,
+                                        const WaveFormatRecord& format, DWORD samplesPerBuffer) {
+    ztr::audio::OpenParams params = DeviceOpenParams(direction, format, samplesPerBuffer);
+    params.onFailure = [slot, index] {
+        if (slot->client != nullptr && slot->device != nullptr) {
+            slot->client->ZtrDeviceLost(
+                index, ztr::audio::StoppedDeviceMessage(slot->name, slot->device->Error()));
+        }
+    };
+    return params;
+}
+
 // Whether a per-device flag of a client is set; false outside the table.
 inline bool DeviceFlag(const std::vector<std::atomic<bool>>& flags, int device) {
     return device >= 0 && device < static_cast<int>(flags.size()) && flags[device].load();

@@ -250,8 +250,12 @@ private:
     }
 
     bool OpenDevice() {
-        m_device = m_devices.Open(m_deviceIndex, m_format, m_initData.dwMaxNumSamples,
-                                  kInputBuffers, [this](std::size_t b) { OnBufferDone(b); });
+        m_device = m_devices.Open(
+            m_deviceIndex, m_format, m_initData.dwMaxNumSamples, kInputBuffers,
+            [this](std::size_t b) { OnBufferDone(b); },
+            [this] {
+                PrintError("%s", m_devices.StoppedMessage(m_deviceIndex, *m_device).c_str());
+            });
         return m_device != nullptr;
     }
 

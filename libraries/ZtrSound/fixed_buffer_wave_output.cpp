@@ -190,8 +190,12 @@ public:
 
 private:
     bool OpenDevice() {
-        m_device = m_devices.Open(m_deviceIndex, m_format, m_input.dwMaxNumSamples, kOutputBuffers,
-                                  [this](std::size_t b) { OnBufferDone(b); });
+        m_device = m_devices.Open(
+            m_deviceIndex, m_format, m_input.dwMaxNumSamples, kOutputBuffers,
+            [this](std::size_t b) { OnBufferDone(b); },
+            [this] {
+                PrintError("%s", m_devices.StoppedMessage(m_deviceIndex, *m_device).c_str());
+            });
         if (m_device == nullptr) {
             PrintError("CVirtualDeviceOutput::Init -- Failed to open wave device\n");
             return false;

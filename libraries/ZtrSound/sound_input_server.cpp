@@ -96,6 +96,8 @@ bool CSoundInputServer::IsStartedOn(int device) const {
 
 void CSoundInputServer::ZtrDataCallback(int /*device*/, IDTSoundBuffer* /*buffer*/) {}
 
+void CSoundInputServer::ZtrDeviceLost(int /*device*/, const std::string& /*text*/) {}
+
 int CSoundInputServer::Open(int device, const WaveFormatRecord& format, DWORD samplesPerBuffer) {
     InputDevice* d = DeviceAt(device);
     if (d == nullptr) {
@@ -109,7 +111,8 @@ int CSoundInputServer::Open(int device, const WaveFormatRecord& format, DWORD sa
     d->initData = {format.nChannels, samplesPerBuffer, format.nSamplesPerSec};
     d->device = ztr::audio::OpenDevice(
         d->name,
-        ztr::sound::DeviceOpenParams(ztr::audio::Direction::Capture, format, samplesPerBuffer),
+        ztr::sound::ServedOpenParams(ztr::audio::Direction::Capture, d, device, format,
+                                     samplesPerBuffer),
         [d](std::uint8_t* data, std::size_t) { d->Captured(data); }, nullptr);
     if (d->device == nullptr) {
         return kOpenFailed;

@@ -33,6 +33,9 @@ public:
     // On the device's clients thread, with each captured buffer; the client copies what it needs
     // before it returns.
     virtual void ZtrDataCallback(int device, IDTSoundBuffer* buffer);
+    // On the device's thread, once, when the device stopped by itself: no buffer follows. `text`
+    // is the message for the user, ending in a line break.
+    virtual void ZtrDeviceLost(int device, const std::string& text);
 
     bool IsStartedOn(int device) const;
 

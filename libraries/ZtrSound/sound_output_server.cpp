@@ -93,6 +93,8 @@ bool CSoundOutputServer::ZtrBufferCallback(int /*device*/, IDTSoundBuffer* /*buf
     return false;
 }
 
+void CSoundOutputServer::ZtrDeviceLost(int /*device*/, const std::string& /*text*/) {}
+
 int CSoundOutputServer::Open(int device, const WaveFormatRecord& format, DWORD samplesPerBuffer) {
     OutputDevice* d = DeviceAt(device);
     if (d == nullptr) {
@@ -111,7 +113,8 @@ int CSoundOutputServer::Open(int device, const WaveFormatRecord& format, DWORD s
     d->silence->SetInterval(0, samplesPerBuffer, 0.0f);
     d->device = ztr::audio::OpenDevice(
         d->name,
-        ztr::sound::DeviceOpenParams(ztr::audio::Direction::Playback, format, samplesPerBuffer),
+        ztr::sound::ServedOpenParams(ztr::audio::Direction::Playback, d, device, format,
+                                     samplesPerBuffer),
         [d, device](std::uint8_t* data, std::size_t) { d->FillPeriod(device, data); }, nullptr);
     if (d->device == nullptr) {
         ztr::sound::ReleaseSoundBuffer(d->silence);

@@ -46,6 +46,9 @@ public:
     // On the device thread, under the device's queue lock: true when the client filled `buffer`
     // (device format, one device buffer). The client takes only its own lock here.
     virtual bool ZtrBufferCallback(int device, IDTSoundBuffer* buffer);
+    // On the device thread, once, when the device stopped by itself: it asks for no buffer any
+    // more. `text` is the message for the user, ending in a line break.
+    virtual void ZtrDeviceLost(int device, const std::string& text);
 
     // Whether this client started `device` (read by the device thread).
     bool IsStartedOn(int device) const;

@@ -47,16 +47,24 @@ void VirtualDevices::FillCombo(CZtrBlock& block, int paramID) const {
 
 std::unique_ptr<ztr::audio::BufferRingDevice> VirtualDevices::Open(
     int device, const WaveFormatRecord& format, DWORD samples, std::size_t buffers,
-    ztr::audio::BufferRingDevice::DoneCallback done) const {
+    ztr::audio::BufferRingDevice::DoneCallback done, std::function<void()> stopped) const {
     WaveDeviceCaps caps;
     if (Caps(device, &caps) != MMSYSERR_NOERROR) {
         return nullptr;
     }
     const auto direction =
         m_capture ? ztr::audio::Direction::Capture : ztr::audio::Direction::Playback;
-    return ztr::audio::BufferRingDevice::Open(caps.productName,
-                                              DeviceOpenParams(direction, format, samples), buffers,
-                                              std::move(done), nullptr);
+    ztr::audio::OpenParams params = DeviceOpenParams(direction, format, samples);
+    params.onFailure = std::move(stopped);
+    return ztr::audio::BufferRingDevice::Open(caps.productName, params, buffers, std::move(done),
+                                              nullptr);
+}
+
+std::string VirtualDevices::StoppedMessage(int device,
+                                           const ztr::audio::BufferRingDevice& ring) const {
+    WaveDeviceCaps caps;
+    const std::string name = Caps(device, &caps) == MMSYSERR_NOERROR ? caps.productName : "";
+    return ztr::audio::StoppedDeviceMessage(name, ring.Error());
 }
 
 HRESULT VirtualDevices::GetPrivateDataSize(int device, DWORD* size) const {

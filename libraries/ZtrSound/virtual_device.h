@@ -4,6 +4,7 @@
 // name: 24 + n bytes).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,10 +37,13 @@ public:
     MMRESULT Caps(int device, WaveDeviceCaps* caps) const;
     // The "Device" combo: one item per device, "**ERROR**" for one whose capabilities fail.
     void FillCombo(CZtrBlock& block, int paramID) const;
-    // The device opened for 16-bit PCM of `format`, one buffer of `samples` frames per period.
+    // The device opened for 16-bit PCM of `format`, one buffer of `samples` frames per period;
+    // `stopped` runs on the device's thread if the device stops by itself.
     std::unique_ptr<ztr::audio::BufferRingDevice> Open(
         int device, const WaveFormatRecord& format, DWORD samples, std::size_t buffers,
-        ztr::audio::BufferRingDevice::DoneCallback done) const;
+        ztr::audio::BufferRingDevice::DoneCallback done, std::function<void()> stopped) const;
+    // The user's message for `ring`, opened on `device`, that stopped by itself.
+    std::string StoppedMessage(int device, const ztr::audio::BufferRingDevice& ring) const;
 
     HRESULT GetPrivateDataSize(int device, DWORD* size) const;
     HRESULT SavePrivateData(int device, const CLSID& clsid, void* data) const;

@@ -95,6 +95,7 @@ public:
     STDMETHOD(LoadPrivateData)(DWORD dwSize, void* pData) override;
 
     void ZtrDataCallback(int device, IDTSoundBuffer* buffer) override;
+    void ZtrDeviceLost(int device, const std::string& text) override;
 
 private:
     void ReleaseQueue();
@@ -198,6 +199,11 @@ STDMETHODIMP CWaveInputBase::Start() {
     }
     CSoundInputServer::Start(m_device);  // a device that does not start gives no output
     return S_OK;
+}
+
+// The patch keeps running without sound from this block; the user learns why it went quiet.
+void CWaveInputBase::ZtrDeviceLost(int /*device*/, const std::string& text) {
+    PrintError("%s", text.c_str());
 }
 
 void CWaveInputBase::ZtrDataCallback(int /*device*/, IDTSoundBuffer* buffer) {

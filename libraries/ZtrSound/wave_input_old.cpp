@@ -85,6 +85,11 @@ public:
         params.format = {channels, frequency, m_format.wBitsPerSample};
         params.periodFrames = m_initData.dwMaxNumSamples;
         params.ringPeriods = static_cast<unsigned>(m_numBuffers < 2 ? 2 : m_numBuffers);
+        params.onFailure = [this] {
+            PrintError("%s", ztr::audio::StoppedDeviceMessage(
+                                 CSoundInputServer::GetDeviceName(m_deviceIndex), m_device->Error())
+                                 .c_str());
+        };
         m_device = ztr::audio::OpenDevice(
             CSoundInputServer::GetDeviceName(m_deviceIndex), params,
             [this](std::uint8_t* data, std::size_t) {

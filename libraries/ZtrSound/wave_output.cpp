@@ -123,6 +123,7 @@ public:
     STDMETHOD(LoadPrivateData)(DWORD dwSize, void* pData) override;
 
     bool ZtrBufferCallback(int device, IDTSoundBuffer* buffer) override;
+    void ZtrDeviceLost(int device, const std::string& text) override;
 
 private:
     void LimitChannelParams(bool limited);
@@ -258,6 +259,11 @@ STDMETHODIMP CWaveOutput::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
 }
 
 // On the device thread: a device buffer cut from the queued inputs, once enough are queued.
+// The patch keeps running, its sound going nowhere; the user learns why it went quiet.
+void CWaveOutput::ZtrDeviceLost(int /*device*/, const std::string& text) {
+    PrintError("%s", text.c_str());
+}
+
 bool CWaveOutput::ZtrBufferCallback(int /*device*/, IDTSoundBuffer* buffer) {
     std::lock_guard<std::mutex> lock(m_queueLock);
     const DWORD in = m_input.dwMaxNumSamples;

@@ -75,4 +75,8 @@ std::unique_ptr<Device> OpenDevice(const std::string& name, const OpenParams& pa
     return nullptr;
 }
 
+std::string StoppedDeviceMessage(const std::string& name, const std::string& why) {
+    return "The sound device '" + name + "' stopped: " + why + "\n";
+}
+
 }  // namespace ztr::audio

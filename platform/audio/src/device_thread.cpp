@@ -83,6 +83,11 @@ void ThreadedDevice::Run() {
         m_periods.fetch_add(1);
         m_clock.PeriodDone();
     }
+    // The loop ended without a Stop: the device gave out, and whoever uses it must hear of it
+    // rather than wait for periods that never come.
+    if (!Stopping() && m_params.onFailure) {
+        m_params.onFailure();
+    }
 }
 
 void RaiseDeviceThreadPriority() {

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "device_items.h"
 #include "generic_host.h"
 #include "loopback_drain.h"
 #include "platform/audio/audio_device.h"
@@ -31,17 +32,9 @@ constexpr DWORD kSamples = 441;  // 10 ms at 44100 Hz
 constexpr int kLeftIndex = 4;
 constexpr int kRightIndex = 1;
 
-// The blocks' "Device" item of the loopback pair: the playback (capture) devices in the layer's
-// order.
+// The blocks' "Device" item of the loopback pair.
 int LoopbackDevice(bool capture = false) {
-    int index = 0;
-    for (const auto& device : ztr::audio::EnumerateDevices()) {
-        if (device.name == "loopback") {
-            return index;
-        }
-        index += (capture ? device.capture : device.playback) ? 1 : 0;
-    }
-    return -1;
+    return soundtest::DeviceItem("loopback", capture);
 }
 
 // Buffer b, channel c, sample i: a value no other sample of the test has, exact in 16 bits.

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -221,3 +222,33 @@ TEST(AudioBackEndSetting, ListsTheJackServerInsteadOfAlsaWhenChosen) {
 }
 
 }  // namespace
+
+TEST_F(JackDeviceTest, AServerThatGoesAwayEndsTheDeviceAndSaysSoOnce) {
+    for (Direction direction : {Direction::Capture, Direction::Playback}) {
+        SCOPED_TRACE(direction == Direction::Capture ? "capture" : "playback");
+        if (m_jackd == 0) {
+            SetUp();
+            if (IsSkipped())
+                return;
+        }
+        std::atomic<int> failures{0};
+        OpenParams params = Params(direction);
+        params.onFailure = [&failures] { failures.fetch_add(1); };
+        std::string error;
+        auto device = OpenDevice(
+            "jack:" + m_server, params, [](std::uint8_t*, std::size_t) {}, &error);
+        ASSERT_NE(device, nullptr) << error;
+        ASSERT_TRUE(device->Start()) << device->Error();
+        jack_client_close(m_probe);
+        m_probe = nullptr;
+        kill(m_jackd, SIGTERM);
+        waitpid(m_jackd, nullptr, 0);
+        m_jackd = 0;
+        for (int i = 0; i < 1000 && failures.load() == 0; ++i) {
+            std::this_thread::sleep_for(10ms);
+        }
+        device->Stop();
+        EXPECT_EQ(failures.load(), 1);
+        EXPECT_EQ(device->Error(), "the JACK server has gone away");
+    }
+}

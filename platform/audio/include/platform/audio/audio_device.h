@@ -46,6 +46,9 @@ struct OpenParams {
     unsigned periodFrames = 1024;
     // Periods the device buffers ahead (ALSA's buffer); at least 2.
     unsigned ringPeriods = 4;
+    // Called once on the device's thread when the device stops by itself (a JACK server that went
+    // away, an ALSA device unplugged), with Error() saying why; never after Stop has returned.
+    std::function<void()> onFailure;
 };
 
 struct DeviceInfo {
@@ -85,6 +88,10 @@ std::vector<DeviceInfo> EnumerateDevices();
 // back-end cannot open the device.
 std::unique_ptr<Device> OpenDevice(const std::string& name, const OpenParams& params,
                                    PeriodCallback callback, std::string* error);
+
+// What a block tells the user when the device `name` stopped by itself (`why`: its Error()),
+// ending in a line break.
+std::string StoppedDeviceMessage(const std::string& name, const std::string& why);
 
 // The bytes the playback side of loopback pair `pair` has played and its capture side has not
 // yet taken (tests look at them; the capture side takes them the same way).
