@@ -157,6 +157,7 @@ TEST_F(SerialBlocksTest, StringOutputSpacesStringsAndTheirCharacters) {
     ASSERT_EQ(host->SetInt(kInterstringDelay, 100), S_OK);
     auto* source = host->scheduler.SetInput(0, CLSID_DTString);
     ASSERT_EQ(Run(*host), S_OK);
+    const auto start = std::chrono::steady_clock::now();
     for (const char* text : {"AB", "", "CD"}) {
         gentest::SetStringValue(source, text);
         ASSERT_EQ(host->Execute(), S_OK);
@@ -164,10 +165,10 @@ TEST_F(SerialBlocksTest, StringOutputSpacesStringsAndTheirCharacters) {
     const auto got = pty.Receive(4);
     ASSERT_EQ(got.size(), 4u);
     EXPECT_EQ(std::string({got[0].byte, got[1].byte, got[2].byte, got[3].byte}), "ABCD");
-    // Lower bounds only, a few ms in the test's favour for the pty's hand-over.
-    EXPECT_GE(MsBetween(got[0], got[1]), 8);
-    EXPECT_GE(MsBetween(got[1], got[2]), 95);
-    EXPECT_GE(MsBetween(got[2], got[3]), 8);
+    // The delays add up behind the first byte: 10, then 100 more, then 10 more.
+    EXPECT_GE(MsSince(start, got[1]), 10);
+    EXPECT_GE(MsSince(start, got[2]), 110);
+    EXPECT_GE(MsSince(start, got[3]), 120);
     End(*host);
 }
 

@@ -89,6 +89,10 @@ private:
     std::string m_path;
 };
 
-inline long long MsBetween(const PtyPair::Arrival& a, const PtyPair::Arrival& b) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(b.at - a.at).count();
+// How long after `start` the byte was read. A byte read late (a loaded machine) only reads later:
+// the delays a sender must keep between its bytes add up to lower bounds from the moment the
+// first was queued, which hold however late the reader is, where the gap between two reads
+// shrinks when the reader is late for the first.
+inline long long MsSince(std::chrono::steady_clock::time_point start, const PtyPair::Arrival& a) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(a.at - start).count();
 }

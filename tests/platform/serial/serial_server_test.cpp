@@ -134,23 +134,24 @@ TEST_F(SerialServerTest, TheLargestDelayOfTheRegisteredClientsSpacesTheBytes) {
     fast.Open(handle);
     slow.Open(handle);
     EXPECT_EQ(CSerialServer::InterbyteDelay(handle), 50);
+    auto start = std::chrono::steady_clock::now();
     for (char c : std::string("abc")) {
         fast.Write(handle, static_cast<BYTE>(c));
     }
     auto got = pty.Receive(3);
     ASSERT_EQ(got.size(), 3u);
-    // The clocks of the two ends differ by the pty's hand-over: a few ms in the test's favour.
-    EXPECT_GE(MsBetween(got[0], got[1]), 45);
-    EXPECT_GE(MsBetween(got[1], got[2]), 45);
+    EXPECT_GE(MsSince(start, got[1]), 50);
+    EXPECT_GE(MsSince(start, got[2]), 100);
     slow.Close(handle);
     EXPECT_EQ(CSerialServer::InterbyteDelay(handle), 10);
+    start = std::chrono::steady_clock::now();
     for (char c : std::string("de")) {
         fast.Write(handle, static_cast<BYTE>(c));
     }
     got = pty.Receive(2);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].byte, 'd');
-    EXPECT_GE(MsBetween(got[0], got[1]), 8);
+    EXPECT_GE(MsSince(start, got[1]), 10);
     fast.Close(handle);
 }
 
