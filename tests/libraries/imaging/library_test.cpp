@@ -2,28 +2,13 @@
 // order, ztr-regsvr registers every written block of it into this test's registry under them, the
 // class factory makes nothing for a line still pending nor for the type library's two classes
 // without a record, and every block made through COM carries the library's icons.
-#include <dlfcn.h>
-#include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-
 #include <QFile>
 #include <QString>
-#include <climits>
-#include <cstdlib>
 #include <string>
 
-#include "library_exports.h"
-#include "platform/com.h"
-#include "registry_dump.h"
-#include "zontara/block.h"
-#include "zontara/contract_ids.h"
+#include "old_sdk_library.h"
 
 namespace {
-
-using oldsdktest::KeyExists;
-using oldsdktest::ReadValue;
-using tabletest::Export;
 
 struct Row {
     const char* name;
@@ -78,24 +63,11 @@ const Row kRows[] = {
 
 constexpr const char* kLibId = "{1C1BC5A2-6243-11D4-8F57-0050DAE04133}";
 
-std::string Resolved(const std::string& path) {
-    char resolved[PATH_MAX];
-    return realpath(path.c_str(), resolved) != nullptr ? resolved : path;
-}
-
-int RunRegsvr(const std::string& arguments) {
-    const std::string command = std::string(ZTR_REGSVR_PATH) + " -s " + arguments;
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 class ImagingLibrary : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
-        ASSERT_EQ(RunRegsvr(Resolved(ZTR_IMAGING_LIBRARY_PATH)), 0);
-        library = dlopen(Resolved(ZTR_IMAGING_LIBRARY_PATH).c_str(), RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(library, nullptr) << dlerror();
+        library = tabletest::RegisterAndOpen(ZTR_REGSVR_PATH, ZTR_IMAGING_LIBRARY_PATH);
     }
     static void TearDownTestSuite() {
         if (library != nullptr)
@@ -103,95 +75,30 @@ protected:
         CoUninitialize();
     }
 
-    // What the class factory of the class answers to a request for a block.
-    static HRESULT Create(const CLSID& clsid, IZontaraBlock** block) {
-        const auto getClassObject =
-            Export<HRESULT (*)(REFCLSID, REFIID, void**)>(library, "DllGetClassObject");
-        IClassFactory* factory = nullptr;
-        const HRESULT hr =
-            getClassObject(clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory));
-        if (FAILED(hr))
-            return hr;
-        const HRESULT made =
-            factory->CreateInstance(nullptr, IID_IZontaraBlock, reinterpret_cast<void**>(block));
-        factory->Release();
-        return made;
-    }
-
     static inline void* library = nullptr;
 };
 
 TEST_F(ImagingLibrary, ItsExportsAnswerTheTableInOrder) {
-    const auto count = Export<int (*)()>(library, "GetNumOfComponents");
-    const auto clsidOf = Export<const CLSID* (*)(int)>(library, "GetCLSID");
-    const auto registryName = Export<const char* (*)(int)>(library, "GetRegistryName");
-    const auto progId = Export<const char* (*)(int)>(library, "GetProgID");
-    const auto verIndProgId = Export<const char* (*)(int)>(library, "GetVerIndProgID");
-    const auto isDatatype = Export<BOOL (*)(int)>(library, "IsDatatype");
-    const auto version = Export<const char* (*)(int)>(library, "GetVer");
-    const auto libraries = Export<const char* (*)(int)>(library, "GetZtrLibrary");
-    ASSERT_EQ(count(), 36);
-    for (int i = 0; i < 36; ++i) {
-        const Row& row = kRows[i];
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(ztr::GuidToString(*clsidOf(i)), row.clsid);
-        EXPECT_EQ(std::string(registryName(i)), std::string("ZontaraBlock ") + row.name);
-        EXPECT_EQ(std::string(progId(i)), std::string(row.verIndProgId) + ".1");
-        EXPECT_EQ(std::string(verIndProgId(i)), row.verIndProgId);
-        EXPECT_EQ(isDatatype(i), FALSE);
-        EXPECT_STREQ(version(i), "2.2");
-        EXPECT_STREQ(libraries(i), row.libraries);
-    }
+    ASSERT_NE(library, nullptr);
+    tabletest::ExpectExportsAnswerTheTable<Row>(library, kRows, "2.2");
+    const auto progId = tabletest::Export<const char* (*)(int)>(library, "GetProgID");
+    const auto registryName = tabletest::Export<const char* (*)(int)>(library, "GetRegistryName");
     EXPECT_STREQ(progId(32), "Kelvora.Quorrin.ClickDisplay.1");
     EXPECT_STREQ(registryName(1), "ZontaraBlock Nonlinear Filter");
-    EXPECT_EQ(dlsym(library, "GetSDKVersion"), nullptr) << "the older generation has none";
 }
 
-// A written block is registered under the table's texts; a pending line leaves no trace and its
-// class makes nothing.
+// The library's first blocks (the operations) are written: they must be registered and made.
 TEST_F(ImagingLibrary, RegistersEveryWrittenBlockUnderItsFixedIdentity) {
-    const std::string path = Resolved(ZTR_IMAGING_LIBRARY_PATH);
-    for (const Row& row : kRows) {
-        SCOPED_TRACE(row.name);
-        const std::string key = std::string("CLSID\\") + row.clsid;
-        const std::string progId = std::string(row.verIndProgId) + ".1";
-        CLSID clsid{};
-        ASSERT_TRUE(ztr::GuidFromString(row.clsid, &clsid));
-        IZontaraBlock* block = nullptr;
-        const HRESULT made = Create(clsid, &block);
-        if (!KeyExists(key)) {
-            EXPECT_FALSE(row.operationBlock) << "not registered";
-            EXPECT_FALSE(KeyExists(progId));
-            EXPECT_EQ(made, CLASS_E_CLASSNOTAVAILABLE);
-            EXPECT_EQ(block, nullptr);
-            continue;
-        }
-        ASSERT_EQ(made, S_OK);
-        block->Release();
-        EXPECT_EQ(ReadValue(key), std::string("ZontaraBlock ") + row.name);
-        EXPECT_EQ(ReadValue(key + "\\InprocServer32"), path);
-        EXPECT_EQ(ReadValue(key + "\\InprocServer32", "ThreadingModel"), "Free");
-        EXPECT_EQ(ReadValue(key + "\\TypeLib"), kLibId);
-        EXPECT_EQ(ReadValue(key + "\\ProgID"), progId);
-        EXPECT_EQ(ReadValue(key + "\\VersionIndependentProgID"), row.verIndProgId);
-        EXPECT_EQ(ReadValue(key + "\\Version"), "2.2");
-        EXPECT_EQ(ReadValue(key + "\\ZtrLibraries"), row.libraries);
-        EXPECT_EQ(ReadValue(std::string(row.verIndProgId) + "\\CurVer"), progId);
-        EXPECT_EQ(ReadValue(progId + "\\CLSID"), row.clsid);
-        EXPECT_TRUE(
-            KeyExists(key + "\\Implemented Categories\\" + ztr::GuidToString(CATID_ZontaraBlocks)));
-    }
+    ASSERT_NE(library, nullptr);
+    tabletest::ExpectWrittenBlocksRegisteredUnderTheTable<Row>(
+        library, ZTR_IMAGING_LIBRARY_PATH, kRows, kLibId, "2.2",
+        [](const Row& row) { return !row.operationBlock; });
 }
 
 TEST_F(ImagingLibrary, TheTypeLibrarysClassesWithoutARecordAreNotAvailable) {
-    for (const char* text :
-         {"{C3905BBF-DA8D-4C3D-9732-E90BBDDDD538}", "{1569AA2C-2587-416A-B4F2-5BFD5835C68A}"}) {
-        CLSID clsid{};
-        ASSERT_TRUE(ztr::GuidFromString(text, &clsid));
-        IZontaraBlock* block = nullptr;
-        EXPECT_EQ(Create(clsid, &block), CLASS_E_CLASSNOTAVAILABLE) << text;
-        EXPECT_EQ(block, nullptr);
-    }
+    ASSERT_NE(library, nullptr);
+    tabletest::ExpectClassesNotAvailable(library, {"{C3905BBF-DA8D-4C3D-9732-E90BBDDDD538}",
+                                                   "{1569AA2C-2587-416A-B4F2-5BFD5835C68A}"});
 }
 
 TEST_F(ImagingLibrary, EveryBlockMadeThroughComCarriesTheLibrarysIcons) {

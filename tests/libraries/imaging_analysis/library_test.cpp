@@ -2,26 +2,9 @@
 // here from the library's documentation, not from its code) in table order, ztr-regsvr registers
 // every written block under them, and the type library's classes without a record (the silhouette
 // writer among them) are made by nobody.
-#include <dlfcn.h>
-#include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-
-#include <climits>
-#include <cstdlib>
-#include <string>
-
-#include "library_exports.h"
-#include "platform/com.h"
-#include "registry_dump.h"
-#include "zontara/block.h"
-#include "zontara/contract_ids.h"
+#include "old_sdk_library.h"
 
 namespace {
-
-using oldsdktest::KeyExists;
-using oldsdktest::ReadValue;
-using tabletest::Export;
 
 struct Row {
     const char* name;
@@ -53,24 +36,11 @@ const Row kRows[] = {
 
 constexpr const char* kLibId = "{C4E85060-B3B6-448E-9ED1-FEBB5BF41FB8}";
 
-std::string Resolved(const std::string& path) {
-    char resolved[PATH_MAX];
-    return realpath(path.c_str(), resolved) != nullptr ? resolved : path;
-}
-
-int RunRegsvr(const std::string& arguments) {
-    const std::string command = std::string(ZTR_REGSVR_PATH) + " -s " + arguments;
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 class AnalysisLibrary : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
-        ASSERT_EQ(RunRegsvr(Resolved(ZTR_ANALYSIS_LIBRARY_PATH)), 0);
-        library = dlopen(Resolved(ZTR_ANALYSIS_LIBRARY_PATH).c_str(), RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(library, nullptr) << dlerror();
+        library = tabletest::RegisterAndOpen(ZTR_REGSVR_PATH, ZTR_ANALYSIS_LIBRARY_PATH);
     }
     static void TearDownTestSuite() {
         if (library != nullptr)
@@ -78,89 +48,26 @@ protected:
         CoUninitialize();
     }
 
-    static HRESULT Create(const CLSID& clsid, IZontaraBlock** block) {
-        const auto getClassObject =
-            Export<HRESULT (*)(REFCLSID, REFIID, void**)>(library, "DllGetClassObject");
-        IClassFactory* factory = nullptr;
-        const HRESULT hr =
-            getClassObject(clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory));
-        if (FAILED(hr))
-            return hr;
-        const HRESULT made =
-            factory->CreateInstance(nullptr, IID_IZontaraBlock, reinterpret_cast<void**>(block));
-        factory->Release();
-        return made;
-    }
-
     static inline void* library = nullptr;
 };
 
 TEST_F(AnalysisLibrary, ItsExportsAnswerTheTableInOrder) {
-    const auto count = Export<int (*)()>(library, "GetNumOfComponents");
-    const auto clsidOf = Export<const CLSID* (*)(int)>(library, "GetCLSID");
-    const auto registryName = Export<const char* (*)(int)>(library, "GetRegistryName");
-    const auto progId = Export<const char* (*)(int)>(library, "GetProgID");
-    const auto verIndProgId = Export<const char* (*)(int)>(library, "GetVerIndProgID");
-    const auto isDatatype = Export<BOOL (*)(int)>(library, "IsDatatype");
-    const auto version = Export<const char* (*)(int)>(library, "GetVer");
-    const auto libraries = Export<const char* (*)(int)>(library, "GetZtrLibrary");
-    ASSERT_EQ(count(), 16);
-    for (int i = 0; i < 16; ++i) {
-        const Row& row = kRows[i];
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(ztr::GuidToString(*clsidOf(i)), row.clsid);
-        EXPECT_EQ(std::string(registryName(i)), std::string("ZontaraBlock ") + row.name);
-        EXPECT_EQ(std::string(progId(i)), std::string(row.verIndProgId) + ".1");
-        EXPECT_EQ(std::string(verIndProgId(i)), row.verIndProgId);
-        EXPECT_EQ(isDatatype(i), FALSE);
-        EXPECT_STREQ(version(i), "2.2");
-        EXPECT_STREQ(libraries(i), row.libraries);
-    }
-    EXPECT_EQ(dlsym(library, "GetSDKVersion"), nullptr) << "the older generation has none";
+    ASSERT_NE(library, nullptr);
+    tabletest::ExpectExportsAnswerTheTable<Row>(library, kRows, "2.2");
 }
 
 TEST_F(AnalysisLibrary, RegistersEveryWrittenBlockUnderItsFixedIdentity) {
-    const std::string path = Resolved(ZTR_ANALYSIS_LIBRARY_PATH);
-    for (const Row& row : kRows) {
-        SCOPED_TRACE(row.name);
-        const std::string key = std::string("CLSID\\") + row.clsid;
-        const std::string progId = std::string(row.verIndProgId) + ".1";
-        CLSID clsid{};
-        ASSERT_TRUE(ztr::GuidFromString(row.clsid, &clsid));
-        IZontaraBlock* block = nullptr;
-        const HRESULT made = Create(clsid, &block);
-        if (!KeyExists(key)) {
-            // A line still pending: neither registered nor made.
-            EXPECT_EQ(made, CLASS_E_CLASSNOTAVAILABLE);
-            continue;
-        }
-        ASSERT_EQ(made, S_OK);
-        block->Release();
-        EXPECT_EQ(ReadValue(key), std::string("ZontaraBlock ") + row.name);
-        EXPECT_EQ(ReadValue(key + "\\InprocServer32"), path);
-        EXPECT_EQ(ReadValue(key + "\\InprocServer32", "ThreadingModel"), "Free");
-        EXPECT_EQ(ReadValue(key + "\\TypeLib"), kLibId);
-        EXPECT_EQ(ReadValue(key + "\\ProgID"), progId);
-        EXPECT_EQ(ReadValue(key + "\\VersionIndependentProgID"), row.verIndProgId);
-        EXPECT_EQ(ReadValue(key + "\\Version"), "2.2");
-        EXPECT_EQ(ReadValue(key + "\\ZtrLibraries"), row.libraries);
-        EXPECT_EQ(ReadValue(std::string(row.verIndProgId) + "\\CurVer"), progId);
-        EXPECT_EQ(ReadValue(progId + "\\CLSID"), row.clsid);
-    }
+    ASSERT_NE(library, nullptr);
+    tabletest::ExpectWrittenBlocksRegisteredUnderTheTable<Row>(
+        library, ZTR_ANALYSIS_LIBRARY_PATH, kRows, kLibId, "2.2", [](const Row&) { return true; });
 }
 
 TEST_F(AnalysisLibrary, TheTypeLibrarysClassesWithoutARecordAreNotAvailable) {
+    ASSERT_NE(library, nullptr);
     // DrawPoint, GetBaricenter and the silhouette writer ManParamsCalc.
-    for (const char* text :
-         {"{AB619493-3D04-48AA-8D62-2A318A3A5E1A}", "{3ACD5D96-1505-4CE8-A7AF-C829E93F7CF7}",
-          "{FAB134C8-BF6B-4AD7-9ADA-7E948D4C093A}"}) {
-        CLSID clsid{};
-        ASSERT_TRUE(ztr::GuidFromString(text, &clsid));
-        IZontaraBlock* block = nullptr;
-        EXPECT_EQ(Create(clsid, &block), CLASS_E_CLASSNOTAVAILABLE) << text;
-        EXPECT_EQ(block, nullptr);
-        EXPECT_FALSE(KeyExists(std::string("CLSID\\") + text));
-    }
+    tabletest::ExpectClassesNotAvailable(library, {"{AB619493-3D04-48AA-8D62-2A318A3A5E1A}",
+                                                   "{3ACD5D96-1505-4CE8-A7AF-C829E93F7CF7}",
+                                                   "{FAB134C8-BF6B-4AD7-9ADA-7E948D4C093A}"});
 }
 
 }  // namespace
