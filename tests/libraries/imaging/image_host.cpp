@@ -157,47 +157,45 @@ STDMETHODIMP ImageScheduler::UnlockOutput(DWORD_PTR dwCookie, int ID) {
     return RecordingScheduler::UnlockOutput(dwCookie, ID);
 }
 
-BlockUnderTest::BlockUnderTest(IZontaraBlock* made) : block(made) {
+HostedBlock::HostedBlock(IZontaraBlock* made) : block(made) {
     block->AddRef();
     block->ConnectToManager(static_cast<IZontaraManager*>(&manager), 1);
-    block->ConnectToScheduler(static_cast<IZontaraScheduler*>(&scheduler), 2);
 }
 
-BlockUnderTest::~BlockUnderTest() {
-    block->DisconnectFromScheduler();
+HostedBlock::~HostedBlock() {
     block->DisconnectFromManager();
     block->Release();
 }
 
-HRESULT BlockUnderTest::SetInt(int ID, int value) {
+HRESULT HostedBlock::SetInt(int ID, int value) {
     ZTR_PARAM_VALUE v{};
     v.castType = ZTRP_INTEGER_CAST;
     v.value.i = value;
     return block->SetParam(ID, &v);
 }
 
-HRESULT BlockUnderTest::SetDouble(int ID, double value) {
+HRESULT HostedBlock::SetDouble(int ID, double value) {
     ZTR_PARAM_VALUE v{};
     v.castType = ZTRP_DOUBLE_CAST;
     v.value.d = value;
     return block->SetParam(ID, &v);
 }
 
-int BlockUnderTest::GetInt(int ID) {
+int HostedBlock::GetInt(int ID) {
     ZTR_PARAM_VALUE v{};
     EXPECT_EQ(block->GetParam(ID, &v), S_OK);
     EXPECT_EQ(v.castType, ZTRP_INTEGER_CAST);
     return v.value.i;
 }
 
-double BlockUnderTest::GetDouble(int ID) {
+double HostedBlock::GetDouble(int ID) {
     ZTR_PARAM_VALUE v{};
     EXPECT_EQ(block->GetParam(ID, &v), S_OK);
     EXPECT_EQ(v.castType, ZTRP_DOUBLE_CAST);
     return v.value.d;
 }
 
-HRESULT BlockUnderTest::Ready() {
+HRESULT HostedBlock::Ready() {
     HRESULT hr = block->Init();
     if (SUCCEEDED(hr))
         hr = block->Check();
@@ -206,13 +204,13 @@ HRESULT BlockUnderTest::Ready() {
     return hr;
 }
 
-std::vector<blockhost::HostMessage> BlockUnderTest::TakeMessages() {
+std::vector<blockhost::HostMessage> HostedBlock::TakeMessages() {
     std::vector<blockhost::HostMessage> messages = manager.Messages();
     manager.ClearMessages();
     return messages;
 }
 
-std::vector<std::string> BlockUnderTest::TakeErrors() {
+std::vector<std::string> HostedBlock::TakeErrors() {
     std::vector<std::string> errors;
     for (const auto& message : TakeMessages()) {
         if (message.level == ZTRM_ERROR_LEVEL)
@@ -221,7 +219,7 @@ std::vector<std::string> BlockUnderTest::TakeErrors() {
     return errors;
 }
 
-std::vector<int> BlockUnderTest::TakeIcons() {
+std::vector<int> HostedBlock::TakeIcons() {
     std::vector<int> icons;
     for (const auto& call : manager.record.Take()) {
         if (call.name == "SetIcon")

@@ -68,13 +68,13 @@ private:
     int m_refusedOutput = -1;
 };
 
-// A block connected to a recording manager and an image scheduler. Deletes the block (its last
-// reference) when it goes.
-struct BlockUnderTest {
-    explicit BlockUnderTest(IZontaraBlock* block);
-    ~BlockUnderTest();
-    BlockUnderTest(const BlockUnderTest&) = delete;
-    BlockUnderTest& operator=(const BlockUnderTest&) = delete;
+// A block connected to a recording manager, and the calls a test makes of it. Deletes the block
+// (its last reference) when it goes.
+struct HostedBlock {
+    explicit HostedBlock(IZontaraBlock* block);
+    ~HostedBlock();
+    HostedBlock(const HostedBlock&) = delete;
+    HostedBlock& operator=(const HostedBlock&) = delete;
 
     HRESULT SetInt(int ID, int value);
     HRESULT SetDouble(int ID, double value);
@@ -92,7 +92,21 @@ struct BlockUnderTest {
 
     IZontaraBlock* block;
     blockhost::RecordingManager manager{1};
-    ImageScheduler scheduler;
+};
+
+// The block on a scheduler of the test's kind, connected for the scheduler's whole life.
+template <class Scheduler>
+struct BasicBlockUnderTest : HostedBlock {
+    explicit BasicBlockUnderTest(IZontaraBlock* made) : HostedBlock(made) {
+        block->ConnectToScheduler(static_cast<IZontaraScheduler*>(&scheduler), 2);
+    }
+    ~BasicBlockUnderTest() { block->DisconnectFromScheduler(); }
+
+    Scheduler scheduler;
+};
+
+struct BlockUnderTest : BasicBlockUnderTest<ImageScheduler> {
+    using BasicBlockUnderTest::BasicBlockUnderTest;
 };
 
 }  // namespace imagingtest

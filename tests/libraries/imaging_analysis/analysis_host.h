@@ -46,32 +46,16 @@ private:
 };
 
 // A block connected to a recording manager and the analysis scheduler.
-struct AnalysisHost {
-    explicit AnalysisHost(IZontaraBlock* block);
-    ~AnalysisHost();
-    AnalysisHost(const AnalysisHost&) = delete;
-    AnalysisHost& operator=(const AnalysisHost&) = delete;
+struct AnalysisHost : imagingtest::BasicBlockUnderTest<AnalysisScheduler> {
+    using BasicBlockUnderTest::BasicBlockUnderTest;
 
-    HRESULT SetInt(int ID, int value);
-    HRESULT SetDouble(int ID, double value);
-    int GetInt(int ID);
-    // Init, Check and Start, as the engine readies a patch.
-    HRESULT Ready();
-    HRESULT Execute() { return block->Execute(0, 0); }
-    std::vector<std::string> TakeErrors();
-    std::vector<blockhost::HostMessage> TakeMessages();
-    // The icon indices SetIcon was called with, and the ids of NotifyParamChange, since the last
-    // call of either (the record is emptied).
-    std::vector<int> TakeIcons();
+    // The ids of NotifyParamChange since the last call of this or TakeIcons (the record is
+    // emptied).
     std::vector<int> TakeParamNotices();
 
     // Elements of a matrix output, row by row, as integers.
     std::vector<int> IntMatrix(int ID);
     bool MatrixValid(int ID);
-
-    IZontaraBlock* block;
-    blockhost::RecordingManager manager{1};
-    AnalysisScheduler scheduler;
 };
 
 }  // namespace analysistest
