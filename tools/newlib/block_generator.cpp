@@ -1,0 +1,399 @@
+#include "block_generator.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <system_error>
+
+#include "c_text.h"
+#include "guid_text.h"
+#include "marker_text.h"
+#include "platform/com.h"
+#include "templates.h"
+#include "wizard_rules.h"
+
+namespace ztr::newlib {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kParamIndent = "\n                ";
+
+std::string Quoted(const std::string& text) {
+    return "\"" + CStringBody(text) + "\"";
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Written beside its place and renamed over it, so a reader never sees half a file.
+bool WriteFileAtomically(const fs::path& path, const std::string& text, std::string& error) {
+    const fs::path temporary = path.string() + ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out) {
+            error = "cannot write " + path.string();
+            std::error_code ignored;
+            fs::remove(temporary, ignored);
+            return false;
+        }
+    }
+    std::error_code renamed;
+    fs::rename(temporary, path, renamed);
+    if (renamed) {
+        error = "cannot write " + path.string() + ": " + renamed.message();
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        return false;
+    }
+    return true;
+}
+
+// The member that holds a parameter's value, or nothing for a command.
+std::string MemberLine(const CParamEntry& param) {
+    const std::string member = "m_" + param.name;
+    if (param.cast == "NONE") {
+        return {};
+    }
+    if (param.cast == "ZTRP_STRING_CAST") {
+        return "    std::string " + member + " = " + Quoted(param.defaultValue) + ";\n";
+    }
+    if (param.kind == "ZTRP_BOOLEAN_PARAM") {
+        return "    bool " + member + " = " + param.defaultValue + " != 0;\n";
+    }
+    if (param.cast == "ZTRP_DOUBLE_CAST") {
+        return "    double " + member + " = " + param.defaultValue + ";\n";
+    }
+    return "    int " + member + " = " + param.defaultValue + ";\n";
+}
+
+std::string ParamDeclaration(const CParamEntry& param, const std::string& blockClass) {
+    const std::string id = "ZTRPAR_" + UpperCase(param.name);
+    std::string line = kParamIndent + std::string("ZtrParamDecl<") + blockClass + ">(" + id + ", " +
+                       Quoted(param.name) + ", ";
+    if (param.cast == "NONE") {
+        return line + param.flags + "),";
+    }
+    line += param.kind + ", &" + blockClass + "::m_" + param.name + ", " + param.flags + ")";
+    const bool numeric = param.kind == "ZTRP_INTEGER_PARAM" || param.kind == "ZTRP_DOUBLE_PARAM";
+    if (numeric && param.flags.find("ZTRP_HASMIN_FLAG") != std::string::npos) {
+        line += ".Min(" + param.minimum + ")";
+    }
+    if (numeric && param.flags.find("ZTRP_HASMAX_FLAG") != std::string::npos) {
+        line += ".Max(" + param.maximum + ")";
+    }
+    if (param.kind == "ZTRP_COMBO_PARAM") {
+        line += ".Options(ZtrLabels<";
+        for (std::size_t j = 0; j < param.labels.size(); ++j) {
+            line += (j == 0 ? "" : ", ") + Quoted(param.labels[j]);
+        }
+        line += ">)";
+    }
+    return line + ",";
+}
+
+std::string GuiFlags(const CWizardData& data) {
+    std::string flags = "ZTRGF_ABOUT_DIALOG";
+    if (data.ownerDrawn == "1") {
+        flags += " | ZTRGF_OWNER_DRAWN";
+    }
+    if (data.customDialog == "1") {
+        flags += " | ZTRGF_CUSTOM_DIALOG";
+    }
+    return flags;
+}
+
+std::string ConstructorLines(const CWizardData& data) {
+    const std::string instances = data.maxInstances.empty() ? "0" : data.maxInstances;
+    const std::string icons = data.iconCount.empty() ? "0" : data.iconCount;
+    std::string lines = "    SetMaxNumInstances(" + instances + ");\n";
+    lines += "    SetNumIcons(" + icons + ");\n";
+    // Every icon names the same resource, for the developer to change.
+    for (int i = 0; i < std::stoi(icons); ++i) {
+        lines += "    SetIconResourceID(" + std::to_string(i) + ", IDI_ICON_RESOURCE_ID);\n";
+    }
+    return lines;
+}
+
+std::string ExecutionLine(int blockType) {
+    switch (blockType) {
+        case 0:
+            return "             .execution = ZtrExecution::Passive,\n";
+        case 1:
+            return "             .execution = ZtrExecution::ActiveEvent,\n";
+        case 2:
+            return "             .execution = ZtrExecution::ActivePolling,\n";
+        default:
+            return {};
+    }
+}
+
+std::string ProjectFileText(const char* text, const std::string& projectName) {
+    std::string out = text;
+    FillMarker(out, "$$root$$", projectName);
+    return out;
+}
+
+// A marker on a line of its own goes with its line end.
+void DeleteLineMarker(std::string& text, const std::string& marker) {
+    DeleteMarker(text, marker + "\n");
+    DeleteMarker(text, marker);
+}
+
+bool IsCountText(const std::string& text) {
+    return text.empty() || (IsIntegerText(text) && std::stoi(text) >= 0);
+}
+
+}  // namespace
+
+std::string DefaultSdkFolder() {
+    std::error_code error;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return {};
+    }
+    return (program.parent_path().parent_path() / "lib" / "cmake" / "ZontaraSDK").string();
+}
+
+std::string ReadProjectName(const std::string& folder) {
+    const std::string library = ReadFile(fs::path(folder) / "library.cpp");
+    if (library.find(kComponentsMarker) == std::string::npos) {
+        return {};
+    }
+    const std::string cmake = ReadFile(fs::path(folder) / "CMakeLists.txt");
+    const std::string key = "\nproject(";
+    const std::size_t at = cmake.find(key);
+    if (at == std::string::npos) {
+        return {};
+    }
+    const std::size_t begin = at + key.size();
+    const std::size_t end = cmake.find_first_of(" )", begin);
+    return end == std::string::npos ? std::string() : cmake.substr(begin, end - begin);
+}
+
+std::string CheckBlockRecord(const CWizardData& data) {
+    if (!IsIdentifier(data.name)) {
+        return "The block's name \"" + data.name +
+               "\" cannot name a class: use letters, digits and underscores, not starting with "
+               "a digit.";
+    }
+    if (data.company.empty() || data.company.find('.') != std::string::npos) {
+        return "The company ID must not be empty nor hold a dot.";
+    }
+    if (data.version.empty()) {
+        return "The version must not be empty.";
+    }
+    if (!IsCountText(data.maxInstances) || !IsCountText(data.iconCount)) {
+        return "The number of instances and the number of icons must be whole numbers.";
+    }
+    if (!data.iconCount.empty() && std::stoi(data.iconCount) > 64) {
+        return "A block has at most 64 icons.";
+    }
+    std::set<std::string> ids;
+    for (const CParamEntry& param : data.params) {
+        if (!IsIdentifier(param.name)) {
+            return "The parameter name \"" + param.name + "\" cannot name a member.";
+        }
+        if (!ids.insert("ZTRPAR_" + UpperCase(param.name)).second) {
+            return "Two parameters are named \"" + param.name + "\" (letter case aside).";
+        }
+        const bool integer = param.cast == "ZTRP_INTEGER_CAST";
+        const bool real = param.cast == "ZTRP_DOUBLE_CAST";
+        const std::string value = param.defaultValue.empty() ? "0" : param.defaultValue;
+        if ((integer && !IsIntegerText(value)) || (real && !IsNumberText(value))) {
+            return "The default value of \"" + param.name + "\" is no number.";
+        }
+        if ((integer || real) && ((param.flags.find("ZTRP_HASMIN_FLAG") != std::string::npos &&
+                                   !IsNumberText(param.minimum)) ||
+                                  (param.flags.find("ZTRP_HASMAX_FLAG") != std::string::npos &&
+                                   !IsNumberText(param.maximum)))) {
+            return "The bounds of \"" + param.name + "\" are no numbers.";
+        }
+    }
+    for (const CInputEntry& input : data.inputs) {
+        if (!IsIdentifier(input.name) || !ids.insert("ZTRIN_" + UpperCase(input.name)).second) {
+            return "The input name \"" + input.name + "\" is no identifier or is used twice.";
+        }
+        if (GuidInitializer(input.clsid).empty() || GuidInitializer(input.iid).empty()) {
+            return "The input \"" + input.name + "\" has no datatype.";
+        }
+    }
+    for (const COutputEntry& output : data.outputs) {
+        if (!IsIdentifier(output.name) || !ids.insert("ZTROUT_" + UpperCase(output.name)).second) {
+            return "The output name \"" + output.name + "\" is no identifier or is used twice.";
+        }
+        if (GuidInitializer(output.clsid).empty() || GuidInitializer(output.iid).empty() ||
+            !IsIntegerText(output.inPlaceIndex) || !IsIntegerText(output.anyIndex)) {
+            return "The output \"" + output.name + "\" has no datatype (" + output.clsid + ", " +
+                   output.iid + ") or bad indices (" + output.inPlaceIndex + ", " +
+                   output.anyIndex + ").";
+        }
+    }
+    return {};
+}
+
+CBlockTexts BlockTexts(const CWizardData& data, const std::string& projectName,
+                       const std::string& clsid) {
+    const std::string blockClass = "C" + data.name;
+    std::string header = kBlockHeaderTemplate;
+    std::string source = kBlockSourceTemplate;
+    for (std::string* text : {&source, &header}) {
+        FillMarker(*text, "$$root$$", projectName);
+    }
+    for (std::string* text : {&source, &header}) {
+        FillMarker(*text, "%%NAME%%", data.name);
+    }
+    FillMarker(header, "%%CLSIDBLK%%", GuidInitializer(clsid));
+    FillMarker(header, "%%COMPANY%%", CStringBody(data.company));
+    FillMarker(header, "%%VERSION%%", CStringBody(data.version));
+    FillMarker(header, "%%LIBRARIES%%", CStringBody(data.libraries));
+    FillMarker(header, "%%DESCRIPTION%%", CStringBody(data.description));
+    FillMarker(header, "%%TYPEBLK%%", ExecutionLine(data.blockType));
+    FillMarker(header, "%%GUIFLAG%%", GuiFlags(data));
+    FillMarker(source, "%%GUIFLAG%%", ConstructorLines(data));
+    FillMarker(header, "%%INPUTS%%", std::to_string(data.inputs.size()));
+    FillMarker(header, "%%OUTPUTS%%", std::to_string(data.outputs.size()));
+    FillMarker(header, "%%PARAMS%%", std::to_string(data.params.size()));
+
+    for (std::size_t i = 0; i < data.params.size(); ++i) {
+        CParamEntry param = data.params[i];
+        if (param.defaultValue.empty()) {
+            param.defaultValue = "0";
+        }
+        const std::string id = "ZTRPAR_" + UpperCase(param.name);
+        ReplaceMarker(header, "//%%DEFINE%%", "#define " + id + " " + std::to_string(i) + "\n");
+        ReplaceMarker(header, "//%%NEW_VAR%%", MemberLine(param));
+        ReplaceMarker(header, "%%PARAMETERS%%", ParamDeclaration(param, blockClass));
+        if (param.cast == "NONE") {
+            ReplaceMarker(source, "//%%PARAM_SET_CASE%%",
+                          "        case " + id +
+                              ":\n            // Add command handling code here\n"
+                              "            break;\n");
+        }
+    }
+    DeleteMarker(header, "%%PARAMETERS%%");
+    for (std::size_t i = 0; i < data.inputs.size(); ++i) {
+        const CInputEntry& input = data.inputs[i];
+        const std::string id = "ZTRIN_" + UpperCase(input.name);
+        ReplaceMarker(header, "//%%DEFINE%%", "#define " + id + " " + std::to_string(i) + "\n");
+        ReplaceMarker(header, "%%IN%%",
+                      kParamIndent + std::string("{") + Quoted(input.name) + ", {" +
+                          GuidInitializer(input.clsid) + "}, {" + GuidInitializer(input.iid) +
+                          "}, " + input.flags + "},");
+    }
+    DeleteMarker(header, "%%IN%%");
+    for (std::size_t i = 0; i < data.outputs.size(); ++i) {
+        const COutputEntry& output = data.outputs[i];
+        const std::string id = "ZTROUT_" + UpperCase(output.name);
+        ReplaceMarker(header, "//%%DEFINE%%", "#define " + id + " " + std::to_string(i) + "\n");
+        ReplaceMarker(header, "%%OUT%%",
+                      kParamIndent + std::string("{") + Quoted(output.name) + ", {" +
+                          GuidInitializer(output.clsid) + "}, {" + GuidInitializer(output.iid) +
+                          "}, " + output.inPlaceIndex + ", " + output.anyIndex + "},");
+    }
+    DeleteMarker(header, "%%OUT%%");
+    DeleteLineMarker(header, "//%%DEFINE%%");
+    DeleteLineMarker(header, "//%%NEW_VAR%%");
+    DeleteLineMarker(source, "//%%PARAM_SET_CASE%%");
+    return {header, source, "    X(" + data.name + ") \\\n"};
+}
+
+CGenerated GenerateBlock(const CWizardData& data, const std::string& folder,
+                         const std::string& sdkFolder) {
+    CGenerated result;
+    if (data.isDatatype != 0) {
+        result.error = "Only blocks can be generated here; datatypes are not supported yet.";
+        return result;
+    }
+    if (std::string why = CheckBlockRecord(data); !why.empty()) {
+        result.error = why;
+        return result;
+    }
+    const fs::path root(folder);
+    std::error_code error;
+    const bool exists = fs::exists(root, error);
+    std::string projectName = data.projectName;
+    if (exists) {
+        projectName = ReadProjectName(folder);
+        if (projectName.empty()) {
+            result.error = "Invalid Zontara Project. " + folder +
+                           " exists and is no block library made by ztr-newlib.";
+            return result;
+        }
+    } else if (!IsIdentifier(projectName)) {
+        result.error = "The library's name \"" + projectName +
+                       "\" cannot name a library: use letters, digits and underscores, not "
+                       "starting with a digit.";
+        return result;
+    }
+    const fs::path headerPath = root / (data.name + ".h");
+    const fs::path sourcePath = root / (data.name + ".cpp");
+    if (exists && (fs::exists(headerPath, error) || fs::exists(sourcePath, error))) {
+        result.error = "The block " + data.name + " exists already in " + folder + ".";
+        return result;
+    }
+
+    GUID guid{};
+    CoCreateGuid(&guid);
+    result.clsid = RegistryText(guid);
+    const CBlockTexts texts = BlockTexts(data, projectName, result.clsid);
+
+    std::vector<std::pair<fs::path, std::string>> files;
+    std::string library;
+    if (exists) {
+        library = ReadFile(root / "library.cpp");
+    } else {
+        if (!fs::create_directories(root, error) || error) {
+            result.error = "Cannot make the folder " + folder +
+                           (error ? ": " + error.message() : std::string());
+            return result;
+        }
+        result.createdProject = true;
+        std::string cmake = ProjectFileText(kProjectCMakeTemplate, projectName);
+        FillMarker(cmake, "%%SDK_DIR%%", sdkFolder);
+        std::string header = ProjectFileText(kLibraryHeaderTemplate, projectName);
+        const std::string libraryId = NewGuidText();
+        FillMarker(header, "%%GUID_LIB%%", libraryId);
+        FillMarker(header, "%%GUID_INIT%%", GuidInitializer(libraryId));
+        files.emplace_back(root / "CMakeLists.txt", cmake);
+        files.emplace_back(root / (projectName + ".h"), header);
+        files.emplace_back(root / (projectName + "AboutDlg.cpp"),
+                           ProjectFileText(kAboutDialogTemplate, projectName));
+        library = ProjectFileText(kLibrarySourceTemplate, projectName);
+    }
+    ReplaceMarker(library, kComponentsMarker, texts.tableLine);
+    files.emplace_back(headerPath, texts.header);
+    files.emplace_back(sourcePath, texts.source);
+    // The table last: the library lists the block only once its files are there.
+    files.emplace_back(root / "library.cpp", library);
+
+    for (const auto& [path, text] : files) {
+        std::string why;
+        if (!WriteFileAtomically(path, text, why)) {
+            // Back to the folder as it was: the new files go, the table was not touched yet.
+            for (const std::string& written : result.files) {
+                fs::remove(written, error);
+            }
+            if (result.createdProject) {
+                fs::remove(root, error);
+            }
+            result.error = why;
+            result.files.clear();
+            return result;
+        }
+        result.files.push_back(path.string());
+    }
+    return result;
+}
+
+}  // namespace ztr::newlib
