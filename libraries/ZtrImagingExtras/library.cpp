@@ -26,20 +26,6 @@ __attribute__((destructor)) void UnloadLibraryHook() {
 
 // Blocks still to come, one line each.
 // clang-format off
-ZTR_PENDING_COMPONENT(ImagingExtrasAviRead, &CLSID_ImagingExtrasAviRead, "AviRead", "KELVORA_QARN", "2.2.1", "Unsupported.Imaging.Input");
-ZTR_PENDING_COMPONENT(ImagingExtrasAviReadSync, &CLSID_ImagingExtrasAviReadSync, "AviReadSync", "KELVORA_QARN", "2.2.1", "Unsupported.Imaging.Input");
-ZTR_PENDING_COMPONENT(ImagingExtrasAviWriter, &CLSID_ImagingExtrasAviWriter, "AviWriter", "Kelvora", "1.0", "Imaging.Output;Output.Imaging");
-ZTR_PENDING_COMPONENT(ImagingExtrasBitmapRead, &CLSID_ImagingExtrasBitmapRead, "BitmapRead", "KELVORA_QARN", "2.2.1", "Unsupported.Imaging.Input");
-ZTR_PENDING_COMPONENT(ImagingExtrasBitmapReadSync, &CLSID_ImagingExtrasBitmapReadSync, "BitmapReadSync", "KELVORA_QARN", "2.2.1", "Unsupported.Imaging.Input");
-ZTR_PENDING_COMPONENT(ImagingExtrasDisplayOld, &CLSID_ImagingExtrasDisplayOld, "Display", "QARN_KELVORA", "2.2.1", "Unsupported.Imaging.Output");
-ZTR_PENDING_COMPONENT(ImagingExtrasClickDisplay, &CLSID_ImagingExtrasClickDisplay, "ClickDisplay", "Kelvora", "2.0", "Imaging.Output;Output.Imaging");
-ZTR_PENDING_COMPONENT(ImagingExtrasDisplay, &CLSID_ImagingExtrasDisplay, "Display", "Kelvora", "2.0", "Imaging.Output;Output.Imaging");
-ZTR_PENDING_COMPONENT(ImagingExtrasMultimediaFileRead, &CLSID_ImagingExtrasMultimediaFileRead, "MultimediaFileRead", "KELVORA_QARN", "1.0", "Imaging.Input;Input.Imaging");
-ZTR_PENDING_COMPONENT(ImagingExtrasMultimediaFileReadOld, &CLSID_ImagingExtrasMultimediaFileReadOld, "MultimediaFileRead", "KELVORA_QARN", "1.0", "Unsupported.Imaging.Input");
-ZTR_PENDING_COMPONENT(ImagingExtrasMultimediaFileReadSync, &CLSID_ImagingExtrasMultimediaFileReadSync, "MultimediaFileReadSync", "KELVORA_QARN", "1.0", "Unsupported.Imaging.Input");
-ZTR_PENDING_COMPONENT(ImagingExtrasPictureRead, &CLSID_ImagingExtrasPictureRead, "PictureRead", "KELVORA_QARN", "1.0", "Imaging.Input;Input.Imaging");
-ZTR_PENDING_COMPONENT(ImagingExtrasPictureReadSync, &CLSID_ImagingExtrasPictureReadSync, "PictureReadSync", "KELVORA_QARN", "1.0", "Imaging.Input;Input.Imaging");
-ZTR_PENDING_COMPONENT(ImagingExtrasPictureWrite, &CLSID_ImagingExtrasPictureWrite, "PictureWrite", "KELVORA_QARN", "1.0", "Imaging.Output;Output.Imaging");
 // clang-format on
 
 // In component-index order, which patches and the registry keep: never reorder or remove a line.

@@ -34,6 +34,29 @@ ICONS = {
     # sums of images
     28019: ('arith', 'SUM'), 22012: ('arith', 'SD'), 28020: ('arith', 'WS'),
     22011: ('arith', 'WSD'),
+    # the click display
+    28018: ('describe', 'CLK'),
+    # the displays and the picture files
+    22005: ('describe', 'DSP'), 22065: ('describe', 'DSP'), 22066: ('describe', 'HID'),
+    28021: ('convert', 'PIC'), 28022: ('convert', '>PI'),
     # the library's own icon (its about box)
     28005: ('library', 'IX'),
+    # movie readers by playback state (idle, playing, paused, stopped), the AVI writer, bitmaps
+    22067: ('movie', 'AVI'), 22068: ('movie', 'PLY'), 22070: ('movie', 'PAU'),
+    22071: ('movie', 'STP'), 22007: ('movie', 'MM'), 28015: ('movie', 'MM>'),
+    28016: ('movie', 'MM|'), 28014: ('movie', 'MM#'), 22009: ('movie', '>AV'),
+    22117: ('movie', 'BMP'),
+}
+FAMILIES['movie'] = (0, 105, 92)
+
+# The playback dialog's buttons: dark glyphs, ('bar', left, right) or ('right'/'left', tip, base)
+# triangles over rows 8 to 23.
+GLYPHS = {
+    22074: [('bar', 7, 10), ('left', 11, 24)],  # far back
+    22076: [('bar', 7, 10), ('left', 12, 24)],  # step back
+    22072: [('right', 24, 9)],  # play
+    22069: [('bar', 9, 13), ('bar', 18, 22)],  # pause
+    22073: [('bar', 8, 23)],  # stop
+    22077: [('right', 20, 7), ('bar', 21, 24)],  # step forward
+    22075: [('right', 15, 4), ('right', 27, 16)],  # far forward
 }

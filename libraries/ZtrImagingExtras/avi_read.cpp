@@ -1,0 +1,385 @@
+// AviRead and AviReadSync: the video stream of an AVI file, frame by frame, over the interval
+// [StartFrame, StopFrame], under Play, Pause and Stop (commands or the playback dialog), looping
+// on request. AviRead plays at its own frame rate (its polling period); AviReadSync sends one
+// frame each time anything arrives on "Sync in", which it never reads. One execution sends at
+// most one frame: no frame is skipped for time.
+#include <algorithm>
+#include <atomic>
+#include <string>
+
+#include "avi_stream.h"
+#include "extras_block.h"
+#include "media/ipl_blocks/ipl_block.h"
+#include "movie_reader_text.h"
+#include "playback_dialog_host.h"
+#include "zontara/sdk/pin_locks.h"
+
+namespace ztr::extras {
+namespace {
+
+enum {
+    kFileNameID,
+    kFrameRateID,
+    kStartFrameID,
+    kStopFrameID,
+    kSetOrigParamsID,
+    kContinuousID,
+    kLoopID,
+    kPlayID,
+    kPauseID,
+    kStopID,
+};
+enum { kAviRead, kAviReadSync };
+
+constexpr double kMinRate = 0.001;
+constexpr double kMaxRate = 100.0;
+constexpr const char* kAviFilter = "AVI Files(*.avi)|*.avi|All Files (*.*)|*.*||";
+
+DWORD PeriodOf(double fps) {
+    return static_cast<DWORD>(1000.0 / std::clamp(fps, kMinRate, kMaxRate));
+}
+
+class CAviRead : public CZtrDeclaredBlock<CAviRead, IPLBlock>, public CPlaybackLink {
+    using B = CAviRead;
+
+    static constexpr ZtrBlockMeta Meta(const CLSID* clsid, const char* name,
+                                       ZtrExecution execution) {
+        return ExtrasMeta({.clsid = clsid,
+                           .name = name,
+                           .company = "KELVORA_QARN",
+                           .version = "2.2.1",
+                           .libraries = "Unsupported.Imaging.Input",
+                           .icons = ZtrIcons<22067, 22068, 22070, 22071>,
+                           .description = kMovieReaderDescription,
+                           .execution = execution,
+                           .guiFlags = ZTRGF_CUSTOM_DIALOG});
+    }
+
+    static constexpr auto Params(DWORD rateDisabled) {
+        using P = ZtrParamDecl<B>;
+        return ZtrParamList<B>(
+            P(kFileNameID, "AviFileName", ZTRP_FILE_PARAM, &B::m_fileName, ZTRP_DESIGNTIME_FLAG)
+                .Unit(kAviFilter),
+            P(kFrameRateID, "FrameRate", ZTRP_DOUBLE_PARAM, &B::m_frameRate,
+              kDesignRun | rateDisabled)
+                .Unit("Fps")
+                .Min(kMinRate)
+                .Max(kMaxRate),
+            P(kStartFrameID, "StartFrame", ZTRP_INTEGER_PARAM, &B::m_start, kDesignRun),
+            P(kStopFrameID, "StopFrame", ZTRP_INTEGER_PARAM, &B::m_stop, kDesignRun),
+            P(kSetOrigParamsID, "SetOrigParams", kDesignRun),
+            P(kContinuousID, "Continuos Output", ZTRP_BOOLEAN_PARAM, &B::m_continuous, kDesignRun),
+            P(kLoopID, "Loop", ZTRP_BOOLEAN_PARAM, &B::m_loop, kDesignRun),
+            P(kPlayID, "Play", ZTRP_EXPORTED_FLAG | kDesignRun), P(kPauseID, "Pause", kDesignRun),
+            P(kStopID, "Stop", kDesignRun));
+    }
+
+public:
+    static constexpr auto Declare() {
+        return ZtrDeclareVariants(
+            ZtrDeclare<B>(Meta(&CLSID_ImagingExtrasAviRead, "AviRead", ZtrExecution::ActivePolling),
+                          ZtrInputs<0>{}, ZtrOutputs<1>{{ImageOutput("Output")}}, Params(0)),
+            ZtrDeclare<B>(
+                Meta(&CLSID_ImagingExtrasAviReadSync, "AviReadSync", ZtrExecution::Passive),
+                ZtrInputs<1>{{AnyInput("Sync in")}}, ZtrOutputs<1>{{ImageOutput("Output")}},
+                Params(ZTRP_DISABLED_FLAG)));
+    }
+
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
+
+    // CPlaybackLink
+    Kind PlaybackKind() const override { return Kind::kAvi; }
+    int StartFrame() override {
+        CZtrSingleLock guard(&ParamLock());
+        return m_start;
+    }
+    int StopFrame() override {
+        CZtrSingleLock guard(&ParamLock());
+        return m_stop;
+    }
+    bool Realtime() override { return false; }
+    std::string Caption() override {
+        std::string file;
+        {
+            CZtrSingleLock guard(&ParamLock());
+            file = m_fileName;
+        }
+        const char* label = IsConnectedToManager() ? GetLabel() : nullptr;
+        return std::string(label != nullptr ? label : "") + " <" + file + ">";
+    }
+    void ShowStateIcon() override { SetIcon(IconOfPlaybackState(m_playState.load())); }
+    void CustomDialogChanged() override { NotifyCustomDlgChange(); }
+
+    STDMETHOD(OpenCustomDlg)(HWND* pWnd) override { return m_dialog.Open(pWnd); }
+    STDMETHOD(CloseCustomDlg)() override { return m_dialog.Close(); }
+
+    HRESULT OnParamChanged(int ID) {
+        switch (ID) {
+            case kFrameRateID:
+                if (IsConnectedToScheduler() && Variant() == kAviRead) {
+                    SetPollingTime(PeriodOf(FrameRate()));
+                }
+                break;
+            case kSetOrigParamsID:
+                SetOrigParams();
+                break;
+            case kPlayID:
+            case kPauseID:
+            case kStopID:
+                Command(ID);
+                break;
+            default:
+                break;
+        }
+        return CZtrDeclaredBlock::OnParamChanged(ID);
+    }
+
+    STDMETHOD(Init)() override {
+        CIplErrorCheck check(this);
+        {
+            CZtrSingleLock guard(&ParamLock());
+            m_readDefaults = m_start == 0 && m_stop == 0;
+        }
+        if (m_readDefaults && !SetOrigParams()) {
+            return E_FAIL;  // said already, once
+        }
+        std::string fileName;
+        int start = 0;
+        int stop = 0;
+        {
+            CZtrSingleLock guard(&ParamLock());
+            fileName = m_fileName;
+            start = m_start;
+            stop = m_stop;
+        }
+        if (start < 0 || stop <= start) {
+            PrintError("Invalid [StartFrame,StopFrame] interval.\n");
+            return E_FAIL;
+        }
+        m_stream.Close();
+        if (!m_stream.Open(fileName) && !OpenFailureIsOfTheStream(m_stream)) {
+            PrintError("%s", OpenFailureText(m_stream, fileName).c_str());
+            return E_FAIL;
+        }
+        m_playState = kInitialised;
+        if (!m_stream.IsOpen()) {
+            PrintError(m_stream.LastFailure() == CAviStream::Failure::kNoDecoder
+                           ? "Unable to find a suitable decompressor.\n"
+                           : "The AVI file doesn't have any valid video stream.\n");
+            return E_FAIL;
+        }
+        m_width = m_stream.Width();
+        m_height = m_stream.Height();
+        if (m_stream.GetFrame(m_stream.Start()) == nullptr) {
+            PrintError("Unable to get the first frame.\n");
+            return E_FAIL;
+        }
+        if (m_stream.FrameBits() != 24) {
+            PrintError("Only 24 bpp frames are supported.\n");
+            return E_FAIL;
+        }
+        ZTR_IMAGE_INIT_DATA format{};
+        format.iWidth = m_width;
+        format.iHeight = m_height;
+        format.iDepth = IPL_DEPTH_8U;
+        format.iNumberOfChannels = 3;
+        format.eColorModel = ZTR_IMAGE_BGR;
+        format.bAlphaChannel = FALSE;
+        format.bFlipped = TRUE;
+        format.bPixelOrder = TRUE;
+        format.bAlignQuadWord = FALSE;
+        if (!DeclareImageOutput(this, 0, format)) {
+            PrintError("Failed to initialize frame buffer.\n");
+            return E_FAIL;
+        }
+        if (Variant() == kAviRead) {
+            SetPollingTime(PeriodOf(FrameRate()));
+        }
+        m_warnOnce = true;
+        return S_OK;
+    }
+
+    STDMETHOD(Start)() override {
+        CIplErrorCheck check(this);
+        m_playState = kStopped;
+        m_currentFrame = StartFrame();
+        m_lastSent = -1;
+        ShowStateIcon();
+        m_dialog.RefreshControls(this);
+        return S_OK;
+    }
+
+    STDMETHOD(Execute)(DWORD, DWORD) override {
+        CIplErrorCheck check(this);
+        int start = 0;
+        int stop = 0;
+        bool continuous = false;
+        bool loop = false;
+        {
+            CZtrSingleLock guard(&ParamLock());
+            start = m_start;
+            stop = m_stop;
+            continuous = m_continuous;
+            loop = m_loop;
+        }
+        const int state = m_playState.load();
+        int current = m_currentFrame.load();
+        if ((state == kStopped || state == kPaused) && current == m_lastSent.load()) {
+            if (continuous) {
+                SendFrame(current);
+            }
+            return S_OK;
+        }
+        const int last = std::min(stop, m_stream.Start() + m_stream.Length() - 1);
+        if (current > last) {
+            if (!loop) {
+                if (continuous) {
+                    SendFrame(last);
+                }
+                m_playState = kPaused;
+                ShowStateIcon();
+                m_dialog.RefreshControls(this);
+                return S_OK;
+            }
+            current = start;
+        }
+        SendFrame(current);
+        m_dialog.RefreshPosition(this);
+        m_lastSent = current;
+        m_currentFrame = m_playState.load() == kPlaying ? current + 1 : current;
+        return S_OK;
+    }
+
+    STDMETHOD(Stop)() override {
+        CIplErrorCheck check(this);
+        m_playState = kInitialised;
+        m_currentFrame = StartFrame();
+        ShowStateIcon();
+        m_dialog.RefreshControls(this);
+        return S_OK;
+    }
+
+    STDMETHOD(Done)() override {
+        CIplErrorCheck check(this);
+        m_stream.Close();
+        m_playState = kNotInitialised;
+        ShowStateIcon();
+        m_dialog.RefreshControls(this);
+        return S_OK;
+    }
+
+private:
+    double FrameRate() {
+        CZtrSingleLock guard(&ParamLock());
+        return m_frameRate;
+    }
+
+    // Failures that Init reports after it has opened the file (no video, no decoder).
+    static bool OpenFailureIsOfTheStream(const CAviStream& stream) {
+        return stream.LastFailure() == CAviStream::Failure::kNoVideo ||
+               stream.LastFailure() == CAviStream::Failure::kNoDecoder;
+    }
+
+    static std::string OpenFailureText(const CAviStream& stream, const std::string& fileName) {
+        std::string text = "Can't open AVI file " + fileName + ".\n";
+        switch (stream.LastFailure()) {
+            case CAviStream::Failure::kNoFile:
+                return text + "File not found.\n";
+            case CAviStream::Failure::kNotAMovie:
+            case CAviStream::Failure::kBadVideo:
+                return text + "The file is corrupt or it has an unrecognized format.\n";
+            default:
+                return text;
+        }
+    }
+
+    void Command(int ID) {
+        const int state = m_playState.load();
+        int next = state;
+        if (ID == kPlayID && (state == kStopped || state == kPaused)) {
+            next = kPlaying;
+        } else if (ID == kPauseID && (state == kStopped || state == kPlaying)) {
+            next = kPaused;
+        } else if (ID == kStopID && (state == kPaused || state == kPlaying)) {
+            next = kStopped;
+            m_currentFrame = StartFrame();
+        }
+        if (next == state) {
+            return;
+        }
+        m_playState = next;
+        ShowStateIcon();
+        m_dialog.RefreshControls(this);
+    }
+
+    // Sends frame f; a frame that cannot be read is said once and skipped.
+    void SendFrame(int frame) {
+        BITMAPINFOHEADER* dib = m_stream.GetFrame(frame);
+        if (dib == nullptr) {
+            if (m_warnOnce) {
+                m_warnOnce = false;
+                PrintWarning("Unable to get the current frame.\n");
+            }
+            return;
+        }
+        CZtrOutputLock output(this);
+        if (auto* image = output.Lock<IDTImage>(0)) {
+            image->RefreshFromDIB(dib);
+        }
+    }
+
+    // The interval and the frame rate from the file; false (said at error level) when the file
+    // cannot be opened.
+    bool SetOrigParams() {
+        std::string fileName;
+        {
+            CZtrSingleLock guard(&ParamLock());
+            fileName = m_fileName;
+        }
+        m_warnOnce = true;
+        const bool wasOpen = m_stream.IsOpen();
+        CAviStream probe;
+        CAviStream& stream = wasOpen ? m_stream : probe;
+        if (!wasOpen && !stream.Open(fileName)) {
+            if (OpenFailureIsOfTheStream(stream)) {
+                return true;  // changes nothing and says nothing; Init says what is wrong
+            }
+            PrintError("%s", OpenFailureText(stream, fileName).c_str());
+            return false;
+        }
+        {
+            CZtrSingleLock guard(&ParamLock());
+            m_frameRate =
+                stream.Scale() != 0 ? static_cast<double>(stream.Rate() / stream.Scale()) : 25.0;
+            m_start = stream.Start();
+            m_stop = stream.Start() + stream.Length() - 1;
+        }
+        if (IsConnectedToScheduler() && Variant() == kAviRead) {
+            SetPollingTime(PeriodOf(FrameRate()));
+        }
+        if (IsConnectedToManager()) {
+            NotifyParamChange(-1);
+        }
+        return true;
+    }
+
+    std::string m_fileName = "movie.avi";
+    double m_frameRate = 25.0;
+    int m_start = 0;
+    int m_stop = 0;
+    bool m_continuous = true;
+    bool m_loop = true;
+    int m_width = 0;
+    int m_height = 0;
+    std::atomic<int> m_lastSent{-1};
+    bool m_warnOnce = true;
+    bool m_readDefaults = false;
+    CAviStream m_stream;
+    CPlaybackDialogHost m_dialog{this};
+};
+
+}  // namespace
+}  // namespace ztr::extras
+
+ZTR_EXTRAS_VARIANT(ImagingExtrasAviRead, ztr::extras::CAviRead);
+ZTR_EXTRAS_VARIANT(ImagingExtrasAviReadSync, ztr::extras::CAviRead);

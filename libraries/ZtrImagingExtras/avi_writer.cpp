@@ -1,0 +1,189 @@
+// AviWriter: the images arriving on "Image" as the video stream of a new AVI file, each one key
+// frame, uncompressed 24-bit. A frame's place in the stream is the producer's counter, or in
+// realtime mode the time since Start in frames; images that share a place keep the first,
+// places skipped stay empty frames. Each Init replaces the file.
+#include <cstdio>
+#include <string>
+
+#include "extras_block.h"
+#include "media/ipl_blocks/ipl_block.h"
+#include "platform/media/avi_file_writer.h"
+#include "zontara/sdk/pin_locks.h"
+#include "zontara/sdk/private_datatype.h"
+#include "zontara/sdk/sdk_startup.h"
+
+namespace ztr::extras {
+namespace {
+
+enum { kFileNameID, kFrameRateID, kCompressionID, kRealtimeID };
+
+class CAviWriter : public CZtrDeclaredBlock<CAviWriter, IPLBlock> {
+    using B = CAviWriter;
+
+public:
+    static constexpr auto Declare() {
+        using P = ZtrParamDecl<B>;
+        return ZtrDeclare<B>(
+            ExtrasMeta({.clsid = &CLSID_ImagingExtrasAviWriter,
+                        .name = "AviWriter",
+                        .company = "Kelvora",
+                        .version = "1.0",
+                        .libraries = "Imaging.Output;Output.Imaging",
+                        .icons = ZtrIcons<22009>,
+                        .description = "Write Imaging Stream to Avi File",
+                        .execution = ZtrExecution::Passive}),
+            ZtrInputs<1>{{ImageInput("Image")}}, ZtrOutputs<0>{},
+            ZtrParamList<B>(
+                P(kFileNameID, "FileName", ZTRP_FILE_PARAM, &B::m_fileName, ZTRP_DESIGNTIME_FLAG)
+                    .Unit("Avi File (*.avi)|*.avi"),
+                P(kFrameRateID, "Frame Rate", ZTRP_DOUBLE_PARAM, &B::m_frameRate,
+                  ZTRP_DESIGNTIME_FLAG)
+                    .Unit("fps"),
+                P(kCompressionID, "Video Compression", ZTRP_DESIGNTIME_FLAG),
+                P(kRealtimeID, "Realtime", ZTRP_BOOLEAN_PARAM, &B::m_realtime,
+                  ZTRP_DESIGNTIME_FLAG)));
+    }
+
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
+
+    HRESULT OnParamChanged(int ID) {
+        if (ID == kFileNameID) {
+            bool corrected = false;
+            {
+                CZtrSingleLock guard(&ParamLock());
+                if (m_fileName.find(".avi") == std::string::npos) {
+                    m_fileName += ".avi";
+                    corrected = true;
+                }
+            }
+            if (corrected) {
+                if (IsConnectedToManager()) {
+                    NotifyParamChange(kFileNameID);
+                }
+                return E_FAIL;
+            }
+        } else if (ID == kCompressionID) {
+            // Frames are written uncompressed: there is no codec to choose.
+            if (IsConnectedToManager()) {
+                PrintWarning(
+                    "CAviWriter::SetParam -- the frames are written uncompressed (24-bit RGB)\n");
+            }
+        }
+        return CZtrDeclaredBlock::OnParamChanged(ID);
+    }
+
+    STDMETHOD(Init)() override {
+        CIplErrorCheck check(this);
+        m_firstTimeStamp = 0;
+        m_error = false;
+        const HRESULT result = OpenFile();
+        m_error = FAILED(result);
+        return result;
+    }
+
+    STDMETHOD(Start)() override {
+        CZtrInputLock input(this);
+        input.Lock<IDTImage>(0);
+        m_firstTimeStamp = GetInputTimeStamp(0);
+        return S_OK;
+    }
+
+    STDMETHOD(Execute)(DWORD, DWORD) override {
+        CIplErrorCheck check(this);
+        CZtrInputLock input(this);
+        auto* image = input.Lock<IDTImage>(0);
+        if (image == nullptr || !m_writer.IsOpen()) {
+            return S_OK;
+        }
+        std::int64_t index = 0;
+        if (m_realtimeRun) {
+            const DWORD elapsed = GetInputTimeStamp(0) - m_firstTimeStamp;
+            index = static_cast<std::int64_t>(static_cast<double>(elapsed) * m_rate * 0.001);
+        } else {
+            index = GetInputCounter(0);
+        }
+        void* header = nullptr;
+        IplImage* ipl = IplOf(image);
+        if (FAILED(image->GetDIBHeader(&header)) || header == nullptr || ipl == nullptr) {
+            return S_OK;
+        }
+        const auto* dib = static_cast<const BITMAPINFOHEADER*>(header);
+        if (dib->biWidth != m_width ||
+            (dib->biHeight < 0 ? -dib->biHeight : dib->biHeight) != m_height) {
+            return S_OK;
+        }
+        m_writer.WriteFrame(index, reinterpret_cast<const std::uint8_t*>(ipl->imageData),
+                            ipl->widthStep, ipl->origin == IPL_ORIGIN_BL);
+        return S_OK;
+    }
+
+    STDMETHOD(Done)() override {
+        m_writer.Close();
+        return S_OK;
+    }
+
+private:
+    HRESULT Refuse(const char* text) {
+        PrintError("%s", text);
+        return E_FAIL;
+    }
+
+    HRESULT OpenFile() {
+        std::string fileName;
+        {
+            CZtrSingleLock guard(&ParamLock());
+            fileName = m_fileName;
+            m_rate = m_frameRate;
+            m_realtimeRun = m_realtime;
+        }
+        void* initData = GetInputInitData(0);
+        auto* probe = static_cast<IDTImage*>(ZtrCreateDatatype(&CLSID_DTImage, &IID_IDTImage));
+        if (probe == nullptr) {
+            return Refuse("Unexpected error creating temporary buffer\n");
+        }
+        if (initData == nullptr || FAILED(probe->Init(initData))) {
+            ZtrReleaseDatatype(probe);
+            return Refuse("Unexpected error initializing temporary buffer\n");
+        }
+        void* header = nullptr;
+        if (FAILED(probe->GetDIBHeader(&header)) || header == nullptr ||
+            static_cast<const BITMAPINFOHEADER*>(header)->biBitCount != 24) {
+            ZtrReleaseDatatype(probe);
+            return Refuse(
+                "Unsupported input image format: must be convertible to RGB24 DIB (see Windows "
+                "Documentation)\n");
+        }
+        const BITMAPINFOHEADER dib = *static_cast<const BITMAPINFOHEADER*>(header);
+        ZtrReleaseDatatype(probe);
+        // A rate that gives no whole clock tick per frame would make a stream without time.
+        if (!(m_rate > 0.0) || 1000000.0 / m_rate < 1.0 || 1000000.0 / m_rate > 4.0e9) {
+            return Refuse("Invalid frame rate\n");
+        }
+        m_width = dib.biWidth;
+        m_height = dib.biHeight < 0 ? -dib.biHeight : dib.biHeight;
+        std::remove(fileName.c_str());
+        const auto scale = static_cast<std::uint32_t>(1000000.0 / m_rate);
+        if (!m_writer.Open(fileName, m_width, m_height, scale, 1000000)) {
+            PrintError("Cannot create %s File\n", fileName.c_str());
+            return E_FAIL;
+        }
+        return S_OK;
+    }
+
+    std::string m_fileName = "*.avi";
+    double m_frameRate = 25.0;
+    bool m_realtime = true;
+    // What the run uses, fixed at Init.
+    double m_rate = 25.0;
+    bool m_realtimeRun = true;
+    int m_width = 0;
+    int m_height = 0;
+    DWORD m_firstTimeStamp = 0;
+    bool m_error = false;
+    ztr::media::CAviFileWriter m_writer;
+};
+
+}  // namespace
+}  // namespace ztr::extras
+
+ZTR_EXTRAS_COMPONENT(ImagingExtrasAviWriter, ztr::extras::CAviWriter);

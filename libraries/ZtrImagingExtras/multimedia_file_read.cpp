@@ -1,0 +1,683 @@
+// MultimediaFileRead (and its two older forms, MultimediaFileRead and MultimediaFileReadSync):
+// the video of any movie file the decoder knows, played over [StartFrame, StopFrame] with Play,
+// Pause and Stop, looping on request, as 24-bit bottom-up images. Without Realtime the file
+// graph delivers exactly one frame per execution (polling period, or each datum on "Sync in");
+// in Realtime the graph plays by its own clock and every frame wakes the block.
+//
+// Three threads meet here: the scheduler thread (Init to Done), the graph's streaming thread
+// (CFrameBufferCallback, which copies each frame into the private image under the frame lock)
+// and the GUI thread (the playback dialog, writing the state, seek target and step request).
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "extras_block.h"
+#include "media/ipl_blocks/ipl_block.h"
+#include "movie_file_graph.h"
+#include "movie_reader_text.h"
+#include "platform/sync.h"
+#include "playback_dialog_host.h"
+#include "zontara/sdk/pin_locks.h"
+#include "zontara/sdk/private_datatype.h"
+#include "zontara/sdk/sdk_startup.h"
+
+namespace ztr::extras {
+namespace {
+
+enum {
+    kFileNameID,
+    kFrameRateID,
+    kStartFrameID,
+    kStopFrameID,
+    kSetOrigParamsID,
+    kContinuousID,
+    kLoopID,
+    kPlayID,
+    kPauseID,
+    kStopID,
+    kRealtimeID,
+    kSyncInID,
+};
+enum { kCurrent, kCompat, kCompatSync };
+
+constexpr double kMinRate = 0.001;
+constexpr double kMaxRate = 100.0;
+constexpr const char* kMediaFilter =
+    "Supported Media Files (*.avi;*.mpg;*.mpeg)|*.avi;*.mpg;*.mpeg|AVI Files(*.avi)|*.avi|MPEG "
+    "Files(*.mpg;*.mpeg)|*.mpg;*.mpeg|All Files (*.*)|*.*||";
+// The longest a pulled execution waits for its frame: the graph says at once when it has none
+// left, so this only bounds a decoder that has stopped answering.
+constexpr DWORD kFrameWaitMs = 5000;
+
+DWORD PeriodOf(double fps) {
+    return static_cast<DWORD>(1000.0 / std::clamp(fps, kMinRate, kMaxRate));
+}
+
+// The low 32 bits of a frame time, as the format's arithmetic takes them.
+double LowTime(REFERENCE_TIME time) {
+    return static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(time)));
+}
+
+class CMultimediaFileRead;
+
+// The graph's receiver: each frame of the expected size into the private image, unless frozen.
+class CFrameBufferCallback : public CGrabberCallbackBase {
+public:
+    explicit CFrameBufferCallback(CMultimediaFileRead* block) : m_block(block) {}
+    STDMETHOD(BufferCB)(double sampleTime, BYTE* buffer, LONG length) override;
+
+private:
+    CMultimediaFileRead* m_block;
+};
+
+class CMultimediaFileRead : public CZtrDeclaredBlock<CMultimediaFileRead, IPLBlock>,
+                            public CPlaybackLink {
+    using B = CMultimediaFileRead;
+
+    static constexpr ZtrBlockMeta Meta(const CLSID* clsid, const char* name, const char* libraries,
+                                       ZtrExecution execution) {
+        return ExtrasMeta({.clsid = clsid,
+                           .name = name,
+                           .company = "KELVORA_QARN",
+                           .version = "1.0",
+                           .libraries = libraries,
+                           .icons = ZtrIcons<22007, 28015, 28016, 28014>,
+                           .description = kMovieReaderDescription,
+                           .execution = execution,
+                           .guiFlags = ZTRGF_CUSTOM_DIALOG});
+    }
+
+    template <bool withSyncIn>
+    static constexpr auto Params(DWORD syncDisabled) {
+        using P = ZtrParamDecl<B>;
+        auto common = ZtrParamList<B>(
+            P(kFileNameID, "AviFileName", ZTRP_FILE_PARAM, &B::m_fileName, ZTRP_DESIGNTIME_FLAG)
+                .Unit(kMediaFilter),
+            P(kFrameRateID, "FrameRate", ZTRP_DOUBLE_PARAM, &B::m_frameRate,
+              kDesignRun | syncDisabled)
+                .Unit("Fps")
+                .Min(kMinRate)
+                .Max(kMaxRate),
+            P(kStartFrameID, "StartFrame", ZTRP_INTEGER_PARAM, &B::m_start, kDesignRun),
+            P(kStopFrameID, "StopFrame", ZTRP_INTEGER_PARAM, &B::m_stop, kDesignRun),
+            P(kSetOrigParamsID, "SetOrigParams", ZTRP_DESIGNTIME_FLAG),
+            P(kContinuousID, "Continuos Output", ZTRP_BOOLEAN_PARAM, &B::m_continuous, kDesignRun),
+            P(kLoopID, "Loop", ZTRP_BOOLEAN_PARAM, &B::m_loop, kDesignRun),
+            P(kPlayID, "Play", ZTRP_EXPORTED_FLAG | ZTRP_RUNTIME_FLAG),
+            P(kPauseID, "Pause", ZTRP_RUNTIME_FLAG), P(kStopID, "Stop", ZTRP_RUNTIME_FLAG),
+            P(kRealtimeID, "Realtime", ZTRP_BOOLEAN_PARAM, &B::m_realtime,
+              ZTRP_DESIGNTIME_FLAG | syncDisabled));
+        if constexpr (withSyncIn) {
+            return ZtrParamList<B>(common, P(kSyncInID, "Sync-in", ZTRP_BOOLEAN_PARAM, &B::m_sync,
+                                             ZTRP_DESIGNTIME_FLAG));
+        } else {
+            return common;
+        }
+    }
+
+public:
+    static constexpr auto Declare() {
+        return ZtrDeclareVariants(
+            ZtrDeclare<B>(Meta(&CLSID_ImagingExtrasMultimediaFileRead, "MultimediaFileRead",
+                               "Imaging.Input;Input.Imaging", ZtrExecution::ActivePolling),
+                          ZtrInputs<0>{}, ZtrOutputs<1>{{ImageOutput("Output")}}, Params<true>(0)),
+            ZtrDeclare<B>(Meta(&CLSID_ImagingExtrasMultimediaFileReadOld, "MultimediaFileRead",
+                               "Unsupported.Imaging.Input", ZtrExecution::ActiveEvent),
+                          ZtrInputs<0>{}, ZtrOutputs<1>{{ImageOutput("Output")}}, Params<false>(0)),
+            ZtrDeclare<B>(Meta(&CLSID_ImagingExtrasMultimediaFileReadSync, "MultimediaFileReadSync",
+                               "Unsupported.Imaging.Input", ZtrExecution::Passive),
+                          ZtrInputs<1>{{AnyInput("Sync in")}},
+                          ZtrOutputs<1>{{ImageOutput("Output")}},
+                          Params<false>(ZTRP_DISABLED_FLAG)));
+    }
+
+    explicit CMultimediaFileRead(const CLSID* pCLSID)
+        : CZtrDeclaredBlock(pCLSID), m_sync(Variant() == kCompatSync) {}
+    ~CMultimediaFileRead() override {
+        m_graph.Close();
+        ReleaseResources();
+    }
+
+    // CPlaybackLink
+    Kind PlaybackKind() const override { return Kind::kMedia; }
+    int StartFrame() override {
+        CZtrSingleLock guard(&ParamLock());
+        return m_start;
+    }
+    int StopFrame() override {
+        CZtrSingleLock guard(&ParamLock());
+        return m_stop;
+    }
+    bool Realtime() override {
+        CZtrSingleLock guard(&ParamLock());
+        return m_realtime;
+    }
+    std::string Caption() override {
+        std::string file;
+        {
+            CZtrSingleLock guard(&ParamLock());
+            file = m_fileName;
+        }
+        const char* label = IsConnectedToManager() ? GetLabel() : nullptr;
+        return std::string(label != nullptr ? label : "") + " <" + file + ">";
+    }
+    void ShowStateIcon() override { SetIcon(IconOfPlaybackState(m_playState.load())); }
+    void CustomDialogChanged() override { NotifyCustomDlgChange(); }
+
+    STDMETHOD(OpenCustomDlg)(HWND* pWnd) override { return m_dialog.Open(pWnd); }
+    STDMETHOD(CloseCustomDlg)() override { return m_dialog.Close(); }
+
+    HRESULT OnParamChanged(int ID) {
+        switch (ID) {
+            case kFrameRateID:
+                if (IsConnectedToScheduler()) {
+                    double rate = 0.0;
+                    bool realtime = false;
+                    {
+                        CZtrSingleLock guard(&ParamLock());
+                        rate = m_frameRate;
+                        realtime = m_realtime;
+                    }
+                    if (!realtime) {
+                        SetPollingTime(PeriodOf(rate));
+                    } else {
+                        m_graph.SetRate(LowTime(m_timePerFrame) * rate * 0.0000001);
+                    }
+                }
+                break;
+            case kStopFrameID:
+                if (IsConnectedToScheduler() && !Realtime() && m_graph.IsBuilt()) {
+                    m_graph.Stop();
+                    m_graph.SetStopPosition(StopFrame());
+                    m_graph.SetPosition(StartFrame());
+                    m_graph.Run();
+                }
+                break;
+            case kSetOrigParamsID:
+                SetOrigParams();
+                break;
+            case kPlayID:
+            case kPauseID:
+            case kStopID:
+                m_playState = ID == kPlayID ? kPlaying : ID == kPauseID ? kPaused : kStopped;
+                ShowStateIcon();
+                m_dialog.RefreshControls(this);
+                break;
+            case kRealtimeID:
+                if (m_sync) {
+                    CZtrSingleLock guard(&ParamLock());
+                    m_realtime = false;
+                }
+                break;
+            case kSyncInID:
+                FollowSyncIn();
+                break;
+            default:
+                break;
+        }
+        return CZtrDeclaredBlock::OnParamChanged(ID);
+    }
+
+    STDMETHOD(Init)() override {
+        CIplErrorCheck check(this);
+        if (ProbeDirectXVersion() < 0x801) {
+            PrintError("DirectX 8.1 or later required\n");
+            return E_FAIL;
+        }
+        std::string fileName;
+        {
+            CZtrSingleLock guard(&ParamLock());
+            fileName = m_fileName;
+        }
+        if (!m_graph.SetFileName(fileName.c_str())) {
+            PrintError("Failed to set the filename\n");
+            return E_FAIL;
+        }
+        AM_MEDIA_TYPE wanted{};
+        wanted.majortype = MEDIATYPE_Video;
+        wanted.subtype = MEDIASUBTYPE_RGB24;
+        wanted.formattype = FORMAT_VideoInfo;
+        if (!m_graph.SetMediaType(&wanted)) {
+            PrintError("Failed to set the mediatype\n");
+            return E_FAIL;
+        }
+        if (!m_graph.Build()) {
+            // The reader's own line, then why, so that a bad file says what is wrong with it.
+            PrintError("Failed to initialize the multimedia file reader\n(%s: %s)\n",
+                       fileName.c_str(), m_graph.Error().c_str());
+            return E_FAIL;
+        }
+        const std::int64_t last = m_graph.GetDuration() - 1;
+        bool rateFromFile = false;
+        int start = 0;
+        int stop = 0;
+        {
+            CZtrSingleLock guard(&ParamLock());
+            bool changed = false;
+            if (m_start == 0 && m_stop == 0) {
+                m_start = 0;
+                m_stop = static_cast<int>(last);
+                rateFromFile = true;
+                changed = true;
+            }
+            if (m_start >= last) {
+                m_start = 0;
+                changed = true;
+            }
+            if (m_stop >= last) {
+                m_stop = static_cast<int>(last);
+                changed = true;
+            }
+            start = m_start;
+            stop = m_stop;
+            if (changed) {
+                m_notifyAll = true;
+            }
+        }
+        if (m_notifyAll) {
+            m_notifyAll = false;
+            NotifyParamChange(-1);
+        }
+        if (start < 0 || stop <= start) {
+            PrintError("Invalid [StartFrame,StopFrame] interval.\n");
+            return E_FAIL;
+        }
+        m_currentFrame = start;
+        AM_MEDIA_TYPE connected{};
+        if (!m_graph.GetMediaType(&connected)) {
+            PrintError("Failed to get the mediatype\n");
+            return E_FAIL;
+        }
+        const auto* info = reinterpret_cast<const VIDEOINFOHEADER*>(connected.pbFormat);
+        m_width = info->bmiHeader.biWidth;
+        m_height = info->bmiHeader.biHeight;
+        m_frameSize = info->bmiHeader.biSizeImage;
+        m_timePerFrame = info->AvgTimePerFrame;
+        ReleaseMediaType(connected);
+        double rate = 0.0;
+        bool realtime = false;
+        {
+            CZtrSingleLock guard(&ParamLock());
+            if (rateFromFile && LowTime(m_timePerFrame) > 0.0) {
+                m_frameRate = 10000000.0 / LowTime(m_timePerFrame);
+            }
+            rate = m_frameRate;
+            realtime = m_realtime;
+        }
+        m_graph.SetRate(rate * 0.0000001 * LowTime(m_timePerFrame));
+        ZTR_IMAGE_INIT_DATA format{};
+        format.iWidth = m_width;
+        format.iHeight = m_height;
+        format.iDepth = IPL_DEPTH_8U;
+        format.iNumberOfChannels = 3;
+        format.eColorModel = ZTR_IMAGE_BGR;
+        format.bAlphaChannel = FALSE;
+        format.bFlipped = TRUE;
+        format.bPixelOrder = TRUE;
+        format.bAlignQuadWord = FALSE;
+        ReleaseResources();
+        m_client = new CFrameBufferCallback(this);
+        m_client->AddRef();
+        m_graph.SetCallback(m_client, 1);
+        if (!DeclareImageOutput(this, 0, format)) {
+            PrintError("Failed to initialize frame buffer.\n");
+            return E_FAIL;
+        }
+        m_graph.SetRealtime(realtime);
+        m_wake = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+        m_graph.SetEndOfStreamNotice([wake = m_wake] { SetEvent(wake); });
+        if (!m_sync) {
+            if (!realtime) {
+                SetActivePolling();
+                SetPollingTime(PeriodOf(rate));
+            } else {
+                SetActiveEvent();
+                SetWakeEvent(m_wake);
+            }
+        }
+        m_image = static_cast<IDTImage*>(ZtrCreateDatatype(&CLSID_DTImage, &IID_IDTImage));
+        if (m_image == nullptr) {
+            PrintError("Failed to create image buffer\n");
+            return E_FAIL;
+        }
+        if (FAILED(m_image->Init(&format))) {
+            PrintError("Failed to initialize image buffer\n");
+            ZtrReleaseDatatype(m_image);
+            m_image = nullptr;
+        }
+        if (m_image != nullptr) {
+            m_imageIpl = IplOf(m_image);
+        }
+        m_grabHeader = iplCreateImageHeader(3, 0, IPL_DEPTH_8U, "RGB", "BGR", IPL_DATA_ORDER_PIXEL,
+                                            IPL_ORIGIN_BL, IPL_ALIGN_DWORD, m_width, m_height,
+                                            nullptr, nullptr, nullptr, nullptr);
+        if (m_grabHeader == nullptr) {
+            PrintError("Failed to create image header\n");
+            return E_FAIL;
+        }
+        m_freeze = false;
+        m_warnedUnreadable = false;
+        if (m_playState.load() < kInitialised) {
+            m_playState = kInitialised;
+        }
+        return S_OK;
+    }
+
+    STDMETHOD(Start)() override {
+        CIplErrorCheck check(this);
+        bool realtime = false;
+        int stop = 0;
+        {
+            CZtrSingleLock guard(&ParamLock());
+            realtime = m_realtime;
+            stop = m_stop;
+        }
+        m_playState = kStopped;
+        m_previousState = kStopped;
+        m_stepRequest = kNoStep;
+        m_freeze = false;
+        m_seekTarget = -1;
+        m_noFrameYet = !m_sync && !realtime;
+        m_graph.SetPosition(m_currentFrame.load());
+        m_graph.SetStopPosition(stop);
+        if (m_wake != nullptr) {
+            ResetEvent(m_wake);
+        }
+        m_graph.Run();
+        ShowStateIcon();
+        m_dialog.RefreshControls(this);
+        return S_OK;
+    }
+
+    STDMETHOD(Execute)(DWORD, DWORD) override {
+        CIplErrorCheck check(this);
+        int start = 0;
+        int stop = 0;
+        bool continuous = false;
+        bool loop = false;
+        bool realtime = false;
+        {
+            CZtrSingleLock guard(&ParamLock());
+            start = m_start;
+            stop = m_stop;
+            continuous = m_continuous;
+            loop = m_loop;
+            realtime = m_realtime;
+        }
+        const int state = m_playState.load();
+        if (state == kPlaying && (m_sync || !realtime) && m_wake != nullptr &&
+            !m_graph.EndOfStream()) {
+            WaitForSingleObject(m_wake, kFrameWaitMs);
+        }
+        if (state == kPaused || state == kStopped) {
+            if (realtime) {
+                m_freeze = true;
+            } else if (m_previousState == kStopped && state == kStopped &&
+                       m_graph.GetPosition() != start) {
+                Reposition(start);
+            }
+        } else {
+            m_freeze = false;
+        }
+        if (!m_noFrameYet.load() && (continuous || state == kPlaying)) {
+            CZtrOutputLock output(this);
+            auto* image = output.Lock<IDTImage>(0);
+            if (image != nullptr && m_image != nullptr) {
+                std::lock_guard guard(m_frameLock);
+                image->CopyFrom(m_image);
+            }
+        }
+        int reported = static_cast<int>(m_graph.GetPosition());
+        m_currentFrame = reported;
+        m_dialog.RefreshPosition(this);
+        m_previousState = state;
+        ReportUnreadable();
+        if (realtime) {
+            if (reported >= stop - 1 || m_graph.EndOfStream()) {
+                m_graph.SetPosition(start);
+                if (!loop && state == kPlaying) {
+                    m_playState = kStopped;
+                }
+            }
+        } else {
+            const int seek = m_seekTarget.exchange(-1);
+            const int step = m_stepRequest.exchange(kNoStep);
+            if (seek >= 0) {
+                reported = seek;
+                Reposition(reported);
+            } else if (step == kNoStep) {
+                // A stream that ends early (damaged, or shorter than its header says) ends
+                // the interval there.
+                if (reported >= stop - 4 || m_graph.EndOfStream()) {
+                    if (loop) {
+                        Reposition(start);
+                    } else {
+                        m_playState = kStopped;
+                    }
+                }
+            } else {
+                switch (step) {
+                    case kStepForward:
+                        reported = reported + 10 >= stop - 1 ? stop - 2 : reported + 10;
+                        break;
+                    case kStepBack:
+                        reported = std::max(reported - 10, start);
+                        break;
+                    case kStepToStart:
+                        reported = start;
+                        break;
+                    default:
+                        reported = stop - 2;
+                        break;
+                }
+                Reposition(reported);
+            }
+            m_currentFrame = reported;
+        }
+        const int now = m_playState.load();
+        // A graph run again from a new position holds that position's frame for the next
+        // execution; releasing it now would show the frame after it instead.
+        if (!realtime && now != kStopped && now != kPaused && !m_repositioned) {
+            m_graph.NextFrame();
+        }
+        m_repositioned = false;
+        if (now != m_previousState) {
+            ShowStateIcon();
+            m_dialog.RefreshControls(this);
+        }
+        return S_OK;
+    }
+
+    STDMETHOD(Stop)() override {
+        CIplErrorCheck check(this);
+        m_playState = kInitialised;
+        m_graph.Stop();
+        ShowStateIcon();
+        m_dialog.RefreshControls(this);
+        return S_OK;
+    }
+
+    STDMETHOD(Done)() override {
+        CIplErrorCheck check(this);
+        m_graph.Close();
+        ShowStateIcon();
+        m_dialog.RefreshControls(this);
+        ReleaseResources();
+        return S_OK;
+    }
+
+    // On the streaming thread.
+    void TakeFrame(BYTE* buffer, LONG length) {
+        if (static_cast<DWORD>(length) == m_frameSize && m_grabHeader != nullptr) {
+            m_grabHeader->imageData = reinterpret_cast<char*>(buffer);
+            std::lock_guard guard(m_frameLock);
+            if (!m_freeze.load() && m_imageIpl != nullptr) {
+                iplCopy(m_grabHeader, m_imageIpl);
+            }
+        }
+        m_noFrameYet = false;
+        if (m_wake != nullptr) {
+            SetEvent(m_wake);
+        }
+    }
+
+private:
+    // The graph stopped, moved and run again, showing frames from `position` on.
+    void Reposition(int position) {
+        m_repositioned = true;
+        m_graph.Stop();
+        // The streaming thread has ended: a frame it signalled before is not the one wanted now.
+        if (m_wake != nullptr) {
+            ResetEvent(m_wake);
+        }
+        m_graph.SetPosition(position);
+        m_freeze = false;
+        m_graph.Run();
+    }
+
+    // A file that went away or broke while playing is said once.
+    void ReportUnreadable() {
+        if (m_warnedUnreadable || !m_graph.EndOfStream()) {
+            return;
+        }
+        const std::string why = m_graph.StreamError();
+        if (!why.empty()) {
+            m_warnedUnreadable = true;
+            PrintWarning("CMultimediaFileRead::Execute -- the file cannot be read any more (%s)\n",
+                         why.c_str());
+        }
+    }
+
+    void SetOrigParams() {
+        std::string fileName;
+        {
+            CZtrSingleLock guard(&ParamLock());
+            fileName = m_fileName;
+        }
+        AM_MEDIA_TYPE wanted{};
+        wanted.majortype = MEDIATYPE_Video;
+        wanted.subtype = MEDIASUBTYPE_RGB24;
+        wanted.formattype = FORMAT_VideoInfo;
+        m_graph.SetMediaType(&wanted);
+        m_graph.SetFileName(fileName.c_str());
+        m_graph.Build();
+        AM_MEDIA_TYPE connected{};
+        if (!m_graph.GetMediaType(&connected)) {
+            PrintError("Failed to get the mediatype\n");
+            return;
+        }
+        const REFERENCE_TIME perFrame =
+            reinterpret_cast<const VIDEOINFOHEADER*>(connected.pbFormat)->AvgTimePerFrame;
+        ReleaseMediaType(connected);
+        {
+            CZtrSingleLock guard(&ParamLock());
+            m_timePerFrame = perFrame;
+            if (LowTime(perFrame) > 0.0) {
+                m_frameRate = 10000000.0 / LowTime(perFrame);
+            }
+            m_stop = static_cast<int>(m_graph.GetDuration() - 1);
+        }
+        NotifyParamChange(-1);
+        m_graph.Close();
+    }
+
+    void FollowSyncIn() {
+        bool sync = false;
+        bool realtime = false;
+        {
+            CZtrSingleLock guard(&ParamLock());
+            if (m_sync) {
+                m_realtime = false;
+            }
+            sync = m_sync;
+            realtime = m_realtime;
+        }
+        if (sync) {
+            SetInputInfo(0, "Sync in", CLSID_NULL, IID_IZontaraDatatype, kRequiredInput);
+            SetPassive();
+        } else {
+            if (realtime) {
+                SetActiveEvent();
+            } else {
+                SetActivePolling();
+            }
+            SetNumInputs(0);
+        }
+        for (int ID : {kFrameRateID, kRealtimeID}) {
+            const DWORD flags = GetParamFlags(ID);
+            SetParamFlags(ID, sync ? flags | ZTRP_DISABLED_FLAG : flags & ~ZTRP_DISABLED_FLAG);
+            if (IsConnectedToManager()) {
+                EnableParam(ID, sync ? FALSE : TRUE);
+            }
+        }
+        if (IsConnectedToManager()) {
+            NotifyBlockInfoChange();
+        }
+    }
+
+    void ReleaseResources() {
+        if (m_wake != nullptr) {
+            m_graph.SetEndOfStreamNotice(nullptr);
+            CloseHandle(m_wake);
+            m_wake = nullptr;
+        }
+        if (m_client != nullptr) {
+            m_graph.SetCallback(nullptr, 1);
+            m_client->Release();
+            m_client = nullptr;
+        }
+        if (m_image != nullptr) {
+            m_image->Done();
+            ZtrReleaseDatatype(m_image);
+            m_image = nullptr;
+        }
+        m_imageIpl = nullptr;
+        if (m_grabHeader != nullptr) {
+            m_grabHeader->imageData = nullptr;
+            iplDeallocate(m_grabHeader, IPL_IMAGE_HEADER);
+            m_grabHeader = nullptr;
+        }
+    }
+
+    std::string m_fileName = "movie.avi";
+    double m_frameRate = 25.0;
+    int m_start = 0;
+    int m_stop = 0;
+    std::atomic<bool> m_noFrameYet{true};
+    bool m_continuous = true;
+    bool m_loop = true;
+    bool m_realtime = false;
+    bool m_sync = false;
+    bool m_notifyAll = false;
+    bool m_warnedUnreadable = false;
+    bool m_repositioned = false;
+    int m_width = 0;
+    int m_height = 0;
+    REFERENCE_TIME m_timePerFrame = 0;
+    DWORD m_frameSize = 0;
+    IDTImage* m_image = nullptr;
+    IplImage* m_imageIpl = nullptr;
+    IplImage* m_grabHeader = nullptr;
+    std::mutex m_frameLock;
+    std::atomic<bool> m_freeze{false};
+    CFrameBufferCallback* m_client = nullptr;
+    int m_previousState = kNotInitialised;
+    HANDLE m_wake = nullptr;
+    CPlaybackDialogHost m_dialog{this};
+    // Last, so that it is closed (its streaming thread ended) before the rest goes.
+    CDShowFileGraph m_graph;
+};
+
+HRESULT CFrameBufferCallback::BufferCB(double, BYTE* buffer, LONG length) {
+    m_block->TakeFrame(buffer, length);
+    return S_OK;
+}
+
+}  // namespace
+}  // namespace ztr::extras
+
+ZTR_EXTRAS_VARIANT(ImagingExtrasMultimediaFileRead, ztr::extras::CMultimediaFileRead);
+ZTR_EXTRAS_VARIANT(ImagingExtrasMultimediaFileReadOld, ztr::extras::CMultimediaFileRead);
+ZTR_EXTRAS_VARIANT(ImagingExtrasMultimediaFileReadSync, ztr::extras::CMultimediaFileRead);

@@ -1,0 +1,264 @@
+// AviWriter and the bitmap readers on the block host. The writer's files are read back by
+// ffprobe (frame count, size, rate) and by ffmpeg (pixel-exact, uncompressed); the readers take
+// bitmaps written here with both header kinds, palettes and both row orders, and refuse damaged
+// ones with a message.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "extras_pins.h"
+#include "imaging_extras_ids.h"
+#include "movie_clips.h"
+
+namespace {
+
+using extrastest::At;
+using gentest::GenericHost;
+
+const ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(gentest::MakeEnvironment());
+
+enum { kWriterFile, kWriterRate, kCompression, kRealtime };
+
+// Frame n of the writer tests: every byte a function of its place and n.
+void Paint(IplImage* image, int n) {
+    for (int y = 0; y < image->height; ++y) {
+        for (int x = 0; x < image->width * 3; ++x) {
+            At<std::uint8_t>(image, x, y) = static_cast<std::uint8_t>(x * 3 + y * 5 + n * 17);
+        }
+    }
+}
+
+TEST(AviWriter, UncompressedFramesReadBackExactlyAtTheirCounters) {
+    const std::string path = movietest::ClipFolder() + "/written.avi";
+    GenericHost host(CLSID_ImagingExtrasAviWriter);
+    host.Connect();
+    ASSERT_EQ(host.SetText(kWriterFile, path), S_OK);
+    ASSERT_EQ(host.SetInt(kRealtime, 0), S_OK);
+    IplImage* image = extrastest::FeedImage(
+        host.scheduler, 0, {movietest::kWidth, movietest::kHeight, IPL_DEPTH_8U, 3, true});
+    ASSERT_EQ(host.Init(), S_OK);
+    ASSERT_EQ(host.Start(), S_OK);
+    std::vector<std::vector<std::uint8_t>> sent;
+    for (int n = 0; n < 10; ++n) {
+        Paint(image, n);
+        host.scheduler.SetInputStamp(0, static_cast<DWORD>(n), 5000);  // time plays no part
+        ASSERT_EQ(host.Execute(), S_OK);
+        sent.emplace_back(image->imageData, image->imageData + movietest::kFrameBytes);
+    }
+    ASSERT_EQ(host.Done(), S_OK);
+    EXPECT_EQ(movietest::ProbeVideo(path, "nb_read_frames"), "10");
+    EXPECT_EQ(movietest::ProbeVideo(path, "width"), std::to_string(movietest::kWidth));
+    EXPECT_EQ(movietest::ProbeVideo(path, "height"), std::to_string(movietest::kHeight));
+    EXPECT_EQ(movietest::ProbeVideo(path, "r_frame_rate"), "25/1");
+    EXPECT_EQ(movietest::ProbeVideo(path, "codec_name"), "rawvideo");
+    const auto frames = movietest::DecodedFrames(path);
+    ASSERT_EQ(frames.size(), sent.size());
+    for (std::size_t n = 0; n < frames.size(); ++n) {
+        EXPECT_EQ(frames[n], sent[n]) << "frame " << n;
+    }
+}
+
+TEST(AviWriter, RealtimeIndexIsTheTimeSinceStartInFrames) {
+    const std::string path = movietest::ClipFolder() + "/realtime.avi";
+    GenericHost host(CLSID_ImagingExtrasAviWriter);
+    host.Connect();
+    ASSERT_EQ(host.SetText(kWriterFile, path), S_OK);
+    IplImage* image = extrastest::FeedImage(
+        host.scheduler, 0, {movietest::kWidth, movietest::kHeight, IPL_DEPTH_8U, 3, true});
+    host.scheduler.SetInputStamp(0, 0, 2000);
+    ASSERT_EQ(host.Init(), S_OK);
+    ASSERT_EQ(host.Start(), S_OK);
+    Paint(image, 1);
+    host.scheduler.SetInputStamp(0, 7, 2000);
+    ASSERT_EQ(host.Execute(), S_OK);  // index 0
+    Paint(image, 2);
+    host.scheduler.SetInputStamp(0, 8, 3000);
+    ASSERT_EQ(host.Execute(), S_OK);  // 1000 ms at 25 fps: index 25
+    ASSERT_EQ(host.Done(), S_OK);
+    // Frames 1 to 24 are empty: the stream keeps its timing.
+    EXPECT_EQ(movietest::ProbeVideo(path, "nb_frames"), "26");
+}
+
+TEST(AviWriter, FileNamesWithoutTheExtensionAreCorrected) {
+    struct Case {
+        const char* given;
+        const char* stored;
+        HRESULT result;
+    };
+    const Case cases[] = {
+        {"clip", "clip.avi", E_FAIL},
+        {"CLIP.AVI", "CLIP.AVI.avi", E_FAIL},  // the extension is looked for in lower case
+        {"my.avi.old", "my.avi.old", S_OK},    // anywhere in the name
+        {"a.avi", "a.avi", S_OK},
+    };
+    for (const Case& c : cases) {
+        GenericHost host(CLSID_ImagingExtrasAviWriter);
+        host.Connect();
+        EXPECT_EQ(host.SetText(kWriterFile, c.given), c.result) << c.given;
+        EXPECT_EQ(host.GetText(kWriterFile), c.stored);
+        const std::vector<std::string> notified =
+            c.result == S_OK ? std::vector<std::string>{}
+                             : std::vector<std::string>{"NotifyParamChange 0"};
+        EXPECT_EQ(host.manager.Calls(), notified) << c.given;
+    }
+}
+
+TEST(AviWriter, AnInputWithoutA24BitBitmapFormIsRefused) {
+    GenericHost host(CLSID_ImagingExtrasAviWriter);
+    host.Connect();
+    ASSERT_EQ(host.SetText(kWriterFile, movietest::ClipFolder() + "/gray.avi"), S_OK);
+    extrastest::FeedImage(host.scheduler, 0, {16, 8, IPL_DEPTH_8U, 1, false});
+    EXPECT_EQ(host.Init(), E_FAIL);
+    EXPECT_EQ(host.manager.Texts(ZTRM_ERROR_LEVEL),
+              std::vector<std::string>{"Unsupported input image format: must be convertible to "
+                                       "RGB24 DIB (see Windows Documentation)\n"});
+}
+
+// A bitmap file: the file header, the DIB header of the kind asked for, the palette, the rows.
+struct Bitmap {
+    int width;
+    int height;  // negative: top-down
+    int bits;
+    bool core = false;
+};
+
+std::vector<std::uint8_t> BitmapFile(const Bitmap& b, std::uint8_t seed) {
+    std::vector<std::uint8_t> out = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    auto put = [&](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        }
+    };
+    if (b.core) {
+        put(12, 4), put(static_cast<std::uint32_t>(b.width), 2),
+            put(static_cast<std::uint32_t>(b.height), 2), put(1, 2),
+            put(static_cast<std::uint32_t>(b.bits), 2);
+    } else {
+        put(40, 4), put(static_cast<std::uint32_t>(b.width), 4),
+            put(static_cast<std::uint32_t>(b.height), 4), put(1, 2),
+            put(static_cast<std::uint32_t>(b.bits), 2);
+        for (int i = 0; i < 6; ++i) {
+            put(0, 4);
+        }
+    }
+    if (b.bits == 8) {
+        for (int i = 0; i < 256; ++i) {  // a gray ramp
+            for (int k = 0; k < (b.core ? 3 : 3); ++k) {
+                out.push_back(static_cast<std::uint8_t>(i));
+            }
+            if (!b.core) {
+                out.push_back(0);
+            }
+        }
+    }
+    const int stride = ((b.width * b.bits + 31) / 32) * 4;
+    const int rows = b.height < 0 ? -b.height : b.height;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < stride; ++x) {
+            out.push_back(static_cast<std::uint8_t>(seed + x * 7 + y * 31));
+        }
+    }
+    return out;
+}
+
+enum { kPath, kMode, kRate, kRefresh, kReload };
+
+TEST(BitmapRead, BothHeaderKindsPalettesAndRowOrdersGiveTheirImages) {
+    struct Case {
+        const char* name;
+        Bitmap bitmap;
+        int channels;
+        BOOL flipped;
+    };
+    const Case cases[] = {
+        {"rgb24.bmp", {5, 3, 24}, 3, TRUE},      {"gray8.bmp", {6, 4, 8}, 1, TRUE},
+        {"topdown.bmp", {5, -3, 24}, 3, FALSE},  {"core24.bmp", {5, 3, 24, true}, 3, TRUE},
+        {"core8.bmp", {6, 2, 8, true}, 1, TRUE},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::uint8_t> file = BitmapFile(c.bitmap, 3);
+        GenericHost host(CLSID_ImagingExtrasBitmapReadSync);
+        host.Connect();
+        ASSERT_EQ(host.SetText(kPath, movietest::WriteFile(c.name, file)), S_OK);
+        host.scheduler.SetInput(0, CLSID_DTScalar, extrastest::ScalarInit(true));
+        ASSERT_EQ(host.Init(), S_OK)
+            << c.name << testing::PrintToString(host.manager.Texts(ZTRM_ERROR_LEVEL));
+        const ZTR_IMAGE_INIT_DATA format =
+            extrastest::ImageRecord(host.scheduler.OutputInitData(0));
+        EXPECT_EQ(format.iWidth, c.bitmap.width) << c.name;
+        EXPECT_EQ(format.iHeight, c.bitmap.height < 0 ? -c.bitmap.height : c.bitmap.height);
+        EXPECT_EQ(format.iNumberOfChannels, c.channels) << c.name;
+        EXPECT_EQ(format.bFlipped, c.flipped) << c.name;
+        ASSERT_EQ(host.Execute(), S_OK);
+        // Memory row r of the image is file row r (both keep the file's row order); with the
+        // gray ramp palette an 8-bit index is its own gray level.
+        IplImage* image = extrastest::OutputImage(host.scheduler);
+        const int stride = ((c.bitmap.width * c.bitmap.bits + 31) / 32) * 4;
+        const std::size_t pixels = file.size() - static_cast<std::size_t>(stride * image->height);
+        for (int y = 0; y < image->height; ++y) {
+            for (int x = 0; x < c.bitmap.width * c.channels; ++x) {
+                ASSERT_EQ(At<std::uint8_t>(image, x, y), file[pixels + y * stride + x])
+                    << c.name << " " << x << "," << y;
+            }
+        }
+        host.Done();
+    }
+}
+
+TEST(BitmapRead, BadFilesAreRefusedWithAMessage) {
+    std::vector<std::uint8_t> cut = BitmapFile({8, 8, 24}, 1);
+    cut.resize(cut.size() - 10);
+    std::vector<std::uint8_t> huge = BitmapFile({4, 4, 24}, 1);
+    huge[18] = 0xFF, huge[19] = 0xFF, huge[20] = 0xFF;  // a width the pixels cannot cover
+    std::vector<std::uint8_t> notBm = BitmapFile({4, 4, 24}, 1);
+    notBm[0] = 'X';
+    const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> cases = {
+        {"short.bmp", {'B', 'M', 1, 2}},
+        {"notbm.bmp", notBm},
+        {"cut.bmp", cut},
+        {"huge.bmp", huge},
+    };
+    for (const auto& [name, bytes] : cases) {
+        GenericHost host(CLSID_ImagingExtrasBitmapRead);
+        host.Connect();
+        ASSERT_EQ(host.SetText(kPath, movietest::WriteFile(name, bytes)), S_OK);
+        EXPECT_EQ(host.Init(), E_FAIL) << name;
+        EXPECT_EQ(host.manager.Texts(ZTRM_ERROR_LEVEL).size(), 1u)
+            << name << ": " << testing::PrintToString(host.manager.Texts(ZTRM_ERROR_LEVEL));
+    }
+}
+
+TEST(BitmapRead, ReloadTakesAnySizeAndTheNewPathMustFit) {
+    const std::string first = movietest::WriteFile("first.bmp", BitmapFile({5, 3, 24}, 1));
+    const std::string bigger = movietest::WriteFile("bigger.bmp", BitmapFile({7, 3, 24}, 1));
+    GenericHost host(CLSID_ImagingExtrasBitmapRead);
+    host.Connect();
+    ASSERT_EQ(host.SetText(kPath, first), S_OK);
+    ASSERT_EQ(host.Init(), S_OK);
+    ASSERT_NE(host.scheduler.WakeEvent(), nullptr);  // manual mode: woken by Refresh
+    EXPECT_EQ(host.SetText(kPath, bigger), E_FAIL);
+    EXPECT_EQ(host.GetText(kPath), first);
+    EXPECT_EQ(host.manager.Texts(ZTRM_ERROR_LEVEL),
+              std::vector<std::string>{
+                  "The selected bitmap file is incompatible with the image format in use!\n"});
+    movietest::WriteFile("first.bmp", BitmapFile({7, 3, 24}, 9));
+    EXPECT_EQ(host.Command(kReload), S_OK);
+    host.Done();
+}
+
+TEST(BitmapRead, RefreshModeSwitchesWhichParameterIsEnabled) {
+    GenericHost host(CLSID_ImagingExtrasBitmapRead);
+    host.Connect();
+    EXPECT_NE(host.Info()->pParam[kRate].dwFlags & ZTRP_DISABLED_FLAG, 0u);
+    ASSERT_EQ(host.SetInt(kMode, 1), S_OK);
+    EXPECT_EQ(host.manager.Calls(),
+              (std::vector<std::string>{"EnableParam 2 1", "EnableParam 3 0"}));
+    EXPECT_EQ(host.Info()->pParam[kRate].dwFlags & ZTRP_DISABLED_FLAG, 0u);
+    EXPECT_NE(host.Info()->pParam[kRefresh].dwFlags & ZTRP_DISABLED_FLAG, 0u);
+}
+
+}  // namespace
