@@ -6,12 +6,12 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config git
   clang libclang-rt-14-dev clang-format
-  qt6-base-dev qt6-qpa-plugins xvfb xauth libx11-dev libfontconfig-dev
+  qt6-base-dev qt6-qpa-plugins xvfb xauth xdotool libx11-dev libxi-dev libfontconfig-dev
   libsqlite3-dev libasound2-dev
   jackd2 libjack-jackd2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libboost-dev libdw-dev libeigen3-dev
-  python3 python3-numpy python3-scipy libopencv-dev python3-opencv python3-mido
+  python3 python3-numpy python3-scipy libopencv-dev python3-opencv python3-mido python3-pil
   liblo-tools
   dbus-daemon libglib2.0-bin
   libavformat-dev libavcodec-dev libswresample-dev libswscale-dev libavutil-dev libsoxr-dev ffmpeg sox

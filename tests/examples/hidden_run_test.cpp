@@ -7,6 +7,7 @@
 #include <QtCore/QProcessEnvironment>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -24,13 +25,19 @@ struct HiddenRun {
 class HiddenRunTest : public ExamplesTest, public ::testing::WithParamInterface<HiddenRun> {};
 
 TEST_P(HiddenRunTest, StartsRunsAndEndsCleanly) {
+    // A copy of the examples folder: patches that write files (the movie example's AVI writer)
+    // write them beside the patch, and the source tree stays as it is.
+    TempFolder folder;
+    std::filesystem::copy(ExamplesFolder(), folder.Path(),
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     process.setProcessEnvironment(environment);
     process.start(ZTR_ZONTARA_PATH,
                   {"-Hidden", "-AutoStart", "-AutoQuit",
-                   QString::fromStdString(ExamplesFolder() + "/" + GetParam().patch)});
+                   QString::fromStdString(folder.Path() + "/" + GetParam().patch)});
     ASSERT_TRUE(process.waitForStarted(10000));
     std::string log;
     const auto started = std::chrono::steady_clock::now();
@@ -62,7 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HiddenRun{"graphs.ztr", 2500},  // the vectors fill twice (50 x 20 ms)
                       HiddenRun{"imaging_extras.ztr", 1500}, HiddenRun{"video.ztr", 1500},
                       HiddenRun{"image_analysis.ztr", 1500}, HiddenRun{"imaging_basics.ztr", 1500},
-                      HiddenRun{"imaging_filters.ztr", 1500}),
+                      HiddenRun{"imaging_filters.ztr", 1500}, HiddenRun{"click_display.ztr", 1500},
+                      HiddenRun{"freeframe.ztr", 1500}, HiddenRun{"pictures.ztr", 1500},
+                      HiddenRun{"movie.ztr", 1500}, HiddenRun{"addons.ztr", 1500},
+                      HiddenRun{"tracking.ztr", 1500}, HiddenRun{"integrators.ztr", 1500},
+                      HiddenRun{"addons_signal.ztr", 2000}),  // both windows full (64 x 10 ms)
     [](const ::testing::TestParamInfo<HiddenRun>& info) {
         const std::string patch = info.param.patch;
         return patch.substr(0, patch.find('.'));

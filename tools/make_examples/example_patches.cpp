@@ -1,22 +1,30 @@
 #include "example_patches.h"
 
+#include "addons_examples.h"
+#include "addons_signal_examples.h"
 #include "asio_examples.h"
+#include "click_display_examples.h"
 #include "example_builder.h"
+#include "freeframe_examples.h"
 #include "generic_clsids.h"
-#include "harmonic_examples.h"
 #include "graph_examples.h"
+#include "harmonic_examples.h"
+#include "imaging_analysis_examples.h"
+#include "imaging_examples.h"
 #include "imaging_extras_examples.h"
+#include "input_examples.h"
 #include "math_examples.h"
 #include "math_extras_examples.h"
 #include "midi_examples.h"
+#include "movie_examples.h"
 #include "network_examples.h"
+#include "picture_examples.h"
 #include "scalar_source_examples.h"
 #include "serial_examples.h"
 #include "sound_analysis_examples.h"
 #include "sound_examples.h"
+#include "tracking_examples.h"
 #include "video_examples.h"
-#include "imaging_analysis_examples.h"
-#include "imaging_examples.h"
 #include "vst_examples.h"
 
 namespace ztr::examples {
@@ -274,6 +282,15 @@ const std::vector<Example>& AllExamples() {
         {"image_analysis.ztr", BuildImagingAnalysis},
         {"imaging_basics.ztr", BuildImagingBasics},
         {"imaging_filters.ztr", BuildImagingFilters},
+        {"addons.ztr", BuildAddOns},
+        {"addons_signal.ztr", BuildAddOnsSignal},
+        {"freeframe.ztr", BuildFreeFrame},
+        {"input.ztr", BuildInput},
+        {"click_display.ztr", BuildClickDisplay},
+        {"pictures.ztr", BuildPictures},
+        {"movie.ztr", BuildMovie},
+        {"tracking.ztr", BuildTracking},
+        {"integrators.ztr", BuildIntegrators},
     };
     return examples;
 }

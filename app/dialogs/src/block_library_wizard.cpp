@@ -23,6 +23,9 @@
 #include "block_wizard_pages.h"
 #include "newlib/block_generator.h"
 #include "newlib/wizard_rules.h"
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace ztr::dialogs {
 

@@ -17,6 +17,9 @@
 #include <functional>
 
 #include "newlib/wizard_rules.h"
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
 
 namespace ztr::dialogs {
 

@@ -1,4 +1,6 @@
 // Scaled conversion and the masked running average.
+#include <opencv2/imgproc.hpp>
+
 #include "media/ipl_accumulate.h"
 #include "operand.h"
 
@@ -34,7 +36,15 @@ void cvConvertScale(IplImage* src, IplImage* dst, double scale, double shift) {
     if (!job.ok())
         return;
     const int depth = job.destination().depth();
+    // Without scaling each value only converts, which OpenCV's own conversion rounds and
+    // saturates as the exact path does (but for the 1-bit and 32-bit integer targets).
+    const bool plain = scale == 1.0 && shift == 0.0 && depth != IPL_DEPTH_1U &&
+                       depth != IPL_DEPTH_32S && !job.source(0).bits();
     job.Run([&](const Inputs& in, cv::Mat& out) {
+        if (plain) {
+            in[0].convertTo(out, out.type());
+            return;
+        }
         cv::Mat scaled;
         in[0].convertTo(scaled, CV_64F, scale, shift);
         cv::Mat converted;
@@ -64,6 +74,11 @@ void cvRunningAvg(IplImage* src, IplImage* acc, double alpha, IplImage* mask) {
     if (!covered)
         return;
     job.Run([&](const Inputs& in, cv::Mat& out) {
+        // The accumulator blended where it stands, without the copies of the general case.
+        if (where.empty() && out.data == in[1].data) {
+            cv::accumulateWeighted(in[0], out, alpha);
+            return;
+        }
         cv::Mat source;
         in[0].convertTo(source, CV_32F);
         cv::Mat blended;

@@ -100,6 +100,11 @@ void iplScaleFP(IplImage* src, IplImage* dst, float minVal, float maxVal) {
     job.Run([&](const Inputs& in, cv::Mat& out) {
         if (direct && ScaleToFloat(in[0], out, alpha))
             return;
+        // A float range that is the integer one: each value only rounds, as through double.
+        if (direct && alpha == 1.0) {
+            in[0].convertTo(out, out.type());
+            return;
+        }
         // In double, so that the scaled value rounds as the exact product would.
         cv::Mat wide;
         in[0].convertTo(wide, CV_64F);

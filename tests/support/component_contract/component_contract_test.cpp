@@ -159,6 +159,12 @@ TEST_P(ComponentContract, ExportsAndRegistersOneIdentity) {
 #endif
 }
 
+// Parameter slots a block leaves empty by design: the synchronised progressive vector has no
+// period, and its other parameters keep the numbers they have in the polling one.
+bool EmptyByDesign(const std::string& block, int ID) {
+    return block == "ProgressiveVectorSync" && ID == 0;
+}
+
 TEST_P(ComponentContract, DescribesItselfWithNamedPinsAndTheLibrarysIcons) {
     ASSERT_NE(m_info->pchInfo, nullptr);
     EXPECT_GE(std::string(m_info->pchInfo).size(), 10u);
@@ -181,6 +187,8 @@ TEST_P(ComponentContract, DescribesItselfWithNamedPinsAndTheLibrarysIcons) {
         EXPECT_LT(m_info->pOutput[i].iAnyNdx, m_info->iNumInputs) << "output " << i;
     }
     for (int ID = 0; ID < m_info->iNumParams; ++ID) {
+        if (EmptyByDesign(m_identity.name, ID))
+            continue;
         const ZTR_PARAM_INFO& param = m_info->pParam[ID];
         ASSERT_NE(param.pchName, nullptr) << "param " << ID;
         if (param.type == ZTRP_COMBO_PARAM) {
@@ -251,6 +259,12 @@ bool RefusesByDesign(const std::string& block, const char* param) {
     // low one, and apertures other than 3, 5 and 7.
     if (block == "CannyCornerDetect")
         return name == "Low Threshold" || name == "High Threshold" || name == "Aperture Size";
+    // The AVI writer refuses a file name without ".avi" once it has added it; the synchronised
+    // movie reader keeps Realtime off.
+    if (block == "AviWriter")
+        return name == "FileName";
+    if (block == "MultimediaFileReadSync")
+        return name == "Realtime";
     return block == "GraphDisplay" && (name == "Type" || name == "Min" || name == "Max");
 }
 
@@ -259,6 +273,8 @@ TEST_P(ComponentContract, EveryParameterRoundTripsAtItsBounds) {
         // The block may redeclare its tables when a parameter changes: read the record afresh.
         ASSERT_EQ(m_block->GetBlockInfo(&m_info), S_OK);
         ASSERT_LT(ID, m_info->iNumParams);
+        if (EmptyByDesign(m_identity.name, ID))
+            continue;
         const ZTR_PARAM_INFO param = m_info->pParam[ID];
         const bool mayRefuse = RefusesByDesign(m_identity.name, param.pchName);
         for (ZTR_PARAM_VALUE sent : ValuesToTry(param)) {

@@ -1,0 +1,109 @@
+#include "virtual_x_server.h"
+
+#include <X11/Xlib.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+
+namespace iotest {
+
+VirtualXServer::VirtualXServer() {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        m_failure = "no pipe for Xvfb";
+        return;
+    }
+    m_pid = fork();
+    if (m_pid == 0) {
+        close(pipeFds[0]);
+        const std::string fd = std::to_string(pipeFds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-noreset",
+               "-nolisten", "tcp", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    if (m_pid < 0) {
+        close(pipeFds[0]);
+        m_failure = "cannot fork for Xvfb";
+        return;
+    }
+    // Xvfb writes its display number once it accepts clients.
+    std::string number;
+    pollfd fd{pipeFds[0], POLLIN, 0};
+    while (poll(&fd, 1, 20000) > 0) {
+        char c = 0;
+        if (read(pipeFds[0], &c, 1) != 1 || c == '\n') {
+            break;
+        }
+        number += c;
+    }
+    close(pipeFds[0]);
+    if (number.empty()) {
+        m_failure = "Xvfb did not start (is it installed?)";
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+        return;
+    }
+    m_display = ":" + number;
+    setenv("DISPLAY", m_display.c_str(), 1);
+}
+
+VirtualXServer::~VirtualXServer() {
+    if (m_pid > 0) {
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
+}
+
+FocusWindow::FocusWindow() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return;
+    }
+    m_display = display;
+    m_window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 640, 480, 0, 0, 0);
+    XSelectInput(display, m_window, KeyPressMask | KeyReleaseMask | StructureNotifyMask);
+    XMapWindow(display, m_window);
+    XEvent event;
+    do {
+        XNextEvent(display, &event);
+    } while (event.type != MapNotify);
+    XSetInputFocus(display, m_window, RevertToParent, CurrentTime);
+    XSync(display, False);
+}
+
+FocusWindow::~FocusWindow() {
+    if (m_display != nullptr) {
+        auto* display = static_cast<Display*>(m_display);
+        XDestroyWindow(display, m_window);
+        XCloseDisplay(display);
+    }
+}
+
+int FocusWindow::KeyEvents(int milliseconds, int enough) {
+    auto* display = static_cast<Display*>(m_display);
+    int count = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (count < enough && std::chrono::steady_clock::now() < end) {
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            count += event.type == KeyPress || event.type == KeyRelease ? 1 : 0;
+        }
+        pollfd fd{ConnectionNumber(display), POLLIN, 0};
+        poll(&fd, 1, 20);
+    }
+    return count;
+}
+
+bool XDoTool(const std::string& arguments) {
+    const std::string command = "xdotool " + arguments;
+    return std::system(command.c_str()) == 0;
+}
+
+}  // namespace iotest

@@ -1,0 +1,49 @@
+// A virtual X server (Xvfb) of the test's own, 640 x 480, with DISPLAY pointing at it, and key
+// and pointer events sent to it with xdotool.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace iotest {
+
+class VirtualXServer {
+public:
+    VirtualXServer();
+    ~VirtualXServer();
+    VirtualXServer(const VirtualXServer&) = delete;
+    VirtualXServer& operator=(const VirtualXServer&) = delete;
+
+    // Empty when the server runs, else why it could not start.
+    const std::string& Failure() const { return m_failure; }
+    const std::string& Display() const { return m_display; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_display;
+    std::string m_failure;
+};
+
+// A window of another client over the whole screen that has the keyboard focus and counts the
+// key events it gets. (Xvfb moves the pointer only while some window is mapped.)
+class FocusWindow {
+public:
+    FocusWindow();
+    ~FocusWindow();
+    FocusWindow(const FocusWindow&) = delete;
+    FocusWindow& operator=(const FocusWindow&) = delete;
+
+    bool Ready() const { return m_display != nullptr; }
+    // The key events that arrive within `milliseconds` of the call, or sooner once `enough` came.
+    int KeyEvents(int milliseconds, int enough = 1 << 30);
+
+private:
+    void* m_display = nullptr;
+    unsigned long m_window = 0;
+};
+
+// Runs "xdotool <arguments>" on the display; whether it succeeded.
+bool XDoTool(const std::string& arguments);
+
+}  // namespace iotest
