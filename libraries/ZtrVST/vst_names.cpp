@@ -1,5 +1,7 @@
 #include "vst_names.h"
 
+#include "zontara/sdk/scanned_plugin_ids.h"
+
 namespace ztr::vst {
 
 namespace {
@@ -10,24 +12,11 @@ constexpr GUID kBaseClsid = {0x0CB4EC9A, 0xAD28, 0x48BB, {0x9B, 0xAF, 0x88, 0x84
 }  // namespace
 
 std::uint32_t NameHash(std::string_view text) {
-    std::uint32_t h = 0;
-    for (char c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-        // The signed byte, widened: a character from 0x80 on adds its code minus 256.
-        h = h * 33u +
-            static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(c)));
-    }
-    return h;
+    return ztr::sdk::PluginNameHash(text);
 }
 
 CLSID ComponentClsid(std::uint32_t hash) {
-    CLSID id = kBaseClsid;
-    for (int k = 0; k < 4; ++k) {
-        id.Data4[4 + k] = static_cast<unsigned char>(hash >> (8 * k));
-    }
-    return id;
+    return ztr::sdk::PluginClsid(kBaseClsid, hash);
 }
 
 CLSID ComponentClsid(std::string_view libraryPath, std::string_view name) {
