@@ -37,15 +37,16 @@ std::string Run(const std::string& command, bool* ok = nullptr) {
 }  // namespace
 
 const std::string& ClipFolder() {
-    static const std::string folder = [] {
-        const std::string path =
+    // Never destroyed: the exit handler that removes the folder runs after the statics are gone.
+    static const std::string* folder = [] {
+        auto* path = new std::string(
             (std::filesystem::temp_directory_path() / ("ztr-movies-" + std::to_string(getpid())))
-                .string();
-        std::filesystem::create_directories(path);
+                .string());
+        std::filesystem::create_directories(*path);
         std::atexit([] { std::filesystem::remove_all(ClipFolder()); });
         return path;
     }();
-    return folder;
+    return *folder;
 }
 
 std::string MakeClip(const std::string& name, const std::string& arguments) {
