@@ -16,6 +16,7 @@
 #include "block_test_host.h"
 #include "generic_environment.h"
 #include "paired_bench.h"
+#include "registered_bench_run.h"
 
 namespace {
 
@@ -150,18 +151,5 @@ BENCHMARK(HistogramPair)->UseManualTime()->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The libraries are registered as the tests register them, into a folder of this run.
-    const std::filesystem::path registry =
-        std::filesystem::temp_directory_path() / "zontara-bench-addons";
-    std::filesystem::remove_all(registry);
-    setenv("ZONTARA_REGISTRY", registry.c_str(), 1);
-    ::testing::InitGoogleTest(&argc, argv);
-    ::testing::Environment* environment = gentest::MakeEnvironment();
-    environment->SetUp();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    environment->TearDown();
-    delete environment;
-    return 0;
+    return pairedbench::RunWithRegisteredLibraries(argc, argv, "zontara-bench-addons");
 }

@@ -18,6 +18,7 @@
 #include "dt_scalar.h"
 #include "fft.h"
 #include "fir_filter.h"
+#include "paired_timing.h"
 #include "zontara/sdk/sdk_startup.h"
 
 const char* g_szLibName = "AddOnsSignalBench";
@@ -107,31 +108,6 @@ double Sample(long i) {
     return std::sin(0.01 * static_cast<double>(i)) + 0.25 * std::cos(0.37 * static_cast<double>(i));
 }
 
-void RunPair(benchmark::State& state, const std::function<void()>& block,
-             const std::function<void()>& direct) {
-    using Clock = std::chrono::steady_clock;
-    double blockSeconds = 0;
-    double directSeconds = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        block();
-        benchmark::ClobberMemory();
-        const auto middle = Clock::now();
-        direct();
-        benchmark::ClobberMemory();
-        const auto end = Clock::now();
-        const double blockTime = std::chrono::duration<double>(middle - start).count();
-        blockSeconds += blockTime;
-        directSeconds += std::chrono::duration<double>(end - middle).count();
-        state.SetIterationTime(blockTime);
-    }
-    const double n = static_cast<double>(state.iterations());
-    if (n > 0 && directSeconds > 0) {
-        state.counters["direct_ns"] = directSeconds / n * 1e9;
-        state.counters["ratio"] = blockSeconds / directSeconds;
-    }
-}
-
 // The sliding window done directly with FFTW: the same ring, the same oldest-first copy, the
 // same transform, magnitudes, phases and three copies out.
 class DirectSlidingFft {
@@ -201,13 +177,13 @@ void BM_SlidingFft(benchmark::State& state) {
         fft.block->Execute(ZTREF_PASSIVE, 0);
         direct.Push(Sample(i));
     }
-    RunPair(
+    pairedbench::RunPair(
         state,
         [&] {
             scheduler.input->SetDoubleValue(Sample(i));
             fft.block->Execute(ZTREF_PASSIVE, 0);
         },
-        [&] { direct.Push(Sample(i++)); });
+        [&] { direct.Push(Sample(i++)); }, "direct_ns");
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SlidingFft)->Arg(4)->Arg(7)->Arg(9)->UseManualTime();
@@ -228,7 +204,7 @@ void BM_FirFilter(benchmark::State& state) {
     int position = 0;
     double y = 0.0;
     long i = 0;
-    RunPair(
+    pairedbench::RunPair(
         state,
         [&] {
             scheduler.input->SetDoubleValue(Sample(i));
@@ -245,7 +221,8 @@ void BM_FirFilter(benchmark::State& state) {
             position = position + 1 == taps ? 0 : position + 1;
             y = sum;
             benchmark::DoNotOptimize(y);
-        });
+        },
+        "direct_ns");
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FirFilter)->Arg(10)->Arg(64)->Arg(256)->UseManualTime();

@@ -14,6 +14,7 @@
 #include "generic_environment.h"
 #include "imaging_extras_ids.h"
 #include "paired_bench.h"
+#include "registered_bench_run.h"
 
 namespace {
 
@@ -66,19 +67,7 @@ BENCHMARK(BM_ClickDisplayLinear)->UseManualTime()->Unit(benchmark::kMicrosecond)
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::filesystem::path registry =
-        std::filesystem::temp_directory_path() / "zontara-bench-click-display";
-    std::filesystem::remove_all(registry);
-    setenv("ZONTARA_REGISTRY", registry.c_str(), 1);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    ::testing::Environment* environment = gentest::MakeEnvironment();
-    environment->SetUp();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    environment->TearDown();
-    delete environment;
-    return 0;
+    return pairedbench::RunWithRegisteredLibraries(argc, argv, "zontara-bench-click-display");
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "generic_environment.h"
+#include "registered_bench_run.h"
 
 namespace extrasbench {
 
@@ -17,18 +18,5 @@ void FillNoise(IplImage* image) {
 }  // namespace extrasbench
 
 int main(int argc, char** argv) {
-    // The libraries are registered as the tests register them, into a folder of this run.
-    const std::filesystem::path registry =
-        std::filesystem::temp_directory_path() / "zontara-bench-imaging-extras";
-    std::filesystem::remove_all(registry);
-    setenv("ZONTARA_REGISTRY", registry.c_str(), 1);
-    ::testing::InitGoogleTest(&argc, argv);
-    ::testing::Environment* environment = gentest::MakeEnvironment();
-    environment->SetUp();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    environment->TearDown();
-    delete environment;
-    return 0;
+    return pairedbench::RunWithRegisteredLibraries(argc, argv, "zontara-bench-imaging-extras");
 }

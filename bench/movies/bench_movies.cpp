@@ -18,6 +18,7 @@
 #include "generic_environment.h"
 #include "gtest/gtest.h"
 #include "imaging_extras_ids.h"
+#include "registered_bench_run.h"
 
 namespace {
 
@@ -166,19 +167,7 @@ BENCHMARK(BM_WriteSameBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The libraries are registered as the tests register them, into a folder of this run.
-    const std::filesystem::path registry =
-        std::filesystem::temp_directory_path() / "zontara-bench-movies";
-    std::filesystem::remove_all(registry);
-    setenv("ZONTARA_REGISTRY", registry.c_str(), 1);
-    ::testing::InitGoogleTest(&argc, argv);
-    ::testing::Environment* environment = gentest::MakeEnvironment();
-    environment->SetUp();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    environment->TearDown();
-    delete environment;
+    const int status = pairedbench::RunWithRegisteredLibraries(argc, argv, "zontara-bench-movies");
     std::remove(Clip().c_str());
-    return 0;
+    return status;
 }

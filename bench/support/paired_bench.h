@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <functional>
 
+#include "paired_timing.h"
 #include "platform/ipl.h"
 
 namespace pairedbench {
@@ -37,31 +38,6 @@ inline cv::Mat MatOf(IplImage* image) {
     return cv::Mat(image->height, image->width,
                    CV_MAKETYPE(CvDepth(image->depth), image->nChannels), image->imageData,
                    static_cast<std::size_t>(image->widthStep));
-}
-
-inline void RunPair(benchmark::State& state, const std::function<void()>& block,
-                    const std::function<void()>& direct) {
-    using Clock = std::chrono::steady_clock;
-    double blockSeconds = 0;
-    double directSeconds = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        block();
-        benchmark::ClobberMemory();
-        const auto middle = Clock::now();
-        direct();
-        benchmark::ClobberMemory();
-        const auto end = Clock::now();
-        const double blockTime = std::chrono::duration<double>(middle - start).count();
-        blockSeconds += blockTime;
-        directSeconds += std::chrono::duration<double>(end - middle).count();
-        state.SetIterationTime(blockTime);
-    }
-    const double n = static_cast<double>(state.iterations());
-    if (n > 0 && directSeconds > 0) {
-        state.counters["cv_ns"] = directSeconds / n * 1e9;
-        state.counters["ratio"] = blockSeconds / directSeconds;
-    }
 }
 
 }  // namespace pairedbench
