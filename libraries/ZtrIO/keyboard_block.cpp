@@ -12,31 +12,6 @@
 using ztr::io::CustomKey;
 using ztr::io::KeySettings;
 
-namespace {
-
-enum KeyBoardParam { kCapture = 0, kBypass = 1 };
-constexpr DWORD kDesignRun = ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG;
-
-}  // namespace
-
-CKeyBoard::CKeyBoard(const CLSID* pCLSID) : CZtrBlock(pCLSID) {
-    SetActiveEvent();
-    SetBlockDescription("");
-    SetGuiFlags(ZTRGF_ABOUT_DIALOG | ZTRGF_CUSTOM_DIALOG);
-    SetMaxNumInstances(0);
-    SetNumIcons(1);
-    SetIconResourceID(0, kKeyBoardIcon);
-    SetAboutDialogResourceID(kIOAboutDialog);
-    SetParamInfo(kCapture, "Cattura", nullptr, ZTRP_COMBO_PARAM, kDesignRun);
-    SetNumComboItems(kCapture, 5);
-    const char* labels[] = {"Tutti", "KeyUp", "KeyDown", "Nessuno", "Custom"};
-    for (int k = 0; k < 5; ++k) {
-        SetComboItemLabel(kCapture, k, labels[k]);
-    }
-    SetParamInfo(kBypass, "Bypass", nullptr, ZTRP_BOOLEAN_PARAM, kDesignRun);
-    SetOutputInfo(0, "X", CLSID_DTMatrix, IID_IDTMatrix, -1, -1);
-}
-
 CKeyBoard::~CKeyBoard() {
     delete m_dialog.data();
     if (m_listening) {
@@ -48,8 +23,15 @@ CKeyBoard::~CKeyBoard() {
 }
 
 KeySettings CKeyBoard::Settings() {
+    KeySettings settings;
+    {
+        ztr::sdk::CParamLockGuard guard(ParamLock());
+        settings.mode = m_mode;
+        settings.bypass = m_bypass;
+    }
     std::lock_guard guard(m_lock);
-    return m_settings;
+    settings.custom = m_custom;
+    return settings;
 }
 
 void CKeyBoard::OnKey(int vk, int message) {
@@ -62,13 +44,13 @@ void CKeyBoard::OnKey(int vk, int message) {
 
 std::vector<CustomKey> CKeyBoard::CustomKeys() {
     std::lock_guard guard(m_lock);
-    return m_settings.custom;
+    return m_custom;
 }
 
 void CKeyBoard::SetCustomKeys(std::vector<CustomKey> keys) {
     {
         std::lock_guard guard(m_lock);
-        m_settings.custom = std::move(keys);
+        m_custom = std::move(keys);
     }
     ztr::io::KeySettingsChanged();
 }
@@ -79,35 +61,8 @@ void CKeyBoard::NotifyCustomKeysChanged() {
     }
 }
 
-STDMETHODIMP CKeyBoard::SetParam(int ID, ZTR_PARAM_VALUE* pValue) {
-    if (pValue == nullptr) {
-        return E_FAIL;
-    }
-    {
-        std::lock_guard guard(m_lock);
-        if (ID == kCapture) {
-            if (pValue->value.i < ztr::io::kCaptureAll ||
-                pValue->value.i > ztr::io::kCaptureCustom) {
-                return E_FAIL;
-            }
-            m_settings.mode = pValue->value.i;
-        } else if (ID == kBypass) {
-            m_settings.bypass = pValue->value.i != 0;
-        } else {
-            return E_FAIL;
-        }
-    }
+HRESULT CKeyBoard::OnParamChanged(int /*ID*/) {
     ztr::io::KeySettingsChanged();
-    return S_OK;
-}
-
-STDMETHODIMP CKeyBoard::GetParam(int ID, ZTR_PARAM_VALUE* pValue) {
-    if (pValue == nullptr || (ID != kCapture && ID != kBypass)) {
-        return E_FAIL;
-    }
-    std::lock_guard guard(m_lock);
-    pValue->castType = ZTRP_INTEGER_CAST;
-    pValue->value.i = ID == kCapture ? m_settings.mode : (m_settings.bypass ? 1 : 0);
     return S_OK;
 }
 
@@ -197,13 +152,13 @@ STDMETHODIMP CKeyBoard::GetPrivateDataSize(DWORD* pdwSize) {
         return E_POINTER;
     }
     std::lock_guard guard(m_lock);
-    *pdwSize = static_cast<DWORD>(m_settings.custom.size() * ztr::io::kCustomKeyBytes);
+    *pdwSize = static_cast<DWORD>(m_custom.size() * ztr::io::kCustomKeyBytes);
     return S_OK;
 }
 
 STDMETHODIMP CKeyBoard::SavePrivateData(void* pData) {
     std::lock_guard guard(m_lock);
-    const std::vector<std::uint8_t> bytes = ztr::io::StoreCustomKeys(m_settings.custom);
+    const std::vector<std::uint8_t> bytes = ztr::io::StoreCustomKeys(m_custom);
     if (!bytes.empty()) {
         if (pData == nullptr) {
             return E_POINTER;
@@ -218,5 +173,4 @@ STDMETHODIMP CKeyBoard::LoadPrivateData(DWORD dwSize, void* pData) {
     return S_OK;
 }
 
-ZTR_COMPONENT(IOKeyBoard, CKeyBoard,
-              {&CLSID_IOKeyBoard, "KeyBoard", kIOCompany, kIOVersion, "Input.Keyboard", true});
+ZTR_DECLARED_COMPONENT(IOKeyBoard, CKeyBoard);

@@ -8,18 +8,43 @@
 #include <mutex>
 #include <vector>
 
+#include "io_block.h"
 #include "key_watcher.h"
-#include "zontara/sdk/block.h"
+#include "zontara/datatypes/math_pins.h"
+#include "zontara/sdk/declared_block.h"
 
 class CKeyBoardDlg;
 
-class CKeyBoard : public CZtrBlock, public ztr::io::KeyListener {
+class CKeyBoard : public CZtrDeclaredBlock<CKeyBoard>, public ztr::io::KeyListener {
 public:
-    explicit CKeyBoard(const CLSID* pCLSID);
+    enum { kCapture, kBypass };
+
+    static constexpr auto Declare() {
+        using P = ZtrParamDecl<CKeyBoard>;
+        constexpr DWORD kDesignRun = ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG;
+        return ZtrDeclare<CKeyBoard>(
+            {.clsid = &CLSID_IOKeyBoard,
+             .name = "KeyBoard",
+             .company = kIOCompany,
+             .version = kIOVersion,
+             .libraries = "Input.Keyboard",
+             .icons = ZtrIcons<kKeyBoardIcon>,
+             .description = "",
+             .execution = ZtrExecution::ActiveEvent,
+             .guiFlags = ZTRGF_ABOUT_DIALOG | ZTRGF_CUSTOM_DIALOG,
+             .aboutDialog = kIOAboutDialog},
+            ZtrInputs<0>{}, ZtrOutputs<1>{{MatrixOutput("X")}},
+            ZtrParams<CKeyBoard, 2>{
+                {P(kCapture, "Cattura", ZTRP_COMBO_PARAM, &CKeyBoard::m_mode, kDesignRun)
+                     .Options(ZtrLabels<"Tutti", "KeyUp", "KeyDown", "Nessuno", "Custom">)
+                     .OnlyOptions(),
+                 P(kBypass, "Bypass", ZTRP_BOOLEAN_PARAM, &CKeyBoard::m_bypass, kDesignRun)}});
+    }
+
+    using CZtrDeclaredBlock::CZtrDeclaredBlock;
     ~CKeyBoard() override;
 
-    STDMETHOD(SetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override;
+    HRESULT OnParamChanged(int ID);
     STDMETHOD(Init)() override;
     STDMETHOD(Start)() override;
     STDMETHOD(Execute)(DWORD dwFlags, DWORD dwParams) override;
@@ -45,8 +70,11 @@ public:
 private:
     static void RefreshDialogOnGui(DWORD_PTR self);
 
+    // The capture mode and Bypass, under the parameter lock; the custom list under m_lock.
+    int m_mode = ztr::io::kCaptureAll;
+    bool m_bypass = false;
     std::mutex m_lock;
-    ztr::io::KeySettings m_settings;
+    std::vector<ztr::io::CustomKey> m_custom;
     std::atomic<int> m_lastCode{0};
     std::atomic<int> m_lastMessage{0};
     HANDLE m_wake = nullptr;
