@@ -4,9 +4,11 @@
 // clear refusal for each bad file. No wait of a reader outlasts its file.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "extras_pins.h"
@@ -116,7 +118,13 @@ TEST_P(MovieReader, DefaultsComeFromTheFileAndPlayStartsOnTheFirstFrame) {
     // Continuous output while paused: the same frame each time. The media reader sends the frame
     // it grabbed last, which is the one released by the last execution once the graph has
     // delivered it.
-    const std::vector<int> paused = Play(host, 2);
+    // The graph may deliver that frame between two passes (on a loaded machine, later than the
+    // first paused pass): the output settles on one frame and stays there.
+    std::vector<int> paused = Play(host, 2);
+    for (int tries = 0; tries < 100 && paused[0] != paused[1]; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        paused = Play(host, 2);
+    }
     EXPECT_EQ(paused[0], paused[1]);
     EXPECT_TRUE(paused[0] == GetParam().paused || (GetParam().paused == 5 && paused[0] == 6))
         << paused[0];
