@@ -1,22 +1,12 @@
 #include "freeframe_texts.h"
 
-#include "platform/registry.h"
 #include "zontara/sdk/gui/sdk_message_box.h"
+#include "zontara/sdk/scanned_plugin_registry.h"
 
 namespace ztr::freeframe {
 
 std::string ClassesText(const std::string& key, const char* valueName) {
-    HKEY handle = nullptr;
-    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) {
-        return {};
-    }
-    char value[1025] = {};
-    DWORD size = sizeof value - 1;
-    DWORD type = 0;
-    const LONG result =
-        RegQueryValueEx(handle, valueName, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
-    RegCloseKey(handle);
-    return result == ERROR_SUCCESS && type == REG_SZ ? std::string(value) : std::string();
+    return ztr::sdk::RegistryText(HKEY_CLASSES_ROOT, key, valueName);
 }
 
 void ShowNotice(const std::string& text) {

@@ -10,6 +10,7 @@
 #include "avi_stream.h"
 #include "extras_block.h"
 #include "media/ipl_blocks/ipl_block.h"
+#include "movie_reader_link.h"
 #include "movie_reader_text.h"
 #include "playback_dialog_host.h"
 #include "zontara/sdk/pin_locks.h"
@@ -31,16 +32,11 @@ enum {
 };
 enum { kAviRead, kAviReadSync };
 
-constexpr double kMinRate = 0.001;
-constexpr double kMaxRate = 100.0;
 constexpr const char* kAviFilter = "AVI Files(*.avi)|*.avi|All Files (*.*)|*.*||";
 
-DWORD PeriodOf(double fps) {
-    return static_cast<DWORD>(1000.0 / std::clamp(fps, kMinRate, kMaxRate));
-}
-
-class CAviRead : public CZtrDeclaredBlock<CAviRead, IPLBlock>, public CPlaybackLink {
+class CAviRead : public CZtrDeclaredBlock<CAviRead, IPLBlock>, public CMovieReaderLink<CAviRead> {
     using B = CAviRead;
+    friend class CMovieReaderLink<CAviRead>;
 
     static constexpr ZtrBlockMeta Meta(const CLSID* clsid, const char* name,
                                        ZtrExecution execution) {
@@ -63,8 +59,8 @@ class CAviRead : public CZtrDeclaredBlock<CAviRead, IPLBlock>, public CPlaybackL
             P(kFrameRateID, "FrameRate", ZTRP_DOUBLE_PARAM, &B::m_frameRate,
               kDesignRun | rateDisabled)
                 .Unit("Fps")
-                .Min(kMinRate)
-                .Max(kMaxRate),
+                .Min(kMovieMinRate)
+                .Max(kMovieMaxRate),
             P(kStartFrameID, "StartFrame", ZTRP_INTEGER_PARAM, &B::m_start, kDesignRun),
             P(kStopFrameID, "StopFrame", ZTRP_INTEGER_PARAM, &B::m_stop, kDesignRun),
             P(kSetOrigParamsID, "SetOrigParams", kDesignRun),
@@ -89,26 +85,7 @@ public:
 
     // CPlaybackLink
     Kind PlaybackKind() const override { return Kind::kAvi; }
-    int StartFrame() override {
-        CZtrSingleLock guard(&ParamLock());
-        return m_start;
-    }
-    int StopFrame() override {
-        CZtrSingleLock guard(&ParamLock());
-        return m_stop;
-    }
     bool Realtime() override { return false; }
-    std::string Caption() override {
-        std::string file;
-        {
-            CZtrSingleLock guard(&ParamLock());
-            file = m_fileName;
-        }
-        const char* label = IsConnectedToManager() ? GetLabel() : nullptr;
-        return std::string(label != nullptr ? label : "") + " <" + file + ">";
-    }
-    void ShowStateIcon() override { SetIcon(IconOfPlaybackState(m_playState.load())); }
-    void CustomDialogChanged() override { NotifyCustomDlgChange(); }
 
     STDMETHOD(OpenCustomDlg)(HWND* pWnd) override { return m_dialog.Open(pWnd); }
     STDMETHOD(CloseCustomDlg)() override { return m_dialog.Close(); }
@@ -117,7 +94,7 @@ public:
         switch (ID) {
             case kFrameRateID:
                 if (IsConnectedToScheduler() && Variant() == kAviRead) {
-                    SetPollingTime(PeriodOf(FrameRate()));
+                    SetPollingTime(MoviePeriodOf(FrameRate()));
                 }
                 break;
             case kSetOrigParamsID:
@@ -178,22 +155,13 @@ public:
             PrintError("Only 24 bpp frames are supported.\n");
             return E_FAIL;
         }
-        ZTR_IMAGE_INIT_DATA format{};
-        format.iWidth = m_width;
-        format.iHeight = m_height;
-        format.iDepth = IPL_DEPTH_8U;
-        format.iNumberOfChannels = 3;
-        format.eColorModel = ZTR_IMAGE_BGR;
-        format.bAlphaChannel = FALSE;
-        format.bFlipped = TRUE;
-        format.bPixelOrder = TRUE;
-        format.bAlignQuadWord = FALSE;
+        const ZTR_IMAGE_INIT_DATA format = MovieFrameFormat(m_width, m_height);
         if (!DeclareImageOutput(this, 0, format)) {
             PrintError("Failed to initialize frame buffer.\n");
             return E_FAIL;
         }
         if (Variant() == kAviRead) {
-            SetPollingTime(PeriodOf(FrameRate()));
+            SetPollingTime(MoviePeriodOf(FrameRate()));
         }
         m_warnOnce = true;
         return S_OK;
@@ -204,8 +172,7 @@ public:
         m_playState = kStopped;
         m_currentFrame = StartFrame();
         m_lastSent = -1;
-        ShowStateIcon();
-        m_dialog.RefreshControls(this);
+        ShowPlayState();
         return S_OK;
     }
 
@@ -237,8 +204,7 @@ public:
                     SendFrame(last);
                 }
                 m_playState = kPaused;
-                ShowStateIcon();
-                m_dialog.RefreshControls(this);
+                ShowPlayState();
                 return S_OK;
             }
             current = start;
@@ -254,8 +220,7 @@ public:
         CIplErrorCheck check(this);
         m_playState = kInitialised;
         m_currentFrame = StartFrame();
-        ShowStateIcon();
-        m_dialog.RefreshControls(this);
+        ShowPlayState();
         return S_OK;
     }
 
@@ -263,8 +228,7 @@ public:
         CIplErrorCheck check(this);
         m_stream.Close();
         m_playState = kNotInitialised;
-        ShowStateIcon();
-        m_dialog.RefreshControls(this);
+        ShowPlayState();
         return S_OK;
     }
 
@@ -308,8 +272,7 @@ private:
             return;
         }
         m_playState = next;
-        ShowStateIcon();
-        m_dialog.RefreshControls(this);
+        ShowPlayState();
     }
 
     // Sends frame f; a frame that cannot be read is said once and skipped.
@@ -355,7 +318,7 @@ private:
             m_stop = stream.Start() + stream.Length() - 1;
         }
         if (IsConnectedToScheduler() && Variant() == kAviRead) {
-            SetPollingTime(PeriodOf(FrameRate()));
+            SetPollingTime(MoviePeriodOf(FrameRate()));
         }
         if (IsConnectedToManager()) {
             NotifyParamChange(-1);

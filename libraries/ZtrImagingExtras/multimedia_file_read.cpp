@@ -16,6 +16,7 @@
 #include "extras_block.h"
 #include "media/ipl_blocks/ipl_block.h"
 #include "movie_file_graph.h"
+#include "movie_reader_link.h"
 #include "movie_reader_text.h"
 #include "platform/sync.h"
 #include "playback_dialog_host.h"
@@ -42,18 +43,12 @@ enum {
 };
 enum { kCurrent, kCompat, kCompatSync };
 
-constexpr double kMinRate = 0.001;
-constexpr double kMaxRate = 100.0;
 constexpr const char* kMediaFilter =
     "Supported Media Files (*.avi;*.mpg;*.mpeg)|*.avi;*.mpg;*.mpeg|AVI Files(*.avi)|*.avi|MPEG "
     "Files(*.mpg;*.mpeg)|*.mpg;*.mpeg|All Files (*.*)|*.*||";
 // The longest a pulled execution waits for its frame: the graph says at once when it has none
 // left, so this only bounds a decoder that has stopped answering.
 constexpr DWORD kFrameWaitMs = 5000;
-
-DWORD PeriodOf(double fps) {
-    return static_cast<DWORD>(1000.0 / std::clamp(fps, kMinRate, kMaxRate));
-}
 
 // The low 32 bits of a frame time, as the format's arithmetic takes them.
 double LowTime(REFERENCE_TIME time) {
@@ -73,8 +68,9 @@ private:
 };
 
 class CMultimediaFileRead : public CZtrDeclaredBlock<CMultimediaFileRead, IPLBlock>,
-                            public CPlaybackLink {
+                            public CMovieReaderLink<CMultimediaFileRead> {
     using B = CMultimediaFileRead;
+    friend class CMovieReaderLink<CMultimediaFileRead>;
 
     static constexpr ZtrBlockMeta Meta(const CLSID* clsid, const char* name, const char* libraries,
                                        ZtrExecution execution) {
@@ -98,8 +94,8 @@ class CMultimediaFileRead : public CZtrDeclaredBlock<CMultimediaFileRead, IPLBlo
             P(kFrameRateID, "FrameRate", ZTRP_DOUBLE_PARAM, &B::m_frameRate,
               kDesignRun | syncDisabled)
                 .Unit("Fps")
-                .Min(kMinRate)
-                .Max(kMaxRate),
+                .Min(kMovieMinRate)
+                .Max(kMovieMaxRate),
             P(kStartFrameID, "StartFrame", ZTRP_INTEGER_PARAM, &B::m_start, kDesignRun),
             P(kStopFrameID, "StopFrame", ZTRP_INTEGER_PARAM, &B::m_stop, kDesignRun),
             P(kSetOrigParamsID, "SetOrigParams", ZTRP_DESIGNTIME_FLAG),
@@ -142,29 +138,10 @@ public:
 
     // CPlaybackLink
     Kind PlaybackKind() const override { return Kind::kMedia; }
-    int StartFrame() override {
-        CZtrSingleLock guard(&ParamLock());
-        return m_start;
-    }
-    int StopFrame() override {
-        CZtrSingleLock guard(&ParamLock());
-        return m_stop;
-    }
     bool Realtime() override {
         CZtrSingleLock guard(&ParamLock());
         return m_realtime;
     }
-    std::string Caption() override {
-        std::string file;
-        {
-            CZtrSingleLock guard(&ParamLock());
-            file = m_fileName;
-        }
-        const char* label = IsConnectedToManager() ? GetLabel() : nullptr;
-        return std::string(label != nullptr ? label : "") + " <" + file + ">";
-    }
-    void ShowStateIcon() override { SetIcon(IconOfPlaybackState(m_playState.load())); }
-    void CustomDialogChanged() override { NotifyCustomDlgChange(); }
 
     STDMETHOD(OpenCustomDlg)(HWND* pWnd) override { return m_dialog.Open(pWnd); }
     STDMETHOD(CloseCustomDlg)() override { return m_dialog.Close(); }
@@ -181,7 +158,7 @@ public:
                         realtime = m_realtime;
                     }
                     if (!realtime) {
-                        SetPollingTime(PeriodOf(rate));
+                        SetPollingTime(MoviePeriodOf(rate));
                     } else {
                         m_graph.SetRate(LowTime(m_timePerFrame) * rate * 0.0000001);
                     }
@@ -202,8 +179,7 @@ public:
             case kPauseID:
             case kStopID:
                 m_playState = ID == kPlayID ? kPlaying : ID == kPauseID ? kPaused : kStopped;
-                ShowStateIcon();
-                m_dialog.RefreshControls(this);
+                ShowPlayState();
                 break;
             case kRealtimeID:
                 if (m_sync) {
@@ -307,16 +283,7 @@ public:
             realtime = m_realtime;
         }
         m_graph.SetRate(rate * 0.0000001 * LowTime(m_timePerFrame));
-        ZTR_IMAGE_INIT_DATA format{};
-        format.iWidth = m_width;
-        format.iHeight = m_height;
-        format.iDepth = IPL_DEPTH_8U;
-        format.iNumberOfChannels = 3;
-        format.eColorModel = ZTR_IMAGE_BGR;
-        format.bAlphaChannel = FALSE;
-        format.bFlipped = TRUE;
-        format.bPixelOrder = TRUE;
-        format.bAlignQuadWord = FALSE;
+        ZTR_IMAGE_INIT_DATA format = MovieFrameFormat(m_width, m_height);
         ReleaseResources();
         m_client = new CFrameBufferCallback(this);
         m_client->AddRef();
@@ -331,7 +298,7 @@ public:
         if (!m_sync) {
             if (!realtime) {
                 SetActivePolling();
-                SetPollingTime(PeriodOf(rate));
+                SetPollingTime(MoviePeriodOf(rate));
             } else {
                 SetActiveEvent();
                 SetWakeEvent(m_wake);
@@ -386,8 +353,7 @@ public:
             ResetEvent(m_wake);
         }
         m_graph.Run();
-        ShowStateIcon();
-        m_dialog.RefreshControls(this);
+        ShowPlayState();
         return S_OK;
     }
 
@@ -484,8 +450,7 @@ public:
         }
         m_repositioned = false;
         if (now != m_previousState) {
-            ShowStateIcon();
-            m_dialog.RefreshControls(this);
+            ShowPlayState();
         }
         return S_OK;
     }
@@ -494,16 +459,14 @@ public:
         CIplErrorCheck check(this);
         m_playState = kInitialised;
         m_graph.Stop();
-        ShowStateIcon();
-        m_dialog.RefreshControls(this);
+        ShowPlayState();
         return S_OK;
     }
 
     STDMETHOD(Done)() override {
         CIplErrorCheck check(this);
         m_graph.Close();
-        ShowStateIcon();
-        m_dialog.RefreshControls(this);
+        ShowPlayState();
         ReleaseResources();
         return S_OK;
     }
