@@ -2,17 +2,29 @@
 // MultimediaFileRead block, Play, one Execute a frame as the scheduler pulls them, against the
 // ffmpeg program decoding the same clip to its null output (a separate process: its start-up is
 // in its figure). Then 100 uncompressed 640 x 480 frames written by AviWriter against the same
-// bytes written to a file with write(). Both report frames per second.
+// bytes written to a file with write(), and 100 such frames compressed to Motion JPEG by
+// AviWriter (chosen in its "Video Compression" dialog, answered offscreen) against the same
+// libswscale, libavcodec and AVI muxer calls made directly. All report frames per second.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialog>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
 
 #include "extras_bench_host.h"
 #include "generic_environment.h"
@@ -164,9 +176,149 @@ void BM_WriteSameBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteSameBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Frame i of the compressed runs: a moving ramp, so that the encoder has detail to code.
+void PaintMoving(std::uint8_t* pixels, int stride, int i) {
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth * 3; ++x) {
+            pixels[y * stride + x] = static_cast<std::uint8_t>(x + 2 * y + 5 * i);
+        }
+    }
+}
+
+// Answers the writer's "Video Compression" dialog with Motion JPEG at its default quality.
+void ChooseMjpeg(MovieHost& host) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
+        }
+        auto* compressor = dialog->findChild<QComboBox*>(QStringLiteral("compressor"));
+        compressor->setCurrentIndex(compressor->findData(QStringLiteral("mjpeg")));
+        dialog->accept();
+        poll->deleteLater();
+    });
+    poll->start(1);
+    host.scheduler.runsCallbacks = true;
+    ZTR_PARAM_VALUE command{};
+    command.castType = ZTRP_NO_CAST;
+    host.Set(2, command);
+}
+
+void BM_AviWriterBlockMjpeg(benchmark::State& state) {
+    const std::string path = "/tmp/ztr-bench-mjpeg-" + std::to_string(getpid()) + ".avi";
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        MovieHost host(CLSID_ImagingExtrasAviWriter);
+        ChooseMjpeg(host);
+        host.SetText(0, path);
+        host.SetInt(3, 0);
+        IplImage* image = host.scheduler.SetImageInput(0, {kWidth, kHeight, IPL_DEPTH_8U, 3, true});
+        state.ResumeTiming();
+        if (FAILED(host.block()->Init()) || FAILED(host.block()->Start())) {
+            state.SkipWithError("the writer refused Motion JPEG");
+            return;
+        }
+        for (int i = 0; i < kWrittenFrames; ++i) {
+            PaintMoving(reinterpret_cast<std::uint8_t*>(image->imageData), image->widthStep, i);
+            host.scheduler.counter = static_cast<DWORD>(i);
+            host.block()->Execute(0, 0);
+            ++frames;
+        }
+        host.block()->Done();
+    }
+    std::remove(path.c_str());
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_AviWriterBlockMjpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same file made with the libraries directly: BGR24 bottom-up rows to full-range 4:4:4
+// through libswscale, Motion JPEG at the dialog's default quality (scale 8), the AVI muxer.
+bool WriteMjpegDirectly(const std::string& path, std::vector<std::uint8_t>& rows) {
+    const int stride = kWidth * 3;
+    AVFormatContext* format = nullptr;
+    if (avformat_alloc_output_context2(&format, nullptr, "avi", path.c_str()) < 0) {
+        return false;
+    }
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
+    AVStream* stream = avformat_new_stream(format, nullptr);
+    AVCodecContext* context = avcodec_alloc_context3(codec);
+    context->width = kWidth;
+    context->height = kHeight;
+    context->pix_fmt = AV_PIX_FMT_YUVJ444P;
+    context->time_base = AVRational{1, 25};
+    context->framerate = AVRational{25, 1};
+    context->flags |= AV_CODEC_FLAG_QSCALE;
+    context->global_quality = FF_QP2LAMBDA * 8;
+    bool ok = avcodec_open2(context, codec, nullptr) >= 0 &&
+              avcodec_parameters_from_context(stream->codecpar, context) >= 0;
+    stream->time_base = AVRational{40000, 1000000};
+    ok = ok && avio_open(&format->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0 &&
+         avformat_write_header(format, nullptr) >= 0;
+    SwsContext* scaler = sws_getContext(
+        kWidth, kHeight, AV_PIX_FMT_BGR24, kWidth, kHeight, AV_PIX_FMT_YUVJ444P,
+        SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
+    AVFrame* frame = av_frame_alloc();
+    AVPacket* packet = av_packet_alloc();
+    frame->format = AV_PIX_FMT_YUVJ444P;
+    frame->width = kWidth;
+    frame->height = kHeight;
+    ok = ok && av_frame_get_buffer(frame, 0) >= 0;
+    auto drain = [&] {
+        while (avcodec_receive_packet(context, packet) >= 0) {
+            packet->stream_index = stream->index;
+            packet->duration = 1;
+            av_packet_rescale_ts(packet, AVRational{1, 25}, stream->time_base);
+            ok = ok && av_write_frame(format, packet) >= 0;
+            av_packet_unref(packet);
+        }
+    };
+    for (int i = 0; ok && i < kWrittenFrames; ++i) {
+        PaintMoving(rows.data(), stride, i);
+        av_frame_make_writable(frame);
+        const std::uint8_t* const top[] = {rows.data() + (kHeight - 1) * stride};
+        const int step[] = {-stride};
+        sws_scale(scaler, top, step, 0, kHeight, frame->data, frame->linesize);
+        frame->pts = i;
+        ok = avcodec_send_frame(context, frame) >= 0;
+        drain();
+    }
+    avcodec_send_frame(context, nullptr);
+    drain();
+    ok = av_write_trailer(format) >= 0 && ok;
+    av_packet_free(&packet);
+    av_frame_free(&frame);
+    sws_freeContext(scaler);
+    avcodec_free_context(&context);
+    avio_closep(&format->pb);
+    avformat_free_context(format);
+    return ok;
+}
+
+void BM_LibavcodecMjpegDirect(benchmark::State& state) {
+    const std::string path = "/tmp/ztr-bench-mjpeg-direct-" + std::to_string(getpid()) + ".avi";
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(kWidth * 3 * kHeight));
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        if (!WriteMjpegDirectly(path, rows)) {
+            state.SkipWithError("libavcodec refused Motion JPEG");
+            return;
+        }
+        frames += kWrittenFrames;
+    }
+    std::remove(path.c_str());
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LibavcodecMjpegDirect)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication application(argc, argv);
     const int status = pairedbench::RunWithRegisteredLibraries(argc, argv, "zontara-bench-movies");
     std::remove(Clip().c_str());
     return status;

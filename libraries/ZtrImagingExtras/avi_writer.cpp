@@ -1,13 +1,17 @@
-// AviWriter: the images arriving on "Image" as the video stream of a new AVI file, each one key
-// frame, uncompressed 24-bit. A frame's place in the stream is the producer's counter, or in
-// realtime mode the time since Start in frames; images that share a place keep the first,
-// places skipped stay empty frames. Each Init replaces the file.
+// AviWriter: the images arriving on "Image" as the video stream of a new AVI file, full frames
+// (uncompressed 24-bit) or compressed by the encoder chosen with "Video Compression". A frame's
+// place in the stream is the producer's counter, or in realtime mode the time since Start in
+// frames; images that share a place keep the first, places skipped stay empty frames. Each Init
+// replaces the file. The chosen compression lives in the block only: it is not saved with the
+// patch.
 #include <cstdio>
 #include <string>
 
 #include "extras_block.h"
 #include "media/ipl_blocks/ipl_block.h"
 #include "platform/media/avi_file_writer.h"
+#include "platform/media/video_compression_options.h"
+#include "video_compression_dlg.h"
 #include "zontara/sdk/pin_locks.h"
 #include "zontara/sdk/private_datatype.h"
 #include "zontara/sdk/sdk_startup.h"
@@ -63,10 +67,12 @@ public:
                 return E_FAIL;
             }
         } else if (ID == kCompressionID) {
-            // Frames are written uncompressed: there is no codec to choose.
-            if (IsConnectedToManager()) {
-                PrintWarning(
-                    "CAviWriter::SetParam -- the frames are written uncompressed (24-bit RGB)\n");
+            // The dialog is a widget: it lives on the GUI thread, and the command waits for it.
+            if (IsConnectedToScheduler()) {
+                InvokeGUICallback(&CAviWriter::ChooseCompressionOnGui,
+                                  reinterpret_cast<DWORD_PTR>(this), 1);
+            } else {
+                ChooseCompression();
             }
         }
         return CZtrDeclaredBlock::OnParamChanged(ID);
@@ -123,6 +129,28 @@ public:
     }
 
 private:
+    static void ChooseCompressionOnGui(DWORD_PTR self) {
+        reinterpret_cast<CAviWriter*>(self)->ChooseCompression();
+    }
+
+    void ChooseCompression() {
+        ztr::media::VideoCompressionOptions chosen;
+        {
+            CZtrSingleLock guard(&ParamLock());
+            chosen = m_compression;
+        }
+        if (!ChooseVideoCompression(IsConnectedToManager() ? GetParentHWND() : nullptr, &chosen)) {
+            return;
+        }
+        {
+            CZtrSingleLock guard(&ParamLock());
+            m_compression = chosen;
+        }
+        if (IsConnectedToManager()) {
+            NotifyPrivateDataChange();
+        }
+    }
+
     HRESULT Refuse(const char* text) {
         PrintError("%s", text);
         return E_FAIL;
@@ -130,9 +158,11 @@ private:
 
     HRESULT OpenFile() {
         std::string fileName;
+        ztr::media::VideoCompressionOptions compression;
         {
             CZtrSingleLock guard(&ParamLock());
             fileName = m_fileName;
+            compression = m_compression;
             m_rate = m_frameRate;
             m_realtimeRun = m_realtime;
         }
@@ -163,7 +193,10 @@ private:
         m_height = dib.biHeight < 0 ? -dib.biHeight : dib.biHeight;
         std::remove(fileName.c_str());
         const auto scale = static_cast<std::uint32_t>(1000000.0 / m_rate);
-        if (!m_writer.Open(fileName, m_width, m_height, scale, 1000000)) {
+        if (!m_writer.Open(fileName, m_width, m_height, scale, 1000000, compression)) {
+            if (m_writer.LastFailure() == ztr::media::CAviFileWriter::Failure::kCompression) {
+                return Refuse("Cannot create compressed stream\n");
+            }
             PrintError("Cannot create %s File\n", fileName.c_str());
             return E_FAIL;
         }
@@ -173,6 +206,7 @@ private:
     std::string m_fileName = "*.avi";
     double m_frameRate = 25.0;
     bool m_realtime = true;
+    ztr::media::VideoCompressionOptions m_compression;  // full frames until the user chooses
     // What the run uses, fixed at Init.
     double m_rate = 25.0;
     bool m_realtimeRun = true;

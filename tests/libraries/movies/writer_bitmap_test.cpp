@@ -1,17 +1,33 @@
 // AviWriter and the bitmap readers on the block host. The writer's files are read back by
-// ffprobe (frame count, size, rate) and by ffmpeg (pixel-exact, uncompressed); the readers take
-// bitmaps written here with both header kinds, palettes and both row orders, and refuse damaged
-// ones with a message.
+// ffprobe (frame count, size, rate, key frames) and by ffmpeg (pixel-exact when uncompressed or
+// lossless); its "Video Compression" dialog is answered as a user answers it (offscreen, a
+// picture of it in the build tree's screenshots folder). The readers take bitmaps written here
+// with both header kinds, palettes and both row orders, and refuse damaged ones with a message.
 #include <gtest/gtest.h>
 
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSlider>
+#include <QtWidgets/QSpinBox>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "extras_pins.h"
 #include "imaging_extras_ids.h"
 #include "movie_clips.h"
+#include "platform/media/video_encoder_list.h"
 
 namespace {
 
@@ -116,6 +132,302 @@ TEST(AviWriter, AnInputWithoutA24BitBitmapFormIsRefused) {
     EXPECT_EQ(host.manager.Texts(ZTRM_ERROR_LEVEL),
               std::vector<std::string>{"Unsupported input image format: must be convertible to "
                                        "RGB24 DIB (see Windows Documentation)\n"});
+}
+
+// Answers the next modal "Video Compression" dialog: `act` sets its controls, then OK (or Cancel)
+// is clicked. False when no such dialog came.
+class CompressionAnswer {
+public:
+    CompressionAnswer(std::function<void(QDialog*)> act, bool ok) {
+        auto* poll = new QTimer;
+        auto tries = std::make_shared<int>(0);
+        auto answered = m_answered;
+        QObject::connect(poll, &QTimer::timeout, [poll, tries, answered, act, ok] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dialog != nullptr && dialog->windowTitle() == QStringLiteral("Video Compression")) {
+                act(dialog);
+                auto* buttons = dialog->findChild<QDialogButtonBox*>();
+                QTest::mouseClick(
+                    buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
+                    Qt::LeftButton);
+                *answered = true;
+                poll->deleteLater();
+            } else if (++*tries > 500) {
+                poll->deleteLater();
+            }
+        });
+        poll->start(10);
+    }
+    bool Answered() const { return *m_answered; }
+
+private:
+    std::shared_ptr<bool> m_answered = std::make_shared<bool>(false);
+};
+
+template <class W>
+W* Control(QDialog* dialog, const char* name) {
+    return dialog->findChild<W*>(QString::fromLatin1(name));
+}
+
+// Picks the compressor whose FFmpeg name is `encoder` ("" for full frames).
+void Pick(QDialog* dialog, const std::string& encoder) {
+    auto* compressor = Control<QComboBox>(dialog, "compressor");
+    const int at = compressor->findData(QString::fromStdString(encoder));
+    ASSERT_GE(at, 0) << encoder;
+    compressor->setCurrentIndex(at);
+}
+
+// The writer's "Video Compression" command, answered by `act` and OK or Cancel.
+void ChooseCompression(GenericHost& host, std::function<void(QDialog*)> act, bool ok = true) {
+    CompressionAnswer answer(std::move(act), ok);
+    EXPECT_EQ(host.Command(kCompression), S_OK);
+    EXPECT_TRUE(answer.Answered());
+}
+
+// Ten 64 x 48 frames at counters 0 to 9 into `path`; the frames sent.
+std::vector<std::vector<std::uint8_t>> WriteTenFrames(GenericHost& host, const std::string& path) {
+    EXPECT_EQ(host.SetText(kWriterFile, path), S_OK);
+    EXPECT_EQ(host.SetInt(kRealtime, 0), S_OK);
+    IplImage* image = extrastest::FeedImage(
+        host.scheduler, 0, {movietest::kWidth, movietest::kHeight, IPL_DEPTH_8U, 3, true});
+    std::vector<std::vector<std::uint8_t>> sent;
+    EXPECT_EQ(host.Init(), S_OK) << testing::PrintToString(host.manager.Texts(ZTRM_ERROR_LEVEL));
+    EXPECT_EQ(host.Start(), S_OK);
+    for (int n = 0; n < 10; ++n) {
+        Paint(image, n);
+        host.scheduler.SetInputStamp(0, static_cast<DWORD>(n), 0);
+        EXPECT_EQ(host.Execute(), S_OK);
+        sent.emplace_back(image->imageData, image->imageData + movietest::kFrameBytes);
+    }
+    EXPECT_EQ(host.Done(), S_OK);
+    return sent;
+}
+
+// ffprobe's value of one entry of each video packet, in order.
+std::vector<std::string> ProbePackets(const std::string& path, const std::string& entry) {
+    const std::string command =
+        "ffprobe -v error -select_streams v:0 -show_entries packet=" + entry + " -of csv=p=0 '" +
+        path + "'";
+    std::vector<std::string> values;
+    if (std::FILE* pipe = popen(command.c_str(), "r")) {
+        char line[64];
+        while (std::fgets(line, sizeof line, pipe) != nullptr) {
+            values.emplace_back(line, std::strcspn(line, ",\r\n"));
+        }
+        pclose(pipe);
+    }
+    return values;
+}
+
+// The key frame flags of the video packets, one letter each: K key frame, _ other.
+std::string KeyFlags(const std::string& path) {
+    std::string flags;
+    for (const std::string& f : ProbePackets(path, "flags")) {
+        flags += !f.empty() && f[0] == 'K' ? 'K' : '_';
+    }
+    return flags;
+}
+
+// The bytes of the video stream's packets.
+std::size_t StreamBytes(const std::string& path) {
+    std::size_t bytes = 0;
+    for (const std::string& size : ProbePackets(path, "size")) {
+        bytes += std::stoul(size);
+    }
+    return bytes;
+}
+
+TEST(AviWriterCompression, EachAvailableEncoderWritesFramesFfprobeReads) {
+    struct Case {
+        const char* encoder;
+        const char* codecName;
+        const char* enabled;   // quality, key frames, data rate in the dialog
+        double maxDifference;  // mean over a frame's bytes; 0: lossless, decoded exactly
+    };
+    const Case cases[] = {
+        {"mjpeg", "mjpeg", "101", 8.0},
+        {"ffv1", "ffv1", "010", 0.0},
+        {"huffyuv", "huffyuv", "000", 0.0},
+        {"mpeg4", "mpeg4", "111", 8.0},
+    };
+    int present = 0;
+    for (const Case& c : cases) {
+        if (!ztr::media::FindAviVideoEncoder(c.encoder, nullptr)) {
+            continue;
+        }
+        ++present;
+        const std::string path = movietest::ClipFolder() + "/" + c.encoder + ".avi";
+        GenericHost host(CLSID_ImagingExtrasAviWriter);
+        host.Connect();
+        std::string enabled;
+        ChooseCompression(host, [&](QDialog* dialog) {
+            Pick(dialog, c.encoder);
+            for (const char* name : {"quality", "keyFrames", "dataRate"}) {
+                enabled += Control<QWidget>(dialog, name)->isEnabled() ? '1' : '0';
+            }
+            if (std::string(c.encoder) == "mjpeg") {
+                std::filesystem::create_directories(ZTR_SCREENSHOT_DIR);
+                EXPECT_TRUE(dialog->grab().save(
+                    QStringLiteral(ZTR_SCREENSHOT_DIR "/video_compression_dialog.png")));
+            }
+        });
+        EXPECT_EQ(enabled, c.enabled) << c.encoder;
+        EXPECT_EQ(host.manager.Calls(), std::vector<std::string>{"NotifyPrivateDataChange"});
+        const auto sent = WriteTenFrames(host, path);
+        EXPECT_EQ(movietest::ProbeVideo(path, "codec_name"), c.codecName);
+        EXPECT_EQ(movietest::ProbeVideo(path, "nb_read_frames"), "10") << c.encoder;
+        EXPECT_EQ(movietest::ProbeVideo(path, "width"), std::to_string(movietest::kWidth));
+        EXPECT_EQ(movietest::ProbeVideo(path, "height"), std::to_string(movietest::kHeight));
+        EXPECT_EQ(movietest::ProbeVideo(path, "r_frame_rate"), "25/1") << c.encoder;
+        const auto frames = movietest::DecodedFrames(path);
+        ASSERT_EQ(frames.size(), sent.size()) << c.encoder;
+        for (std::size_t n = 0; n < frames.size(); ++n) {
+            if (c.maxDifference == 0.0) {
+                EXPECT_EQ(frames[n], sent[n]) << c.encoder << " frame " << n;
+            } else {
+                // Near its own picture, the right way up, and nearer to it than to the others.
+                EXPECT_LT(movietest::MeanDifference(frames[n].data(), sent[n].data(),
+                                                    movietest::kFrameBytes),
+                          c.maxDifference)
+                    << c.encoder << " frame " << n;
+                EXPECT_EQ(movietest::ClosestFrame(sent, frames[n].data()), static_cast<int>(n));
+            }
+        }
+    }
+    EXPECT_GT(present, 0) << "none of mjpeg, ffv1, huffyuv, mpeg4 in this libavcodec";
+}
+
+TEST(AviWriterCompression, KeyFrameEveryIsHonouredAndOffMakesEveryFrameAKeyFrame) {
+    ASSERT_TRUE(ztr::media::FindAviVideoEncoder("mpeg4", nullptr)) << "no mpeg4 encoder";
+    struct Case {
+        bool keyFrames;
+        int every;
+        const char* flags;
+    };
+    const Case cases[] = {{true, 4, "K___K___K_"}, {false, 4, "KKKKKKKKKK"}};
+    for (const Case& c : cases) {
+        GenericHost host(CLSID_ImagingExtrasAviWriter);
+        host.Connect();
+        ChooseCompression(host, [&](QDialog* dialog) {
+            Pick(dialog, "mpeg4");
+            Control<QCheckBox>(dialog, "keyFrames")->setChecked(c.keyFrames);
+            Control<QSpinBox>(dialog, "keyFrameEvery")->setValue(c.every);
+        });
+        const std::string path = movietest::ClipFolder() + "/keys.avi";
+        WriteTenFrames(host, path);
+        EXPECT_EQ(KeyFlags(path), c.flags);
+    }
+}
+
+TEST(AviWriterCompression, QualityAndDataRateDecideHowMuchIsKept) {
+    ASSERT_TRUE(ztr::media::FindAviVideoEncoder("mpeg4", nullptr)) << "no mpeg4 encoder";
+    // The size of the file the settings give.
+    auto written = [](const std::function<void(QDialog*)>& set) {
+        GenericHost host(CLSID_ImagingExtrasAviWriter);
+        host.Connect();
+        ChooseCompression(host, [&](QDialog* dialog) {
+            Pick(dialog, "mpeg4");
+            set(dialog);
+        });
+        const std::string path = movietest::ClipFolder() + "/sized.avi";
+        WriteTenFrames(host, path);
+        return StreamBytes(path);
+    };
+    const auto best = written([](QDialog* d) { Control<QSlider>(d, "quality")->setValue(100); });
+    const auto worst = written([](QDialog* d) { Control<QSlider>(d, "quality")->setValue(0); });
+    // With a data rate the quality slider is set aside.
+    auto atRate = [&](int quality, int rate) {
+        return written([=](QDialog* d) {
+            Control<QSlider>(d, "quality")->setValue(quality);
+            Control<QCheckBox>(d, "dataRate")->setChecked(true);
+            Control<QSpinBox>(d, "dataRateKBps")->setValue(rate);
+        });
+    };
+    const auto lowRate = atRate(100, 2);
+    const auto highRate = atRate(0, 500);
+    EXPECT_GT(best, worst * 2);
+    EXPECT_LT(lowRate, best);
+    EXPECT_GT(highRate, worst * 2);
+}
+
+TEST(AviWriterCompression, CancelKeepsTheChoiceAndTheDialogShowsIt) {
+    ASSERT_TRUE(ztr::media::FindAviVideoEncoder("mjpeg", nullptr)) << "no mjpeg encoder";
+    GenericHost host(CLSID_ImagingExtrasAviWriter);
+    host.Connect();
+    ChooseCompression(host, [](QDialog* dialog) {
+        Pick(dialog, "mjpeg");
+        Control<QSlider>(dialog, "quality")->setValue(40);
+    });
+    host.manager.ClearCalls();
+    std::string shown;
+    int quality = -1;
+    ChooseCompression(
+        host,
+        [&](QDialog* dialog) {
+            shown =
+                Control<QComboBox>(dialog, "compressor")->currentData().toString().toStdString();
+            quality = Control<QSlider>(dialog, "quality")->value();
+            Pick(dialog, "");
+        },
+        false);
+    EXPECT_EQ(shown, "mjpeg");
+    EXPECT_EQ(quality, 40);
+    EXPECT_TRUE(host.manager.Calls().empty());
+    const std::string path = movietest::ClipFolder() + "/kept.avi";
+    WriteTenFrames(host, path);
+    EXPECT_EQ(movietest::ProbeVideo(path, "codec_name"), "mjpeg");
+    // The choice is the block's own: a new block writes full frames.
+    GenericHost fresh(CLSID_ImagingExtrasAviWriter);
+    fresh.Connect();
+    WriteTenFrames(fresh, path);
+    EXPECT_EQ(movietest::ProbeVideo(path, "codec_name"), "rawvideo");
+}
+
+TEST(AviWriterCompression, CompressedStreamsKeepSkippedAndRepeatedIndices) {
+    ASSERT_TRUE(ztr::media::FindAviVideoEncoder("mjpeg", nullptr)) << "no mjpeg encoder";
+    const std::string path = movietest::ClipFolder() + "/gaps.avi";
+    GenericHost host(CLSID_ImagingExtrasAviWriter);
+    host.Connect();
+    ChooseCompression(host, [](QDialog* dialog) { Pick(dialog, "mjpeg"); });
+    ASSERT_EQ(host.SetText(kWriterFile, path), S_OK);
+    ASSERT_EQ(host.SetInt(kRealtime, 0), S_OK);
+    IplImage* image = extrastest::FeedImage(
+        host.scheduler, 0, {movietest::kWidth, movietest::kHeight, IPL_DEPTH_8U, 3, true});
+    ASSERT_EQ(host.Init(), S_OK);
+    ASSERT_EQ(host.Start(), S_OK);
+    std::vector<std::vector<std::uint8_t>> kept;
+    for (const DWORD counter : {0u, 1u, 1u, 4u}) {
+        Paint(image, static_cast<int>(kept.size() * 3 + counter));
+        host.scheduler.SetInputStamp(0, counter, 0);
+        ASSERT_EQ(host.Execute(), S_OK);
+        if (counter != 1u || kept.size() < 2) {  // the second image at index 1 is not written
+            kept.emplace_back(image->imageData, image->imageData + movietest::kFrameBytes);
+        }
+    }
+    ASSERT_EQ(host.Done(), S_OK);
+    EXPECT_EQ(movietest::ProbeVideo(path, "nb_frames"), "5");  // indices 2 and 3 empty
+    const auto frames = movietest::DecodedFrames(path);
+    ASSERT_EQ(frames.size(), kept.size());
+    for (std::size_t n = 0; n < frames.size(); ++n) {
+        EXPECT_EQ(movietest::ClosestFrame(kept, frames[n].data()), static_cast<int>(n));
+    }
+}
+
+TEST(AviWriterCompression, AnEncoderThatRefusesTheFramesFailsInitWithoutAFile) {
+    // H.261 takes only its two picture sizes, never 64 x 48.
+    ASSERT_TRUE(ztr::media::FindAviVideoEncoder("h261", nullptr)) << "no h261 encoder";
+    const std::string path = movietest::ClipFolder() + "/refused.avi";
+    GenericHost host(CLSID_ImagingExtrasAviWriter);
+    host.Connect();
+    ChooseCompression(host, [](QDialog* dialog) { Pick(dialog, "h261"); });
+    ASSERT_EQ(host.SetText(kWriterFile, path), S_OK);
+    extrastest::FeedImage(host.scheduler, 0,
+                          {movietest::kWidth, movietest::kHeight, IPL_DEPTH_8U, 3, true});
+    EXPECT_EQ(host.Init(), E_FAIL);
+    EXPECT_EQ(host.manager.Texts(ZTRM_ERROR_LEVEL),
+              std::vector<std::string>{"Cannot create compressed stream\n"});
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(host.Done(), S_OK);
 }
 
 // A bitmap file: the file header, the DIB header of the kind asked for, the palette, the rows.
@@ -262,3 +574,10 @@ TEST(BitmapRead, RefreshModeSwitchesWhichParameterIsEnabled) {
 }
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}
