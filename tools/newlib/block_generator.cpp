@@ -3,15 +3,14 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <system_error>
 
 #include "c_text.h"
 #include "guid_text.h"
 #include "marker_text.h"
 #include "platform/com.h"
+#include "project_skeleton.h"
 #include "templates.h"
 #include "wizard_rules.h"
 
@@ -25,38 +24,6 @@ constexpr const char* kParamIndent = "\n                ";
 
 std::string Quoted(const std::string& text) {
     return "\"" + CStringBody(text) + "\"";
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Written beside its place and renamed over it, so a reader never sees half a file.
-bool WriteFileAtomically(const fs::path& path, const std::string& text, std::string& error) {
-    const fs::path temporary = path.string() + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            error = "cannot write " + path.string();
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code renamed;
-    fs::rename(temporary, path, renamed);
-    if (renamed) {
-        error = "cannot write " + path.string() + ": " + renamed.message();
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return false;
-    }
-    return true;
 }
 
 // The member that holds a parameter's value, or nothing for a command.
@@ -138,18 +105,6 @@ std::string ExecutionLine(int blockType) {
     }
 }
 
-std::string ProjectFileText(const char* text, const std::string& projectName) {
-    std::string out = text;
-    FillMarker(out, "$$root$$", projectName);
-    return out;
-}
-
-// A marker on a line of its own goes with its line end.
-void DeleteLineMarker(std::string& text, const std::string& marker) {
-    DeleteMarker(text, marker + "\n");
-    DeleteMarker(text, marker);
-}
-
 bool IsCountText(const std::string& text) {
     return text.empty() || (IsIntegerText(text) && std::stoi(text) >= 0);
 }
@@ -163,22 +118,6 @@ std::string DefaultSdkFolder() {
         return {};
     }
     return (program.parent_path().parent_path() / "lib" / "cmake" / "ZontaraSDK").string();
-}
-
-std::string ReadProjectName(const std::string& folder) {
-    const std::string library = ReadFile(fs::path(folder) / "library.cpp");
-    if (library.find(kComponentsMarker) == std::string::npos) {
-        return {};
-    }
-    const std::string cmake = ReadFile(fs::path(folder) / "CMakeLists.txt");
-    const std::string key = "\nproject(";
-    const std::size_t at = cmake.find(key);
-    if (at == std::string::npos) {
-        return {};
-    }
-    const std::size_t begin = at + key.size();
-    const std::size_t end = cmake.find_first_of(" )", begin);
-    return end == std::string::npos ? std::string() : cmake.substr(begin, end - begin);
 }
 
 std::string CheckBlockRecord(const CWizardData& data) {
@@ -312,86 +251,56 @@ CGenerated GenerateBlock(const CWizardData& data, const std::string& folder,
                          const std::string& sdkFolder) {
     CGenerated result;
     if (data.isDatatype != 0) {
-        result.error = "Only blocks can be generated here; datatypes are not supported yet.";
+        result.error = "The record describes a datatype, not a block.";
         return result;
     }
     if (std::string why = CheckBlockRecord(data); !why.empty()) {
         result.error = why;
         return result;
     }
-    const fs::path root(folder);
-    std::error_code error;
-    const bool exists = fs::exists(root, error);
-    std::string projectName = data.projectName;
-    if (exists) {
-        projectName = ReadProjectName(folder);
-        if (projectName.empty()) {
-            result.error = "Invalid Zontara Project. " + folder +
-                           " exists and is no block library made by ztr-newlib.";
-            return result;
-        }
-    } else if (!IsIdentifier(projectName)) {
-        result.error = "The library's name \"" + projectName +
-                       "\" cannot name a library: use letters, digits and underscores, not "
-                       "starting with a digit.";
+    const CProjectPlan plan = PlanProject(folder, data.projectName, sdkFolder);
+    if (!plan.error.empty()) {
+        result.error = plan.error;
         return result;
     }
+    if (std::string why = ProjectFileClash(plan, data.name); !why.empty()) {
+        result.error = why;
+        return result;
+    }
+    const fs::path root(folder);
     const fs::path headerPath = root / (data.name + ".h");
     const fs::path sourcePath = root / (data.name + ".cpp");
-    if (exists && (fs::exists(headerPath, error) || fs::exists(sourcePath, error))) {
+    std::error_code error;
+    if (!plan.create && (fs::exists(headerPath, error) || fs::exists(sourcePath, error))) {
         result.error = "The block " + data.name + " exists already in " + folder + ".";
+        return result;
+    }
+    // A datatype's ids in the library header would clash with the block's own.
+    if (plan.header.find("CLSID_" + data.name + " =") != std::string::npos) {
+        result.error =
+            "The name " + data.name + " is taken by a datatype's class in " + folder + ".";
         return result;
     }
 
     GUID guid{};
     CoCreateGuid(&guid);
     result.clsid = RegistryText(guid);
-    const CBlockTexts texts = BlockTexts(data, projectName, result.clsid);
+    const CBlockTexts texts = BlockTexts(data, plan.projectName, result.clsid);
 
-    std::vector<std::pair<fs::path, std::string>> files;
-    std::string library;
-    if (exists) {
-        library = ReadFile(root / "library.cpp");
-    } else {
-        if (!fs::create_directories(root, error) || error) {
-            result.error = "Cannot make the folder " + folder +
-                           (error ? ": " + error.message() : std::string());
-            return result;
-        }
-        result.createdProject = true;
-        std::string cmake = ProjectFileText(kProjectCMakeTemplate, projectName);
-        FillMarker(cmake, "%%SDK_DIR%%", sdkFolder);
-        std::string header = ProjectFileText(kLibraryHeaderTemplate, projectName);
-        const std::string libraryId = NewGuidText();
-        FillMarker(header, "%%GUID_LIB%%", libraryId);
-        FillMarker(header, "%%GUID_INIT%%", GuidInitializer(libraryId));
-        files.emplace_back(root / "CMakeLists.txt", cmake);
-        files.emplace_back(root / (projectName + ".h"), header);
-        files.emplace_back(root / (projectName + "AboutDlg.cpp"),
-                           ProjectFileText(kAboutDialogTemplate, projectName));
-        library = ProjectFileText(kLibrarySourceTemplate, projectName);
-    }
+    std::string library = plan.library;
     ReplaceMarker(library, kComponentsMarker, texts.tableLine);
-    files.emplace_back(headerPath, texts.header);
-    files.emplace_back(sourcePath, texts.source);
+    std::vector<CFileChange> changes;
+    if (plan.create) {
+        changes.push_back({plan.HeaderPath(), plan.header});
+    }
+    changes.push_back({headerPath.string(), texts.header});
+    changes.push_back({sourcePath.string(), texts.source});
     // The table last: the library lists the block only once its files are there.
-    files.emplace_back(root / "library.cpp", library);
-
-    for (const auto& [path, text] : files) {
-        std::string why;
-        if (!WriteFileAtomically(path, text, why)) {
-            // Back to the folder as it was: the new files go, the table was not touched yet.
-            for (const std::string& written : result.files) {
-                fs::remove(written, error);
-            }
-            if (result.createdProject) {
-                fs::remove(root, error);
-            }
-            result.error = why;
-            result.files.clear();
-            return result;
-        }
-        result.files.push_back(path.string());
+    changes.push_back({plan.LibraryPath(), library});
+    result.error = CommitProject(plan, changes, result.files);
+    result.createdProject = result.error.empty() && plan.create;
+    if (!result.error.empty()) {
+        result.clsid.clear();
     }
     return result;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "project_skeleton.h"
 #include "wizard_data.h"
 
 namespace ztr::newlib {
@@ -14,18 +15,16 @@ struct CGenerated {
     std::string error;
     // The files written, in the order they were written.
     std::vector<std::string> files;
-    // The new block's class id, registry form.
+    // The new component's class id, registry form.
     std::string clsid;
+    // A new datatype's typed interface, registry form.
+    std::string iid;
     bool createdProject = false;
 };
 
 // The folder of the SDK description (ZontaraSDKConfig.cmake) beside the running program, for the
 // CMake project of a new library: <program folder>/../lib/cmake/ZontaraSDK.
 std::string DefaultSdkFolder();
-
-// The library name of an existing project folder (its CMake project's name); empty when the folder
-// is no block-library project made here.
-std::string ReadProjectName(const std::string& folder);
 
 // Why the record cannot make a block that compiles; empty when it can.
 std::string CheckBlockRecord(const CWizardData& data);

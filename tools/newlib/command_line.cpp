@@ -2,16 +2,21 @@
 
 #include <filesystem>
 
+#include "project_datatypes.h"
 #include "wizard_rules.h"
 
 namespace ztr::newlib {
 
 const char* const kUsage =
     "usage: ztr-newlib --block NAME [options] FOLDER\n"
+    "       ztr-newlib --datatype NAME [--library NAME] [--company ID] [--version TEXT]\n"
+    "                  [--libraries PATHS] FOLDER\n"
     "\n"
-    "Adds the block NAME to the block library in FOLDER, making the library (a CMake project)\n"
-    "when FOLDER does not exist yet. Build and register it with\n"
+    "Adds the block or the datatype NAME to the block library in FOLDER, making the library (a\n"
+    "CMake project) when FOLDER does not exist yet. Build and register it with\n"
     "    cmake -S FOLDER -B FOLDER/build && cmake --build FOLDER/build\n"
+    "A datatype is the class CDTNAME (NAME.h, NAME.cpp) with its interface IDTNAME, its init data\n"
+    "and its ids in the library header; the library's blocks name it as a pin's DATATYPE at once.\n"
     "\n"
     "  --library NAME        the new library's name (default: FOLDER's name)\n"
     "  --company ID          vendor token of the ProgID (default: MyCompany)\n"
@@ -24,7 +29,8 @@ const char* const kUsage =
     "                        Command; then for that parameter: --min V, --max V, --exported,\n"
     "                        --labels A,B,C (a combo's labels)\n"
     "  --input NAME:DATATYPE   --output NAME:DATATYPE   DATATYPE: a registered datatype's name\n"
-    "                        (Scalar, String, Image ...) or Any\n";
+    "                        (Scalar, String, Image ...), one of the library's own datatypes, or\n"
+    "                        Any\n";
 
 namespace {
 
@@ -51,6 +57,27 @@ const CDatatypeChoice* FindDatatype(const std::vector<CDatatypeChoice>& datatype
     return nullptr;
 }
 
+// The options that describe what only a block has.
+bool IsBlockOption(const std::string& arg) {
+    for (const char* option :
+         {"--description", "--passive", "--event", "--polling", "--max-instances", "--icons",
+          "--owner-drawn", "--custom-dialog", "--param", "--min", "--max", "--labels", "--exported",
+          "--input", "--output"}) {
+        if (arg == option) {
+            return true;
+        }
+    }
+    return false;
+}
+
+struct CPendingPin {
+    bool output = false;
+    std::string option;
+    std::string text;
+    std::string name;
+    std::string type;
+};
+
 struct CPendingParam {
     std::string kind;
     std::string name;
@@ -71,7 +98,10 @@ std::string ParseCommandLine(const std::vector<std::string>& args,
     data.company = "MyCompany";
     data.version = "1.0";
     std::string typedName;
+    std::string kindOption;   // --block or --datatype
+    std::string blockOption;  // the first option that only a block takes
     std::vector<CPendingParam> params;
+    std::vector<CPendingPin> pins;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&](std::string& into) {
@@ -81,13 +111,20 @@ std::string ParseCommandLine(const std::vector<std::string>& args,
             into = args[++i];
             return true;
         };
+        if (blockOption.empty() && IsBlockOption(arg)) {
+            blockOption = arg;
+        }
         std::string text;
         if (arg == "--help" || arg == "-h") {
             command.help = true;
             return {};
-        } else if (arg == "--block") {
+        } else if (arg == "--block" || arg == "--datatype") {
+            if (!kindOption.empty() && kindOption != arg) {
+                return "--block and --datatype exclude each other";
+            }
+            kindOption = arg;
             if (!value(typedName)) {
-                return "--block needs a name";
+                return arg + " needs a name";
             }
         } else if (arg == "--library") {
             if (!value(data.projectName)) {
@@ -169,19 +206,9 @@ std::string ParseCommandLine(const std::vector<std::string>& args,
             if (!value(text) || text.find(':') == std::string::npos) {
                 return arg + " needs NAME:DATATYPE";
             }
-            const std::string name = BlanksToUnderscores(text.substr(0, text.find(':')));
-            const std::string type = text.substr(text.find(':') + 1);
-            const CDatatypeChoice* choice = FindDatatype(datatypes, type);
-            if (choice == nullptr) {
-                return arg + " " + text + ": no registered datatype " + type;
-            }
-            const auto [iid, interfaceName] = PinInterface(*choice);
-            if (arg == "--input") {
-                data.inputs.push_back({name, choice->clsid, choice->name, iid, interfaceName,
-                                       InputFlagExpression(true, false)});
-            } else {
-                data.outputs.push_back({name, choice->clsid, choice->name, iid, interfaceName});
-            }
+            pins.push_back({arg == "--output", arg, text,
+                            BlanksToUnderscores(text.substr(0, text.find(':'))),
+                            text.substr(text.find(':') + 1)});
         } else if (!arg.empty() && arg[0] == '-') {
             return "unknown option " + arg;
         } else if (command.folder.empty()) {
@@ -191,7 +218,27 @@ std::string ParseCommandLine(const std::vector<std::string>& args,
         }
     }
     if (typedName.empty() || command.folder.empty()) {
-        return "--block NAME and FOLDER are needed";
+        return "--block NAME (or --datatype NAME) and FOLDER are needed";
+    }
+    data.isDatatype = kindOption == "--datatype" ? 1 : 0;
+    if (data.isDatatype == 1 && !blockOption.empty()) {
+        return blockOption + " is for blocks, not datatypes";
+    }
+    // The library's own datatypes may be named before the library is built.
+    const std::vector<CDatatypeChoice> choices =
+        WithProjectDatatypes(datatypes, ProjectDatatypes(command.folder));
+    for (const CPendingPin& pin : pins) {
+        const CDatatypeChoice* choice = FindDatatype(choices, pin.type);
+        if (choice == nullptr) {
+            return pin.option + " " + pin.text + ": no registered datatype " + pin.type;
+        }
+        const auto [iid, interfaceName] = PinInterface(*choice);
+        if (pin.output) {
+            data.outputs.push_back({pin.name, choice->clsid, choice->name, iid, interfaceName});
+        } else {
+            data.inputs.push_back({pin.name, choice->clsid, choice->name, iid, interfaceName,
+                                   InputFlagExpression(true, false)});
+        }
     }
     data.name = SanitizeComponentName(typedName);
     data.nameU = UpperCase(data.name);

@@ -21,6 +21,11 @@ void DeleteMarker(std::string& text, const std::string& marker) {
     }
 }
 
+void DeleteLineMarker(std::string& text, const std::string& marker) {
+    DeleteMarker(text, marker + "\n");
+    DeleteMarker(text, marker);
+}
+
 void FillMarker(std::string& text, const std::string& marker, const std::string& value) {
     ReplaceMarker(text, marker, value);
     DeleteMarker(text, marker);

@@ -11,6 +11,8 @@ namespace ztr::newlib {
 void ReplaceMarker(std::string& text, const std::string& marker, const std::string& value);
 // Removes every occurrence of marker.
 void DeleteMarker(std::string& text, const std::string& marker);
+// Removes every occurrence of a marker that sits on a line of its own, with its line end.
+void DeleteLineMarker(std::string& text, const std::string& marker);
 // ReplaceMarker then DeleteMarker.
 void FillMarker(std::string& text, const std::string& marker, const std::string& value);
 

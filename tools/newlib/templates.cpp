@@ -181,7 +181,7 @@ __attribute__((destructor)) void UnloadLibraryHook() {
 //%%COMPONENTS%%
 
 ZTR_COMPONENT_TABLE(LIBRARY_COMPONENTS)
-)ztr";
+%%DATATYPE_RECORDS%%)ztr";
 
 const char* const kLibraryHeaderTemplate =
     R"ztr(// $$root$$: what its blocks share: the library's id and the resources the blocks name.
@@ -200,7 +200,7 @@ inline constexpr UINT IDD_ABOUTDLG = 22000;
 // The icon the blocks' faces name: put <id>.png files in a Qt resource under /$$root$$/icons to
 // give them one.
 inline constexpr UINT IDI_ICON_RESOURCE_ID = 1;
-)ztr";
+%%DATATYPE_SECTION%%)ztr";
 
 const char* const kAboutDialogTemplate =
     R"ztr(// The library's about box, registered when the library loads.

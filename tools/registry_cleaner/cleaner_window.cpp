@@ -1,14 +1,19 @@
 #include "cleaner_window.h"
 
+#include <QtGui/QContextMenuEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtGui/QRegion>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRubberBand>
+
+#include "cleaner_about.h"
+#include "cleaner_icon.h"
 
 namespace ztr::regclean {
 
@@ -17,6 +22,8 @@ namespace {
 constexpr int kWidth = 460;
 constexpr int kHeight = 410;
 constexpr double kOpacity = 220.0 / 255.0;
+constexpr int kAboutCommand = 16;
+constexpr const char kAboutItem[] = "&About ZtrRegClean...";
 
 // The skin: a rounded body with a round head on top, in which the controls sit.
 QPainterPath ShapePath() {
@@ -36,6 +43,7 @@ QRegion CCleanerWindow::Shape() {
 CCleanerWindow::CCleanerWindow(QWidget* parent)
     : QDialog(parent, Qt::FramelessWindowHint | Qt::Window) {
     setWindowTitle(QStringLiteral("Zontara Registry Cleaner"));
+    setWindowIcon(RegistryCleanerIcon());
     setFixedSize(kWidth, kHeight);
     setMask(Shape());
     setWindowOpacity(kOpacity);
@@ -75,6 +83,21 @@ CCleanerWindow::CCleanerWindow(QWidget* parent)
         m_classes.clear();
         accept();
     });
+    m_systemMenu = new QMenu(QStringLiteral("ZtrRegClean"), this);
+    m_systemMenu->addSeparator();
+    m_systemMenu->addAction(QString::fromUtf8(kAboutItem), this,
+                            [this] { OnSysCommand(kAboutCommand); });
+}
+
+void CCleanerWindow::OnSysCommand(int command) {
+    if ((command & 0xFFF0) == kAboutCommand) {
+        CCleanerAboutDlg about(this);
+        about.exec();
+    }
+}
+
+void CCleanerWindow::contextMenuEvent(QContextMenuEvent* event) {
+    m_systemMenu->exec(event->globalPos());
 }
 
 void CCleanerWindow::OnLoadInfo() {

@@ -1,7 +1,8 @@
 // The registry cleaner's window: a shaped, partly transparent skin the user drags by any point of
 // its shape (an outline follows the mouse; the window moves when the button is released), with
 // "Load Zontara Info", the list of registered components by ProgID, "Clean", "Clean All", the
-// number of items and "Exit".
+// number of items and "Exit". Its system menu (the window's context menu: the skin has no title
+// bar) holds the About box.
 #pragma once
 
 #include <QtWidgets/QDialog>
@@ -12,6 +13,7 @@
 
 class QComboBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QRubberBand;
 
@@ -26,12 +28,16 @@ public:
     QPushButton* CleanAllButton() const { return m_cleanAll; }
     QComboBox* Items() const { return m_items; }
     QLabel* Count() const { return m_count; }
+    QMenu* SystemMenu() const { return m_systemMenu; }
 
     void OnLoadInfo();
     void OnClean();
     void OnCleanAll();
+    // A system-menu command: the About box for its command (the low four bits ignored).
+    void OnSysCommand(int command);
 
 protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -49,6 +55,7 @@ private:
     QComboBox* m_items = nullptr;
     QLabel* m_count = nullptr;
     QRubberBand* m_outline = nullptr;
+    QMenu* m_systemMenu = nullptr;
     bool m_dragging = false;
     QPoint m_grab;
 };

@@ -1,10 +1,14 @@
 #include "settings_dialog.h"
 
+#include <QtGui/QContextMenuEvent>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
+#include "settings_about.h"
+#include "settings_icon.h"
 #include "settings_transfer.h"
 
 namespace ztr::settings {
@@ -12,11 +16,14 @@ namespace ztr::settings {
 namespace {
 
 const QString kFilter = QStringLiteral("Registry Files (*.reg);;All Files (*)");
+constexpr int kAboutCommand = 16;
+constexpr const char kAboutItem[] = "&About ZtrSMgr...";
 
 }  // namespace
 
 CSettingsDialog::CSettingsDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Zontara  Settings Manager"));
+    setWindowIcon(SettingsManagerIcon());
     auto* layout = new QHBoxLayout(this);
     m_import = new QPushButton(QStringLiteral("Import..."), this);
     m_export = new QPushButton(QStringLiteral("Export..."), this);
@@ -28,6 +35,22 @@ CSettingsDialog::CSettingsDialog(QWidget* parent) : QDialog(parent) {
     connect(m_import, &QPushButton::clicked, this, [this] { OnImport(); });
     connect(m_export, &QPushButton::clicked, this, [this] { OnExport(); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
+
+    m_systemMenu = new QMenu(QStringLiteral("ZtrSMgr"), this);
+    m_systemMenu->addSeparator();
+    m_systemMenu->addAction(QString::fromUtf8(kAboutItem), this,
+                            [this] { OnSysCommand(kAboutCommand); });
+}
+
+void CSettingsDialog::OnSysCommand(int command) {
+    if ((command & 0xFFF0) == kAboutCommand) {
+        CSettingsAboutDlg about(this);
+        about.exec();
+    }
+}
+
+void CSettingsDialog::contextMenuEvent(QContextMenuEvent* event) {
+    m_systemMenu->exec(event->globalPos());
 }
 
 bool CSettingsDialog::WaitMainProgramClosed() {

@@ -22,6 +22,7 @@
 
 #include "block_wizard_pages.h"
 #include "newlib/block_generator.h"
+#include "newlib/datatype_generator.h"
 #include "newlib/wizard_rules.h"
 #include "zontara/app/shell/source_version.h"
 
@@ -44,8 +45,9 @@ public:
         setSubTitle(QStringLiteral("Type of component"));
         auto* layout = new QFormLayout(this);
         m_block = new QRadioButton(QStringLiteral("Block"), this);
+        m_block->setObjectName(QStringLiteral("block"));
         auto* datatype = new QRadioButton(QStringLiteral("Datatype"), this);
-        datatype->setEnabled(false);  // datatypes are not generated here yet
+        datatype->setObjectName(QStringLiteral("datatype"));
         m_block->setChecked(true);
         auto* kinds = new QVBoxLayout;
         kinds->addWidget(m_block);
@@ -170,6 +172,11 @@ public:
         }
     }
     bool isComplete() const override { return m_list->count() > 0; }
+    // A datatype has no block pages: it goes straight to Finish (and Back from there returns here).
+    int nextId() const override {
+        return m_data.isDatatype == 1 ? CBlockLibraryWizard::kFinish
+                                      : CBlockLibraryWizard::kDescription;
+    }
     bool validatePage() override {
         std::vector<std::string> entries;
         for (int i = 0; i < m_list->count(); ++i) {
@@ -283,10 +290,10 @@ public:
         layout->addWidget(
             new QLabel(QStringLiteral("Press Finish to Create your new component"), this));
     }
-    // Finish writes the block; a refusal keeps the wizard open on this page.
+    // Finish writes the block or the datatype; a refusal keeps the wizard open on this page.
     bool validatePage() override {
         m_data.finished = 1;
-        const ztr::newlib::CGenerated result = ztr::newlib::GenerateBlock(
+        const ztr::newlib::CGenerated result = ztr::newlib::GenerateComponent(
             m_data, m_start.m_folderPath, ztr::newlib::DefaultSdkFolder());
         if (!result.error.empty()) {
             m_data.finished = 0;
@@ -314,8 +321,8 @@ CBlockLibraryWizard::CBlockLibraryWizard(QWidget* parent) : QWizard(parent) {
     setPage(kLibrary, new CLibraryPage(m_data, this));
     setPage(kDescription, new CDescriptionPage(m_data, this));
     setPage(kParams, MakeParamPage(m_data, this));
-    setPage(kInputs, MakeInputPage(m_data, this));
-    setPage(kOutputs, MakeOutputPage(m_data, this));
+    setPage(kInputs, MakeInputPage(m_data, start->m_folderPath, this));
+    setPage(kOutputs, MakeOutputPage(m_data, start->m_folderPath, this));
     setPage(kDraw, new CDrawPage(m_data, this));
     setPage(kFinish, new CFinishPage(m_data, *start, this));
 }

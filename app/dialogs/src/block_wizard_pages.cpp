@@ -16,6 +16,7 @@
 
 #include <functional>
 
+#include "newlib/project_datatypes.h"
 #include "newlib/wizard_rules.h"
 #include "zontara/app/shell/source_version.h"
 
@@ -227,8 +228,11 @@ ztr::newlib::CParamEntry CNewParamDlg::Entry() const {
                                        Text(maximum), kept);
 }
 
-CNewPinDlg::CNewPinDlg(bool output, QWidget* parent)
-    : QDialog(parent), m_output(output), m_choices(ztr::newlib::ListDatatypes()) {
+CNewPinDlg::CNewPinDlg(bool output, QWidget* parent, const std::string& projectFolder)
+    : QDialog(parent),
+      m_output(output),
+      m_choices(ztr::newlib::WithProjectDatatypes(ztr::newlib::ListDatatypes(),
+                                                  ztr::newlib::ProjectDatatypes(projectFolder))) {
     setWindowTitle(output ? QStringLiteral("New Output") : QStringLiteral("New Input"));
     auto* layout = new QFormLayout(this);
     name = new QLineEdit(this);
@@ -325,12 +329,12 @@ QWizardPage* MakeParamPage(CWizardData& data, QWidget* parent) {
         [&data](int index) { data.params.erase(data.params.begin() + index); }, parent);
 }
 
-QWizardPage* MakeInputPage(CWizardData& data, QWidget* parent) {
+QWizardPage* MakeInputPage(CWizardData& data, const std::string& folder, QWidget* parent) {
     return new CListPage(
         QStringLiteral("Insert the inputs of the block"), QStringLiteral("Input Name"),
         data.inputCount, [&data] { return data.inputs.size(); },
-        [&data](QWidget* owner, std::string& name, std::string& type) {
-            CNewPinDlg dialog(false, owner);
+        [&data, &folder](QWidget* owner, std::string& name, std::string& type) {
+            CNewPinDlg dialog(false, owner, folder);
             if (dialog.exec() != QDialog::Accepted) {
                 return false;
             }
@@ -346,12 +350,12 @@ QWizardPage* MakeInputPage(CWizardData& data, QWidget* parent) {
         [&data](int index) { data.inputs.erase(data.inputs.begin() + index); }, parent);
 }
 
-QWizardPage* MakeOutputPage(CWizardData& data, QWidget* parent) {
+QWizardPage* MakeOutputPage(CWizardData& data, const std::string& folder, QWidget* parent) {
     return new CListPage(
         QStringLiteral("Insert the outputs of the block"), QStringLiteral("Output Name"),
         data.outputCount, [&data] { return data.outputs.size(); },
-        [&data](QWidget* owner, std::string& name, std::string& type) {
-            CNewPinDlg dialog(true, owner);
+        [&data, &folder](QWidget* owner, std::string& name, std::string& type) {
+            CNewPinDlg dialog(true, owner, folder);
             if (dialog.exec() != QDialog::Accepted) {
                 return false;
             }

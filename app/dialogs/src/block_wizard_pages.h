@@ -19,8 +19,12 @@ class QListWidget;
 namespace ztr::dialogs {
 
 QWizardPage* MakeParamPage(ztr::newlib::CWizardData& data, QWidget* parent);
-QWizardPage* MakeInputPage(ztr::newlib::CWizardData& data, QWidget* parent);
-QWizardPage* MakeOutputPage(ztr::newlib::CWizardData& data, QWidget* parent);
+// The pin pages offer the datatypes of the library in `folder` too (read when a dialog opens), so
+// that a block can carry the library's own datatypes before the library is built.
+QWizardPage* MakeInputPage(ztr::newlib::CWizardData& data, const std::string& folder,
+                           QWidget* parent);
+QWizardPage* MakeOutputPage(ztr::newlib::CWizardData& data, const std::string& folder,
+                            QWidget* parent);
 
 // "Combo Items": the labels of a combo parameter, in insertion order.
 class CComboItemsDlg : public QDialog {
@@ -57,10 +61,11 @@ private:
     void OnTimeFlag(QCheckBox* clicked);
 };
 
-// "New Input" and "New Output": a pin's name and datatype from the registered datatypes.
+// "New Input" and "New Output": a pin's name and datatype from the registered datatypes and those
+// of the library in projectFolder.
 class CNewPinDlg : public QDialog {
 public:
-    CNewPinDlg(bool output, QWidget* parent);
+    CNewPinDlg(bool output, QWidget* parent, const std::string& projectFolder = {});
 
     QLineEdit* name = nullptr;
     QComboBox* type = nullptr;

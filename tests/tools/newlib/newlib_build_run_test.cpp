@@ -1,18 +1,19 @@
 // A library made by ztr-newlib as a user makes one: two blocks (a polling source with a parameter
-// of each kind and a scalar output, and a passive printer of that scalar), their stubs filled in,
-// built with CMake against this build tree (warnings as errors), registered by its own build, put
-// into a patch through the catalog, and run hidden by the real program: both blocks execute and
-// the patch's parameter value reaches the block.
+// of each kind and a scalar output, and a passive printer of that scalar), a datatype of its own
+// and a block whose input and output carry it, their stubs filled in, built with CMake against
+// this build tree (warnings as errors), registered by its own build, put into a patch through the
+// catalog, and run hidden by the real program: the blocks execute, the patch's parameter value
+// reaches its block, and the counts of one relay reach the next through the new datatype.
 #include <gtest/gtest.h>
 
 #include <QtCore/QProcess>
 #include <QtCore/QProcessEnvironment>
 #include <QtCore/QStringList>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -20,7 +21,9 @@
 
 #include "datatype_test_support.h"
 #include "example_builder.h"
+#include "library_build.h"
 #include "platform/com.h"
+#include "tool_files.h"
 #include "zontara/app/editor/patch_file.h"
 #include "zontara/app/editor/patch_view.h"
 #include "zontara/core/manager.h"
@@ -42,56 +45,18 @@ std::vector<std::string> DatatypePlugins() {
 [[maybe_unused]] auto* const g_environment =
     ::testing::AddGlobalTestEnvironment(new dttest::RegisteredLibraries(DatatypePlugins()));
 
-struct CRun {
-    int status = -1;
-    std::string output;
-};
+using tooltest::ClassIdIn;
+using tooltest::CRun;
+using tooltest::FillStub;
+using tooltest::RunProgram;
 
-CRun RunProgram(const QString& program, const QStringList& args, int timeoutMs = 240000) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, args);
-    CRun run;
-    if (!process.waitForStarted(10000)) {
-        run.output = "cannot start " + program.toStdString();
-        return run;
+// The largest N of the log's "<what> N" lines, -1 when there is none.
+int LargestAfter(const std::string& log, const std::string& what) {
+    int largest = -1;
+    for (std::size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1)) {
+        largest = std::max(largest, std::atoi(log.c_str() + at + what.size()));
     }
-    process.waitForFinished(timeoutMs);
-    run.output = process.readAll().toStdString();
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished(5000);
-        run.output += "\n(timed out)";
-        return run;
-    }
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return run;
-}
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// What the developer writes in place of a stub's to-do line.
-void FillStub(const fs::path& path, const std::string& todo, const std::string& code) {
-    std::string text = ReadText(path);
-    const std::size_t at = text.find(todo);
-    ASSERT_NE(at, std::string::npos) << path << " has no \"" << todo << "\"";
-    text.replace(at, todo.size(), code);
-    std::ofstream(path) << text;
-}
-
-// The class id from ztr-newlib's last line "block NAME {clsid}".
-CLSID ClassIdIn(const std::string& output) {
-    CLSID clsid = CLSID_NULL;
-    const std::size_t brace = output.rfind('{');
-    if (brace != std::string::npos) {
-        CLSIDFromString(output.substr(brace, 38).c_str(), &clsid);
-    }
-    return clsid;
+    return largest;
 }
 
 class MessageLog : public IMessageSink {
@@ -110,23 +75,8 @@ std::size_t Count(const std::string& text, const std::string& what) {
     return count;
 }
 
-// A fresh folder, removed with the object whatever the test's outcome.
-struct CTempFolder {
-    CTempFolder() {
-        char pattern[] = "/tmp/newlib-run-XXXXXX";
-        if (::mkdtemp(pattern) != nullptr) {
-            path = pattern;
-        }
-    }
-    ~CTempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    fs::path path;
-};
-
-TEST(NewLibBuildRunTest, GeneratedBlocksBuildRegisterAndRunInAPatch) {
-    const CTempFolder temporary;
+TEST(NewLibBuildRunTest, GeneratedBlocksAndDatatypeBuildRegisterAndRunInAPatch) {
+    const tooltest::CTempFolder temporary("newlib-test");
     ASSERT_FALSE(temporary.path.empty());
     const fs::path& root = temporary.path;
     const fs::path library = root / "TestBlocks";
@@ -170,6 +120,18 @@ TEST(NewLibBuildRunTest, GeneratedBlocksBuildRegisterAndRunInAPatch) {
     const CLSID printerClass = ClassIdIn(printer.output);
     ASSERT_NE(tickerClass, CLSID_NULL) << ticker.output;
     ASSERT_NE(printerClass, CLSID_NULL) << printer.output;
+    // The datatype, and a block that names it before the library is built.
+    const CRun tally = RunProgram(ZTR_NEWLIB_PATH, {"--datatype", "Tally", "--company", "Test Lab",
+                                                    QString::fromStdString(library.string())});
+    ASSERT_EQ(tally.status, 0) << tally.output;
+    const CRun relay =
+        RunProgram(ZTR_NEWLIB_PATH,
+                   {"--block", "Relay", "--polling", "--company", "Test Lab", "--input", "In:Tally",
+                    "--output", "Out:Tally", QString::fromStdString(library.string())});
+    ASSERT_EQ(relay.status, 0) << relay.output;
+    ASSERT_NE(ClassIdIn(tally.output), CLSID_NULL) << tally.output;
+    const CLSID relayClass = ClassIdIn(relay.output);
+    ASSERT_NE(relayClass, CLSID_NULL) << relay.output;
 
     FillStub(library / "Ticker.cpp", "#include \"Ticker.h\"",
              "#include \"Ticker.h\"\n#include \"zontara/datatypes/math.h\"");
@@ -194,15 +156,46 @@ TEST(NewLibBuildRunTest, GeneratedBlocksBuildRegisterAndRunInAPatch) {
              "    int value = 0;\n    scalar->GetIntValue(&value);\n"
              "    UnlockInput(ZTRIN_VALUE);\n    PrintMessage(\"Printer got %d\\n\", value);");
 
-    const QString build = QString::fromStdString((library / "build").string());
-    const CRun configured = RunProgram(
-        ZTR_CMAKE_COMMAND,
-        {"-S", QString::fromStdString(library.string()), "-B", build, "-G", ZTR_CMAKE_GENERATOR,
-         "-DCMAKE_MAKE_PROGRAM=" ZTR_CMAKE_MAKE_PROGRAM, "-DCMAKE_CXX_COMPILER=" ZTR_CXX_COMPILER,
-         "-DCMAKE_CXX_FLAGS=-Wall -Wextra -Werror"});
+    // The datatype's value: a count, serialised as four bytes so that copies carry it.
+    FillStub(library / "TestBlocks.h", "    // Add here the datatype custom member functions\n",
+             "    STDMETHOD_(int, GetCount)() PURE;\n    STDMETHOD(SetCount)(int count) PURE;\n");
+    FillStub(library / "Tally.h", "    // IDTTally Methods\n",
+             "    STDMETHOD_(int, GetCount)() override;\n"
+             "    STDMETHOD(SetCount)(int count) override;\n");
+    FillStub(library / "Tally.h", "private:\n", "private:\n    int m_count = 0;\n");
+    FillStub(library / "Tally.cpp", "// IDTTally Methods\n",
+             "STDMETHODIMP_(int) CDTTally::GetCount() {\n    return m_count;\n}\n\n"
+             "STDMETHODIMP CDTTally::SetCount(int count) {\n    m_count = count;\n"
+             "    return S_OK;\n}\n");
+    FillStub(library / "Tally.cpp", "    *pdwSize = 0;", "    *pdwSize = sizeof m_count;");
+    FillStub(library / "Tally.cpp", "CDTTally::Serialize(void* /*pStream*/) {",
+             "CDTTally::Serialize(void* pStream) {\n"
+             "    std::memcpy(pStream, &m_count, sizeof m_count);");
+    FillStub(library / "Tally.cpp", "CDTTally::Unserialize(DWORD dwSize, void* /*pStream*/) {",
+             "CDTTally::Unserialize(DWORD dwSize, void* pStream) {\n"
+             "    if (dwSize == sizeof m_count) {\n"
+             "        std::memcpy(&m_count, pStream, sizeof m_count);\n"
+             "        return S_OK;\n    }");
+    // A relay counts by itself when nothing feeds it, else passes on what it is given.
+    FillStub(library / "Relay.h", "0| ZTRIF_REQUIRED_INITIALIZATION}", "0}");
+    FillStub(library / "Relay.h", "private:\n", "private:\n    int m_count = 0;\n");
+    FillStub(library / "Relay.cpp", "// TODO: prepare the run (output formats, buffers, devices).",
+             "ZTR_TALLY_INIT_DATA format{};\n    SetOutputInitData(ZTROUT_OUT, &format);\n"
+             "    SetPollingTime(50);");
+    FillStub(
+        library / "Relay.cpp", "// TODO: the block's work on each pass.",
+        "int count = 0;\n"
+        "    if (auto* in = static_cast<IDTTally*>(LockInput(ZTRIN_IN)); in != nullptr) {\n"
+        "        count = in->GetCount();\n        UnlockInput(ZTRIN_IN);\n"
+        "        PrintMessage(\"Relay got %d\\n\", count);\n"
+        "    } else {\n        count = ++m_count;\n    }\n"
+        "    if (auto* out = static_cast<IDTTally*>(LockOutput(ZTROUT_OUT)); out != nullptr) {\n"
+        "        out->SetCount(count);\n        UnlockOutput(ZTROUT_OUT);\n    }");
+
+    const CRun configured = tooltest::ConfigureLibrary(library, library / "build");
     ASSERT_EQ(configured.status, 0) << configured.output;
     // The build registers the library into this test's registry (ZONTARA_REGISTRY).
-    const CRun built = RunProgram(ZTR_CMAKE_COMMAND, {"--build", build});
+    const CRun built = tooltest::BuildLibrary(library / "build");
     ASSERT_EQ(built.status, 0) << built.output;
     ASSERT_TRUE(fs::exists(library / "build" / "TestBlocks.so"));
 
@@ -221,6 +214,9 @@ TEST(NewLibBuildRunTest, GeneratedBlocksBuildRegisterAndRunInAPatch) {
                 {{3, CParamValue(std::string("from the patch"))}, {0, CParamValue(5)}});
             CBlockView* sink = builder.Block(printerClass, "printer", POINT{240, 80});
             builder.Link(source, 0, sink, 0);
+            CBlockView* first = builder.Block(relayClass, "first relay", POINT{80, 200});
+            CBlockView* second = builder.Block(relayClass, "second relay", POINT{240, 200});
+            builder.Link(first, 0, second, 0);
             error = builder.GetError();
             if (error.empty() && !ztr::SavePatchFile(patch, view, &error) && error.empty()) {
                 error = "cannot save the patch";
@@ -239,7 +235,8 @@ TEST(NewLibBuildRunTest, GeneratedBlocksBuildRegisterAndRunInAPatch) {
     ASSERT_TRUE(zontara.waitForStarted(10000));
     std::string log;
     const auto started = std::chrono::steady_clock::now();
-    while (Count(log, "Printer got") < 3 && zontara.state() == QProcess::Running &&
+    while ((Count(log, "Printer got") < 3 || LargestAfter(log, "Relay got ") < 3) &&
+           zontara.state() == QProcess::Running &&
            std::chrono::steady_clock::now() - started < std::chrono::seconds(60)) {
         zontara.waitForReadyRead(100);
         log += zontara.readAllStandardError().toStdString();
@@ -258,6 +255,8 @@ TEST(NewLibBuildRunTest, GeneratedBlocksBuildRegisterAndRunInAPatch) {
     EXPECT_NE(log.find("Ticker from the patch 10"), std::string::npos) << log;
     EXPECT_NE(log.find("Printer got 5"), std::string::npos) << log;
     EXPECT_NE(log.find("Printer got 10"), std::string::npos) << log;
+    // The first relay's count, through the datatype's object and its copies, at the second.
+    EXPECT_GE(LargestAfter(log, "Relay got "), 3) << log;
     EXPECT_EQ(log.find("(Error)"), std::string::npos) << log;
 }
 

@@ -1,64 +1,32 @@
 // The sources the generator writes for a block, and what it refuses without touching the folder.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "newlib/block_generator.h"
 #include "newlib/wizard_rules.h"
+#include "newlib_test_folder.h"
+#include "newlib_test_record.h"
 
 namespace {
 
 using namespace ztr::newlib;
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The listing of a folder: names and contents, to tell that nothing changed.
-std::string Snapshot(const fs::path& folder) {
-    std::string all;
-    std::error_code error;
-    for (const auto& entry : fs::recursive_directory_iterator(folder, error)) {
-        all += entry.path().string() + "\n" +
-               (entry.is_regular_file() ? ReadText(entry.path()) : std::string()) + "\n";
-    }
-    return all;
-}
+using newlibtest::Snapshot;
+using tooltest::ReadText;
 
 CWizardData Block(const std::string& name) {
-    CWizardData data;
-    data.Reset();
-    data.name = name;
-    data.nameU = UpperCase(name);
-    data.company = "Test_Lab";
-    data.version = "1.0";
-    data.libraries = "Tests";
-    data.projectName = "Tests";
-    data.finished = 1;
-    return data;
+    return newlibtest::Component(name, 0);
 }
 
 class NewLibGeneratorTest : public ::testing::Test {
 protected:
-    NewLibGeneratorTest() {
-        char pattern[] = "/tmp/newlib-gen-XXXXXX";
-        root = ::mkdtemp(pattern);
-    }
-    ~NewLibGeneratorTest() override {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-    fs::path root;
+    tooltest::CTempFolder temporary{"newlib-test"};
+    const fs::path& root = temporary.path;
 };
 
 TEST_F(NewLibGeneratorTest, BlockTextsCarryTheRecordAndNoMarker) {

@@ -3,8 +3,6 @@
 // output (and refuse bad indices), and Finish writes the block into a new library folder.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <QtCore/QDir>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
@@ -16,35 +14,30 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTreeWidget>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "block_wizard_pages.h"
 #include "datatype_test_support.h"
 #include "frame_test_support.h"
 #include "message_box_answer.h"
+#include "newlib/project_datatypes.h"
+#include "tool_files.h"
 #include "zontara/app/dialogs/block_library_wizard.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using tooltest::ReadText;
 using ztr::dialogs::CBlockLibraryWizard;
 
 [[maybe_unused]] auto* const g_environment =
     ::testing::AddGlobalTestEnvironment(new dttest::RegisteredLibraries({ZTR_DATATYPE_PLUGIN}));
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Runs `fill` on the next modal dialog once it shows (the Add buttons open theirs with exec()).
 void WithNextDialog(std::function<void(QWidget*)> fill) {
@@ -65,15 +58,6 @@ void Shot(QWidget* widget, const char* name) {
 
 class NewLibWizardTest : public frame_test::FrameTest {
 protected:
-    NewLibWizardTest() {
-        char pattern[] = "/tmp/newlib-wizard-XXXXXX";
-        root = ::mkdtemp(pattern);
-    }
-    ~NewLibWizardTest() override {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-
     bool NextEnabled() const { return wizard->button(QWizard::NextButton)->isEnabled(); }
     void Next() {
         ASSERT_TRUE(NextEnabled()) << wizard->currentId();
@@ -86,7 +70,8 @@ protected:
     void Click(const char* name) { QTest::mouseClick(On<QPushButton>(name), Qt::LeftButton); }
     int ListCount() const { return On<QTreeWidget>("list")->topLevelItemCount(); }
 
-    fs::path root;
+    tooltest::CTempFolder temporary{"newlib-wizard"};
+    const fs::path& root = temporary.path;
     CBlockLibraryWizard* wizard = nullptr;
 };
 
@@ -246,6 +231,89 @@ TEST_F(NewLibWizardTest, ToolsCommandOpensTheWizardAndItsPagesGuardNext) {
     EXPECT_NE(header.find("ZtrInputs<1>"), std::string::npos);
     EXPECT_NE(header.find(".Options(ZtrLabels<\"Slow\", \"Fast\">)"), std::string::npos);
     EXPECT_NE(ReadText(root / "MyLib" / "library.cpp").find("X(My_Block)"), std::string::npos);
+}
+
+// "Datatype" takes the wizard from the library page straight to Finish (and Back returns there),
+// its name is sanitised and refused as a block's is, and Finish writes the datatype into the
+// library; the same datatype a second time is refused and keeps the wizard open.
+TEST_F(NewLibWizardTest, DatatypeGoesFromTheLibraryPageToFinishAndIsWritten) {
+    auto frame = MakeFrame();
+    frame->show();
+    const fs::path library = root / "DtLib";
+    for (int run = 0; run < 2; ++run) {
+        frame->findChild<QAction*>(QString::fromUtf8(ztr::dialogs::kNewBlockLibraryCommand))
+            ->trigger();
+        wizard = nullptr;
+        for (CBlockLibraryWizard* open : frame->findChildren<CBlockLibraryWizard*>()) {
+            if (open->isVisible()) {
+                wizard = open;
+            }
+        }
+        ASSERT_NE(wizard, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard));
+
+        auto* datatype = On<QRadioButton>("datatype");
+        ASSERT_NE(datatype, nullptr);
+        EXPECT_TRUE(datatype->isEnabled());
+        datatype->click();
+        On<QLineEdit>("folder")->setText(QString::fromStdString(library.string()));
+        On<QLineEdit>("name")->setText(QStringLiteral("()!?"));  // emptied by the sanitiser
+        EXPECT_FALSE(NextEnabled());
+        On<QLineEdit>("name")->setText(QStringLiteral("2 tally"));  // no class name
+        EXPECT_FALSE(NextEnabled());
+        On<QLineEdit>("name")->setText(QStringLiteral("My Tally"));
+        if (run == 0) {
+            Shot(wizard, "newlib_wizard_datatype_start.png");
+        }
+        Next();
+        EXPECT_EQ(wizard->Data().isDatatype, 1);
+        EXPECT_EQ(wizard->Data().name, "My_Tally");
+        EXPECT_EQ(wizard->Data().nameU, "MY_TALLY");
+        On<QLineEdit>("company")->clear();
+        EXPECT_FALSE(NextEnabled());
+        On<QLineEdit>("company")->setText(QStringLiteral("Test Lab"));
+        Next();
+        EXPECT_EQ(wizard->currentId(), CBlockLibraryWizard::kLibrary);
+        On<QListWidget>("")->setCurrentRow(0);
+        Click("delete");
+        EXPECT_FALSE(NextEnabled());
+        On<QLineEdit>("library")->setText(QStringLiteral("Tests.Types"));
+        Click("add");
+        Next();
+        EXPECT_EQ(wizard->currentId(), CBlockLibraryWizard::kFinish);
+        wizard->back();
+        EXPECT_EQ(wizard->currentId(), CBlockLibraryWizard::kLibrary);
+        Next();
+        ASSERT_EQ(wizard->currentId(), CBlockLibraryWizard::kFinish);
+        if (run == 0) {
+            Shot(wizard, "newlib_wizard_datatype_finish.png");
+            wizard->button(QWizard::FinishButton)->click();
+            EXPECT_EQ(wizard->Data().finished, 1);
+            EXPECT_FALSE(wizard->isVisible());
+        } else {
+            AnswerMessageBox(QString::fromStdString("The files of My_Tally exist already in " +
+                                                    library.string() + "."));
+            wizard->button(QWizard::FinishButton)->click();
+            EXPECT_EQ(wizard->Data().finished, 0);
+            EXPECT_TRUE(wizard->isVisible());
+            EXPECT_EQ(wizard->currentId(), CBlockLibraryWizard::kFinish);
+            wizard->reject();
+        }
+    }
+    const std::string header = ReadText(library / "DtLib.h");
+    EXPECT_NE(header.find("struct IDTMy_Tally : IZontaraDatatype {"), std::string::npos) << header;
+    EXPECT_NE(header.find("struct ZTR_MY_TALLY_INIT_DATA {"), std::string::npos);
+    EXPECT_NE(ReadText(library / "My_Tally.h").find("class CDTMy_Tally"), std::string::npos);
+    const std::string startUp = ReadText(library / "library.cpp");
+    EXPECT_NE(startUp.find("\"Test_Lab\",\n    \"1.0\",\n    \"Tests.Types\","), std::string::npos)
+        << startUp;
+
+    // A block of the same library is offered the new datatype by its name before any build.
+    ztr::dialogs::CNewPinDlg pin(false, nullptr, library.string());
+    pin.type->setCurrentText(QStringLiteral("My_Tally"));
+    EXPECT_EQ(pin.type->currentText(), "My_Tally");
+    EXPECT_EQ(pin.interfaces->currentText(), "IDTMy_Tally");
+    EXPECT_EQ(pin.clsid, ztr::newlib::ProjectDatatypes(library.string()).at(0).clsid);
 }
 
 // The entry dialogs' own refusals keep them open.

@@ -20,6 +20,7 @@
 #include "message_box_answer.h"
 #include "platform/catreg.h"
 #include "platform/com.h"
+#include "system_menu_driver.h"
 #include "zontara/contract_ids.h"
 
 namespace {
@@ -183,6 +184,22 @@ TEST_F(RegistryCleanerTest, DraggingMovesTheWindowOnRelease) {
     EXPECT_EQ(window.pos(), start);  // only the outline follows
     QTest::mouseRelease(&window, Qt::LeftButton, {}, grab + QPoint(40, 30));
     EXPECT_EQ(window.pos(), start + QPoint(40, 30));
+}
+
+TEST_F(RegistryCleanerTest, TheSystemMenuOpensTheAboutBox) {
+    CCleanerWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_FALSE(window.windowIcon().isNull());
+    ASSERT_TRUE(QDir().mkpath(ZTR_SCREENSHOT_DIR));
+    const tooltest::CSeenBox seen =
+        tooltest::ChooseFromSystemMenu(&window, QPoint(230, 380), "&About ZtrRegClean...",
+                                       ZTR_SCREENSHOT_DIR "/registry_cleaner_about");
+    EXPECT_EQ(seen.menuItems, QStringList{"&About ZtrRegClean..."});
+    EXPECT_EQ(seen.title, "About Zontara Registry Cleaner");
+    EXPECT_EQ(seen.texts, QStringList{"Zontara Registry Cleaner Version 1.0"});
+    EXPECT_TRUE(seen.hasPicture);
+    EXPECT_TRUE(window.isVisible());  // the box closed, the cleaner stays
 }
 
 }  // namespace

@@ -2,25 +2,24 @@
 // running main program refused with the key and the file left as they were.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <QtCore/QProcess>
 #include <QtCore/QProcessEnvironment>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/registry.h"
 #include "settings_transfer.h"
+#include "tool_files.h"
 
 namespace {
 
 using namespace ztr::settings;
+using tooltest::ReadText;
 namespace fs = std::filesystem;
 
 // Every key below `path` with its values (name, type and bytes), in enumeration order.
@@ -72,18 +71,9 @@ void SetText(const std::string& subkey, const char* name, const std::string& val
     RegCloseKey(key);
 }
 
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class SettingsTransferTest : public ::testing::Test {
 protected:
     SettingsTransferTest() {
-        char pattern[] = "/tmp/settings-XXXXXX";
-        folder = ::mkdtemp(pattern);
         RegDeleteTree(HKEY_CURRENT_USER, kSettingsKey);
         SetText("\\Settings", "RunningHidden", "0");
         SetText("\\Documents\\Template1", "Document1", "/home/user/a patch.ztr");
@@ -96,11 +86,8 @@ protected:
         RegSetValueEx(key, "blob", 0, REG_BINARY, blob, sizeof blob);
         RegCloseKey(key);
     }
-    ~SettingsTransferTest() override {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-    fs::path folder;
+    tooltest::CTempFolder temporary{"settings"};
+    const fs::path& folder = temporary.path;
 };
 
 TEST_F(SettingsTransferTest, SavedChangedAndRestoredExactly) {
@@ -125,7 +112,7 @@ TEST_F(SettingsTransferTest, FailuresLeaveKeyAndFileAsTheyWere) {
     const std::string saved = DumpSettings();
     const fs::path damaged = folder / "damaged.reg";
     std::ofstream(damaged, std::ios::binary) << std::string("SQLite format 3\0garbage", 23);
-    const std::string damagedBytes = ReadBytes(damaged);
+    const std::string damagedBytes = ReadText(damaged);
     struct Case {
         const char* what;
         std::string file;
@@ -144,7 +131,7 @@ TEST_F(SettingsTransferTest, FailuresLeaveKeyAndFileAsTheyWere) {
             << c.what << ": " << result.message;
         EXPECT_EQ(DumpSettings(), saved) << c.what;
     }
-    EXPECT_EQ(ReadBytes(damaged), damagedBytes);
+    EXPECT_EQ(ReadText(damaged), damagedBytes);
     // Exporting a key that does not exist fails with the registry's code for a missing key.
     RegDeleteTree(HKEY_CURRENT_USER, kSettingsKey);
     const CTransferResult missing = ExportSettings((folder / "x.reg").string());
@@ -155,7 +142,7 @@ TEST_F(SettingsTransferTest, FailuresLeaveKeyAndFileAsTheyWere) {
 TEST_F(SettingsTransferTest, RefusedWhileTheProgramRuns) {
     const std::string file = (folder / "Settings.reg").string();
     ASSERT_TRUE(ExportSettings(file).ok);
-    const std::string fileBytes = ReadBytes(file);
+    const std::string fileBytes = ReadText(file);
     SetText("\\Settings", "RunningHidden", "changed");
 
     QProcess zontara;
@@ -183,7 +170,7 @@ TEST_F(SettingsTransferTest, RefusedWhileTheProgramRuns) {
 
     zontara.terminate();
     ASSERT_TRUE(zontara.waitForFinished(20000));
-    EXPECT_EQ(ReadBytes(file), fileBytes);
+    EXPECT_EQ(ReadText(file), fileBytes);
     // Once the program has ended the restore goes through, replacing what it wrote at its exit.
     EXPECT_FALSE(IsMainProgramRunning());
     ASSERT_TRUE(ImportSettings(file).ok);

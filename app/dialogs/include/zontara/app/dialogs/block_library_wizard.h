@@ -1,7 +1,7 @@
-// The block-library wizard of the Tools menu: it asks what block to make (name, vendor and
-// version, library paths, execution kind and description, parameters, inputs, outputs and visual
-// settings) into CWizardData and,
-// on Finish, writes the block into a block-library project folder (made when it does not exist).
+// The block-library wizard of the Tools menu: it asks what block or datatype to make (name,
+// vendor and version, library paths and, for a block, execution kind and description, parameters,
+// inputs, outputs and visual settings) into CWizardData and, on Finish, writes the component into
+// a block-library project folder (made when it does not exist).
 #pragma once
 
 #include <QtWidgets/QWizard>
@@ -24,7 +24,7 @@ public:
     explicit CBlockLibraryWizard(QWidget* parent = nullptr);
     const ztr::newlib::CWizardData& Data() const { return m_data; }
 
-    // The page ids, in the order a block visits them.
+    // The page ids, in the order a block visits them; a datatype goes from kLibrary to kFinish.
     enum Page {
         kStart,
         kVendor,
