@@ -291,8 +291,15 @@ QMenu* CZontaraView::GetLastMenu() const {
 QMenu* CZontaraView::NewCommandMenu(const char* pszTitle) {
     auto* pMenu = new QMenu(QString::fromUtf8(pszTitle), this);
     pMenu->setAttribute(Qt::WA_DeleteOnClose);
-    connect(pMenu, &QMenu::triggered, this,
-            [this](QAction* pAction) { OnCommand(pAction->data().toUInt()); });
+    connect(pMenu, &QMenu::triggered, this, [this](QAction* pAction) {
+        const UINT nCommand = pAction->data().toUInt();
+        // A command the window does not take (the options) is the frame's: it goes through the
+        // frame's chain, as the same command of the menu bar does.
+        if (!OnCommand(nCommand)) {
+            if (CMainFrame* pFrame = m_host.GetMainFrame())
+                pFrame->RouteCommand(nCommand);
+        }
+    });
     return pMenu;
 }
 
@@ -302,8 +309,11 @@ void CZontaraView::PopupMenu(QMenu* pMenu, POINT point) {
         if (pAction->isSeparator())
             continue;
         CZontaraDoc::CCommandState state;
-        if (GetCommandState(pAction->data().toUInt(), state))
+        const UINT nCommand = pAction->data().toUInt();
+        if (GetCommandState(nCommand, state))
             pAction->setEnabled(state.bEnabled);
+        else if (CMainFrame* pFrame = m_host.GetMainFrame())
+            pAction->setEnabled(pFrame->QueryCommandState(nCommand).bEnabled);
     }
     m_pLastMenu = pMenu;
     pMenu->popup(mapToGlobal(QPoint(point.x, point.y)));
@@ -356,7 +366,10 @@ void AddItems(QMenu* pMenu, const MenuItem (&items)[N]) {
             pMenu->addSeparator();
             continue;
         }
-        pMenu->addAction(QString::fromUtf8(item.pszText))->setData(item.nCommand);
+        QAction* pAction = pMenu->addAction(QString::fromUtf8(item.pszText));
+        pAction->setData(item.nCommand);
+        pAction->setObjectName(QString::fromLatin1(kCommandObjectNamePrefix) +
+                               QString::number(item.nCommand));
     }
 }
 

@@ -35,6 +35,10 @@ QString BarObjectName(UINT nBarId) {
     return QStringLiteral("Bar%1").arg(nBarId);
 }
 
+QString CommandObjectName(UINT nCommand) {
+    return QString::fromLatin1(kCommandObjectNamePrefix) + QString::number(nCommand);
+}
+
 }  // namespace
 
 CMainFrame::CMainFrame(IMainFrameHost& host, QWidget* pParent)
@@ -60,6 +64,7 @@ QAction* CMainFrame::AddCommand(UINT nCommand, const QString& text) {
         return pExisting;
     }
     auto* pAction = new QAction(text, this);
+    pAction->setObjectName(CommandObjectName(nCommand));
     pAction->setData(nCommand);
     // Disabled until the idle update finds a link of the chain that offers it.
     pAction->setEnabled(false);
@@ -94,6 +99,7 @@ QToolBar* CMainFrame::CreateToolbar(UINT nBarId, const char* pszTitle, Qt::ToolB
     pToolbar->setObjectName(BarObjectName(nBarId));
     pToolbar->setAllowedAreas(areas);
     pToolbar->toggleViewAction()->setData(nBarId);
+    pToolbar->toggleViewAction()->setObjectName(CommandObjectName(nBarId));
     m_commands[nBarId] = pToolbar->toggleViewAction();
     return pToolbar;
 }
@@ -101,6 +107,7 @@ QToolBar* CMainFrame::CreateToolbar(UINT nBarId, const char* pszTitle, Qt::ToolB
 void CMainFrame::CreateCommands() {
     QAction* pStatusBar = new QAction(tr("Status Bar"), this);
     pStatusBar->setData(kBarStatusBar);
+    pStatusBar->setObjectName(CommandObjectName(kBarStatusBar));
     pStatusBar->setCheckable(true);
     pStatusBar->setChecked(true);
     connect(pStatusBar, &QAction::toggled, this,
@@ -133,6 +140,7 @@ BOOL CMainFrame::Create() {
     for (auto [nBarId, pBar] : {std::pair<UINT, QDockWidget*>{kBarMessageBar, m_pMessageBar},
                                 {kBarBlockTree, m_pBlockTreeBar}}) {
         pBar->toggleViewAction()->setData(nBarId);
+        pBar->toggleViewAction()->setObjectName(CommandObjectName(nBarId));
         m_commands[nBarId] = pBar->toggleViewAction();
     }
 

@@ -6,6 +6,7 @@
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 
+#include "zontara/app/shell/command_ids.h"
 #include "zontara/app/shell/source_version.h"
 
 ZTR_SOURCE_VERSION()
@@ -44,7 +45,10 @@ void FillWindowList(QMenu& menu, QMdiArea& area) {
         QPointer<QMdiSubWindow> pWindow = windows[i];
         auto* pItem = new QAction(ItemText(i, pWindow->windowTitle()), &menu);
         pItem->setProperty(kListProperty, true);
-        pItem->setData(kFirstWindowListItem + static_cast<unsigned>(i));
+        const unsigned nCommand = kFirstWindowListItem + static_cast<unsigned>(i);
+        pItem->setData(nCommand);
+        pItem->setObjectName(QString::fromLatin1(kCommandObjectNamePrefix) +
+                             QString::number(nCommand));
         pItem->setCheckable(true);
         pItem->setChecked(pWindow == area.activeSubWindow());
         QObject::connect(pItem, &QAction::triggered, &area, [pArea = &area, pWindow] {

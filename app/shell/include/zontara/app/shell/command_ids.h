@@ -4,6 +4,11 @@
 
 #include "platform/types.h"
 
+// The object name of an action that carries a command is this prefix and the command's number
+// ("Command57600"): every item of a command, in a menu, a tool bar or a context menu, is found by
+// one name.
+inline constexpr const char* kCommandObjectNamePrefix = "Command";
+
 // Bars.
 inline constexpr UINT kBarMainToolbar = 59392;
 inline constexpr UINT kBarStatusBar = 59393;
