@@ -7,6 +7,7 @@
 // the scheduler's thread waits for a wake that never comes.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -306,12 +307,23 @@ void BM_ScalarChainDirectExecute(benchmark::State& state) {
         SetTimePerPassiveBlock(state);
 }
 
-// The one clock read every pass makes (its pass time), part of the fixed cost of a pass.
+// The one clock read every pass makes (its pass time), part of the fixed cost of a pass: the
+// engine's clock, on the time-stamp counter where the kernel keeps time on it.
 void BM_SystemTimeStamp(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(GetDefaultSchedulerServices()->GetTimeStamp());
 }
 BENCHMARK(BM_SystemTimeStamp);
+
+// The same time read from the system clock itself, as the pass read it before the counter.
+void BM_MonotonicClockRead(benchmark::State& state) {
+    for (auto _ : state) {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        benchmark::DoNotOptimize(now);
+    }
+}
+BENCHMARK(BM_MonotonicClockRead);
 
 BENCHMARK(BM_ScalarChainPass)->Arg(0)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(BM_ScalarChainPlainLoop)->Arg(0)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);

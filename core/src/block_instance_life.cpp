@@ -28,6 +28,8 @@ HRESULT CBlockInstance::ConnectToScheduler(IUnknown* pScheduler) {
     const HRESULT hr = m_pBlock->ConnectToScheduler(pScheduler, GetSchedulerCookie());
     if (SUCCEEDED(hr))
         m_bConnectedToScheduler = 1;
+    else
+        SetHotPinsSlot(nullptr);  // a block that refused may still have asked for its pins
     return hr;
 }
 
@@ -35,6 +37,9 @@ HRESULT CBlockInstance::DisconnectFromScheduler() {
     if (!m_bConnectedToScheduler)
         return E_FAIL;
     m_bConnectedToScheduler = 0;
+    // The scheduler's records and pass number go with it.
+    SetHotPinsSlot(nullptr);
+    BindPublications(nullptr);
     return m_pBlock->DisconnectFromScheduler();
 }
 

@@ -48,10 +48,32 @@ void CBlockInstance::ClearNewData() {
         pChannel->ClearNewData();
 }
 
-bool CBlockInstance::ListConsumersNewData(std::vector<std::atomic<bool>*>& flags) {
+bool CBlockInstance::BindPublications(const std::atomic<ULONGLONG>* pPassWord) {
     for (CChannel* pChannel : m_outputChannels)
-        pChannel->ListNewData(flags);
+        pChannel->BindPassWord(pPassWord);
     return true;
+}
+
+void CBlockInstance::DescribeHotPins(ZtrHotPin* pPins) const {
+    for (CChannelConsumer* pConnection : m_inputConnections) {
+        *pPins++ = pConnection != nullptr ? ZtrHotPin{pConnection->pInterface, pConnection->pLock,
+                                                      static_cast<ZtrInputPin*>(pConnection)}
+                                          : ZtrHotPin{};
+    }
+    for (CChannel* pChannel : m_outputChannels) {
+        *pPins++ =
+            ZtrHotPin{pChannel->pInterface, pChannel->pLock, static_cast<ZtrOutputPin*>(pChannel)};
+    }
+}
+
+void CBlockInstance::ShowHotPins(const ZtrHotPins* pHot) {
+    if (std::atomic<const ZtrHotPins*>* pSlot = m_pHotPinsSlot.load(std::memory_order_acquire))
+        pSlot->store(pHot, std::memory_order_release);
+}
+
+void CBlockInstance::SetHotPinsSlot(std::atomic<const ZtrHotPins*>* pSlot) {
+    ShowHotPins(nullptr);
+    m_pHotPinsSlot.store(pSlot, std::memory_order_release);
 }
 
 void CBlockInstance::ResetOutputStamps() {
@@ -69,7 +91,8 @@ void CBlockInstance::DescribeForPass(SchedulerPassState& state) const {
     state.pActivated = &m_bActivated;
     state.pMinInterval = &m_nMaxDataRate;
     const CChannelConsumer* pMain = GetInputConnection(0);
-    state.pMainInputNewData = pMain != nullptr ? &pMain->NewDataFlag() : nullptr;
+    state.pMainInputPin = pMain != nullptr ? pMain->GetChannel() : nullptr;
+    state.pMainInputServedPass = pMain != nullptr ? &pMain->ServedPassWord() : nullptr;
     state.pMainInputTimeStamp = pMain != nullptr ? &pMain->GetChannel()->TimeStampWord() : nullptr;
     state.pSampledParams = &m_nActiveSampled;
     state.pProfileStats = GetProfileStats();

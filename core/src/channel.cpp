@@ -24,10 +24,16 @@ bool IsNullClass(REFCLSID clsid) {
     return IsEqualCLSID(clsid, CLSID_NULL);
 }
 
+// The pass number of a channel whose producer runs on no scheduler: it never ends a pass, so what
+// it publishes stays new until it is cleared.
+const std::atomic<ULONGLONG> kNoSchedulerPass{0};
+
 }  // namespace
 
 CChannel::CChannel(IChannelBlock* pProducer, int nOutput)
-    : m_pProducer(pProducer), m_nOutput(nOutput) {}
+    : m_pProducer(pProducer), m_nOutput(nOutput) {
+    pPassWord.store(&kNoSchedulerPass, std::memory_order_relaxed);
+}
 
 CChannel::~CChannel() {
     for (CChannelConsumer* pConsumer : m_consumers) {
@@ -355,8 +361,9 @@ void CChannel::ReleaseObjects() {
         pConsumer->m_pObject = nullptr;
         pConsumer->pInterface = nullptr;
         pConsumer->pLock = nullptr;
-        pConsumer->SetNewData(FALSE);
+        pConsumer->m_llServedPass.store(ZTR_NEVER_PUBLISHED, std::memory_order_release);
     }
+    llPublishedPass.store(ZTR_NEVER_PUBLISHED, std::memory_order_release);
     // An in-place output's object belongs to its input's connection, whose channel releases it.
     if (m_pObject != nullptr && m_pProducer->GetOutputInfo(m_nOutput)->iInPlaceNdx == -1)
         m_pObject->GetType()->ReleaseDatatypeObject(m_pObject);
@@ -385,17 +392,12 @@ BOOL CChannel::Release() {
 }
 
 HRESULT CChannel::UnlockOutput(DWORD dwCurrentTime) {
-    if (!bTimeStampSet)
-        m_dwTimeStamp.store(dwCurrentTime, std::memory_order_release);
-    // Only the producer's thread writes the counter: readers elsewhere need no read-modify-write.
-    if (!bCounterSet)
-        m_dwCounter.store(m_dwCounter.load(std::memory_order_relaxed) + 1,
-                          std::memory_order_release);
     // Without a lock to give back, the common refresh makes no call at all.
-    if (pLock == nullptr && OnlyRaisesNewData()) {
-        RaiseNewData();
+    if (PublishesAtOnce()) {
+        PublishAtOnce(dwCurrentTime);
         return S_OK;
     }
+    StampPublication(dwCurrentTime);
     return RefreshAndUnlock();
 }
 
@@ -410,14 +412,73 @@ HRESULT CChannel::UnlockOutputPin(ZtrOutputPin* pPin, DWORD dwCurrentTime) {
     return static_cast<CChannel&>(*pPin).UnlockOutput(dwCurrentTime);
 }
 
-void CChannel::SetOutputTimeStamp(DWORD dwTimeStamp) {
-    m_dwTimeStamp.store(dwTimeStamp, std::memory_order_release);
+void CChannel::SetOutputTimeStamp(DWORD dwNewTimeStamp) {
+    dwTimeStamp.store(dwNewTimeStamp, std::memory_order_release);
     bTimeStampSet = 1;
 }
 
-void CChannel::SetOutputCounter(DWORD dwCounter) {
-    m_dwCounter.store(dwCounter, std::memory_order_release);
+void CChannel::SetOutputCounter(DWORD dwNewCounter) {
+    dwCounter.store(dwNewCounter, std::memory_order_release);
     bCounterSet = 1;
+}
+
+void CChannel::BindPassWord(const std::atomic<ULONGLONG>* pNewWord) {
+    if (pNewWord == nullptr)
+        pNewWord = &kNoSchedulerPass;
+    const std::atomic<ULONGLONG>* pOldWord = pPassWord.load(std::memory_order_acquire);
+    if (pOldWord == pNewWord)
+        return;
+    const ULONGLONG llOld = pOldWord->load(std::memory_order_acquire);
+    const ULONGLONG llNew = pNewWord->load(std::memory_order_acquire);
+    // A pass number means nothing to another scheduler: what is new now is new in its pass.
+    const auto carry = [llOld, llNew](std::atomic<ULONGLONG>& word) {
+        word.store(word.load(std::memory_order_acquire) == llOld ? llNew : ZTR_NEVER_PUBLISHED,
+                   std::memory_order_release);
+    };
+    carry(llPublishedPass);
+    for (CChannelConsumer* pConsumer : m_consumers)
+        carry(pConsumer->m_llServedPass);
+    pPassWord.store(pNewWord, std::memory_order_release);
+}
+
+bool CChannel::HasNewDataFor(const CChannelConsumer* pConsumer) const {
+    const ULONGLONG llPass = CurrentPass();
+    return llPublishedPass.load(std::memory_order_acquire) == llPass ||
+           pConsumer->m_llServedPass.load(std::memory_order_acquire) == llPass;
+}
+
+void CChannel::RaiseNewDataOf(CChannelConsumer* pConsumer) const {
+    pConsumer->m_llServedPass.store(CurrentPass(), std::memory_order_release);
+}
+
+void CChannel::ClearNewDataOf(CChannelConsumer* pConsumer) {
+    const ULONGLONG llPass = CurrentPass();
+    // A publication to all at once becomes one to each of the others.
+    if (llPublishedPass.load(std::memory_order_acquire) == llPass) {
+        for (CChannelConsumer* pOther : m_consumers) {
+            if (pOther != pConsumer)
+                pOther->m_llServedPass.store(llPass, std::memory_order_release);
+        }
+        llPublishedPass.store(ZTR_NEVER_PUBLISHED, std::memory_order_release);
+    }
+    pConsumer->m_llServedPass.store(ZTR_NEVER_PUBLISHED, std::memory_order_release);
+}
+
+void CChannel::ClearNewData() {
+    llPublishedPass.store(ZTR_NEVER_PUBLISHED, std::memory_order_release);
+    for (CChannelConsumer* pConsumer : m_consumers)
+        pConsumer->m_llServedPass.store(ZTR_NEVER_PUBLISHED, std::memory_order_release);
+}
+
+BOOL CChannelConsumer::HasNewData() const {
+    return m_pChannel->HasNewDataFor(this) ? TRUE : FALSE;
+}
+
+void CChannelConsumer::SetNewData(BOOL bNewData) {
+    if (bNewData)
+        m_pChannel->RaiseNewDataOf(this);
+    else
+        m_pChannel->ClearNewDataOf(this);
 }
 
 void CChannel::RefreshParam(CChannelConsumer* pConsumer, BOOL& bResult) {
@@ -469,7 +530,7 @@ void CChannel::UpdateRefreshPlan() {
     bool bOnlyShared = m_pSourceLock == nullptr && m_nParamLinks == 0;
     for (const CChannelConsumer* pConsumer : m_consumers)
         bOnlyShared = bOnlyShared && !pConsumer->HasAnyCopy();
-    m_bOnlySharedInputs = bOnlyShared ? 1 : 0;
+    bOnlySharedInputs = bOnlyShared ? 1 : 0;
 }
 
 void CChannelConsumer::SetInputCallback(ZTR_InputCallback pfnCallback, DWORD_PTR dwUserData) {
@@ -499,12 +560,12 @@ BOOL CChannel::RefreshEach() {
         // common case, served on every publication) sees it at once.
         if (pConsumer->HasAnyCopy())
             RefreshCopy(pConsumer);
-        pConsumer->SetNewData(TRUE);
+        RaiseNewDataOf(pConsumer);
         const ZTR_InputCallback pfnCallback = pConsumer->GetInputCallback();
         if (pfnCallback != nullptr && m_pProducer->GetScheduler() != nullptr)
             pfnCallback(pConsumer->GetIndex(), pConsumer->GetInputCallbackData());
     }
-    if (bResult && m_bWatched.load(std::memory_order_acquire))
+    if (bResult && bWatched.load(std::memory_order_acquire))
         NotifyWatch();
     if (m_pSourceLock != nullptr)
         m_pSourceLock->Unlock();
@@ -526,7 +587,7 @@ void CChannel::SetRemoteInterfaces(IDispatch* pOutput, IRemoteOutputEvents* pSin
             m_pWatchOutput = pOutput;
             m_pWatchSink = pSink;
         }
-        m_bWatched.store(m_pWatchSink != nullptr, std::memory_order_release);
+        bWatched.store(m_pWatchSink != nullptr, std::memory_order_release);
     }
     if (pOldOutput != nullptr)
         pOldOutput->Release();
@@ -535,7 +596,7 @@ void CChannel::SetRemoteInterfaces(IDispatch* pOutput, IRemoteOutputEvents* pSin
 }
 
 void CChannel::NotifyWatch() {
-    if (!m_bWatched.load(std::memory_order_acquire))
+    if (!bWatched.load(std::memory_order_acquire))
         return;
     IDispatch* pOutput = nullptr;
     IRemoteOutputEvents* pSink = nullptr;

@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/thread.h"
+#include "zontara/core/tick_clock.h"
 
 namespace {
 
@@ -41,16 +42,14 @@ void SetPerformanceFrequency(LONGLONG llFrequency) {
 
 DWORD GetSystemTimeStamp() {
     const LONGLONG frequency = GetPerformanceFrequency();
-    if (frequency == 0) {
-        return GetTickCount();
+    // Every pass reads this clock. The tick count and the counter at the platform's own rate are
+    // both the monotonic clock, whose milliseconds the time-stamp counter gives for a fraction of
+    // the cost.
+    if (frequency == 0 || frequency == kPlatformCounterFrequency) {
+        return ztr::core::TickClockMilliseconds();
     }
     LARGE_INTEGER count{};
     QueryPerformanceCounter(&count);
-    // Every pass reads this clock: at the platform's own counter rate the division is by a
-    // constant, which the compiler makes a multiplication, instead of three 64-bit divisions.
-    if (frequency == kPlatformCounterFrequency) {
-        return static_cast<DWORD>(count.QuadPart / (kPlatformCounterFrequency / 1000));
-    }
     // Split so that the product cannot overflow however long the machine has been up.
     const LONGLONG seconds = count.QuadPart / frequency;
     const LONGLONG rest = count.QuadPart % frequency;

@@ -87,7 +87,6 @@ STDMETHODIMP_(ULONG) CScheduler::Release() {
 
 void CScheduler::AddBlock(ISchedulerBlock* pInstance) {
     m_blocks.push_back(pInstance);
-    m_lastExecution.push_back(0);
 }
 
 ISchedulerBlock* CScheduler::GetActiveInstance() const {

@@ -240,3 +240,13 @@ STDMETHODIMP CSchedulerItf::GetPinTable(DWORD_PTR dwCookie, const ZtrPinTable** 
     *ppTable = pTable;
     return S_OK;
 }
+
+STDMETHODIMP CSchedulerItf::SetHotPinsSlot(DWORD_PTR dwCookie,
+                                           std::atomic<const ZtrHotPins*>* pSlot) {
+    // Only a block with the engine's pins has hot pins to show.
+    if (Instance(dwCookie)->GetPinTable() == nullptr) {
+        return E_NOTIMPL;
+    }
+    Instance(dwCookie)->SetHotPinsSlot(pSlot);
+    return S_OK;
+}

@@ -1,5 +1,4 @@
 // The running scheduler: wake source, start and stop sequences, passes and the thread's priority.
-#include <algorithm>
 #include <cstdio>
 #include <iterator>
 
@@ -16,6 +15,7 @@
 #include "zontara/core/scheduler_services.h"
 #include "zontara/core/scheduler_thread.h"
 #include "zontara/core/view_notices.h"
+#include "zontara/scheduler_pins.h"
 
 namespace {
 
@@ -73,12 +73,21 @@ private:
     CProfileStats* m_pStats;
 };
 
+// Input 0 received new data: published in the current pass of its producer's scheduler.
+bool HasMainInputData(const SchedulerPassState& state) {
+    if (const ZtrOutputPin* pPin = state.pMainInputPin) {
+        const ULONGLONG llPass = pPin->CurrentPass();
+        return pPin->llPublishedPass.load(std::memory_order_acquire) == llPass ||
+               state.pMainInputServedPass->load(std::memory_order_acquire) == llPass;
+    }
+    return state.pMainInputNewData != nullptr &&
+           state.pMainInputNewData->load(std::memory_order_acquire);
+}
+
 // A passive block executes when its main input received new data, it is activated and its least
 // interval has passed.
 bool IsDue(const SchedulerPassState& state, DWORD dwLastExecution, DWORD dwPassTime) {
-    if (state.pMainInputNewData == nullptr ||
-        !state.pMainInputNewData->load(std::memory_order_acquire) ||
-        !state.pActivated->load(std::memory_order_acquire)) {
+    if (!HasMainInputData(state) || !state.pActivated->load(std::memory_order_acquire)) {
         return false;
     }
     const auto dwMinInterval =
@@ -264,16 +273,19 @@ HRESULT CScheduler::StartBlocks() {
     for (ISchedulerBlock* pInstance : m_blocks) {
         pInstance->ResetOutputStamps();
     }
-    TakePassStates();
+    TakePassStates(TRUE);
     m_bPriorityCheckDue = true;
     // Every block starts as never executed.
-    std::fill(m_lastExecution.begin(), m_lastExecution.end(), 0);
+    m_hotRecords.ResetLastExecutions();
     PostToView(WM_SCHEDULER_STARTED, reinterpret_cast<WPARAM>(this), 0);
     return S_OK;
 }
 
 void CScheduler::StopBlocks() {
     StopWake();
+    // Until the next start the blocks read their pins through the table, which follows the
+    // channels' release.
+    m_hotRecords.ShowPins(FALSE);
     for (ISchedulerBlock* pInstance : m_blocks) {
         if (FAILED(pInstance->Stop())) {
             Report(pInstance, "BlockInstance::Stop() failed.\n", MESSAGE_LEVEL_WARNING);
@@ -284,47 +296,47 @@ void CScheduler::StopBlocks() {
 
 // ---- Passes ------------------------------------------------------------------------------------
 
-void CScheduler::TakePassStates() {
-    m_passStates.assign(m_blocks.size(), SchedulerPassState{});
-    m_passNewData.clear();
+void CScheduler::TakePassStates(BOOL bShowPins) {
     m_passClearers.clear();
-    for (size_t i = 0; i < m_blocks.size(); ++i) {
-        m_blocks[i]->DescribeForPass(m_passStates[i]);
-        if (!m_blocks[i]->ListConsumersNewData(m_passNewData)) {
-            m_passClearers.push_back(m_blocks[i]);
+    for (ISchedulerBlock* pInstance : m_blocks) {
+        if (!pInstance->BindPublications(&m_llPassNumber)) {
+            m_passClearers.push_back(pInstance);
         }
+    }
+    m_hotRecords.Build(m_blocks, &m_dwCurrentTime);
+    if (bShowPins) {
+        m_hotRecords.ShowPins(TRUE);
     }
 }
 
 BOOL CScheduler::ExecutePass() {
     ApplyQueuedParamChanges();
-    // A pass asked for without a start (the blocks driven directly) reads the blocks afresh.
-    if (m_passStates.size() != m_blocks.size()) {
-        TakePassStates();
+    // A pass asked for without a start (the blocks driven directly) reads the blocks afresh; with
+    // no stop to hide them, the blocks keep reading their pins through the table.
+    if (m_hotRecords.GetCount() != m_blocks.size()) {
+        TakePassStates(FALSE);
     }
     const DWORD dwPassTime = m_pServices->GetTimeStamp();
     m_dwCurrentTime.store(dwPassTime, std::memory_order_relaxed);
 
-    // One loop over plain arrays: the list does not change during a pass, and a pass of a long
-    // chain spends on this bookkeeping as much as on a block that does little.
+    // One walk over the hot records: the list does not change during a pass, and a pass of a
+    // long chain spends on this bookkeeping as much as on a block that does little.
     BOOL bResult = TRUE;
-    const size_t nBlocks = m_blocks.size();
-    ISchedulerBlock* const* const pBlocks = m_blocks.data();
-    const SchedulerPassState* const pStates = m_passStates.data();
-    DWORD* const pLastExecution = m_lastExecution.data();
-    for (size_t i = 0; i < nBlocks; ++i) {
-        const SchedulerPassState& state = pStates[i];
+    const size_t nBlocks = m_hotRecords.GetCount();
+    SchedulerHotRecord* pRecord = m_hotRecords.First();
+    for (size_t i = 0; i < nBlocks; ++i, pRecord = pRecord->Next()) {
+        const SchedulerPassState& state = pRecord->state;
         // The active block, first, executes whatever its inputs hold.
         if (i != 0) {
-            if (!IsDue(state, pLastExecution[i], dwPassTime)) {
+            if (!IsDue(state, pRecord->dwLastExecution, dwPassTime)) {
                 continue;
             }
-            pLastExecution[i] = dwPassTime;
+            pRecord->dwLastExecution = dwPassTime;
             m_dwCurrentTime.store(state.pMainInputTimeStamp->load(std::memory_order_acquire),
                                   std::memory_order_relaxed);
         }
-        if (FAILED(ExecuteBlock(pBlocks[i], state, dwPassTime))) {
-            m_pFailedBlock = pBlocks[i];
+        if (FAILED(ExecuteBlock(pRecord->pInstance, state, dwPassTime))) {
+            m_pFailedBlock = pRecord->pInstance;
             bResult = FALSE;
             break;
         }
@@ -335,9 +347,9 @@ BOOL CScheduler::ExecutePass() {
     if (!bResult) {
         return FALSE;
     }
-    for (std::atomic<bool>* pNewData : m_passNewData) {
-        pNewData->store(false, std::memory_order_release);
-    }
+    // Ends the pass for every publication tied to its number: their consumers' data is old now.
+    m_llPassNumber.store(m_llPassNumber.load(std::memory_order_relaxed) + 1,
+                         std::memory_order_release);
     for (ISchedulerBlock* pInstance : m_passClearers) {
         pInstance->ClearConsumersNewData();
     }

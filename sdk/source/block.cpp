@@ -127,6 +127,8 @@ STDMETHODIMP CZtrBlock::ConnectToScheduler(IUnknown* pUnknown, DWORD_PTR dwCooki
                                                reinterpret_cast<void**>(&pPins)))) {
         if (FAILED(pPins->GetPinTable(dwCookie, &m_pPins)))
             m_pPins = nullptr;
+        else
+            pPins->SetHotPinsSlot(dwCookie, &m_hotPins);
         pPins->Release();
     }
     OnConnectToScheduler();
@@ -137,6 +139,7 @@ STDMETHODIMP CZtrBlock::DisconnectFromScheduler() {
     ZtrSdkEntryCheck();
     OnDisconnectFromScheduler();
     m_dwSchedulerThreadId = 0;
+    m_hotPins.store(nullptr, std::memory_order_release);
     m_pPins = nullptr;
     IZontaraScheduler* scheduler = m_pScheduler;
     m_pScheduler = nullptr;

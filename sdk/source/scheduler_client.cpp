@@ -125,7 +125,7 @@ bool StepAtOnce(Pin* pPin, Step step) {
 
 }  // namespace
 
-void* CZtrSchedulerClient::LockInput(int ID) {
+void* CZtrSchedulerClient::LockInputByTable(int ID) {
     void* p = nullptr;
     const auto lock = [&p](ZtrInputPin* pPin) { p = pPin != nullptr ? pPin->LockPin() : nullptr; };
     if (IsDirectInput(ID) && StepAtOnce(m_pPins->Input(ID), lock)) {
@@ -134,7 +134,7 @@ void* CZtrSchedulerClient::LockInput(int ID) {
     return LockInputInFull(ID);
 }
 
-void* CZtrSchedulerClient::LockOutput(int ID) {
+void* CZtrSchedulerClient::LockOutputByTable(int ID) {
     void* p = nullptr;
     const auto lock = [&p](ZtrOutputPin* pPin) { p = pPin != nullptr ? pPin->LockPin() : nullptr; };
     if (IsDirectOutput(ID) && StepAtOnce(m_pPins->Output(ID), lock)) {
@@ -143,7 +143,7 @@ void* CZtrSchedulerClient::LockOutput(int ID) {
     return LockOutputInFull(ID);
 }
 
-void CZtrSchedulerClient::UnlockInput(int ID) {
+void CZtrSchedulerClient::UnlockInputByTable(int ID) {
     const auto unlock = [](ZtrInputPin* pPin) {
         if (pPin != nullptr)
             pPin->UnlockPin();
@@ -154,7 +154,7 @@ void CZtrSchedulerClient::UnlockInput(int ID) {
     UnlockInputInFull(ID);
 }
 
-void CZtrSchedulerClient::UnlockOutput(int ID) {
+void CZtrSchedulerClient::UnlockOutputByTable(int ID) {
     if (IsDirectOutput(ID)) {
         const ZtrPinTable* pPins = m_pPins;
         ZtrOutputPin* pPin = pPins->Output(ID);

@@ -40,8 +40,12 @@ struct ZtrInputPin {
     }
 };
 
-// One output's channel: what the output's lock touches. The unlock publishes, which is the
-// engine's work (ZtrPinTable::pfnUnlockOutput).
+// The pass number a publication carries before any: no scheduler ever reaches it.
+inline constexpr ULONGLONG ZTR_NEVER_PUBLISHED = ~0ULL;
+
+// One output's channel: what the output's lock touches, and the publication as its consumers read
+// it. The unlock publishes, which is the engine's work (ZtrPinTable::pfnUnlockOutput); its common
+// case (PublishesAtOnce) the SDK may do itself (PublishAtOnce).
 struct ZtrOutputPin {
     // The output's interface on the object it publishes.
     void* pInterface = nullptr;
@@ -50,6 +54,22 @@ struct ZtrOutputPin {
     // What the block set since its lock; only the producer's thread touches them.
     BYTE bCounterSet = 0;
     BYTE bTimeStampSet = 0;
+    // Every consumer reads the output's object itself (no copy, parameter or in-place source
+    // lock); the engine keeps it while the patch is not running.
+    BYTE bOnlySharedInputs = 1;
+    // Set from other threads while the producer publishes: an input call-back was set, a remote
+    // client watches the output.
+    std::atomic<bool> bAnyCallback{false};
+    std::atomic<bool> bWatched{false};
+    // The publication's stamps; only the producer's thread writes them.
+    std::atomic<DWORD> dwTimeStamp{0};
+    std::atomic<DWORD> dwCounter{0};
+    // The pass of the producer's scheduler in which the output was last published to every
+    // consumer at once: a consumer has new data while that pass is the scheduler's current one,
+    // so the end of the pass clears it for all of them without touching any.
+    std::atomic<ULONGLONG> llPublishedPass{ZTR_NEVER_PUBLISHED};
+    // The current pass number of the producer's scheduler (a fixed word while there is none).
+    std::atomic<const std::atomic<ULONGLONG>*> pPassWord{nullptr};
 
     void* LockPin() {
         if (pLock != nullptr)
@@ -57,6 +77,29 @@ struct ZtrOutputPin {
         bCounterSet = 0;
         bTimeStampSet = 0;
         return pInterface;
+    }
+    ULONGLONG CurrentPass() const {
+        return pPassWord.load(std::memory_order_acquire)->load(std::memory_order_acquire);
+    }
+    // A publication needs no more than its stamps and its pass: no lock to give back, nobody to
+    // copy to, call or notify.
+    bool PublishesAtOnce() const {
+        return pLock == nullptr && bOnlySharedInputs != 0 &&
+               !bAnyCallback.load(std::memory_order_acquire) &&
+               !bWatched.load(std::memory_order_acquire);
+    }
+    // Stamps what the block did not set (time stamp := dwCurrentTime, counter + 1); PublishAtOnce
+    // also marks the current pass. Only the producer's thread writes the counter: no RMW needed.
+    void StampPublication(DWORD dwCurrentTime) {
+        if (!bTimeStampSet)
+            dwTimeStamp.store(dwCurrentTime, std::memory_order_release);
+        if (!bCounterSet)
+            dwCounter.store(dwCounter.load(std::memory_order_relaxed) + 1,
+                            std::memory_order_release);
+    }
+    void PublishAtOnce(DWORD dwCurrentTime) {
+        StampPublication(dwCurrentTime);
+        llPublishedPass.store(CurrentPass(), std::memory_order_release);
     }
 };
 
@@ -93,6 +136,31 @@ struct ZtrPinTable {
     }
 };
 
+// One pin as a running scheduler resolved it for the pass: the object's interface and the lock
+// that LockPin would read, and the pin itself (a ZtrInputPin or a ZtrOutputPin; NULL for an input
+// that is not linked).
+struct ZtrHotPin {
+    void* pInterface = nullptr;
+    CSynchronizer* pLock = nullptr;
+    void* pPin = nullptr;
+};
+
+// A block's pins as its scheduler laid them out for its passes: this header, then nInputs input
+// pins and nOutputs output pins, in the scheduler's one array of all its blocks' records. The
+// engine shows it to the block's SDK while the scheduler runs the block (from the scheduler's
+// start to its stop) and never changes it while shown.
+struct ZtrHotPins {
+    DWORD nInputs = 0;
+    DWORD nOutputs = 0;
+    // As ZtrPinTable::pCurrentTime.
+    const std::atomic<DWORD>* pCurrentTime = nullptr;
+
+    const ZtrHotPin* Pins() const { return reinterpret_cast<const ZtrHotPin*>(this + 1); }
+    const ZtrHotPin& Input(DWORD ID) const { return Pins()[ID]; }
+    const ZtrHotPin& Output(DWORD ID) const { return Pins()[nInputs + ID]; }
+};
+static_assert(sizeof(ZtrHotPins) % alignof(ZtrHotPin) == 0, "the pins follow the header");
+
 // {7D3E9A41-5C2B-4F18-9E6A-2B8C1D0F4A73}: answered by the engine's scheduler tear-off only.
 inline constexpr IID IID_IZontaraSchedulerPins = {
     0x7D3E9A41, 0x5C2B, 0x4F18, {0x9E, 0x6A, 0x2B, 0x8C, 0x1D, 0x0F, 0x4A, 0x73}};
@@ -101,4 +169,7 @@ struct IZontaraSchedulerPins : IUnknown {
     // The block's table, valid until the block disconnects from the scheduler; E_NOTIMPL when the
     // cookie's pins are not the engine's own.
     STDMETHOD(GetPinTable)(DWORD_PTR dwCookie, const ZtrPinTable** ppTable) PURE;
+    // The word where the engine shows the block its ZtrHotPins (NULL while there are none); the
+    // word must stay valid until the block disconnects. NULL forgets a word given before.
+    STDMETHOD(SetHotPinsSlot)(DWORD_PTR dwCookie, std::atomic<const ZtrHotPins*>* pSlot) PURE;
 };

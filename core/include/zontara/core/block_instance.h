@@ -231,7 +231,7 @@ public:
     // The new-data flag of every connection of every output.
     void ClearNewData();
     void ClearConsumersNewData() override { ClearNewData(); }
-    bool ListConsumersNewData(std::vector<std::atomic<bool>*>& flags) override;
+    bool BindPublications(const std::atomic<ULONGLONG>* pPassWord) override;
     void ResetOutputStamps() override;
     void SetOutputTimeStamps(DWORD dwTimeStamp) override;
 
@@ -253,6 +253,14 @@ public:
     DWORD GetInputCounter(int ID) const override;
     // The same pins, for the block's SDK: its entries follow the input table and the channels.
     ZtrPinTable* GetPinTable() override { return &m_pinTable; }
+    // The same pins once more, laid out in the scheduler's hot records while it runs the block.
+    DWORD GetHotInputCount() const override {
+        return static_cast<DWORD>(m_inputConnections.size());
+    }
+    DWORD GetHotOutputCount() const override { return static_cast<DWORD>(m_outputChannels.size()); }
+    void DescribeHotPins(ZtrHotPin* pPins) const override;
+    void ShowHotPins(const ZtrHotPins* pHot) override;
+    void SetHotPinsSlot(std::atomic<const ZtrHotPins*>* pSlot) override;
 
     // ---- What the link channels need besides (IChannelBlock).
     CDatatypeType* FindDatatype(REFCLSID clsid) const override;
@@ -288,6 +296,9 @@ private:
     // Records whose count is not 0: a pass skips the sampler lock while there are none.
     std::atomic<int> m_nActiveSampled{0};
     ZtrPinTable m_pinTable;
+    // Where the block's SDK reads its hot pins; NULL when it asked for none. Written on the
+    // scheduler thread, which connects and runs the block.
+    std::atomic<std::atomic<const ZtrHotPins*>*> m_pHotPinsSlot{nullptr};
 
     // The other members in the order of the instance's record.
     CBlockType* m_pBlockType;

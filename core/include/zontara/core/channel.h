@@ -95,18 +95,25 @@ public:
     static HRESULT UnlockOutputPin(ZtrOutputPin* pPin, DWORD dwCurrentTime);
     void SetOutputTimeStamp(DWORD dwTimeStamp);
     void SetOutputCounter(DWORD dwCounter);
-    DWORD GetTimeStamp() const { return m_dwTimeStamp.load(std::memory_order_acquire); }
+    DWORD GetTimeStamp() const { return dwTimeStamp.load(std::memory_order_acquire); }
     // The time stamp itself, which a pass reads for the consumer whose main input it feeds.
-    const std::atomic<DWORD>& TimeStampWord() const { return m_dwTimeStamp; }
-    DWORD GetCounter() const { return m_dwCounter.load(std::memory_order_acquire); }
+    const std::atomic<DWORD>& TimeStampWord() const { return dwTimeStamp; }
+    DWORD GetCounter() const { return dwCounter.load(std::memory_order_acquire); }
     // When the scheduler starts its blocks (on the producer's thread): time stamp, counter and
     // what the block set of them.
     void ResetCounter() {
-        m_dwTimeStamp.store(0, std::memory_order_release);
-        m_dwCounter.store(0, std::memory_order_release);
+        dwTimeStamp.store(0, std::memory_order_release);
+        dwCounter.store(0, std::memory_order_release);
         bCounterSet = 0;
         bTimeStampSet = 0;
     }
+
+    // The producer's scheduler hands the channel its pass number (producer's thread, before its
+    // passes); NULL gives the fixed word of no scheduler. New data the consumers have stays new
+    // in the current pass of the new word.
+    void BindPassWord(const std::atomic<ULONGLONG>* pPassWord);
+    // A consumer's new data: published to all at once in the current pass, or to it alone.
+    bool HasNewDataFor(const CChannelConsumer* pConsumer) const;
 
     // Serves every consumer after a publication (producer's thread, channel locked). FALSE when a
     // value could not be converted for a parameter; the consumers after it are not served.
@@ -117,16 +124,8 @@ public:
         }
         return RefreshEach();
     }
-    // Clears the new-data flag of every connection.
-    void ClearNewData() {
-        for (CChannelConsumer* pConsumer : m_consumers)
-            pConsumer->SetNewData(FALSE);
-    }
-    // Appends those flags (valid until the links change).
-    void ListNewData(std::vector<std::atomic<bool>*>& flags) const {
-        for (CChannelConsumer* pConsumer : m_consumers)
-            flags.push_back(&pConsumer->m_bNewData);
-    }
+    // Clears the new data of every connection.
+    void ClearNewData();
 
     CDatatypeObject* GetDatatypeObject() const { return m_pObject; }
     CDatatypeType* GetDatatypeType() const { return m_pType; }
@@ -143,7 +142,7 @@ public:
     void UpdateRefreshPlan();
     // A consumer set an input call-back: from now on every refresh takes the full round (set from
     // the consumer's thread while the producer refreshes, so never taken back).
-    void NoteInputCallback() { m_bAnyCallback.store(true, std::memory_order_release); }
+    void NoteInputCallback() { bAnyCallback.store(true, std::memory_order_release); }
 
 private:
     // Create's steps, in order; each FALSE after its report.
@@ -170,27 +169,24 @@ private:
     // The common case of a refresh: every consumer reads the output's object itself and only
     // learns that it changed; nobody watches.
     bool OnlyRaisesNewData() const {
-        return m_bOnlySharedInputs && !m_bAnyCallback.load(std::memory_order_acquire) &&
-               !m_bWatched.load(std::memory_order_acquire);
+        return bOnlySharedInputs && !bAnyCallback.load(std::memory_order_acquire) &&
+               !bWatched.load(std::memory_order_acquire);
     }
-    void RaiseNewData() {
-        for (CChannelConsumer* pConsumer : m_consumers)
-            pConsumer->SetNewData(TRUE);
-    }
+    // Every consumer at once: they compare the pass with their scheduler's.
+    void RaiseNewData() { llPublishedPass.store(CurrentPass(), std::memory_order_release); }
+    // Consumer by consumer (the full round, and SetNewData).
+    void RaiseNewDataOf(CChannelConsumer* pConsumer) const;
+    void ClearNewDataOf(CChannelConsumer* pConsumer);
+    friend class CChannelConsumer;
     void NotifyWatch();
     void Report(int nLevel, const char* pchText) const;
     void ReportNotImplemented(REFIID iid) const;
     void ReportCannotInstantiate() const;
     CChannelConsumer* InPlaceConnection() const;
 
-    // What every publication reads and writes, beside the pin. See UpdateRefreshPlan.
-    BYTE m_bOnlySharedInputs = 1;
-    std::atomic<bool> m_bAnyCallback{false};
-    // The watch pair comes from the remote-control thread while the producer publishes.
-    std::atomic<bool> m_bWatched{false};
+    // What every publication reads and writes is the pin's (the plan of UpdateRefreshPlan, the
+    // call-back and watch marks, the stamps and the published pass).
     std::vector<CChannelConsumer*> m_consumers;
-    std::atomic<DWORD> m_dwTimeStamp{0};
-    std::atomic<DWORD> m_dwCounter{0};
 
     int m_nParamLinks = 0;  // of the consumers
     IChannelBlock* m_pProducer;

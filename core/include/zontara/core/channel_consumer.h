@@ -54,11 +54,12 @@ public:
         return m_dwCallbackData.load(std::memory_order_relaxed);
     }
 
-    // Set by every publication, cleared after each pass of the consumer's scheduler.
-    BOOL HasNewData() const { return m_bNewData.load(std::memory_order_acquire) ? TRUE : FALSE; }
-    void SetNewData(BOOL bNewData) { m_bNewData.store(bNewData != 0, std::memory_order_release); }
-    // The flag itself, which a pass reads for the consumer's main input.
-    const std::atomic<bool>& NewDataFlag() const { return m_bNewData; }
+    // Set by every publication, cleared by the end of each pass of the producer's scheduler.
+    BOOL HasNewData() const;
+    void SetNewData(BOOL bNewData);
+    // The pass of the producer's scheduler in which this consumer alone was served, which a pass
+    // reads for the consumer's main input beside the channel's own (ZtrOutputPin).
+    const std::atomic<ULONGLONG>& ServedPassWord() const { return m_llServedPass; }
     // Set while the input is locked and while a copy is made into its object.
     BOOL IsBusy() const { return bBusy.load(std::memory_order_acquire) ? TRUE : FALSE; }
     // The input is the in-place input of some output of the consumer.
@@ -78,8 +79,9 @@ private:
     friend class CChannel;
     friend BOOL SeparateInPlaceInputs(IChannelBlock* pInstance);
 
-    // Beside the pin: a publication raises it, a pass reads and clears it.
-    std::atomic<bool> m_bNewData{false};
+    // Beside the pin: the pass of the producer's scheduler in which a publication that serves
+    // its consumers one by one served this one.
+    std::atomic<ULONGLONG> m_llServedPass{ZTR_NEVER_PUBLISHED};
     IChannelBlock* m_pProducer;
     IChannelBlock* m_pConsumer;
     int m_nOutput;

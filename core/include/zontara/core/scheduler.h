@@ -16,6 +16,7 @@
 #include "platform/types.h"
 #include "platform/unknown.h"
 #include "zontara/core/scheduler_block.h"
+#include "zontara/core/scheduler_hot_records.h"
 #include "zontara/core/scheduler_records.h"
 #include "zontara/synchronizer.h"
 
@@ -127,6 +128,11 @@ public:
 
     // The pass time, or the time stamp on the main input of the passive block executing now.
     DWORD GetCurrentTime() const { return m_dwCurrentTime.load(std::memory_order_relaxed); }
+    // The number of passes that ended well; the publications of the blocks' outputs carry it
+    // (ZtrOutputPin), so its increment clears their consumers' new data.
+    const std::atomic<ULONGLONG>& PassNumberWord() const { return m_llPassNumber; }
+    // The records of the last start (read by the scheduler thread, and by tests once it runs).
+    const CSchedulerHotRecords& GetHotRecords() const { return m_hotRecords; }
     CSchedulerServices* GetServices() const { return m_pServices; }
 
     // ---- Scheduler thread only.
@@ -161,8 +167,9 @@ private:
     void CloseEvents();
     void CloseOwnWakeEvent();
     void PostToView(UINT uMsg, WPARAM wParam, LPARAM lParam) const;
-    // What the passes read of the blocks, taken afresh at every start.
-    void TakePassStates();
+    // What the passes read of the blocks, taken afresh at every start: the hot records (shown to
+    // the blocks when bShowPins), and the publications tied to the pass number.
+    void TakePassStates(BOOL bShowPins);
 
     std::atomic<LONG> m_lNotConnected{-1};
     std::atomic<LONG> m_lRefCount{0};
@@ -170,11 +177,11 @@ private:
     std::mutex m_itfLock;  // the tear-off's creation and deletion
 
     std::vector<ISchedulerBlock*> m_blocks;
-    std::vector<DWORD> m_lastExecution;            // per block of the list, ms; 0 at each start
-    std::vector<SchedulerPassState> m_passStates;  // per block of the list
-    // What the end of a pass clears: the consumers' new-data flags the blocks listed, and the
-    // blocks that clear theirs themselves.
-    std::vector<std::atomic<bool>*> m_passNewData;
+    CSchedulerHotRecords m_hotRecords;  // per block of the list
+    // Read by consumers on other schedulers; written by the passes only.
+    std::atomic<ULONGLONG> m_llPassNumber{0};
+    // The blocks whose consumers' new data the end of a pass clears by a call (the others' by
+    // the pass number).
     std::vector<ISchedulerBlock*> m_passClearers;
     // The priority follow-up runs once per millisecond of pass time (scheduler thread only).
     bool m_bPriorityCheckDue = true;

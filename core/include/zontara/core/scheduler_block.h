@@ -17,6 +17,9 @@
 
 class CEngineBlockView;
 class CParamValue;
+struct ZtrHotPin;
+struct ZtrHotPins;
+struct ZtrOutputPin;
 struct ZtrPinTable;
 struct IZontaraBlock;
 class CProfileStats;
@@ -32,8 +35,11 @@ struct SchedulerPassState {
     const std::atomic<bool>* pActivated = nullptr;
     // "MaxDataRate": the least time between two executions, in ms (0 = none).
     const std::atomic<int>* pMinInterval = nullptr;
-    // Input 0's new-data flag and the time stamp of the channel feeding it; NULL while input 0 is
-    // not connected.
+    // Input 0's new data and the time stamp of the channel feeding it; NULL while input 0 is not
+    // connected. The new data is the channel's publication (its pin, and the pass in which the
+    // input alone was served), or else a flag that ClearConsumersNewData clears.
+    const ZtrOutputPin* pMainInputPin = nullptr;
+    const std::atomic<ULONGLONG>* pMainInputServedPass = nullptr;
     const std::atomic<bool>* pMainInputNewData = nullptr;
     const std::atomic<DWORD>* pMainInputTimeStamp = nullptr;
     // Nonzero while some parameter is sampled (NULL: none ever is); the pass then brings the
@@ -94,10 +100,20 @@ public:
     virtual void SetOutputTimeStamps(DWORD dwTimeStamp) = 0;
     // Clears the new-data flag of every consumer of every output, on any scheduler.
     virtual void ClearConsumersNewData() = 0;
-    // Appends those flags themselves, which the pass then clears in one loop over all its blocks;
-    // false, with nothing appended, when the instance clears them only through the call above.
-    // The flags stay valid while the patch is locked, as the pass states do.
-    virtual bool ListConsumersNewData(std::vector<std::atomic<bool>*>& /*flags*/) { return false; }
+    // Ties the publications of every output to the scheduler's pass number (NULL: to none), so
+    // that the end of each pass clears their consumers' new data without a call; false when the
+    // instance clears them only through the call above.
+    virtual bool BindPublications(const std::atomic<ULONGLONG>* /*pPassWord*/) { return false; }
+
+    // ---- The scheduler's hot records (scheduler_hot_records.h). The pins the instance lays out
+    // for the passes, inputs then outputs, resolved as LockPin reads them; none by default.
+    virtual DWORD GetHotInputCount() const { return 0; }
+    virtual DWORD GetHotOutputCount() const { return 0; }
+    virtual void DescribeHotPins(ZtrHotPin* /*pPins*/) const {}
+    // Shows the block its laid-out pins (NULL hides them), where its SDK asked for them.
+    virtual void ShowHotPins(const ZtrHotPins* /*pHot*/) {}
+    // The block's SDK asks for its hot pins there (any thread that connects it; NULL forgets).
+    virtual void SetHotPinsSlot(std::atomic<const ZtrHotPins*>* /*pSlot*/) {}
 
     // ---- Pins, as the scheduler interface offers them. "Not connected" inputs give E_FAIL where
     // the interface says so.

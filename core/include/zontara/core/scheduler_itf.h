@@ -66,6 +66,7 @@ public:
 
     // ---- IZontaraSchedulerPins: the instance's table, with this scheduler's pass time.
     STDMETHOD(GetPinTable)(DWORD_PTR dwCookie, const ZtrPinTable** ppTable) override;
+    STDMETHOD(SetHotPinsSlot)(DWORD_PTR dwCookie, std::atomic<const ZtrHotPins*>* pSlot) override;
 
 private:
     CScheduler* m_pScheduler;

@@ -8,6 +8,8 @@
 // returns the empty value and leaves E_FAIL as the error code.
 #pragma once
 
+#include <atomic>
+
 #include "platform/guid.h"
 #include "platform/types.h"
 #include "zontara/block_info.h"
@@ -16,6 +18,7 @@
 #include "zontara/sdk/sdk_object.h"
 
 class CZtrBlock;
+struct ZtrHotPins;
 struct ZtrPinTable;
 
 class CZtrSchedulerClient : public virtual CZtrSdkObject {
@@ -25,7 +28,7 @@ public:
     ~CZtrSchedulerClient() override;
 
     // The datatype object the engine owns for the pin, as the pin's interface; borrowed until the
-    // matching unlock. NULL on failure.
+    // matching unlock. NULL on failure. Their common case is inline (zontara/sdk/pin_fast_path.h).
     void* LockInput(int ID);
     void* LockOutput(int ID);
     void UnlockInput(int ID);
@@ -95,13 +98,28 @@ private:
     // call reads the table instead of calling the interface.
     bool IsDirectInput(int ID) const;
     bool IsDirectOutput(int ID) const;
-    // The pin calls beyond their common case (see scheduler_client.cpp).
+    // The ID is inside the block's own table, which the block may have made smaller than the
+    // engine's: the inline pin calls serve only those, as the pin table does.
+    bool IsInsideOwnInputs(int ID) const {
+        return static_cast<unsigned>(ID) < static_cast<unsigned>(m_pSchedulerInfo->iNumInputs);
+    }
+    bool IsInsideOwnOutputs(int ID) const {
+        return static_cast<unsigned>(ID) < static_cast<unsigned>(m_pSchedulerInfo->iNumOutputs);
+    }
+    // The pin calls beyond their inline case: over the engine's pin table, else in full (see
+    // scheduler_client.cpp).
+    void* LockInputByTable(int ID);
+    void* LockOutputByTable(int ID);
+    void UnlockInputByTable(int ID);
+    void UnlockOutputByTable(int ID);
     void* LockInputInFull(int ID);
     void* LockOutputInFull(int ID);
     void UnlockInputInFull(int ID);
     void UnlockOutputInFull(int ID);
 
-    // The pin calls' state first, together.
+    // The pin calls' state first, together. The hot pins are shown by the engine's scheduler
+    // while it runs the block.
+    std::atomic<const ZtrHotPins*> m_hotPins{nullptr};
     const ZtrPinTable* m_pPins = nullptr;        // while connected to an engine that offers it
     ZTR_BLOCK_INFO* m_pSchedulerInfo = nullptr;  // the owning block's record, for range guards
     IZontaraScheduler* m_pScheduler = nullptr;
@@ -110,3 +128,5 @@ private:
     DWORD m_dwGuiThreadId = 0;        // the constructing thread
     DWORD m_dwSchedulerThreadId = 0;  // the thread of ConnectToScheduler; 0 when disconnected
 };
+
+#include "zontara/sdk/pin_fast_path.h"

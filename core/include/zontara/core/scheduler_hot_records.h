@@ -1,0 +1,53 @@
+// A scheduler's hot records: one contiguous array with a record per block of its list, in
+// execution order, holding what a pass reads of the block (its pass state, its last execution)
+// and the block's pins as its LockPin would resolve them. A pass of a long chain then walks one
+// array instead of a dozen heap objects per block, and the block's SDK reads its pins from the
+// same record (ZtrHotPins). Built on the scheduler thread when it starts its blocks (the links do
+// not change while the patch is locked); an array once shown to a block stays readable until the
+// records go, so a block reading its pins on another thread never reads freed memory.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "platform/types.h"
+#include "zontara/core/scheduler_block.h"
+#include "zontara/scheduler_pins.h"
+
+struct SchedulerHotRecord {
+    SchedulerPassState state;
+    ISchedulerBlock* pInstance = nullptr;
+    // The pass time of the block's last execution, in ms; 0 when it never executed since start.
+    DWORD dwLastExecution = 0;
+    // From this record to the next.
+    DWORD dwStride = 0;
+    // Followed by the block's pins.
+    ZtrHotPins pins;
+
+    SchedulerHotRecord* Next() {
+        return reinterpret_cast<SchedulerHotRecord*>(reinterpret_cast<std::byte*>(this) + dwStride);
+    }
+};
+
+class CSchedulerHotRecords {
+public:
+    // The blocks' records afresh, their pins' current time at pCurrentTime.
+    void Build(const std::vector<ISchedulerBlock*>& blocks, const std::atomic<DWORD>* pCurrentTime);
+    size_t GetCount() const { return m_nRecords; }
+    // The first record; NULL before the first Build.
+    SchedulerHotRecord* First() const {
+        return m_arrays.empty() ? nullptr
+                                : reinterpret_cast<SchedulerHotRecord*>(m_arrays.back().get());
+    }
+    // Every block as never executed.
+    void ResetLastExecutions();
+    // Shows each block its pins, or hides them (bShow FALSE).
+    void ShowPins(BOOL bShow) const;
+
+private:
+    // The current array last; the ones before stay readable for blocks that may still read them.
+    std::vector<std::unique_ptr<std::byte[]>> m_arrays;
+    size_t m_nRecords = 0;
+};

@@ -1,0 +1,59 @@
+#include "zontara/core/scheduler_hot_records.h"
+
+#include <cstddef>
+#include <new>
+
+namespace {
+
+// The block's SDK finds its pins right after the header, which ends the record.
+static_assert(offsetof(SchedulerHotRecord, pins) + sizeof(ZtrHotPins) == sizeof(SchedulerHotRecord),
+              "the pins follow the record");
+static_assert(sizeof(SchedulerHotRecord) % alignof(SchedulerHotRecord) == 0 &&
+                  sizeof(ZtrHotPin) % alignof(SchedulerHotRecord) == 0,
+              "every record is aligned");
+static_assert(alignof(SchedulerHotRecord) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__,
+              "a new array aligns the records");
+
+DWORD RecordBytes(const ISchedulerBlock* pInstance) {
+    const DWORD nPins = pInstance->GetHotInputCount() + pInstance->GetHotOutputCount();
+    return static_cast<DWORD>(sizeof(SchedulerHotRecord) + nPins * sizeof(ZtrHotPin));
+}
+
+}  // namespace
+
+void CSchedulerHotRecords::Build(const std::vector<ISchedulerBlock*>& blocks,
+                                 const std::atomic<DWORD>* pCurrentTime) {
+    size_t nBytes = 0;
+    for (const ISchedulerBlock* pInstance : blocks)
+        nBytes += RecordBytes(pInstance);
+    std::unique_ptr<std::byte[]> pArray(new std::byte[nBytes > 0 ? nBytes : 1]);
+    std::byte* pNext = pArray.get();
+    for (ISchedulerBlock* pInstance : blocks) {
+        auto* pRecord = new (pNext) SchedulerHotRecord;
+        pInstance->DescribeForPass(pRecord->state);
+        pRecord->pInstance = pInstance;
+        pRecord->dwStride = RecordBytes(pInstance);
+        pRecord->pins.nInputs = pInstance->GetHotInputCount();
+        pRecord->pins.nOutputs = pInstance->GetHotOutputCount();
+        pRecord->pins.pCurrentTime = pCurrentTime;
+        auto* pPins = reinterpret_cast<ZtrHotPin*>(&pRecord->pins + 1);
+        for (DWORD i = 0; i < pRecord->pins.nInputs + pRecord->pins.nOutputs; ++i)
+            new (pPins + i) ZtrHotPin;
+        pInstance->DescribeHotPins(pPins);
+        pNext += pRecord->dwStride;
+    }
+    m_arrays.push_back(std::move(pArray));
+    m_nRecords = blocks.size();
+}
+
+void CSchedulerHotRecords::ResetLastExecutions() {
+    SchedulerHotRecord* pRecord = First();
+    for (size_t i = 0; i < m_nRecords; ++i, pRecord = pRecord->Next())
+        pRecord->dwLastExecution = 0;
+}
+
+void CSchedulerHotRecords::ShowPins(BOOL bShow) const {
+    SchedulerHotRecord* pRecord = First();
+    for (size_t i = 0; i < m_nRecords; ++i, pRecord = pRecord->Next())
+        pRecord->pInstance->ShowHotPins(bShow ? &pRecord->pins : nullptr);
+}

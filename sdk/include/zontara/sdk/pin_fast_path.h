@@ -1,0 +1,96 @@
+// The pin calls' common case, compiled into the block's own code: the pin has no lock to take, the
+// running scheduler laid the block's pins out in its hot records (zontara/scheduler_pins.h), and
+// the calling thread's error code has its place in the kernel's slot. A lock or unlock is then a
+// few loads and stores inside the block's Execute; anything else goes to the SDK's call, which
+// gives the same results.
+#pragma once
+
+#include <atomic>
+
+#include "platform/types.h"
+#include "zontara/scheduler_pins.h"
+#include "zontara/sdk/scheduler_client.h"
+
+// The kernel's code slot; 0 when there is none to use (defined by the SDK's start-up).
+extern INT_PTR g_nCodeSlotOffset __attribute__((visibility("hidden")));
+
+namespace ztr::sdk {
+
+// The calling thread's error code in the kernel's slot when a pin call may skip its entry check (a
+// build without the SDK's checks, the thread's code already placed); NULL otherwise.
+inline HRESULT* FastPinCode() {
+#if defined(NDEBUG) && defined(__x86_64__)
+    const INT_PTR nOffset = g_nCodeSlotOffset;
+    if (nOffset != 0) {
+        HRESULT* pCode = nullptr;
+        asm volatile("movq %%fs:(%1), %0" : "=r"(pCode) : "r"(nOffset));
+        return pCode;
+    }
+#endif
+    return nullptr;
+}
+
+}  // namespace ztr::sdk
+
+// Always inline: a block locks and unlocks its pins several times per pass, and the compiler
+// would otherwise keep some of these few instructions behind a call.
+
+[[gnu::always_inline]] inline void* CZtrSchedulerClient::LockInput(int ID) {
+    const ZtrHotPins* pHot = m_hotPins.load(std::memory_order_acquire);
+    if (pHot != nullptr && IsInsideOwnInputs(ID) && static_cast<DWORD>(ID) < pHot->nInputs) {
+        const ZtrHotPin& pin = pHot->Input(static_cast<DWORD>(ID));
+        HRESULT* pCode = ztr::sdk::FastPinCode();
+        if (pCode != nullptr && pin.pLock == nullptr) {
+            if (pin.pPin != nullptr)
+                static_cast<ZtrInputPin*>(pin.pPin)->bBusy.store(true, std::memory_order_release);
+            *pCode = S_OK;
+            return pin.pInterface;
+        }
+    }
+    return LockInputByTable(ID);
+}
+
+[[gnu::always_inline]] inline void CZtrSchedulerClient::UnlockInput(int ID) {
+    const ZtrHotPins* pHot = m_hotPins.load(std::memory_order_acquire);
+    if (pHot != nullptr && IsInsideOwnInputs(ID) && static_cast<DWORD>(ID) < pHot->nInputs) {
+        const ZtrHotPin& pin = pHot->Input(static_cast<DWORD>(ID));
+        HRESULT* pCode = ztr::sdk::FastPinCode();
+        if (pCode != nullptr && pin.pLock == nullptr) {
+            if (pin.pPin != nullptr)
+                static_cast<ZtrInputPin*>(pin.pPin)->bBusy.store(false, std::memory_order_release);
+            *pCode = S_OK;
+            return;
+        }
+    }
+    UnlockInputByTable(ID);
+}
+
+[[gnu::always_inline]] inline void* CZtrSchedulerClient::LockOutput(int ID) {
+    const ZtrHotPins* pHot = m_hotPins.load(std::memory_order_acquire);
+    if (pHot != nullptr && IsInsideOwnOutputs(ID) && static_cast<DWORD>(ID) < pHot->nOutputs) {
+        const ZtrHotPin& pin = pHot->Output(static_cast<DWORD>(ID));
+        HRESULT* pCode = ztr::sdk::FastPinCode();
+        if (pCode != nullptr && pin.pLock == nullptr) {
+            auto* pOutput = static_cast<ZtrOutputPin*>(pin.pPin);
+            pOutput->bCounterSet = 0;
+            pOutput->bTimeStampSet = 0;
+            *pCode = S_OK;
+            return pin.pInterface;
+        }
+    }
+    return LockOutputByTable(ID);
+}
+
+[[gnu::always_inline]] inline void CZtrSchedulerClient::UnlockOutput(int ID) {
+    const ZtrHotPins* pHot = m_hotPins.load(std::memory_order_acquire);
+    if (pHot != nullptr && IsInsideOwnOutputs(ID) && static_cast<DWORD>(ID) < pHot->nOutputs) {
+        auto* pOutput = static_cast<ZtrOutputPin*>(pHot->Output(static_cast<DWORD>(ID)).pPin);
+        HRESULT* pCode = ztr::sdk::FastPinCode();
+        if (pCode != nullptr && pOutput->PublishesAtOnce()) {
+            pOutput->PublishAtOnce(pHot->pCurrentTime->load(std::memory_order_relaxed));
+            *pCode = S_OK;
+            return;
+        }
+    }
+    UnlockOutputByTable(ID);
+}
