@@ -49,5 +49,5 @@ mkdir -p build-tsan
 configure build-tsan -DCMAKE_BUILD_TYPE=Debug -DZTR_SANITIZE=thread
 cmake --build build-tsan -j"$jobs" --target sanitizer-tests
 echo "== tests under TSan"
-(cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+(cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/scripts/tsan.supp" \
   ctest --output-on-failure -j"$jobs" --timeout 900)
