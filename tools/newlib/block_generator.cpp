@@ -5,11 +5,12 @@
 #include <filesystem>
 #include <set>
 #include <system_error>
+#include <utility>
 
 #include "c_text.h"
+#include "component_generation.h"
 #include "guid_text.h"
 #include "marker_text.h"
-#include "platform/com.h"
 #include "project_skeleton.h"
 #include "templates.h"
 #include "wizard_rules.h"
@@ -121,16 +122,8 @@ std::string DefaultSdkFolder() {
 }
 
 std::string CheckBlockRecord(const CWizardData& data) {
-    if (!IsIdentifier(data.name)) {
-        return "The block's name \"" + data.name +
-               "\" cannot name a class: use letters, digits and underscores, not starting with "
-               "a digit.";
-    }
-    if (data.company.empty() || data.company.find('.') != std::string::npos) {
-        return "The company ID must not be empty nor hold a dot.";
-    }
-    if (data.version.empty()) {
-        return "The version must not be empty.";
+    if (std::string why = CheckComponentIdentity(data, "block"); !why.empty()) {
+        return why;
     }
     if (!IsCountText(data.maxInstances) || !IsCountText(data.iconCount)) {
         return "The number of instances and the number of icons must be whole numbers.";
@@ -186,12 +179,7 @@ CBlockTexts BlockTexts(const CWizardData& data, const std::string& projectName,
     const std::string blockClass = "C" + data.name;
     std::string header = kBlockHeaderTemplate;
     std::string source = kBlockSourceTemplate;
-    for (std::string* text : {&source, &header}) {
-        FillMarker(*text, "$$root$$", projectName);
-    }
-    for (std::string* text : {&source, &header}) {
-        FillMarker(*text, "%%NAME%%", data.name);
-    }
+    FillClassNames(header, source, projectName, data.name);
     FillMarker(header, "%%CLSIDBLK%%", GuidInitializer(clsid));
     FillMarker(header, "%%COMPANY%%", CStringBody(data.company));
     FillMarker(header, "%%VERSION%%", CStringBody(data.version));
@@ -258,23 +246,16 @@ CGenerated GenerateBlock(const CWizardData& data, const std::string& folder,
         result.error = why;
         return result;
     }
-    const CProjectPlan plan = PlanProject(folder, data.projectName, sdkFolder);
-    if (!plan.error.empty()) {
-        result.error = plan.error;
+    const CComponentPlace place = PlanComponent(data, folder, sdkFolder);
+    if (!place.error.empty()) {
+        result.error = place.error;
         return result;
     }
-    if (std::string why = ProjectFileClash(plan, data.name); !why.empty()) {
-        result.error = why;
-        return result;
-    }
-    const fs::path root(folder);
-    const fs::path headerPath = root / (data.name + ".h");
-    const fs::path sourcePath = root / (data.name + ".cpp");
-    std::error_code error;
-    if (!plan.create && (fs::exists(headerPath, error) || fs::exists(sourcePath, error))) {
+    if (place.filesExist) {
         result.error = "The block " + data.name + " exists already in " + folder + ".";
         return result;
     }
+    const CProjectPlan& plan = place.plan;
     // A datatype's ids in the library header would clash with the block's own.
     if (plan.header.find("CLSID_" + data.name + " =") != std::string::npos) {
         result.error =
@@ -282,9 +263,7 @@ CGenerated GenerateBlock(const CWizardData& data, const std::string& folder,
         return result;
     }
 
-    GUID guid{};
-    CoCreateGuid(&guid);
-    result.clsid = RegistryText(guid);
+    result.clsid = NewRegistryGuid();
     const CBlockTexts texts = BlockTexts(data, plan.projectName, result.clsid);
 
     std::string library = plan.library;
@@ -293,15 +272,11 @@ CGenerated GenerateBlock(const CWizardData& data, const std::string& folder,
     if (plan.create) {
         changes.push_back({plan.HeaderPath(), plan.header});
     }
-    changes.push_back({headerPath.string(), texts.header});
-    changes.push_back({sourcePath.string(), texts.source});
+    changes.push_back({place.headerPath, texts.header});
+    changes.push_back({place.sourcePath, texts.source});
     // The table last: the library lists the block only once its files are there.
     changes.push_back({plan.LibraryPath(), library});
-    result.error = CommitProject(plan, changes, result.files);
-    result.createdProject = result.error.empty() && plan.create;
-    if (!result.error.empty()) {
-        result.clsid.clear();
-    }
+    CommitComponent(plan, std::move(changes), result);
     return result;
 }
 

@@ -2,12 +2,13 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "c_text.h"
+#include "component_generation.h"
 #include "guid_text.h"
 #include "marker_text.h"
-#include "platform/com.h"
 #include "project_datatypes.h"
 #include "project_skeleton.h"
 #include "templates.h"
@@ -29,25 +30,11 @@ std::string IdPart(const char* part, const CWizardData& data, const std::string&
     return text;
 }
 
-std::string NewRegistryGuid() {
-    GUID guid{};
-    CoCreateGuid(&guid);
-    return RegistryText(guid);
-}
-
 }  // namespace
 
 std::string CheckDatatypeRecord(const CWizardData& data) {
-    if (!IsIdentifier(data.name)) {
-        return "The datatype's name \"" + data.name +
-               "\" cannot name a class: use letters, digits and underscores, not starting with "
-               "a digit.";
-    }
-    if (data.company.empty() || data.company.find('.') != std::string::npos) {
-        return "The company ID must not be empty nor hold a dot.";
-    }
-    if (data.version.empty()) {
-        return "The version must not be empty.";
+    if (std::string why = CheckComponentIdentity(data, "datatype"); !why.empty()) {
+        return why;
     }
     return {};
 }
@@ -57,12 +44,7 @@ CDatatypeTexts DatatypeTexts(const CWizardData& data, const std::string& project
     CDatatypeTexts texts;
     texts.header = kDatatypeHeaderTemplate;
     texts.source = kDatatypeSourceTemplate;
-    for (std::string* text : {&texts.source, &texts.header}) {
-        FillMarker(*text, "$$root$$", projectName);
-    }
-    for (std::string* text : {&texts.source, &texts.header}) {
-        FillMarker(*text, "%%NAME%%", data.name);
-    }
+    FillClassNames(texts.header, texts.source, projectName, data.name);
     FillMarker(texts.header, "%%NAMEU%%", data.nameU);
     DeleteLineMarker(texts.header, "//%%DEFINE%%");
 
@@ -90,23 +72,16 @@ CGenerated GenerateDatatype(const CWizardData& data, const std::string& folder,
         result.error = why;
         return result;
     }
-    CProjectPlan plan = PlanProject(folder, data.projectName, sdkFolder);
-    if (!plan.error.empty()) {
-        result.error = plan.error;
+    CComponentPlace place = PlanComponent(data, folder, sdkFolder);
+    if (!place.error.empty()) {
+        result.error = place.error;
         return result;
     }
-    if (std::string why = ProjectFileClash(plan, data.name); !why.empty()) {
-        result.error = why;
-        return result;
-    }
-    const fs::path root(folder);
-    const fs::path headerPath = root / (data.name + ".h");
-    const fs::path sourcePath = root / (data.name + ".cpp");
-    std::error_code error;
-    if (!plan.create && (fs::exists(headerPath, error) || fs::exists(sourcePath, error))) {
+    if (place.filesExist) {
         result.error = "The files of " + data.name + " exist already in " + folder + ".";
         return result;
     }
+    CProjectPlan& plan = place.plan;
     // The class CDT<Name> and the ids CLSID_DT<Name> must be new to the library, whether another
     // datatype or a block (named DT<Name>) holds them.
     for (const CDatatypeChoice& own : DatatypesInHeader(plan.header)) {
@@ -115,7 +90,8 @@ CGenerated GenerateDatatype(const CWizardData& data, const std::string& folder,
             return result;
         }
     }
-    if (!plan.create && fs::exists(root / ("DT" + data.name + ".h"), error)) {
+    std::error_code error;
+    if (!plan.create && fs::exists(fs::path(folder) / ("DT" + data.name + ".h"), error)) {
         result.error = "The block DT" + data.name + " in " + folder +
                        " takes the class name of a datatype " + data.name + ".";
         return result;
@@ -138,18 +114,13 @@ CGenerated GenerateDatatype(const CWizardData& data, const std::string& folder,
 
     // The class's files first, the library's shared ones after them, the start-up last: the
     // library registers the datatype only once everything it names is there.
-    const std::vector<CFileChange> changes = {
-        {headerPath.string(), texts.header},
-        {sourcePath.string(), texts.source},
+    std::vector<CFileChange> changes = {
+        {place.headerPath, texts.header},
+        {place.sourcePath, texts.source},
         {plan.HeaderPath(), header},
         {plan.LibraryPath(), library},
     };
-    result.error = CommitProject(plan, changes, result.files);
-    result.createdProject = result.error.empty() && plan.create;
-    if (!result.error.empty()) {
-        result.clsid.clear();
-        result.iid.clear();
-    }
+    CommitComponent(plan, std::move(changes), result);
     return result;
 }
 

@@ -3,18 +3,14 @@
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
-#include <QtGui/QPixmap>
+
+#include "tool_icon.h"
 
 namespace ztr::regclean {
 
 namespace {
 
-QPixmap Draw(int size) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 64.0, size / 64.0);
+void Draw(QPainter& painter) {
     QPainterPath skin;
     skin.addRoundedRect(QRectF(4, 22, 56, 38), 10, 10);
     skin.addEllipse(QRectF(18, 4, 28, 28));
@@ -30,17 +26,12 @@ QPixmap Draw(int size) {
         painter.setPen(QPen(QColor(255, 255, 255, 230 - i * 70), 4, Qt::SolidLine, Qt::RoundCap));
         painter.drawLine(QPointF(14 + i * 12, 52), QPointF(26 + i * 12, 30));
     }
-    return pixmap;
 }
 
 }  // namespace
 
 QIcon RegistryCleanerIcon() {
-    QIcon icon;
-    for (int size : {16, 32, 48, 64}) {
-        icon.addPixmap(Draw(size));
-    }
-    return icon;
+    return tools::AssembleToolIcon(Draw);
 }
 
 }  // namespace ztr::regclean

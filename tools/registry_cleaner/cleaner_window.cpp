@@ -14,6 +14,7 @@
 
 #include "cleaner_about.h"
 #include "cleaner_icon.h"
+#include "tool_system_menu.h"
 
 namespace ztr::regclean {
 
@@ -22,7 +23,6 @@ namespace {
 constexpr int kWidth = 460;
 constexpr int kHeight = 410;
 constexpr double kOpacity = 220.0 / 255.0;
-constexpr int kAboutCommand = 16;
 constexpr const char kAboutItem[] = "&About ZtrRegClean...";
 
 // The skin: a rounded body with a round head on top, in which the controls sit.
@@ -83,14 +83,12 @@ CCleanerWindow::CCleanerWindow(QWidget* parent)
         m_classes.clear();
         accept();
     });
-    m_systemMenu = new QMenu(QStringLiteral("ZtrRegClean"), this);
-    m_systemMenu->addSeparator();
-    m_systemMenu->addAction(QString::fromUtf8(kAboutItem), this,
-                            [this] { OnSysCommand(kAboutCommand); });
+    m_systemMenu = tools::MakeToolSystemMenu(this, "ZtrRegClean", kAboutItem,
+                                             [this](int command) { OnSysCommand(command); });
 }
 
 void CCleanerWindow::OnSysCommand(int command) {
-    if ((command & 0xFFF0) == kAboutCommand) {
+    if (tools::IsAboutCommand(command)) {
         CCleanerAboutDlg about(this);
         about.exec();
     }

@@ -10,13 +10,13 @@
 #include "settings_about.h"
 #include "settings_icon.h"
 #include "settings_transfer.h"
+#include "tool_system_menu.h"
 
 namespace ztr::settings {
 
 namespace {
 
 const QString kFilter = QStringLiteral("Registry Files (*.reg);;All Files (*)");
-constexpr int kAboutCommand = 16;
 constexpr const char kAboutItem[] = "&About ZtrSMgr...";
 
 }  // namespace
@@ -36,14 +36,12 @@ CSettingsDialog::CSettingsDialog(QWidget* parent) : QDialog(parent) {
     connect(m_export, &QPushButton::clicked, this, [this] { OnExport(); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
-    m_systemMenu = new QMenu(QStringLiteral("ZtrSMgr"), this);
-    m_systemMenu->addSeparator();
-    m_systemMenu->addAction(QString::fromUtf8(kAboutItem), this,
-                            [this] { OnSysCommand(kAboutCommand); });
+    m_systemMenu = tools::MakeToolSystemMenu(this, "ZtrSMgr", kAboutItem,
+                                             [this](int command) { OnSysCommand(command); });
 }
 
 void CSettingsDialog::OnSysCommand(int command) {
-    if ((command & 0xFFF0) == kAboutCommand) {
+    if (tools::IsAboutCommand(command)) {
         CSettingsAboutDlg about(this);
         about.exec();
     }

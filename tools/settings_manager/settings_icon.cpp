@@ -3,18 +3,14 @@
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
-#include <QtGui/QPixmap>
+
+#include "tool_icon.h"
 
 namespace ztr::settings {
 
 namespace {
 
-QPixmap Draw(int size) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 64.0, size / 64.0);
+void Draw(QPainter& painter) {
     QLinearGradient back(0, 0, 0, 64);
     back.setColorAt(0.0, QColor(80, 130, 200));
     back.setColorAt(1.0, QColor(25, 45, 95));
@@ -39,17 +35,12 @@ QPixmap Draw(int size) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(255, 200, 60));
     painter.drawPath(arrow);
-    return pixmap;
 }
 
 }  // namespace
 
 QIcon SettingsManagerIcon() {
-    QIcon icon;
-    for (int size : {16, 32, 48, 64}) {
-        icon.addPixmap(Draw(size));
-    }
-    return icon;
+    return tools::AssembleToolIcon(Draw);
 }
 
 }  // namespace ztr::settings

@@ -2,25 +2,15 @@
 
 #include <cstring>
 
+#include "av_error_text.h"
 #include "video_frame_encoder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/error.h>
 }
 
 namespace ztr::media {
-
-namespace {
-
-std::string AvError(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
-
-}  // namespace
 
 struct CAviFileWriter::File {
     ~File() {
@@ -65,7 +55,7 @@ bool CAviFileWriter::Open(const std::string& fileName, int width, int height, st
     auto file = std::make_unique<File>();
     int result = avformat_alloc_output_context2(&file->format, nullptr, "avi", fileName.c_str());
     if (result < 0 || file->format == nullptr) {
-        return Fail(AvError(result));
+        return Fail(AvErrorText(result));
     }
     file->stream = avformat_new_stream(file->format, nullptr);
     file->packet = av_packet_alloc();
@@ -90,17 +80,17 @@ bool CAviFileWriter::Open(const std::string& fileName, int width, int height, st
             return Fail(file->encoder->Error(), Failure::kCompression);
         }
         if ((result = avcodec_parameters_from_context(codec, file->encoder->Context())) < 0) {
-            return Fail(AvError(result), Failure::kCompression);
+            return Fail(AvErrorText(result), Failure::kCompression);
         }
         codec->codec_tag = 0;  // the muxer's own tag for the codec
     }
     file->stream->time_base = AVRational{static_cast<int>(scale), static_cast<int>(rate)};
     file->stream->avg_frame_rate = AVRational{static_cast<int>(rate), static_cast<int>(scale)};
     if ((result = avio_open(&file->format->pb, fileName.c_str(), AVIO_FLAG_WRITE)) < 0) {
-        return Fail(AvError(result));
+        return Fail(AvErrorText(result));
     }
     if ((result = avformat_write_header(file->format, nullptr)) < 0) {
-        return Fail(AvError(result));
+        return Fail(AvErrorText(result));
     }
     file->headerWritten = true;
     file->frameTime = frameTime;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "av_error_text.h"
 #include "platform/system_file.h"
 
 extern "C" {
@@ -23,12 +24,6 @@ constexpr std::int64_t kUnitsPerSecond = 10000000;  // 100-ns units
 constexpr int kBytesPerSample = 2;
 constexpr int kLowestRate = 1000;
 constexpr int kHighestRate = 768000;
-
-std::string AvError(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
 
 }  // namespace
 
@@ -119,10 +114,10 @@ bool CSteppedAudioSource::Reopen() {
     auto decoder = std::make_unique<Decoder>();
     int result = avformat_open_input(&decoder->format, m_fileName.c_str(), nullptr, nullptr);
     if (result < 0) {
-        return Fail(AvError(result));
+        return Fail(AvErrorText(result));
     }
     if ((result = avformat_find_stream_info(decoder->format, nullptr)) < 0) {
-        return Fail("no stream information: " + AvError(result));
+        return Fail("no stream information: " + AvErrorText(result));
     }
     const AVCodec* codec = nullptr;
     decoder->stream = av_find_best_stream(decoder->format, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
@@ -137,7 +132,7 @@ bool CSteppedAudioSource::Reopen() {
         return Fail("cannot set up the decoder");
     }
     if ((result = avcodec_open2(decoder->codec, codec, nullptr)) < 0) {
-        return Fail("cannot open the decoder: " + AvError(result));
+        return Fail("cannot open the decoder: " + AvErrorText(result));
     }
     if (decoder->codec->sample_rate <= 0 || decoder->codec->ch_layout.nb_channels <= 0 ||
         decoder->codec->sample_fmt == AV_SAMPLE_FMT_NONE) {
@@ -169,7 +164,7 @@ bool CSteppedAudioSource::Reopen() {
     av_channel_layout_uninit(&in);
     av_channel_layout_uninit(&out);
     if (result < 0 || (result = swr_init(decoder->resampler)) < 0) {
-        return Fail("cannot convert its audio: " + AvError(result));
+        return Fail("cannot convert its audio: " + AvErrorText(result));
     }
     decoder->packet = av_packet_alloc();
     decoder->frame = av_frame_alloc();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "av_error_text.h"
 #include "platform/system_file.h"
 
 extern "C" {
@@ -21,12 +22,6 @@ namespace {
 
 // A damaged header may claim any size; a picture larger than this is not a movie frame.
 constexpr int kLargestSide = 8192;
-
-std::string AvError(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
 
 }  // namespace
 
@@ -133,10 +128,10 @@ bool CSteppedVideoSource::Reopen() {
     auto decoder = std::make_unique<Decoder>();
     int result = avformat_open_input(&decoder->format, m_fileName.c_str(), nullptr, nullptr);
     if (result < 0) {
-        return Fail(Failure::kNotAMovie, AvError(result));
+        return Fail(Failure::kNotAMovie, AvErrorText(result));
     }
     if ((result = avformat_find_stream_info(decoder->format, nullptr)) < 0) {
-        return Fail(Failure::kNotAMovie, "no stream information: " + AvError(result));
+        return Fail(Failure::kNotAMovie, "no stream information: " + AvErrorText(result));
     }
     const AVCodec* codec = nullptr;
     decoder->stream = av_find_best_stream(decoder->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
@@ -154,7 +149,7 @@ bool CSteppedVideoSource::Reopen() {
     }
     decoder->codec->thread_count = 0;  // as many as the machine has
     if ((result = avcodec_open2(decoder->codec, codec, nullptr)) < 0) {
-        return Fail(Failure::kBadVideo, "cannot open the decoder: " + AvError(result));
+        return Fail(Failure::kBadVideo, "cannot open the decoder: " + AvErrorText(result));
     }
     const int width = decoder->codec->width;
     const int height = decoder->codec->height;

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "av_error_text.h"
 #include "encoder_picture_format.h"
 #include "platform/media/video_encoder_list.h"
 
 extern "C" {
-#include <libavutil/error.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
@@ -14,12 +14,6 @@ extern "C" {
 namespace ztr::media {
 
 namespace {
-
-std::string AvError(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
 
 // The quality scale of libavcodec's own encoders runs from 1 (best) to 31.
 constexpr int kBestScale = 1;
@@ -108,13 +102,13 @@ bool CVideoFrameEncoder::Open(const VideoCompressionOptions& options, int width,
     }
     int result = avcodec_open2(m_context, codec, nullptr);
     if (result < 0) {
-        return Fail(options.encoder + ": " + AvError(result));
+        return Fail(options.encoder + ": " + AvErrorText(result));
     }
     m_frame->format = format;
     m_frame->width = width;
     m_frame->height = height;
     if ((result = av_frame_get_buffer(m_frame, 0)) < 0) {
-        return Fail(AvError(result));
+        return Fail(AvErrorText(result));
     }
     if (format != AV_PIX_FMT_BGR24) {
         bool fullRange = false;

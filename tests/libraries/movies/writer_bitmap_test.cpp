@@ -48,14 +48,19 @@ void Paint(IplImage* image, int n) {
     }
 }
 
+// The writer's input: a 64 x 48 image in the bitmap form it writes.
+IplImage* FeedFrame(GenericHost& host) {
+    return extrastest::FeedImage(host.scheduler, 0,
+                                 {movietest::kWidth, movietest::kHeight, IPL_DEPTH_8U, 3, true});
+}
+
 TEST(AviWriter, UncompressedFramesReadBackExactlyAtTheirCounters) {
     const std::string path = movietest::ClipFolder() + "/written.avi";
     GenericHost host(CLSID_ImagingExtrasAviWriter);
     host.Connect();
     ASSERT_EQ(host.SetText(kWriterFile, path), S_OK);
     ASSERT_EQ(host.SetInt(kRealtime, 0), S_OK);
-    IplImage* image = extrastest::FeedImage(
-        host.scheduler, 0, {movietest::kWidth, movietest::kHeight, IPL_DEPTH_8U, 3, true});
+    IplImage* image = FeedFrame(host);
     ASSERT_EQ(host.Init(), S_OK);
     ASSERT_EQ(host.Start(), S_OK);
     std::vector<std::vector<std::uint8_t>> sent;
@@ -83,8 +88,7 @@ TEST(AviWriter, RealtimeIndexIsTheTimeSinceStartInFrames) {
     GenericHost host(CLSID_ImagingExtrasAviWriter);
     host.Connect();
     ASSERT_EQ(host.SetText(kWriterFile, path), S_OK);
-    IplImage* image = extrastest::FeedImage(
-        host.scheduler, 0, {movietest::kWidth, movietest::kHeight, IPL_DEPTH_8U, 3, true});
+    IplImage* image = FeedFrame(host);
     host.scheduler.SetInputStamp(0, 0, 2000);
     ASSERT_EQ(host.Init(), S_OK);
     ASSERT_EQ(host.Start(), S_OK);
@@ -184,12 +188,19 @@ void ChooseCompression(GenericHost& host, std::function<void(QDialog*)> act, boo
     EXPECT_TRUE(answer.Answered());
 }
 
+// A writer whose "Video Compression" dialog chose `encoder`, writing into `path`.
+void ConnectCompressedWriter(GenericHost& host, const std::string& encoder,
+                             const std::string& path) {
+    host.Connect();
+    ChooseCompression(host, [&](QDialog* dialog) { Pick(dialog, encoder); });
+    ASSERT_EQ(host.SetText(kWriterFile, path), S_OK);
+}
+
 // Ten 64 x 48 frames at counters 0 to 9 into `path`; the frames sent.
 std::vector<std::vector<std::uint8_t>> WriteTenFrames(GenericHost& host, const std::string& path) {
     EXPECT_EQ(host.SetText(kWriterFile, path), S_OK);
     EXPECT_EQ(host.SetInt(kRealtime, 0), S_OK);
-    IplImage* image = extrastest::FeedImage(
-        host.scheduler, 0, {movietest::kWidth, movietest::kHeight, IPL_DEPTH_8U, 3, true});
+    IplImage* image = FeedFrame(host);
     std::vector<std::vector<std::uint8_t>> sent;
     EXPECT_EQ(host.Init(), S_OK) << testing::PrintToString(host.manager.Texts(ZTRM_ERROR_LEVEL));
     EXPECT_EQ(host.Start(), S_OK);
@@ -387,12 +398,9 @@ TEST(AviWriterCompression, CompressedStreamsKeepSkippedAndRepeatedIndices) {
     ASSERT_TRUE(ztr::media::FindAviVideoEncoder("mjpeg", nullptr)) << "no mjpeg encoder";
     const std::string path = movietest::ClipFolder() + "/gaps.avi";
     GenericHost host(CLSID_ImagingExtrasAviWriter);
-    host.Connect();
-    ChooseCompression(host, [](QDialog* dialog) { Pick(dialog, "mjpeg"); });
-    ASSERT_EQ(host.SetText(kWriterFile, path), S_OK);
+    ASSERT_NO_FATAL_FAILURE(ConnectCompressedWriter(host, "mjpeg", path));
     ASSERT_EQ(host.SetInt(kRealtime, 0), S_OK);
-    IplImage* image = extrastest::FeedImage(
-        host.scheduler, 0, {movietest::kWidth, movietest::kHeight, IPL_DEPTH_8U, 3, true});
+    IplImage* image = FeedFrame(host);
     ASSERT_EQ(host.Init(), S_OK);
     ASSERT_EQ(host.Start(), S_OK);
     std::vector<std::vector<std::uint8_t>> kept;
@@ -418,11 +426,8 @@ TEST(AviWriterCompression, AnEncoderThatRefusesTheFramesFailsInitWithoutAFile) {
     ASSERT_TRUE(ztr::media::FindAviVideoEncoder("h261", nullptr)) << "no h261 encoder";
     const std::string path = movietest::ClipFolder() + "/refused.avi";
     GenericHost host(CLSID_ImagingExtrasAviWriter);
-    host.Connect();
-    ChooseCompression(host, [](QDialog* dialog) { Pick(dialog, "h261"); });
-    ASSERT_EQ(host.SetText(kWriterFile, path), S_OK);
-    extrastest::FeedImage(host.scheduler, 0,
-                          {movietest::kWidth, movietest::kHeight, IPL_DEPTH_8U, 3, true});
+    ASSERT_NO_FATAL_FAILURE(ConnectCompressedWriter(host, "h261", path));
+    FeedFrame(host);
     EXPECT_EQ(host.Init(), E_FAIL);
     EXPECT_EQ(host.manager.Texts(ZTRM_ERROR_LEVEL),
               std::vector<std::string>{"Cannot create compressed stream\n"});

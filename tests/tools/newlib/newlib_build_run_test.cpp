@@ -75,6 +75,20 @@ std::size_t Count(const std::string& text, const std::string& what) {
     return count;
 }
 
+// Gives the class declared in `header` a count of its own, from 0.
+void AddCount(const fs::path& header) {
+    FillStub(header, "private:\n", "private:\n    int m_count = 0;\n");
+}
+
+// Fills a polling block's Init: output `output` gets init data of type `initData`, and the block
+// is polled every 50 ms.
+void FillPollingInit(const fs::path& source, const std::string& initData,
+                     const std::string& output) {
+    FillStub(source, "// TODO: prepare the run (output formats, buffers, devices).",
+             initData + " format{};\n    SetOutputInitData(" + output +
+                 ", &format);\n    SetPollingTime(50);");
+}
+
 TEST(NewLibBuildRunTest, GeneratedBlocksAndDatatypeBuildRegisterAndRunInAPatch) {
     const tooltest::CTempFolder temporary("newlib-test");
     ASSERT_FALSE(temporary.path.empty());
@@ -135,10 +149,8 @@ TEST(NewLibBuildRunTest, GeneratedBlocksAndDatatypeBuildRegisterAndRunInAPatch) 
 
     FillStub(library / "Ticker.cpp", "#include \"Ticker.h\"",
              "#include \"Ticker.h\"\n#include \"zontara/datatypes/math.h\"");
-    FillStub(library / "Ticker.h", "private:\n", "private:\n    int m_count = 0;\n");
-    FillStub(library / "Ticker.cpp", "// TODO: prepare the run (output formats, buffers, devices).",
-             "ZTR_SCALAR_INIT_DATA format{};\n    SetOutputInitData(ZTROUT_VALUE, &format);\n"
-             "    SetPollingTime(50);");
+    AddCount(library / "Ticker.h");
+    FillPollingInit(library / "Ticker.cpp", "ZTR_SCALAR_INIT_DATA", "ZTROUT_VALUE");
     FillStub(library / "Ticker.cpp", "// TODO: the block's work on each pass.",
              "std::string greeting;\n    int step = 0;\n    {\n"
              "        ztr::sdk::CParamLockGuard guard(ParamLock());\n"
@@ -162,7 +174,7 @@ TEST(NewLibBuildRunTest, GeneratedBlocksAndDatatypeBuildRegisterAndRunInAPatch) 
     FillStub(library / "Tally.h", "    // IDTTally Methods\n",
              "    STDMETHOD_(int, GetCount)() override;\n"
              "    STDMETHOD(SetCount)(int count) override;\n");
-    FillStub(library / "Tally.h", "private:\n", "private:\n    int m_count = 0;\n");
+    AddCount(library / "Tally.h");
     FillStub(library / "Tally.cpp", "// IDTTally Methods\n",
              "STDMETHODIMP_(int) CDTTally::GetCount() {\n    return m_count;\n}\n\n"
              "STDMETHODIMP CDTTally::SetCount(int count) {\n    m_count = count;\n"
@@ -178,10 +190,8 @@ TEST(NewLibBuildRunTest, GeneratedBlocksAndDatatypeBuildRegisterAndRunInAPatch) 
              "        return S_OK;\n    }");
     // A relay counts by itself when nothing feeds it, else passes on what it is given.
     FillStub(library / "Relay.h", "0| ZTRIF_REQUIRED_INITIALIZATION}", "0}");
-    FillStub(library / "Relay.h", "private:\n", "private:\n    int m_count = 0;\n");
-    FillStub(library / "Relay.cpp", "// TODO: prepare the run (output formats, buffers, devices).",
-             "ZTR_TALLY_INIT_DATA format{};\n    SetOutputInitData(ZTROUT_OUT, &format);\n"
-             "    SetPollingTime(50);");
+    AddCount(library / "Relay.h");
+    FillPollingInit(library / "Relay.cpp", "ZTR_TALLY_INIT_DATA", "ZTROUT_OUT");
     FillStub(
         library / "Relay.cpp", "// TODO: the block's work on each pass.",
         "int count = 0;\n"

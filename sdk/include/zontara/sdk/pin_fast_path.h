@@ -30,6 +30,25 @@ inline HRESULT* FastPinCode() {
     return nullptr;
 }
 
+// A lock or unlock of input ID done inline: the input has no lock to take and the thread's code
+// has its place, so the pin is marked busy or free and the code set to S_OK. The input's hot
+// record, or NULL when the call must go to the SDK (nothing is then changed).
+[[gnu::always_inline]] inline const ZtrHotPin* MarkInputInline(const ZtrHotPins& hot, int ID,
+                                                               bool bBusy) {
+    if (static_cast<DWORD>(ID) >= hot.nInputs) {
+        return nullptr;
+    }
+    const ZtrHotPin& pin = hot.Input(static_cast<DWORD>(ID));
+    HRESULT* pCode = FastPinCode();
+    if (pCode == nullptr || pin.pLock != nullptr) {
+        return nullptr;
+    }
+    if (pin.pPin != nullptr)
+        static_cast<ZtrInputPin*>(pin.pPin)->bBusy.store(bBusy, std::memory_order_release);
+    *pCode = S_OK;
+    return &pin;
+}
+
 }  // namespace ztr::sdk
 
 // Always inline: a block locks and unlocks its pins several times per pass, and the compiler
@@ -37,14 +56,9 @@ inline HRESULT* FastPinCode() {
 
 [[gnu::always_inline]] inline void* CZtrSchedulerClient::LockInput(int ID) {
     const ZtrHotPins* pHot = m_hotPins.load(std::memory_order_acquire);
-    if (pHot != nullptr && IsInsideOwnInputs(ID) && static_cast<DWORD>(ID) < pHot->nInputs) {
-        const ZtrHotPin& pin = pHot->Input(static_cast<DWORD>(ID));
-        HRESULT* pCode = ztr::sdk::FastPinCode();
-        if (pCode != nullptr && pin.pLock == nullptr) {
-            if (pin.pPin != nullptr)
-                static_cast<ZtrInputPin*>(pin.pPin)->bBusy.store(true, std::memory_order_release);
-            *pCode = S_OK;
-            return pin.pInterface;
+    if (pHot != nullptr && IsInsideOwnInputs(ID)) {
+        if (const ZtrHotPin* pPin = ztr::sdk::MarkInputInline(*pHot, ID, true)) {
+            return pPin->pInterface;
         }
     }
     return LockInputByTable(ID);
@@ -52,15 +66,9 @@ inline HRESULT* FastPinCode() {
 
 [[gnu::always_inline]] inline void CZtrSchedulerClient::UnlockInput(int ID) {
     const ZtrHotPins* pHot = m_hotPins.load(std::memory_order_acquire);
-    if (pHot != nullptr && IsInsideOwnInputs(ID) && static_cast<DWORD>(ID) < pHot->nInputs) {
-        const ZtrHotPin& pin = pHot->Input(static_cast<DWORD>(ID));
-        HRESULT* pCode = ztr::sdk::FastPinCode();
-        if (pCode != nullptr && pin.pLock == nullptr) {
-            if (pin.pPin != nullptr)
-                static_cast<ZtrInputPin*>(pin.pPin)->bBusy.store(false, std::memory_order_release);
-            *pCode = S_OK;
-            return;
-        }
+    if (pHot != nullptr && IsInsideOwnInputs(ID) &&
+        ztr::sdk::MarkInputInline(*pHot, ID, false) != nullptr) {
+        return;
     }
     UnlockInputByTable(ID);
 }
