@@ -23,6 +23,11 @@ constexpr ULONGLONG kAnchorSpan = 1ULL << 26;
 constexpr ULONGLONG kMinRateSpan = 1ULL << 20;
 // Beyond this many ticks from the anchor the product of the conversion would overflow.
 constexpr ULONGLONG kMaxExtrapolation = 1ULL << 32;
+// The widest a pair of readings of the counter may lie around one of the system clock (about
+// 6 us at 2.6 GHz; the system clock's own reading takes some tens of ns), and how often a
+// thread tries for one before it leaves the anchor where it is.
+constexpr ULONGLONG kPairSpan = 1ULL << 14;
+constexpr int kPairAttempts = 4;
 
 ULONGLONG MonotonicNanoseconds() {
     timespec now{};
@@ -127,19 +132,43 @@ ULONGLONG MoveAnchor(const Anchor& old, ULONGLONG llTicks, ULONGLONG llNow) {
     return anchor.llNanoseconds;
 }
 
+// The counter and the system clock read together: a thread preempted between the two readings
+// would tie the counter to a later time and put the clock ahead by as long as it waited, so a
+// pair counts only when the counter moved little across the system clock's reading.
+bool ReadPair(ULONGLONG& llTicks, ULONGLONG& llNanoseconds) {
+    for (int nAttempt = 0; nAttempt < kPairAttempts; ++nAttempt) {
+        const ULONGLONG llBefore = __rdtsc();
+        const ULONGLONG llNow = MonotonicNanoseconds();
+        const ULONGLONG llAfter = __rdtsc();
+        if (llAfter - llBefore < kPairSpan) {
+            llTicks = llBefore + (llAfter - llBefore) / 2;
+            llNanoseconds = llNow;
+            return true;
+        }
+    }
+    return false;
+}
+
 // Past the anchor's span (or before any): the system clock, and a new anchor when no other
 // thread is taking one.
 ULONGLONG SlowNanoseconds(const Anchor& old, bool bReadable, ULONGLONG llTicks) {
-    const ULONGLONG llNow = MonotonicNanoseconds();
     bool bExpected = false;
     if (!g_bMoving.compare_exchange_strong(bExpected, true, std::memory_order_acquire)) {
         // Another thread moves the anchor: the old one still converts well for a while.
         if (bReadable && old.llRate != 0 && llTicks - old.llTicks < kMaxExtrapolation)
             return Extrapolate(old, llTicks);
-        return llNow;
+        return MonotonicNanoseconds();
     }
-    Anchor current;
-    const ULONGLONG llResult = MoveAnchor(ReadAnchor(current) ? current : Anchor{}, llTicks, llNow);
+    ULONGLONG llPairTicks = 0;
+    ULONGLONG llPairNanoseconds = 0;
+    ULONGLONG llResult = 0;
+    if (ReadPair(llPairTicks, llPairNanoseconds)) {
+        Anchor current;
+        llResult =
+            MoveAnchor(ReadAnchor(current) ? current : Anchor{}, llPairTicks, llPairNanoseconds);
+    } else {
+        llResult = MonotonicNanoseconds();
+    }
     g_bMoving.store(false, std::memory_order_release);
     return llResult;
 }
