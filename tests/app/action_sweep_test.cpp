@@ -37,6 +37,7 @@
 #include "app_test_environment.h"
 #include "main_window_support.h"
 #include "math_clsids.h"
+#include "temp_folder.h"
 #include "zontara/app/dialogs/block_library_wizard.h"
 #include "zontara/app/editor/block_view.h"
 #include "zontara/app/editor/link_view.h"
@@ -146,10 +147,7 @@ std::string Describe(const Reached& reached) {
 constexpr const char* kExample = "hello_counter.ztr";
 
 fs::path PatchCopy() {
-    const fs::path folder =
-        fs::path(::testing::TempDir()) / ("ztr-action-sweep-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    const fs::path copy = folder / kExample;
+    const fs::path copy = tempfolder::OwnTempFolder("ztr-action-sweep") / kExample;
     fs::copy_file(mwtest::Example(kExample), copy, fs::copy_options::overwrite_existing);
     return copy;
 }

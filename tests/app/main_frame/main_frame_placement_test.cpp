@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "frame_test_support.h"
+#include "temp_folder.h"
 #include "zontara/app/shell/command_ids.h"
 #include "zontara/app/shell/message_bar.h"
 
@@ -119,9 +120,7 @@ TEST_F(FrameTest, AHiddenOrRemoteStartNeitherRestoresNorSaves) {
 }
 
 TEST_F(FrameTest, TheBarsStateAndTheWorkingFolderComeBack) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / "ztr-main-frame-cwd";
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = tempfolder::OwnTempFolder("ztr-main-frame-cwd");
     {
         auto frame = MakeFrame();
         frame->show();

@@ -13,6 +13,7 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QToolBar>
 
+#include "temp_folder.h"
 #include "zontara/app/shell/app_settings.h"
 #include "zontara/app/shell/command_ids.h"
 #include "zontara/app/shell/document_manager.h"
@@ -135,8 +136,7 @@ void PickFile(const std::string& strPath, std::string* pOpenedIn) {
 ProgramRun::ProgramRun(std::vector<std::string> args, EProfile profile)
     : m_previousFolder(std::filesystem::current_path()) {
     static int nRun = 0;
-    m_folder = std::filesystem::path(::testing::TempDir()) /
-               ("ztr-main-window-" + std::to_string(::getpid()) + "-" + std::to_string(++nRun));
+    m_folder = tempfolder::OwnTempFolder("ztr-main-window") / ("run-" + std::to_string(++nRun));
     std::filesystem::create_directories(m_folder);
     std::filesystem::current_path(m_folder);
     CAppSettings::InitProfileKey();

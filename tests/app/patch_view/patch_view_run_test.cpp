@@ -1,10 +1,9 @@
 // A patch assembled in code, saved to a file, loaded, then run through its run-time patch.
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "patch_view_support.h"
 #include "sample_ids.h"
+#include "temp_folder.h"
 #include "zontara/app/editor/block_view.h"
 #include "zontara/app/editor/label_view.h"
 #include "zontara/app/editor/patch_file.h"
@@ -19,9 +18,8 @@ namespace {
 using PatchViewRunTest = PatchViewTest;
 
 TEST_F(PatchViewRunTest, ALoadedPatchLocksStartsStopsAndReleases) {
-    const std::string path = (std::filesystem::path(::testing::TempDir()) /
-                              ("run_" + std::to_string(::getpid()) + ".ztr"))
-                                 .string();
+    const std::string path =
+        (tempfolder::OwnTempFolder("ztr-patch-view-test") / "run.ztr").string();
     {
         CPatchView view;
         CBlockView* pFirst = Insert(view, CLSID_SampleCounter, POINT{100, 100});

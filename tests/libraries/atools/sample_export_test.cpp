@@ -15,6 +15,7 @@
 
 #include "atools_clsids.h"
 #include "generic_host.h"
+#include "temp_folder.h"
 #include "zontara/datatypes/math.h"
 #include "zontara/datatypes/sound.h"
 
@@ -26,13 +27,7 @@ const ::testing::Environment* const kEnvironment =
     ::testing::AddGlobalTestEnvironment(gentest::MakeEnvironment());
 
 std::string TempPath(const std::string& name) {
-    static const std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() /
-                    ("ztr-atools-test-" + std::to_string(getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return (folder / name).string();
+    return (tempfolder::OwnTempFolder("ztr-atools-test") / name).string();
 }
 
 std::vector<std::string> Lines(const std::string& path) {

@@ -12,6 +12,7 @@
 #include "sound_analysis_clsids.h"
 #include "sound_feed.h"
 #include "sound_test_support.h"
+#include "temp_folder.h"
 #include "zontara/datatypes/le_codec.h"
 
 namespace {
@@ -31,9 +32,7 @@ constexpr int kStretch = 3;    // MorvikPlayContr
 constexpr int kStart = 4;      // MorvikPlayContr
 
 std::string TempFile(const std::string& name) {
-    return (std::filesystem::temp_directory_path() /
-            (name + "_" + std::to_string(::getpid()) + ".mvk2"))
-        .string();
+    return (tempfolder::OwnTempFolder("ztr-harmonic-test") / (name + ".mvk2")).string();
 }
 
 std::vector<float> Sine(double frequency, int fs, int from, int n, double amplitude) {

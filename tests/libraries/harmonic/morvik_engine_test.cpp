@@ -16,6 +16,7 @@
 #include "morvik_engine.h"
 #include "oracle.h"
 #include "spl/statistics.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -27,9 +28,7 @@ constexpr int kFft = 2048;
 constexpr float kHopMs = static_cast<float>(kHop) / static_cast<float>(kRate) * 1000.0f;
 
 std::string TempFile(const std::string& name) {
-    return (std::filesystem::temp_directory_path() /
-            (name + "_" + std::to_string(::getpid()) + ".mvk2"))
-        .string();
+    return (tempfolder::OwnTempFolder("ztr-harmonic-test") / (name + ".mvk2")).string();
 }
 
 // f0 = 220.5 Hz is a lag of exactly 200 samples at 44100 Hz; ten partials falling as 1/j.

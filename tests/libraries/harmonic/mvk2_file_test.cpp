@@ -11,6 +11,7 @@
 
 #include "morvik_engine.h"
 #include "mvk2_file.h"
+#include "temp_folder.h"
 #include "zontara/datatypes/le_codec.h"
 
 namespace {
@@ -18,9 +19,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 std::string TempFile(const std::string& name) {
-    return (std::filesystem::temp_directory_path() /
-            (name + "_" + std::to_string(::getpid()) + ".mvk2"))
-        .string();
+    return (tempfolder::OwnTempFolder("ztr-harmonic-test") / (name + ".mvk2")).string();
 }
 
 Bytes ReadBytes(const std::string& path) {

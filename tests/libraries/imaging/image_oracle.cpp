@@ -10,12 +10,12 @@
 #include <fstream>
 
 #include "image_fixture.h"
+#include "temp_folder.h"
 
 namespace imagingtest {
 
 OracleCase::OracleCase(const std::string& name) {
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("ztr-imaging-oracle-" + std::to_string(::getpid())) / name;
+    const auto folder = tempfolder::OwnTempFolder("ztr-imaging-oracle") / name;
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     m_folder = folder.string();

@@ -12,6 +12,7 @@
 
 #include "analysis_host.h"
 #include "shape_measures.h"
+#include "temp_folder.h"
 
 namespace analysistest {
 namespace {
@@ -170,7 +171,8 @@ std::vector<double> OracleMoments(int w, int h, int x0, int y0, int rw, int rh) 
               " (m['m00'] if (p,q)==(0,0) else 0.0)\n"
            << "for p,q in [(0,0),(0,1),(0,2),(0,3),(1,0),(1,1),(1,2),(2,0),(2,1),(3,0)]:\n"
            << "  print(repr(sp(p,q)), repr(mu(p,q)))\n";
-    const std::string path = ::testing::TempDir() + "moments_oracle.py";
+    const std::string path =
+        (tempfolder::OwnTempFolder("ztr-analysis-test") / "moments_oracle.py").string();
     FILE* file = std::fopen(path.c_str(), "w");
     EXPECT_NE(file, nullptr);
     if (file == nullptr)

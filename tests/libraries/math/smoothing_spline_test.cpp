@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gcv_spline.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -66,7 +67,8 @@ std::vector<double> Fitted(const Curve& curve, double p, const std::vector<doubl
 
 // One line per case for the oracle; its answer, one line of values per case.
 std::vector<std::vector<double>> Oracle(const std::string& cases, bool& available) {
-    const std::string input = ::testing::TempDir() + "/spline_cases.txt";
+    const std::string input =
+        (tempfolder::OwnTempFolder("ztr-spline-test") / "spline_cases.txt").string();
     if (FILE* file = std::fopen(input.c_str(), "w")) {
         std::fputs(cases.c_str(), file);
         std::fclose(file);

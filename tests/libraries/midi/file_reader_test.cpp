@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "midi_test_host.h"
+#include "temp_folder.h"
 #include "zontara/datatypes/clock.h"
 
 namespace miditest {
@@ -26,7 +27,8 @@ std::string WriteFile(const std::string& name, const Bytes& events) {
     file.push_back(static_cast<BYTE>(events.size() >> 8));
     file.push_back(static_cast<BYTE>(events.size()));
     file.insert(file.end(), events.begin(), events.end());
-    const std::string path = ::testing::TempDir() + "file_reader_test_" + name + ".mid";
+    const std::string path =
+        (tempfolder::OwnTempFolder("ztr-midi-reader-test") / (name + ".mid")).string();
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(file.data()),
                static_cast<std::streamsize>(file.size()));

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "temp_folder.h"
+
 namespace ztr::midi {
 namespace {
 
@@ -212,7 +214,7 @@ std::vector<OracleEvent> MidoRead(const std::string& path) {
 }
 
 std::string TempFile(const std::string& name) {
-    return ::testing::TempDir() + "midi_file_test_" + name + ".mid";
+    return (tempfolder::OwnTempFolder("ztr-midi-file-test") / (name + ".mid")).string();
 }
 
 void ExpectSameAsMido(const std::string& path) {

@@ -1,13 +1,13 @@
 #include "movie_clips.h"
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include "temp_folder.h"
 
 namespace movietest {
 
@@ -37,16 +37,8 @@ std::string Run(const std::string& command, bool* ok = nullptr) {
 }  // namespace
 
 const std::string& ClipFolder() {
-    // Never destroyed: the exit handler that removes the folder runs after the statics are gone.
-    static const std::string* folder = [] {
-        auto* path = new std::string(
-            (std::filesystem::temp_directory_path() / ("ztr-movies-" + std::to_string(getpid())))
-                .string());
-        std::filesystem::create_directories(*path);
-        std::atexit([] { std::filesystem::remove_all(ClipFolder()); });
-        return path;
-    }();
-    return *folder;
+    static const std::string folder = tempfolder::OwnTempFolder("ztr-movies").string();
+    return folder;
 }
 
 std::string MakeClip(const std::string& name, const std::string& arguments) {

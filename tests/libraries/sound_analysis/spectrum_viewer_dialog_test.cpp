@@ -24,6 +24,7 @@
 #include "app_test_environment.h"
 #include "main_window_support.h"
 #include "sound_analysis_clsids.h"
+#include "temp_folder.h"
 #include "zontara/app/dialogs/block_dialog.h"
 #include "zontara/app/editor/block_view.h"
 #include "zontara/app/editor/patch_view.h"
@@ -125,9 +126,7 @@ TEST(SpectrumViewerDialog, ItsCustomPageShowsTheExamplesSweepWhileThePatchRuns) 
     if (std::system("command -v sox > /dev/null") != 0) {
         GTEST_FAIL() << "sox is missing (the test command installs it)";
     }
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
-                                         ("ztr-spectrum-viewer-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = tempfolder::OwnTempFolder("ztr-spectrum-viewer");
     const std::filesystem::path patch = folder / "spectrum.ztr";
     std::filesystem::copy_file(mwtest::Example("spectrum.ztr"), patch,
                                std::filesystem::copy_options::overwrite_existing);

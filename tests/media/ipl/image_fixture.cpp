@@ -1,5 +1,7 @@
 #include "image_fixture.h"
 
+#include "temp_folder.h"
+
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -214,8 +216,7 @@ void AddLayout(Facts& facts, const std::string& side, const IplImage& image) {
 }
 
 std::string CaseFolder(const std::string& name) {
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("ztr-ipl-oracle-" + std::to_string(::getpid())) / name;
+    const auto folder = tempfolder::OwnTempFolder("ztr-ipl-oracle") / name;
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder.string();

@@ -1,12 +1,11 @@
 #include "sound_test_support.h"
 
-#include <unistd.h>
-
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "temp_folder.h"
 #include "zontara/datatypes/le_codec.h"
 
 namespace soundtest {
@@ -38,13 +37,7 @@ std::vector<float> ChannelOf(const Bytes& serialized, DWORD samples, DWORD chann
 }
 
 std::string TempPath(const std::string& name) {
-    static const std::filesystem::path folder = [] {
-        auto path =
-            std::filesystem::temp_directory_path() / ("ztr-sound-test-" + std::to_string(getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return (folder / name).string();
+    return (tempfolder::OwnTempFolder("ztr-sound-test") / name).string();
 }
 
 void WriteBytes(const std::string& path, const Bytes& bytes) {
