@@ -312,13 +312,16 @@ BENCHMARK(BM_LockedPatchIdle)
     ->UseRealTime();
 
 // Locking a patch of range(0) active blocks (each with its scheduler thread): Initialize, which
-// makes the threads and runs every block's Init and Check on its own, then Release.
+// makes the threads and runs every block's Init and Check on its own, then Release. The lock's
+// mean and best over the iterations, the first lock of the process among them.
 void BM_LockAndReleaseActiveBlocks(benchmark::State& state) {
     WarningCounter warnings;
     CManager manager;
     manager.Initialize(&warnings);
     CBlockType type(CLSID_WaitingBlock, "Waiting", manager.GetLibraryTree());
-    double dLockMs = 0.0;
+    double dTotalLockMs = 0.0;
+    double dBestLockMs = 0.0;
+    int nLocks = 0;
     for (auto _ : state) {
         CPatchData patch(&manager);
         for (int i = 0; i < state.range(0); ++i)
@@ -328,16 +331,22 @@ void BM_LockAndReleaseActiveBlocks(benchmark::State& state) {
             state.SkipWithError("the patch did not lock");
             break;
         }
-        dLockMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        const double dLockMs =
+            std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        dTotalLockMs += dLockMs;
+        dBestLockMs = nLocks == 0 ? dLockMs : std::min(dBestLockMs, dLockMs);
+        ++nLocks;
         patch.Release();
     }
-    state.counters["lock_ms"] = dLockMs;
+    state.counters["lock_ms"] = nLocks > 0 ? dTotalLockMs / nLocks : 0.0;
+    state.counters["best_lock_ms"] = dBestLockMs;
     manager.Uninitialize();
 }
 BENCHMARK(BM_LockAndReleaseActiveBlocks)
     ->ArgNames({"blocks"})
+    ->Arg(10)
     ->Arg(300)
-    ->Iterations(3)
+    ->Iterations(10)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

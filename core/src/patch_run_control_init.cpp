@@ -2,10 +2,8 @@
 // scheduler thread. Whatever fails is reported and everything made so far is released again, so a
 // failed lock leaves the patch unlocked.
 #include <algorithm>
-#include <atomic>
 #include <map>
 #include <set>
-#include <thread>
 #include <vector>
 
 #include "zontara/block_info.h"
@@ -47,30 +45,6 @@ bool NeedsForInitialization(const CChannelConsumer& link, const CBlockInstance& 
     const ZTR_INPUT_INFO* pInput = consumer.GetInputInfo(link.GetIndex());
     return link.GetIndex() < 0 ||
            (pInput != nullptr && (pInput->dwFlags & ZTRIF_REQUIRED_INITIALIZATION) != 0);
-}
-
-// Runs work(0) .. work(nCount - 1) on a few helper threads at once and returns when all are done.
-// Each index is taken by exactly one helper.
-template <class Work>
-void RunSideBySide(size_t nCount, Work work) {
-    size_t nHelpers = std::min<size_t>(nCount, std::max(2U, std::thread::hardware_concurrency()));
-    if (nHelpers <= 1) {
-        for (size_t i = 0; i < nCount; ++i)
-            work(i);
-        return;
-    }
-    std::atomic<size_t> next{0};
-    auto take = [&] {
-        for (size_t i = next.fetch_add(1); i < nCount; i = next.fetch_add(1))
-            work(i);
-    };
-    std::vector<std::thread> helpers;
-    helpers.reserve(nHelpers - 1);
-    for (size_t i = 1; i < nHelpers; ++i)
-        helpers.emplace_back(take);
-    take();
-    for (std::thread& helper : helpers)
-        helper.join();
 }
 
 }  // namespace
@@ -153,14 +127,18 @@ BOOL CPatchData::InitializeOnSchedulers() {
         if (pActive->GetScheduler()->GetPhase() != SCHEDULER_PHASE_MADE)
             created.push_back(pActive->GetScheduler());
     }
-    SendToEveryScheduler(created, SCHEDULER_ACTION_INIT);
     if (!bCreated) {
+        SendToEveryScheduler(created, SCHEDULER_ACTION_INIT);
         AbortInitialization();
         return FALSE;
     }
+    // Each thread takes "INIT" with its first batch of Inits, "CHECK" with its batch of Checks.
+    for (CScheduler* pScheduler : created)
+        pScheduler->DeferAction(SCHEDULER_ACTION_INIT);
     if (!RunInWaves(SCHEDULER_ACTION_INIT_BLOCKS, InitializationWaves(), "Block->Init() FAILED!\n"))
         return FALSE;
-    SendToEveryScheduler(GetSchedulers(), SCHEDULER_ACTION_CHECK);
+    for (CScheduler* pScheduler : GetSchedulers())
+        pScheduler->DeferAction(SCHEDULER_ACTION_CHECK);
     // Every block is initialised: the checks need no order between schedulers.
     if (!RunInWaves(SCHEDULER_ACTION_CHECK_BLOCKS, {m_initOrder}, "Block->Check() FAILED!\n"))
         return FALSE;
@@ -318,15 +296,14 @@ BOOL CPatchData::ComputeExecutionOrder(CBlockInstance* pActive) {
 
 BOOL CPatchData::CreateSchedulers() {
     // Every thread is started and asked to connect its blocks before any is waited for. Starting
-    // a thread waits until it runs, which on a busy machine means waiting for a processor: the
-    // threads are started from several helpers at once rather than one after the other.
+    // a thread does not wait for it to run, so one caller starts them all: starting threads from
+    // several at once only makes them contend in the kernel.
     std::vector<BOOL> begun(m_activeBlocks.size(), FALSE);
     {
         // Beginning renews the blocks' profiling records, which the command states read.
         std::lock_guard lock(m_runStateLock);
-        RunSideBySide(m_activeBlocks.size(), [&](size_t i) {
+        for (size_t i = 0; i < m_activeBlocks.size(); ++i)
             begun[i] = m_activeBlocks[i]->GetScheduler()->BeginCreate(m_bProfiling);
-        });
     }
     BOOL bResult = TRUE;
     for (size_t i = 0; i < m_activeBlocks.size(); ++i) {
@@ -393,8 +370,13 @@ BOOL CPatchData::RunInWaves(DWORD dwAction, const std::vector<std::vector<CBlock
             batch.push_back(pBlock);
         }
         std::vector<BOOL> begun;
-        for (CScheduler* pScheduler : schedulers)
-            begun.push_back(pScheduler->BeginBatch(dwAction, batches[pScheduler]));
+        std::vector<CScheduler*> staged;
+        for (CScheduler* pScheduler : schedulers) {
+            begun.push_back(pScheduler->StageBatch(dwAction, batches[pScheduler]));
+            if (begun.back())
+                staged.push_back(pScheduler);
+        }
+        SignalStagedActions(staged);
         CBlockInstance* pFirstFailed = nullptr;
         for (size_t i = 0; i < schedulers.size(); ++i) {
             if (begun[i] && schedulers[i]->EndAction())

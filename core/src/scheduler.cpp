@@ -1,5 +1,6 @@
 #include "zontara/core/scheduler.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -165,6 +166,7 @@ BOOL CScheduler::Finish() {
 
 BOOL CScheduler::Destroy() {
     m_nPhase = SCHEDULER_PHASE_MADE;
+    m_dwDeferredAction = kNoDeferredAction;
     BOOL bResult = SendAction(SCHEDULER_ACTION_DESTROY, nullptr);
     if (m_pThread != nullptr) {
         m_pThread->WaitForEnd();
@@ -184,10 +186,23 @@ BOOL CScheduler::SendAction(DWORD dwAction, ISchedulerBlock* pInstance) {
     if (m_pThread == nullptr) {
         return FALSE;
     }
+    SendDeferredAction();
     return m_pThread->WaitAction(dwAction, pInstance);
 }
 
-BOOL CScheduler::BeginAction(DWORD dwAction) {
+void CScheduler::DeferAction(DWORD dwAction) {
+    SetPhaseOf(dwAction);
+    m_dwDeferredAction = dwAction;
+}
+
+void CScheduler::SendDeferredAction() {
+    const DWORD dwDeferred = std::exchange(m_dwDeferredAction, kNoDeferredAction);
+    if (dwDeferred != kNoDeferredAction && m_pThread != nullptr) {
+        m_pThread->WaitAction(dwDeferred, nullptr);
+    }
+}
+
+void CScheduler::SetPhaseOf(DWORD dwAction) {
     switch (dwAction) {
         case SCHEDULER_ACTION_INIT:
             m_nPhase = SCHEDULER_PHASE_INITIALISING;
@@ -201,20 +216,69 @@ BOOL CScheduler::BeginAction(DWORD dwAction) {
         default:
             break;
     }
-    if (m_pThread == nullptr) {
+}
+
+BOOL CScheduler::BeginAction(DWORD dwAction) {
+    if (!StageAction(dwAction)) {
         return FALSE;
     }
-    m_pThread->PostAction(dwAction, nullptr);
+    SignalStagedAction();
     return TRUE;
 }
 
 BOOL CScheduler::BeginBatch(DWORD dwAction, std::vector<ISchedulerBlock*> blocks) {
+    if (!StageBatch(dwAction, std::move(blocks))) {
+        return FALSE;
+    }
+    SignalStagedAction();
+    return TRUE;
+}
+
+void CScheduler::SignalStagedAction() {
+    m_pThread->SignalAction();
+}
+
+BOOL CScheduler::StageAction(DWORD dwAction) {
+    SetPhaseOf(dwAction);
     if (m_pThread == nullptr) {
         return FALSE;
     }
-    m_pThread->SetBatch(std::move(blocks));
-    m_pThread->PostAction(dwAction, nullptr);
+    SendDeferredAction();
+    m_pThread->StageAction(dwAction, nullptr);
     return TRUE;
+}
+
+BOOL CScheduler::StageBatch(DWORD dwAction, std::vector<ISchedulerBlock*> blocks) {
+    if (m_pThread == nullptr) {
+        return FALSE;
+    }
+    // The batch carries the state change it belongs to; any other goes first by itself.
+    const DWORD dwCarried =
+        dwAction == SCHEDULER_ACTION_INIT_BLOCKS ? SCHEDULER_ACTION_INIT : SCHEDULER_ACTION_CHECK;
+    if (m_dwDeferredAction == dwCarried) {
+        m_dwDeferredAction = kNoDeferredAction;
+    }
+    SendDeferredAction();
+    m_pThread->SetBatch(std::move(blocks));
+    m_pThread->StageAction(dwAction, nullptr);
+    return TRUE;
+}
+
+void SignalStagedActions(const std::vector<CScheduler*>& schedulers) {
+    // A tree of kFanOut roots, each thread relaying to kFanOut more.
+    constexpr size_t kFanOut = 4;
+    const size_t nCount = schedulers.size();
+    for (size_t i = 0; i < nCount; ++i) {
+        std::vector<CSchedulerThread*> relay;
+        for (size_t nChild = (i + 1) * kFanOut; nChild < std::min(nCount, (i + 2) * kFanOut);
+             ++nChild) {
+            relay.push_back(schedulers[nChild]->m_pThread);
+        }
+        schedulers[i]->m_pThread->SetRelay(std::move(relay));
+    }
+    for (size_t i = 0; i < std::min(nCount, kFanOut); ++i) {
+        schedulers[i]->SignalStagedAction();
+    }
 }
 
 size_t CScheduler::GetBatchDone() const {
@@ -228,8 +292,21 @@ BOOL CScheduler::EndAction() {
 std::vector<BOOL> SendToEveryScheduler(const std::vector<CScheduler*>& schedulers, DWORD dwAction) {
     std::vector<BOOL> begun;
     begun.reserve(schedulers.size());
+    std::vector<CScheduler*> staged;
     for (CScheduler* pScheduler : schedulers) {
-        begun.push_back(pScheduler->BeginAction(dwAction));
+        begun.push_back(pScheduler->StageAction(dwAction));
+        if (begun.back()) {
+            staged.push_back(pScheduler);
+        }
+    }
+    if (dwAction == SCHEDULER_ACTION_START || dwAction == SCHEDULER_ACTION_STOP) {
+        // These may find threads running, which take an action only between their passes: each
+        // is signalled from here, so that none waits for another's pass.
+        for (CScheduler* pScheduler : staged) {
+            pScheduler->SignalStagedAction();
+        }
+    } else {
+        SignalStagedActions(staged);
     }
     std::vector<BOOL> results(schedulers.size(), FALSE);
     for (size_t i = 0; i < schedulers.size(); ++i) {

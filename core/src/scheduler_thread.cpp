@@ -2,7 +2,7 @@
 
 #include <chrono>
 #include <optional>
-#include <thread>
+#include <utility>
 
 #include "platform/com.h"
 #include "platform/sync.h"
@@ -21,13 +21,10 @@ CSchedulerThread::~CSchedulerThread() {
 }
 
 BOOL CSchedulerThread::CreateThread() {
-    m_hThread = ::CreateThread(nullptr, 0, ThreadProc, this, CREATE_SUSPENDED, &m_dwThreadId);
-    if (m_hThread == nullptr) {
-        return FALSE;
-    }
-    SetThreadPriority(m_hThread, THREAD_PRIORITY_NORMAL);
-    ResumeThread(m_hThread);
-    return TRUE;
+    // A new thread starts at normal priority and touches nothing of this object before the first
+    // action reaches it, so it needs no suspended start: the creator does not wait for it to run.
+    m_hThread = ::CreateThread(nullptr, 0, ThreadProc, this, 0, &m_dwThreadId);
+    return m_hThread != nullptr;
 }
 
 void CSchedulerThread::WaitForEnd() {
@@ -54,19 +51,34 @@ BOOL CSchedulerThread::WaitAction(DWORD dwAction, ISchedulerBlock* pArgument) {
 }
 
 void CSchedulerThread::PostAction(DWORD dwAction, ISchedulerBlock* pArgument) {
+    StageAction(dwAction, pArgument);
+    SignalAction();
+}
+
+void CSchedulerThread::StageAction(DWORD dwAction, ISchedulerBlock* pArgument) {
     m_dwAction.store(dwAction);
     m_pArgument.store(pArgument);
+}
+
+void CSchedulerThread::SignalAction() {
     SetEvent(m_pScheduler->m_hActionEvent);
+}
+
+void CSchedulerThread::RelayAction() {
+    for (CSchedulerThread* pThread : std::exchange(m_relay, {})) {
+        pThread->SignalAction();
+    }
 }
 
 BOOL CSchedulerThread::AwaitAction() {
     // Most actions take the thread a few microseconds: watching for the acknowledgement a little
-    // while spares the sender a sleep and a wake-up per action. The done event is still taken, so
-    // that it never stays signalled for the next action.
+    // while spares the sender a sleep and a wake-up per action. It watches without yielding: on a
+    // busy machine a yield hands the processor to a busy thread for the rest of its time slice.
+    // The done event is still taken, so that it never stays signalled for the next action.
     const auto spinUntil = std::chrono::steady_clock::now() + kAcknowledgementSpin;
     while (m_nAcknowledged.load(std::memory_order_acquire) == m_nPosted &&
            std::chrono::steady_clock::now() < spinUntil) {
-        std::this_thread::yield();
+        __builtin_ia32_pause();
     }
     WaitForSingleObject(m_pScheduler->m_hDoneEvent, INFINITE);
     m_nPosted = m_nAcknowledged.load(std::memory_order_acquire);
@@ -75,6 +87,7 @@ BOOL CSchedulerThread::AwaitAction() {
 
 DWORD CSchedulerThread::WaitForAction() {
     WaitForEvents(1);
+    RelayAction();
     return m_dwAction.load();
 }
 
@@ -159,10 +172,14 @@ void CSchedulerThread::Run() {
         End();
         return;
     }
-    Acknowledge(m_hrResult.load());  // normally "INIT"
+    // The first batch of Inits may bring "INIT" with it; it is then acknowledged as the batch.
+    const bool bBatchFirst = dwAction == SCHEDULER_ACTION_INIT_BLOCKS;
+    if (!bBatchFirst) {
+        Acknowledge(m_hrResult.load());  // normally "INIT"
+    }
 
-    dwAction = InitLoop();
-    if (dwAction == SCHEDULER_ACTION_CHECK) {
+    dwAction = InitLoop(bBatchFirst);
+    if (dwAction == SCHEDULER_ACTION_CHECK || dwAction == SCHEDULER_ACTION_CHECK_BLOCKS) {
         dwAction = CheckLoop();
     }
     if (dwAction == SCHEDULER_ACTION_PREPARE) {
@@ -197,9 +214,10 @@ void CSchedulerThread::Connect() {
 // Every action is acknowledged exactly once: one that a state does not expect gets E_UNEXPECTED and
 // leaves the state as it was, so that the sender never waits for ever. "DESTROY" ends the thread
 // from any state (acknowledged at the end).
-DWORD CSchedulerThread::InitLoop() {
+DWORD CSchedulerThread::InitLoop(bool bActionTaken) {
     for (;;) {
-        DWORD dwAction = WaitForAction();
+        const DWORD dwAction = bActionTaken ? m_dwAction.load() : WaitForAction();
+        bActionTaken = false;
         switch (dwAction) {
             case SCHEDULER_ACTION_INIT_BLOCK:
                 Acknowledge(m_pArgument.load()->Init());
@@ -212,6 +230,10 @@ DWORD CSchedulerThread::InitLoop() {
                 return dwAction;
             case SCHEDULER_ACTION_CHECK:
                 Acknowledge(S_OK);
+                return dwAction;
+            case SCHEDULER_ACTION_CHECK_BLOCKS:
+                // "CHECK" and the first batch of Checks in one.
+                Acknowledge(RunBatch(&ISchedulerBlock::Check));
                 return dwAction;
             case SCHEDULER_ACTION_DESTROY:
                 return dwAction;
@@ -309,6 +331,7 @@ std::optional<DWORD> CSchedulerThread::AwaitEvent(RunState& state) {
 }
 
 std::optional<DWORD> CSchedulerThread::OnAction(RunState& state) {
+    RelayAction();
     CScheduler& scheduler = *m_pScheduler;
     const bool bRunning = state == RunState::Running;
     const DWORD dwAction = m_dwAction.load();

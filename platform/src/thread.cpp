@@ -135,13 +135,20 @@ ThreadObject* ReferenceThread(HANDLE handle) {
         AddRef(&self);
         return &self;
     }
-    DispatcherLock lock(DispatcherMutex());
-    KernelObject* object = LookUp(handle);
-    if (object == nullptr || object->Kind() != ObjectKind::Thread) {
-        return nullptr;
+    ThreadObject* thread = nullptr;
+    {
+        DispatcherLock lock(DispatcherMutex());
+        KernelObject* object = LookUp(handle);
+        if (object == nullptr || object->Kind() != ObjectKind::Thread) {
+            return nullptr;
+        }
+        AddRef(object);
+        thread = static_cast<ThreadObject*>(object);
     }
-    AddRef(object);
-    return static_cast<ThreadObject*>(object);
+    // CreateThread returns before the new thread has run. Whoever then addresses it through its
+    // handle waits for that start, which has set its system id and priority.
+    thread->started.wait(false, std::memory_order_acquire);
+    return thread;
 }
 
 ThreadObject* FindRunningThread(DWORD id) {
@@ -207,8 +214,8 @@ HANDLE CreateThread(void* securityAttributes, SIZE_T stackSize, LPTHREAD_START_R
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
-    // The new thread has set its system id and priority before anyone can address it.
-    thread->started.wait(false, std::memory_order_acquire);
+    // Not waiting for the thread to run lets its creator go on with the next (on a busy machine
+    // the start waits for a processor); ReferenceThread waits for it where its system id counts.
     if (threadId != nullptr) {
         *threadId = thread->Id();
     }

@@ -65,7 +65,8 @@ private:
 ThreadObject& CurrentThread();
 
 // The thread a handle stands for (GetCurrentThread() included), with a reference the caller gives
-// back with ReleaseObject; nullptr when the handle is not a thread.
+// back with ReleaseObject; nullptr when the handle is not a thread. Waits until the thread has
+// started (its tid and its start priority are set).
 ThreadObject* ReferenceThread(HANDLE handle);
 
 // ---- Under the dispatcher lock ----

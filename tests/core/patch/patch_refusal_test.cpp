@@ -177,6 +177,30 @@ TEST_F(PatchFailureTest, InitFailingInTheThirdBlockReleasesWhatWasBuilt) {
     patch->Release();
 }
 
+// The second scheduler has nothing to initialise before the first one's block: it is still
+// waiting to enter its initialisation when that fails, and is released as cleanly as the first.
+TEST_F(PatchFailureTest, InitFailingBeforeAnotherSchedulersTurnReleasesBoth) {
+    CBlockInstance* pSource = Add({"source", true, {}});
+    CBlockInstance* pLate = Add({"late", true, {ZTRIF_REQUIRED_INITIALIZATION}});
+    Link(pSource, pLate, 0);
+    Block(pSource).initResult = E_FAIL;
+
+    EXPECT_FALSE(patch->Initialize(FALSE));
+    EXPECT_THAT(TakeJournal(), ElementsAre("source:Init", "source:Done"));
+    EXPECT_TRUE(InOrder(sink.Text(), {"(Error)   Block->Init() FAILED!", "Releasing patch...",
+                                      "Patch released.", "Patch initialization FAILED!"}));
+    EXPECT_EQ(sink.Text().find("Done() FAILED"), std::string::npos) << sink.Text();
+    EXPECT_EQ(pLate->GetScheduler(), nullptr);
+
+    Block(pSource).initResult = S_OK;
+    ASSERT_TRUE(patch->Initialize(FALSE));
+    const std::vector<std::string> journal = TakeJournal();
+    ASSERT_GE(journal.size(), 2U);
+    EXPECT_THAT(std::vector<std::string>(journal.begin(), journal.begin() + 2),
+                ElementsAre("source:Init", "late:Init"));
+    patch->Release();
+}
+
 TEST_F(PatchFailureTest, CheckFailureAlsoReleasesEveryBlock) {
     CBlockInstance* pSource = Add({"source", true, {}});
     CBlockInstance* pSink = Add({"sink", false, {kRequired}, false});

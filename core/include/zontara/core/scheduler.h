@@ -98,6 +98,15 @@ public:
     BOOL BeginBatch(DWORD dwAction, std::vector<ISchedulerBlock*> blocks);
     size_t GetBatchDone() const;
     BOOL EndAction();
+    // Begin* without waking the thread: the action waits for SignalStagedAction (this thread) or
+    // SignalStagedActions (many).
+    BOOL StageAction(DWORD dwAction);
+    BOOL StageBatch(DWORD dwAction, std::vector<ISchedulerBlock*> blocks);
+    void SignalStagedAction();
+    // INIT or CHECK: sets the phase now and hands the action to the thread with the next batch
+    // of Inits (Checks), which the thread then takes as both in one acknowledgement; any other
+    // action sent first sends it by itself beforehand. Spares the threads a wake-up each.
+    void DeferAction(DWORD dwAction);
 
     // ---- Queues. Any thread. A newer value for a parameter replaces one still queued for it;
     // commands are all kept.
@@ -164,6 +173,8 @@ private:
 
     BOOL SendAction(int nPhase, DWORD dwAction, ISchedulerBlock* pInstance);
     BOOL SendAction(DWORD dwAction, ISchedulerBlock* pInstance);
+    void SendDeferredAction();
+    void SetPhaseOf(DWORD dwAction);
     void CloseEvents();
     void CloseOwnWakeEvent();
     void PostToView(UINT uMsg, WPARAM wParam, LPARAM lParam) const;
@@ -199,6 +210,8 @@ private:
 
     std::atomic<int> m_nWakeMode{SCHEDULER_WAKE_NOT_CHOSEN};
     int m_nPhase = SCHEDULER_PHASE_MADE;
+    static constexpr DWORD kNoDeferredAction = ~DWORD{0};
+    DWORD m_dwDeferredAction = kNoDeferredAction;  // run-control thread only
     std::atomic<DWORD> m_dwPollingPeriod{0};
     std::atomic<UINT> m_uWakeTimer{0};
     std::atomic<LONG> m_lDuePeriods{0};
@@ -222,7 +235,12 @@ private:
     CThreadProfileStats* m_pThreadStats = nullptr;  // the active block's, while profiling
 
     friend class CSchedulerThread;
+    friend void SignalStagedActions(const std::vector<CScheduler*>& schedulers);
 };
+
+// Wakes the threads of schedulers whose actions are staged (each exactly once): a few from here,
+// the rest from the threads woken first (CSchedulerThread::SetRelay).
+void SignalStagedActions(const std::vector<CScheduler*>& schedulers);
 
 // Hands one action without a block to each scheduler before waiting for any, so that their threads
 // carry it out side by side; the results, in the list's order.

@@ -30,7 +30,8 @@ inline constexpr DWORD SCHEDULER_ACTION_DONE = 11;
 inline constexpr DWORD SCHEDULER_ACTION_DONE_BLOCK = 12;
 inline constexpr DWORD SCHEDULER_ACTION_FINISH = 13;
 inline constexpr DWORD SCHEDULER_ACTION_DESTROY = 14;
-// Init (Check) of the blocks of a batch in their order, up to the first that fails.
+// Init (Check) of the blocks of a batch in their order, up to the first that fails. The first
+// batch may come in place of INIT (CHECK): the thread then takes both, acknowledged once.
 inline constexpr DWORD SCHEDULER_ACTION_INIT_BLOCKS = 15;
 inline constexpr DWORD SCHEDULER_ACTION_CHECK_BLOCKS = 16;
 
@@ -53,7 +54,7 @@ public:
     CSchedulerThread(const CSchedulerThread&) = delete;
     CSchedulerThread& operator=(const CSchedulerThread&) = delete;
 
-    // Starts the thread (made suspended, then resumed) at normal priority.
+    // Starts the thread at normal priority; it may not run yet when this returns.
     BOOL CreateThread();
     void WaitForEnd();
     DWORD GetThreadId() const { return m_dwThreadId; }
@@ -64,6 +65,13 @@ public:
     // Its two halves: every PostAction is followed by one AwaitAction before the next.
     void PostAction(DWORD dwAction, ISchedulerBlock* pArgument);
     BOOL AwaitAction();
+    // PostAction in two steps, so that many threads' actions are stored before any is signalled.
+    void StageAction(DWORD dwAction, ISchedulerBlock* pArgument);
+    void SignalAction();
+    // Threads whose staged actions this one signals when it wakes for its own next action, before
+    // it carries that out: a sender waking many threads wakes a few and they wake the rest, so
+    // that no single thread pays every wake-up (each can cost it its processor for a while).
+    void SetRelay(std::vector<CSchedulerThread*> relay) { m_relay = std::move(relay); }
     // The blocks of the next INIT_BLOCKS or CHECK_BLOCKS action, set before it is posted; after
     // it, how many of them succeeded (all, or up to the one that failed).
     void SetBatch(std::vector<ISchedulerBlock*> blocks) { m_batch = std::move(blocks); }
@@ -88,6 +96,7 @@ private:
     static DWORD ThreadProc(LPVOID pParameter);
 
     DWORD WaitForAction();
+    void RelayAction();
     // Stores the result and signals the sender: exactly once per action.
     void Acknowledge(HRESULT hr);
     HRESULT RunBatch(HRESULT (ISchedulerBlock::*pStep)());
@@ -96,7 +105,8 @@ private:
     // The states. Each returns the action that ends it: acknowledged already, except DESTROY
     // (acknowledged when the thread ends) and the release actions a stopped scheduler hands on
     // to Release.
-    DWORD InitLoop();
+    // bActionTaken: the action that ended the state before (a first batch) is its first.
+    DWORD InitLoop(bool bActionTaken);
     DWORD CheckLoop();
     // Idle, running and stopped.
     DWORD RunLoop();
@@ -130,6 +140,7 @@ private:
     std::atomic<HRESULT> m_hrResult{S_OK};
     // Handed over by the action event and its acknowledgement, which order the accesses.
     std::vector<ISchedulerBlock*> m_batch;
+    std::vector<CSchedulerThread*> m_relay;
     size_t m_nBatchDone = 0;
     // Acknowledgements so far (the thread's), and as many as the sender has taken (the sender's).
     std::atomic<unsigned> m_nAcknowledged{0};
