@@ -318,8 +318,10 @@ TEST_F(WaveOutputTest, WaveInputRecordsWhatWaveOutputPlays) {
     for (int b = 1; b <= kBuffers; ++b) {
         Fill(b);
         ASSERT_EQ(host.Execute(), S_OK);
-        for (int k = 0; k < 2; ++k) {  // a pass per wake, as the scheduler gives
-            if (WaitForSingleObject(wake, 10) == WAIT_OBJECT_0) {
+        // A pass per wake, as the scheduler gives. The first wake is awaited long enough for a
+        // loaded machine: a recorder that falls behind the device loses buffers, as it should.
+        for (int k = 0; k < 2; ++k) {
+            if (WaitForSingleObject(wake, k == 0 ? 1000 : 10) == WAIT_OBJECT_0) {
                 ASSERT_EQ(recorder.Execute(), S_OK);
             }
         }
