@@ -147,7 +147,11 @@ CImageRunningAvg::CImageRunningAvg(int width, int height, int channels, int orig
     : pAcc(CreateIplImage(width, height, IPL_DEPTH_32F, channels, origin)),
       pTmp(CreateIplImage(width, height, IPL_DEPTH_32F, channels, origin)),
       fMin(minValue),
-      fMax(maxValue) {}
+      fMax(maxValue) {
+    // The first frame's weight is 1, yet the blend still multiplies the accumulator by 0: a NaN
+    // left in fresh memory would survive it and show as a black pixel.
+    Reset();
+}
 
 CImageRunningAvg::~CImageRunningAvg() {
     Free(pAcc);
