@@ -12,11 +12,11 @@
 
 namespace ztr::serial {
 
-std::uint64_t NowMs() {
+std::uint64_t NowUs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::uint64_t>(now.tv_sec) * 1000u +
-           static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
+    return static_cast<std::uint64_t>(now.tv_sec) * 1000000u +
+           static_cast<std::uint64_t>(now.tv_nsec) / 1000u;
 }
 
 PortServer::PortServer(int portNumber, HANDLE portHandle, int fd, std::string modeText,
@@ -134,10 +134,12 @@ int PortServer::TakeDue() {
         return -1;
     }
     const WriteRequest& first = m_queue.front();
-    const std::uint64_t now = NowMs();
+    // Kept in microseconds: whole milliseconds on both sides made a delay up to 1 ms short.
+    const std::uint64_t now = NowUs();
     const std::uint64_t since = m_wrote ? now - m_lastWrite : UINT64_MAX;
-    if (first.delay != 0 && since < first.delay) {
-        return static_cast<int>(first.delay - since);
+    const std::uint64_t delay = static_cast<std::uint64_t>(first.delay) * 1000u;
+    if (delay != 0 && since < delay) {
+        return static_cast<int>((delay - since + 999u) / 1000u);  // poll waits whole ms
     }
     // The bytes right behind it that need no delay leave with it, in one write.
     m_sending.push_back(first.value);
@@ -154,7 +156,7 @@ bool PortServer::Send(std::string& why) {
         const ssize_t n = write(m_fd, m_sending.data(), m_sending.size());
         if (n > 0) {
             m_sending.erase(m_sending.begin(), m_sending.begin() + n);
-            m_lastWrite = NowMs();
+            m_lastWrite = NowUs();
             m_wrote = true;
             continue;
         }

@@ -71,7 +71,7 @@ private:
     bool m_wrote = false;
 };
 
-// Milliseconds on the monotonic clock; 64 bits, so the delay arithmetic never meets a wrap.
-std::uint64_t NowMs();
+// Microseconds on the monotonic clock; 64 bits, so the delay arithmetic never meets a wrap.
+std::uint64_t NowUs();
 
 }  // namespace ztr::serial
