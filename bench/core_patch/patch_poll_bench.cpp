@@ -312,15 +312,17 @@ BENCHMARK(BM_LockedPatchIdle)
     ->UseRealTime();
 
 // Locking a patch of range(0) active blocks (each with its scheduler thread): Initialize, which
-// makes the threads and runs every block's Init and Check on its own, then Release. The lock's
-// mean and best over the iterations, the first lock of the process among them.
+// finds or makes the threads and runs every block's Init and Check on its own, then Release. The
+// first lock of the process starts every thread; later locks find the threads kept from the one
+// before. The first lock, the mean and best of the later ones, and the mean of all.
 void BM_LockAndReleaseActiveBlocks(benchmark::State& state) {
     WarningCounter warnings;
     CManager manager;
     manager.Initialize(&warnings);
     CBlockType type(CLSID_WaitingBlock, "Waiting", manager.GetLibraryTree());
     double dTotalLockMs = 0.0;
-    double dBestLockMs = 0.0;
+    double dFirstLockMs = 0.0;
+    double dBestRelockMs = 0.0;
     int nLocks = 0;
     for (auto _ : state) {
         CPatchData patch(&manager);
@@ -334,12 +336,16 @@ void BM_LockAndReleaseActiveBlocks(benchmark::State& state) {
         const double dLockMs =
             std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         dTotalLockMs += dLockMs;
-        dBestLockMs = nLocks == 0 ? dLockMs : std::min(dBestLockMs, dLockMs);
+        if (nLocks == 0)
+            dFirstLockMs = dLockMs;
+        dBestRelockMs = nLocks <= 1 ? dLockMs : std::min(dBestRelockMs, dLockMs);
         ++nLocks;
         patch.Release();
     }
     state.counters["lock_ms"] = nLocks > 0 ? dTotalLockMs / nLocks : 0.0;
-    state.counters["best_lock_ms"] = dBestLockMs;
+    state.counters["first_lock_ms"] = dFirstLockMs;
+    state.counters["relock_ms"] = nLocks > 1 ? (dTotalLockMs - dFirstLockMs) / (nLocks - 1) : 0.0;
+    state.counters["best_relock_ms"] = dBestRelockMs;
     manager.Uninitialize();
 }
 BENCHMARK(BM_LockAndReleaseActiveBlocks)

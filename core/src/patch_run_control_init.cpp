@@ -16,6 +16,7 @@
 #include "zontara/core/patch_data.h"
 #include "zontara/core/scheduler.h"
 #include "zontara/core/scheduler_thread.h"
+#include "zontara/core/scheduler_workers.h"
 
 namespace {
 
@@ -297,13 +298,15 @@ BOOL CPatchData::ComputeExecutionOrder(CBlockInstance* pActive) {
 BOOL CPatchData::CreateSchedulers() {
     // Every thread is started and asked to connect its blocks before any is waited for. Starting
     // a thread does not wait for it to run, so one caller starts them all: starting threads from
-    // several at once only makes them contend in the kernel.
+    // several at once only makes them contend in the kernel. Threads kept from an earlier lock
+    // are woken together once all are handed their schedulers.
     std::vector<BOOL> begun(m_activeBlocks.size(), FALSE);
     {
         // Beginning renews the blocks' profiling records, which the command states read.
         std::lock_guard lock(m_runStateLock);
+        CSchedulerWorkers::CStartBatch batch(CSchedulerWorkers::Process());
         for (size_t i = 0; i < m_activeBlocks.size(); ++i)
-            begun[i] = m_activeBlocks[i]->GetScheduler()->BeginCreate(m_bProfiling);
+            begun[i] = m_activeBlocks[i]->GetScheduler()->BeginCreate(m_bProfiling, &batch);
     }
     BOOL bResult = TRUE;
     for (size_t i = 0; i < m_activeBlocks.size(); ++i) {

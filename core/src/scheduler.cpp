@@ -100,7 +100,7 @@ BOOL CScheduler::Create(BOOL bProfiling) {
     return BeginCreate(bProfiling) && EndAction();
 }
 
-BOOL CScheduler::BeginCreate(BOOL bProfiling) {
+BOOL CScheduler::BeginCreate(BOOL bProfiling, CSchedulerWorkers::CStartBatch* pBatch) {
     CThreadProfileStats* pThreadStats = nullptr;
     for (size_t i = 0; i < m_blocks.size(); ++i) {
         CThreadProfileStats* pMade = m_blocks[i]->RenewProfileStats(bProfiling, pThreadStats);
@@ -120,7 +120,7 @@ BOOL CScheduler::BeginCreate(BOOL bProfiling) {
         return FALSE;
     }
     auto* pThread = new CSchedulerThread(this);
-    if (!pThread->CreateThread()) {
+    if (!pThread->CreateThread(pBatch)) {
         delete pThread;
         CloseEvents();
         return FALSE;

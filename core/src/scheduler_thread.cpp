@@ -14,22 +14,23 @@ IMPLEMENT_DYNAMIC(CSchedulerThread, CObject)
 
 CSchedulerThread::CSchedulerThread(CScheduler* pScheduler) : m_pScheduler(pScheduler) {}
 
-CSchedulerThread::~CSchedulerThread() {
-    if (m_hThread != nullptr) {
-        CloseHandle(m_hThread);
-    }
-}
+CSchedulerThread::~CSchedulerThread() = default;
 
-BOOL CSchedulerThread::CreateThread() {
-    // A new thread starts at normal priority and touches nothing of this object before the first
-    // action reaches it, so it needs no suspended start: the creator does not wait for it to run.
-    m_hThread = ::CreateThread(nullptr, 0, ThreadProc, this, 0, &m_dwThreadId);
-    return m_hThread != nullptr;
+BOOL CSchedulerThread::CreateThread(CSchedulerWorkers::CStartBatch* pBatch) {
+    // A thread starts at normal priority and touches nothing of this object before the first
+    // action reaches it, so the creator does not wait for it to run.
+    m_pRun = pBatch != nullptr ? pBatch->Start(ThreadProc, this)
+                               : CSchedulerWorkers::Process().Start(ThreadProc, this);
+    if (m_pRun == nullptr) {
+        return FALSE;
+    }
+    m_dwThreadId = m_pRun->GetThreadId();
+    return TRUE;
 }
 
 void CSchedulerThread::WaitForEnd() {
-    if (m_hThread != nullptr) {
-        WaitForSingleObject(m_hThread, INFINITE);
+    if (m_pRun != nullptr) {
+        m_pRun->WaitForEnd();
     }
 }
 

@@ -18,6 +18,7 @@
 #include "zontara/core/scheduler_block.h"
 #include "zontara/core/scheduler_hot_records.h"
 #include "zontara/core/scheduler_records.h"
+#include "zontara/core/scheduler_workers.h"
 #include "zontara/synchronizer.h"
 
 class CEngineBlockView;
@@ -91,7 +92,8 @@ public:
     // before it waits for any: Begin* sets the phase and starts the action on the thread (FALSE
     // when there is no thread to start it on), EndAction waits for its result. BeginAction takes
     // the actions without a block: INIT, CHECK, PREPARE, START, STOP.
-    BOOL BeginCreate(BOOL bProfiling);
+    // pBatch: the thread is started with that batch's others (see CSchedulerWorkers::CStartBatch).
+    BOOL BeginCreate(BOOL bProfiling, CSchedulerWorkers::CStartBatch* pBatch = nullptr);
     BOOL BeginAction(DWORD dwAction);
     // INIT_BLOCKS or CHECK_BLOCKS: the blocks' Init (Check) in their order, up to the first that
     // fails; after EndAction, GetBatchDone tells how many succeeded.

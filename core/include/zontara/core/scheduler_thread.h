@@ -4,12 +4,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "platform/object.h"
 #include "platform/thread.h"
 #include "platform/types.h"
+#include "zontara/core/scheduler_workers.h"
 
 class CScheduler;
 class ISchedulerBlock;
@@ -54,8 +56,10 @@ public:
     CSchedulerThread(const CSchedulerThread&) = delete;
     CSchedulerThread& operator=(const CSchedulerThread&) = delete;
 
-    // Starts the thread at normal priority; it may not run yet when this returns.
-    BOOL CreateThread();
+    // Starts the thread at normal priority, on a parked worker thread where there is one; it may
+    // not run yet when this returns.
+    BOOL CreateThread(CSchedulerWorkers::CStartBatch* pBatch = nullptr);
+    // Until the thread has ended; its worker may then serve another scheduler.
     void WaitForEnd();
     DWORD GetThreadId() const { return m_dwThreadId; }
 
@@ -129,7 +133,7 @@ private:
     void End();
 
     CScheduler* m_pScheduler;
-    HANDLE m_hThread = nullptr;
+    std::shared_ptr<CSchedulerWorkers::CRun> m_pRun;
     DWORD m_dwThreadId = 0;
     BOOL m_bComInitialized = FALSE;
     std::atomic<bool> m_bInRunLoop{false};
