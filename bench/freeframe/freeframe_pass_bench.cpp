@@ -5,22 +5,20 @@
 // named by the FreeFrame setting in a registry of the program's own.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "block_test_host.h"
+#include "alternating_timing.h"
 #include "dt_image.h"
+#include "fixed_pin_scheduler.h"
 #include "freeframe_abi.h"
 #include "freeframe_host_block.h"
 #include "freeframe_names.h"
 #include "platform/module.h"
 #include "platform/registry.h"
-#include "zontara/sdk/sdk_startup.h"
+#include "plugin_bench_run.h"
 
 const char* g_szLibName = "FreeFrameBench";
 
@@ -45,36 +43,24 @@ IDTImage* MakeFrame(int width, int height) {
     return image;
 }
 
-// The block's one image, input and in-place output, handed out without bookkeeping.
-class FrameScheduler : public blockhost::RecordingScheduler {
+// The block's one image, input and in-place output, with its init data.
+class Frame {
 public:
-    FrameScheduler(int width, int height) : frame(MakeFrame(width, height)) {
+    Frame(int width, int height) : image(MakeFrame(width, height)) {
         ZtrImageInitDataToBytes(FrameFormat(width, height), format);
     }
-    ~FrameScheduler() override { frame->Release(); }
-    STDMETHOD(GetInputInitData)(DWORD_PTR, int, void** pp) override {
-        *pp = format;
-        return S_OK;
-    }
-    STDMETHOD(SetOutputInitData)(DWORD_PTR, int, void*) override { return S_OK; }
-    STDMETHOD(LockInput)(DWORD_PTR, int, void** pp) override {
-        *pp = frame;
-        return S_OK;
-    }
-    STDMETHOD(UnlockInput)(DWORD_PTR, int) override { return S_OK; }
-    STDMETHOD(LockOutput)(DWORD_PTR, int, void** pp) override {
-        *pp = frame;
-        return S_OK;
-    }
-    STDMETHOD(UnlockOutput)(DWORD_PTR, int) override { return S_OK; }
+    ~Frame() { image->Release(); }
+    Frame(const Frame&) = delete;
+    Frame& operator=(const Frame&) = delete;
 
     unsigned char format[ZTR_IMAGE_INIT_DATA_SIZE];
-    IDTImage* frame;
+    IDTImage* image;
 };
 
 class HostPass {
 public:
-    HostPass(int width, int height) : m_scheduler(width, height) {
+    HostPass(int width, int height)
+        : m_frame(width, height), m_scheduler(m_frame.format, m_frame.image, m_frame.image) {
         const CLSID invert = InvertClsid();
         m_block = new CFreeFrameHost(&invert);
         m_block->AddRef();
@@ -97,7 +83,8 @@ public:
     bool Pass() { return m_block->Execute(ZTREF_PASSIVE, 0) == S_OK; }
 
 private:
-    FrameScheduler m_scheduler;
+    Frame m_frame;
+    pairedbench::FixedPinScheduler m_scheduler;
     CFreeFrameHost* m_block = nullptr;
     bool m_ready = false;
 };
@@ -170,8 +157,6 @@ void BM_DirectProcessFrame(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * width * height * 3);
 }
 
-// Both in one run, alternating in rounds of a few passes each, so that a change in the machine's
-// load weighs on both alike.
 void BM_HostOverDirectAlternating(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0));
     const int height = width * 3 / 4;
@@ -181,67 +166,28 @@ void BM_HostOverDirectAlternating(benchmark::State& state) {
         state.SkipWithError("Invert not loaded");
         return;
     }
-    using Clock = std::chrono::steady_clock;
-    constexpr int kRound = 8;
-    Clock::duration hostTime{};
-    Clock::duration directTime{};
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        for (int k = 0; k < kRound; ++k) {
-            host.Pass();
-            benchmark::ClobberMemory();
-        }
-        const Clock::time_point middle = Clock::now();
-        for (int k = 0; k < kRound; ++k) {
-            direct.Process();
-            benchmark::ClobberMemory();
-        }
-        hostTime += middle - start;
-        directTime += Clock::now() - middle;
-    }
-    const double passes = static_cast<double>(state.iterations()) * kRound;
-    state.counters["host_ns"] = std::chrono::duration<double, std::nano>(hostTime).count() / passes;
-    state.counters["direct_ns"] =
-        std::chrono::duration<double, std::nano>(directTime).count() / passes;
-    state.counters["host_over_direct"] =
-        static_cast<double>(hostTime.count()) / static_cast<double>(directTime.count());
+    pairedbench::RunAlternatingRounds(
+        state, 8, [&host] { host.Pass(); }, [&direct] { direct.Process(); });
 }
 
 BENCHMARK(BM_HostBlockPass)->Arg(320)->Arg(640);
 BENCHMARK(BM_DirectProcessFrame)->Arg(320)->Arg(640);
 BENCHMARK(BM_HostOverDirectAlternating)->Arg(320)->Arg(640);
 
-// The class key the block reads and the folder setting, in a registry folder of the program's own.
-std::string PrepareRegistry() {
-    char pattern[] = "/tmp/ztr-bench-freeframe-XXXXXX";
-    const std::string folder = mkdtemp(pattern) != nullptr ? pattern : "/tmp";
-    setenv("ZONTARA_REGISTRY", folder.c_str(), 1);
+// The class key the block reads and the folder setting.
+void PrepareRegistry() {
     const std::string plugins = std::filesystem::path(ZTR_FREEFRAME_INVERT_PATH).parent_path();
-    auto setText = [](HKEY root, const std::string& path, const char* value,
-                      const std::string& text) {
-        HKEY key = nullptr;
-        RegCreateKeyEx(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
-        RegSetValueEx(key, value, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                      static_cast<DWORD>(text.size() + 1));
-        RegCloseKey(key);
-    };
-    setText(HKEY_LOCAL_MACHINE, "Software\\FreeFrame", "FreeFramePluginsPath", plugins);
+    pairedbench::SetRegistryText(HKEY_LOCAL_MACHINE, "Software\\FreeFrame", "FreeFramePluginsPath",
+                                 plugins);
     const std::string classKey = "CLSID\\" + ztr::GuidToString(InvertClsid());
-    setText(HKEY_CLASSES_ROOT, classKey, nullptr, "FreeFrame plugin - Invert");
-    setText(HKEY_CLASSES_ROOT, classKey + "\\ZtrLibraries", nullptr, ztr::freeframe::kRootCategory);
-    return folder;
+    pairedbench::SetRegistryText(HKEY_CLASSES_ROOT, classKey, nullptr, "FreeFrame plugin - Invert");
+    pairedbench::SetRegistryText(HKEY_CLASSES_ROOT, classKey + "\\ZtrLibraries", nullptr,
+                                 ztr::freeframe::kRootCategory);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string registry = PrepareRegistry();
-    // The program is the library: it starts the SDK as a plug-in does when it loads.
-    ZtrInitSDK(ZTR_THIS_MODULE());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ZtrDoneSDK();
-    std::filesystem::remove_all(registry);
-    return 0;
+    return pairedbench::RunAsPluginWithRegistry(argc, argv, ZTR_THIS_MODULE(),
+                                                "ztr-bench-freeframe", PrepareRegistry);
 }

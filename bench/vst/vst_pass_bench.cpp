@@ -7,21 +7,20 @@
 // own.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
-#include <unistd.h>
+#include <stdlib.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "block_test_host.h"
+#include "alternating_timing.h"
 #include "dt_sound_buffer.h"
+#include "fixed_pin_scheduler.h"
 #include "platform/module.h"
 #include "platform/registry.h"
+#include "plugin_bench_run.h"
 #include "vst_host_block.h"
 #include "vst_names.h"
-#include "zontara/sdk/sdk_startup.h"
 
 const char* g_szLibName = "VSTBench";
 
@@ -46,30 +45,16 @@ IDTSoundBuffer* MakeSound(DWORD samples) {
     return sound;
 }
 
-// The block's input and output, handed out without bookkeeping.
-class PinScheduler : public blockhost::RecordingScheduler {
-public:
-    explicit PinScheduler(DWORD samples)
+// The block's input and output, with the input's init data.
+struct Pins {
+    explicit Pins(DWORD samples)
         : format{2, samples, 44100}, input(MakeSound(samples)), output(MakeSound(samples)) {}
-    ~PinScheduler() override {
+    ~Pins() {
         input->Release();
         output->Release();
     }
-    STDMETHOD(GetInputInitData)(DWORD_PTR, int, void** pp) override {
-        *pp = &format;
-        return S_OK;
-    }
-    STDMETHOD(SetOutputInitData)(DWORD_PTR, int, void*) override { return S_OK; }
-    STDMETHOD(LockInput)(DWORD_PTR, int, void** pp) override {
-        *pp = input;
-        return S_OK;
-    }
-    STDMETHOD(UnlockInput)(DWORD_PTR, int) override { return S_OK; }
-    STDMETHOD(LockOutput)(DWORD_PTR, int, void** pp) override {
-        *pp = output;
-        return S_OK;
-    }
-    STDMETHOD(UnlockOutput)(DWORD_PTR, int) override { return S_OK; }
+    Pins(const Pins&) = delete;
+    Pins& operator=(const Pins&) = delete;
 
     ZTR_SOUNDBUFFER_INIT_DATA format;
     IDTSoundBuffer* input;
@@ -79,7 +64,8 @@ public:
 // The block with StereoGain on stereo buffers of `samples`, started; Pass runs one pass.
 class HostPass {
 public:
-    explicit HostPass(DWORD samples) : m_scheduler(samples) {
+    explicit HostPass(DWORD samples)
+        : m_pins(samples), m_scheduler(&m_pins.format, m_pins.input, m_pins.output) {
         const CLSID gain = GainClsid();
         m_block = new CVSTHostBlock(&gain);
         m_block->AddRef();
@@ -104,7 +90,8 @@ public:
     void Pass() { m_block->Execute(ZTREF_PASSIVE, 0); }
 
 private:
-    PinScheduler m_scheduler;
+    Pins m_pins;
+    pairedbench::FixedPinScheduler m_scheduler;
     CVSTHostBlock* m_block = nullptr;
 };
 
@@ -190,9 +177,6 @@ void BM_DirectProcessReplacing(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * samples * 2);
 }
 
-// Both in one run, alternating in rounds of a few passes each, so that a change in the machine's
-// load (other programs share it) weighs on both alike: the counters give each one's time per
-// pass and their ratio, steadier than two benchmarks run one after the other.
 void BM_HostOverDirectAlternating(benchmark::State& state) {
     const auto samples = static_cast<DWORD>(state.range(0));
     HostPass host(samples);
@@ -201,63 +185,25 @@ void BM_HostOverDirectAlternating(benchmark::State& state) {
         state.SkipWithError("StereoGain not loaded");
         return;
     }
-    using Clock = std::chrono::steady_clock;
-    constexpr int kRound = 16;
-    Clock::duration hostTime{};
-    Clock::duration directTime{};
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        for (int k = 0; k < kRound; ++k) {
-            host.Pass();
-            benchmark::ClobberMemory();
-        }
-        const Clock::time_point middle = Clock::now();
-        for (int k = 0; k < kRound; ++k) {
-            direct.Process();
-            benchmark::ClobberMemory();
-        }
-        hostTime += middle - start;
-        directTime += Clock::now() - middle;
-    }
-    const double passes = static_cast<double>(state.iterations()) * kRound;
-    state.counters["host_ns"] = std::chrono::duration<double, std::nano>(hostTime).count() / passes;
-    state.counters["direct_ns"] =
-        std::chrono::duration<double, std::nano>(directTime).count() / passes;
-    state.counters["host_over_direct"] =
-        static_cast<double>(hostTime.count()) / static_cast<double>(directTime.count());
+    pairedbench::RunAlternatingRounds(
+        state, 16, [&host] { host.Pass(); }, [&direct] { direct.Process(); });
 }
 
 BENCHMARK(BM_HostBlockPass)->Arg(256)->Arg(1024);
 BENCHMARK(BM_DirectProcessReplacing)->Arg(256)->Arg(1024);
 BENCHMARK(BM_HostOverDirectAlternating)->Arg(256)->Arg(1024);
 
-// The class key the block reads, in a registry folder of the program's own.
-std::string PrepareRegistry() {
-    char pattern[] = "/tmp/ztr-bench-vst-XXXXXX";
-    const std::string folder = mkdtemp(pattern) != nullptr ? pattern : "/tmp";
-    setenv("ZONTARA_REGISTRY", folder.c_str(), 1);
+// The plug-in's folder and the class key the block reads.
+void PrepareRegistry() {
     const std::string plugins = std::filesystem::path(ZTR_VST_GAIN_PLUGIN_PATH).parent_path();
     setenv("VST_PATH", plugins.c_str(), 1);
-    HKEY key = nullptr;
-    const std::string name = "VSTHost - StereoGain";
-    RegCreateKeyEx(HKEY_CLASSES_ROOT, ("CLSID\\" + ztr::GuidToString(GainClsid())).c_str(), 0,
-                   nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
-    RegSetValueEx(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()),
-                  static_cast<DWORD>(name.size() + 1));
-    RegCloseKey(key);
-    return folder;
+    pairedbench::SetRegistryText(HKEY_CLASSES_ROOT, "CLSID\\" + ztr::GuidToString(GainClsid()),
+                                 nullptr, "VSTHost - StereoGain");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string registry = PrepareRegistry();
-    // The program is the library: it starts the SDK as a plug-in does when it loads.
-    ZtrInitSDK(ZTR_THIS_MODULE());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ZtrDoneSDK();
-    std::filesystem::remove_all(registry);
-    return 0;
+    return pairedbench::RunAsPluginWithRegistry(argc, argv, ZTR_THIS_MODULE(), "ztr-bench-vst",
+                                                PrepareRegistry);
 }

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <thread>
 
+#include "device_server.h"
 #include "device_slot.h"
 #include "device_table.h"
 
@@ -57,7 +58,22 @@ struct InputDevice : ztr::sound::DeviceSlot<CSoundInputServer> {
         }
     }
 
-    void StopCapture() {
+    // Capture needs nothing beside the device.
+    int PrepareOpen() { return CSoundInputServer::kOk; }
+    void ReleaseOpen() {}
+
+    bool StartRunning(int index) {
+        stopping = false;
+        clients = std::thread([this, index] { DeliverLoop(index); });
+        started = true;
+        if (!device->Start()) {
+            StopRunning();
+            return false;
+        }
+        return true;
+    }
+
+    void StopRunning() {
         device->Stop();
         {
             std::lock_guard<std::mutex> lock(queueLock);
@@ -100,76 +116,26 @@ void CSoundInputServer::ZtrDeviceLost(int /*device*/, const std::string& /*text*
 
 int CSoundInputServer::Open(int device, const WaveFormatRecord& format, DWORD samplesPerBuffer) {
     InputDevice* d = DeviceAt(device);
-    if (d == nullptr) {
-        return kNoSuchDevice;
-    }
-    std::lock_guard<std::mutex> lock(d->openLock);
-    if (d->client != nullptr) {
-        return kHasClient;
-    }
-    d->format = format;
-    d->initData = {format.nChannels, samplesPerBuffer, format.nSamplesPerSec};
-    d->device = ztr::audio::OpenDevice(
-        d->name,
-        ztr::sound::ServedOpenParams(ztr::audio::Direction::Capture, d, device, format,
-                                     samplesPerBuffer),
-        [d](std::uint8_t* data, std::size_t) { d->Captured(data); }, nullptr);
-    if (d->device == nullptr) {
-        return kOpenFailed;
-    }
-    d->client = this;
-    return kOk;
+    return ztr::sound::OpenServed(this, d, device, ztr::audio::Direction::Capture, format,
+                                  samplesPerBuffer,
+                                  [d](std::uint8_t* data, std::size_t) { d->Captured(data); });
 }
 
 int CSoundInputServer::Start(int device) {
-    InputDevice* d = DeviceAt(device);
-    if (d == nullptr) {
-        return kNoSuchDevice;
-    }
-    std::lock_guard<std::mutex> lock(d->openLock);
-    if (d->client != this || d->device == nullptr) {
-        return kStartFailed;
-    }
-    m_started[device] = true;
-    if (!d->started) {
-        d->stopping = false;
-        d->clients = std::thread([d, device] { d->DeliverLoop(device); });
-        d->started = true;
-        if (!d->device->Start()) {
-            d->StopCapture();
-            m_started[device] = false;
-            return kStartFailed;
-        }
-    }
-    return kOk;
+    return ztr::sound::StartServed(this, DeviceAt(device), device, m_started);
 }
 
+// The client's flag drops first: no buffer reaches it while the device stops.
 int CSoundInputServer::Stop(int device) {
-    InputDevice* d = DeviceAt(device);
-    if (d == nullptr) {
-        return kNoSuchDevice;
-    }
-    std::lock_guard<std::mutex> lock(d->openLock);
-    m_started[device] = false;
-    if (d->started && d->client == this) {
-        d->StopCapture();
-    }
-    return kOk;
+    return ztr::sound::UnderOpenLock<CSoundInputServer>(DeviceAt(device), [&](InputDevice& d) {
+        m_started[device] = false;
+        if (d.started && d.client == this) {
+            d.StopRunning();
+        }
+        return kOk;
+    });
 }
 
 int CSoundInputServer::Close(int device) {
-    InputDevice* d = DeviceAt(device);
-    if (d == nullptr) {
-        return kNoSuchDevice;
-    }
-    std::lock_guard<std::mutex> lock(d->openLock);
-    if (d->client != this) {
-        return kOk;
-    }
-    if (d->started) {
-        d->StopCapture();
-    }
-    d->device.reset();
-    d->client = nullptr;
-    return kOk;
+    return ztr::sound::CloseServed(this, DeviceAt(device));
 }

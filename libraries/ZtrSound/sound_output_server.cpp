@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "device_server.h"
 #include "device_slot.h"
 #include "device_table.h"
 
@@ -19,6 +20,34 @@ struct OutputDevice : ztr::sound::DeviceSlot<CSoundOutputServer> {
     std::vector<CSoundOutputClockServer*> clocks;
 
     IDTSoundBuffer* TakeFree() { return pool.Take(initData); }
+
+    // The silence a period plays when neither the queue nor the client has a buffer for it.
+    int PrepareOpen() {
+        silence = ztr::sound::NewSoundBuffer(initData);
+        if (silence == nullptr) {
+            return CSoundOutputServer::kSilenceCreateFailed;
+        }
+        silence->SetInterval(0, initData.dwMaxNumSamples, 0.0f);
+        return CSoundOutputServer::kOk;
+    }
+    void ReleaseOpen() {
+        ztr::sound::ReleaseSoundBuffer(silence);
+        silence = nullptr;
+    }
+
+    bool StartRunning(int /*index*/) {
+        if (!device->Start()) {
+            return false;
+        }
+        started = true;
+        return true;
+    }
+    void StopRunning() {
+        device->Stop();
+        started = false;
+        ReleaseBuffers();
+    }
+
     // One device period: the oldest queued buffer, else the client's own, else silence,
     // converted into the period's PCM frames.
     void FillPeriod(int index, std::uint8_t* data) {
@@ -97,88 +126,29 @@ void CSoundOutputServer::ZtrDeviceLost(int /*device*/, const std::string& /*text
 
 int CSoundOutputServer::Open(int device, const WaveFormatRecord& format, DWORD samplesPerBuffer) {
     OutputDevice* d = DeviceAt(device);
-    if (d == nullptr) {
-        return kNoSuchDevice;
-    }
-    std::lock_guard<std::mutex> lock(d->openLock);
-    if (d->client != nullptr) {
-        return kHasClient;
-    }
-    d->format = format;
-    d->initData = {format.nChannels, samplesPerBuffer, format.nSamplesPerSec};
-    d->silence = ztr::sound::NewSoundBuffer(d->initData);
-    if (d->silence == nullptr) {
-        return kSilenceCreateFailed;
-    }
-    d->silence->SetInterval(0, samplesPerBuffer, 0.0f);
-    d->device = ztr::audio::OpenDevice(
-        d->name,
-        ztr::sound::ServedOpenParams(ztr::audio::Direction::Playback, d, device, format,
-                                     samplesPerBuffer),
-        [d, device](std::uint8_t* data, std::size_t) { d->FillPeriod(device, data); }, nullptr);
-    if (d->device == nullptr) {
-        ztr::sound::ReleaseSoundBuffer(d->silence);
-        d->silence = nullptr;
-        return kOpenFailed;
-    }
-    d->client = this;
-    return kOk;
+    return ztr::sound::OpenServed(
+        this, d, device, ztr::audio::Direction::Playback, format, samplesPerBuffer,
+        [d, device](std::uint8_t* data, std::size_t) { d->FillPeriod(device, data); });
 }
 
 int CSoundOutputServer::Start(int device) {
-    OutputDevice* d = DeviceAt(device);
-    if (d == nullptr) {
-        return kNoSuchDevice;
-    }
-    std::lock_guard<std::mutex> lock(d->openLock);
-    if (d->client != this || d->device == nullptr) {
-        return kStartFailed;
-    }
-    m_started[device] = true;
-    if (!d->started) {
-        if (!d->device->Start()) {
-            m_started[device] = false;
-            return kStartFailed;
-        }
-        d->started = true;
-    }
-    return kOk;
+    return ztr::sound::StartServed(this, DeviceAt(device), device, m_started);
 }
 
+// The client's flag drops once the device has stopped: the periods played until then may still
+// ask it for buffers.
 int CSoundOutputServer::Stop(int device) {
-    OutputDevice* d = DeviceAt(device);
-    if (d == nullptr) {
-        return kNoSuchDevice;
-    }
-    std::lock_guard<std::mutex> lock(d->openLock);
-    if (d->started && d->client == this) {
-        d->device->Stop();
-        d->started = false;
-        d->ReleaseBuffers();
-    }
-    m_started[device] = false;
-    return kOk;
+    return ztr::sound::UnderOpenLock<CSoundOutputServer>(DeviceAt(device), [&](OutputDevice& d) {
+        if (d.started && d.client == this) {
+            d.StopRunning();
+        }
+        m_started[device] = false;
+        return kOk;
+    });
 }
 
 int CSoundOutputServer::Close(int device) {
-    OutputDevice* d = DeviceAt(device);
-    if (d == nullptr) {
-        return kNoSuchDevice;
-    }
-    std::lock_guard<std::mutex> lock(d->openLock);
-    if (d->client != this) {
-        return kOk;
-    }
-    if (d->started) {
-        d->device->Stop();
-        d->started = false;
-        d->ReleaseBuffers();
-    }
-    d->device.reset();
-    ztr::sound::ReleaseSoundBuffer(d->silence);
-    d->silence = nullptr;
-    d->client = nullptr;
-    return kOk;
+    return ztr::sound::CloseServed(this, DeviceAt(device));
 }
 
 int CSoundOutputServer::Write(int device, IDTSoundBuffer* source, DWORD left, DWORD right) {
