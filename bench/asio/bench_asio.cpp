@@ -26,6 +26,7 @@
 #include "platform/com.h"
 #include "platform/module.h"
 #include "platform/registry.h"
+#include "temp_folder.h"
 #include "test_driver.h"
 #include "zontara/sdk/private_datatype.h"
 #include "zontara/sdk/sdk_startup.h"
@@ -37,14 +38,11 @@ using namespace ztr::asio;
 constexpr std::size_t kSamples = 256;
 constexpr int kChannels = 2;
 
-// A registry of the run's own with the sound datatype and an unpaced 32-bit test driver standing
-// in for the server's side of the driver.
+// A registry of the run's own (removed when it ends) with the sound datatype and an unpaced 32-bit
+// test driver standing in for the server's side of the driver.
 bool SetUpHost() {
-    static char folder[] = "/tmp/ztr-bench-asio-XXXXXX";
-    if (mkdtemp(folder) == nullptr) {
-        return false;
-    }
-    setenv("ZONTARA_REGISTRY", folder, 1);
+    const std::string folder = tempfolder::OwnTempFolder("ztr-bench-asio").string();
+    setenv("ZONTARA_REGISTRY", folder.c_str(), 1);
     const std::string command =
         std::string(ZTR_REGSVR_PATH) + " -s '" + ZTR_SOUND_DATATYPE_PATH + "' > /dev/null 2>&1";
     if (std::system(command.c_str()) != 0 ||

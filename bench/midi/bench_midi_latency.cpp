@@ -20,6 +20,7 @@
 #include "midi_clsids.h"
 #include "platform/midi/midi_device.h"
 #include "platform/sync.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -130,9 +131,10 @@ BENCHMARK(BM_AlsaVirtualPortToExecute)->Iterations(1)->Unit(benchmark::kMillisec
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The block library and its datatypes are registered into a registry of the benchmark's own.
+    // The block library and its datatypes are registered into a registry of the benchmark's own,
+    // removed when it ends.
     if (std::getenv("ZONTARA_REGISTRY") == nullptr) {
-        const std::string registry = "/tmp/ztr-bench-midi-" + std::to_string(getpid());
+        const std::string registry = tempfolder::OwnTempFolder("ztr-bench-midi").string();
         setenv("ZONTARA_REGISTRY", registry.c_str(), 1);
     }
     ::testing::Environment* environment = gentest::MakeEnvironment();

@@ -13,6 +13,7 @@
 #include "platform/bstr.h"
 #include "platform/com.h"
 #include "remote_session.h"
+#include "temp_folder.h"
 #include "zontara/core/manager_remote_control.h"
 
 namespace {
@@ -88,9 +89,9 @@ bool StartSession(Session* pSession, std::string* pError) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    char registry[] = "/tmp/ztr-bench-remote-XXXXXX";
-    if (std::getenv("ZONTARA_REGISTRY") == nullptr && mkdtemp(registry) != nullptr)
-        setenv("ZONTARA_REGISTRY", registry, 1);
+    // A registry of the run's own, removed when it ends.
+    if (std::getenv("ZONTARA_REGISTRY") == nullptr)
+        setenv("ZONTARA_REGISTRY", tempfolder::OwnTempFolder("ztr-bench-remote").c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     PrivateBus bus;
     std::string error;

@@ -2,7 +2,6 @@
 // same phases written directly; one 1764-frame stereo read from a cached WAV file against memcpy
 // of the same bytes.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "temp_folder.h"
 #include "wave_file.h"
 #include "waveforms.h"
 
@@ -51,10 +51,12 @@ void BM_StdSinSameSamples(benchmark::State& state) {
 }
 BENCHMARK(BM_StdSinSameSamples);
 
-// Ten seconds of 16-bit stereo at 44100 Hz, written once.
+// Ten seconds of 16-bit stereo at 44100 Hz, written once into a folder of the run's own that is
+// removed when it ends.
 std::string TenSecondFile() {
     static const std::string path = [] {
-        std::string name = "/tmp/ztr-bench-sound-" + std::to_string(getpid()) + ".wav";
+        std::string name =
+            (tempfolder::OwnTempFolder("ztr-bench-sound") / "ten_seconds.wav").string();
         const DWORD frames = 441000;
         const auto header =
             MakeWaveHeader(MakePcmFormat(2, 44100, 16), 36 + frames * 4, frames * 4);

@@ -5,15 +5,16 @@
 // speed-2 pass (3528 samples to 1764) through the speed resampler against soxr called directly.
 #include <benchmark/benchmark.h>
 #include <soxr.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "audio_file_source.h"
 #include "speed_resampler.h"
+#include "temp_folder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -27,8 +28,10 @@ constexpr DWORD kFrames = 1764;
 
 const std::string& File() {
     static const std::string path = [] {
-        const std::string wav = "/tmp/ztr-bench-media-" + std::to_string(getpid()) + ".wav";
-        const std::string mp3 = "/tmp/ztr-bench-media-" + std::to_string(getpid()) + ".mp3";
+        // In a folder of the run's own, removed when it ends.
+        const std::filesystem::path folder = tempfolder::OwnTempFolder("ztr-bench-media");
+        const std::string wav = (folder / "sines.wav").string();
+        const std::string mp3 = (folder / "sines.mp3").string();
         const std::string make = "sox -n -r 44100 -c 2 " + wav +
                                  " synth 60 sine 440 sine 660 > /dev/null 2>&1 && ffmpeg -v "
                                  "error -y -i " +

@@ -1,5 +1,6 @@
 // A block library's benchmarks run as its tests run: the libraries registered into a registry
-// folder of this run (made afresh), then every benchmark the command line selects.
+// folder of this run (made afresh, removed at the end), then every benchmark the command line
+// selects.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -7,6 +8,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <system_error>
 
 #include "generic_host.h"
 
@@ -25,6 +27,8 @@ inline int RunWithRegisteredLibraries(int argc, char** argv, const char* registr
     benchmark::Shutdown();
     environment->TearDown();
     delete environment;
+    std::error_code error;
+    std::filesystem::remove_all(registry, error);
     return 0;
 }
 

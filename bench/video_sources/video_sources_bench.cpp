@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 #include "generic_host.h"
@@ -19,6 +18,7 @@
 #include "platform/capture/test_pattern.h"
 #include "platform/ipl.h"
 #include "platform/sync.h"
+#include "temp_folder.h"
 #include "video_ids.h"
 #include "zontara/datatypes/imaging.h"
 
@@ -168,12 +168,10 @@ BENCHMARK(BM_ArrivalToExecute)->UseManualTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-    // A registry of the run's own, as the tests have, with the libraries registered into it.
+    // A registry of the run's own, as the tests have, with the libraries registered into it; it
+    // is removed when the run ends.
     if (std::getenv("ZONTARA_REGISTRY") == nullptr) {
-        const auto folder = std::filesystem::temp_directory_path() / "bench_video_sources_registry";
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        setenv("ZONTARA_REGISTRY", folder.c_str(), 1);
+        setenv("ZONTARA_REGISTRY", tempfolder::OwnTempFolder("ztr-bench-video-sources").c_str(), 1);
     }
     ::testing::Environment* environment = gentest::MakeEnvironment();
     environment->SetUp();

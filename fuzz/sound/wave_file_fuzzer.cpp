@@ -63,5 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         wave.Read(buffer.data(), frames, &got, false);
         Convert(wave, buffer, frames);
     }
+    std::remove(FilePath().c_str());
     return 0;
 }

@@ -24,6 +24,7 @@
 #include "datatype_test_support.h"
 #include "identity_table.h"
 #include "platform/unknown.h"
+#include "temp_folder.h"
 #include "zontara/block.h"
 #include "zontara/contract_ids.h"
 #include "zontara/sdk/plugin_exports.h"
@@ -158,7 +159,8 @@ int main(int argc, char** argv) {
     arguments.push_back(nullptr);
     // A combo of sound devices lists the machine's own: the tables are described as a machine
     // with no sound device configured sees them, so that they read the same everywhere.
-    const std::string noDevices = ::testing::TempDir() + "frame_test_no_sound_devices.conf";
+    const std::string noDevices =
+        (tempfolder::OwnTempFolder("ztr-library-frame-test") / "no_sound_devices.conf").string();
     std::ofstream{noDevices};
     setenv("ALSA_CONFIG_PATH", noDevices.c_str(), 1);
     unsetenv("ZONTARA_AUDIO_BACKEND");

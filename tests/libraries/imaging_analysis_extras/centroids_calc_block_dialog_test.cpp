@@ -1,9 +1,10 @@
 // CentroidsCalc's selection dialog as a user reaches it in the program: the block's dialog from
 // the patch, its "Custom" page with the stick figure, a box that enables Apply, and Apply handing
-// the boxes to the block. Leaves a picture of the block dialog in the test's temporary folder.
+// the boxes to the block. Leaves a picture of the block dialog in the build's screenshot folder.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <QtCore/QDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QPushButton>
@@ -66,7 +67,8 @@ TEST_F(CentroidsBlockDialogTest, TheStickFigureIsTheCustomPageAndApplyTakesItsBo
     EXPECT_FALSE(pFoot->isChecked());
     EXPECT_TRUE(pDialog->GetApplyButton()->isEnabled());
     const QImage shot = pDialog->GetWindow()->grab().toImage();
-    const std::string path = ::testing::TempDir() + "centroids_calc_block_dialog.png";
+    ASSERT_TRUE(QDir().mkpath(ZTR_SCREENSHOT_DIR));
+    const std::string path = ZTR_SCREENSHOT_DIR "/centroids_calc_block_dialog.png";
     EXPECT_TRUE(shot.save(QString::fromStdString(path)));
     std::printf("centroids block dialog picture: %s\n", path.c_str());
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QListWidget>
 #include <QPainter>
@@ -128,6 +129,7 @@ TEST_F(GraphDisplayTest, PlotsEachSampleInTheWindowAndShowsTheLastValuesInAList)
     EXPECT_EQ(Display()->Picture().width, 248);
     EXPECT_EQ(Display()->Picture().height, 278);
 
+    ASSERT_TRUE(QDir().mkpath(ZTR_SCREENSHOT_DIR));
     // A sine between 10 and 90 over a sweep of 248 samples, then 8 into the next sweep.
     const auto sine = [](int n) { return static_cast<int>(50 + 40 * std::sin(n * 2 * M_PI / 62)); };
     for (int n = 0; n < 256; ++n) {
@@ -136,7 +138,7 @@ TEST_F(GraphDisplayTest, PlotsEachSampleInTheWindowAndShowsTheLastValuesInAList)
         QApplication::processEvents();
         if (n == 200) {
             const QImage shot = window->grab().toImage();
-            shot.save(QString::fromStdString(::testing::TempDir() + "graph_display.png"));
+            EXPECT_TRUE(shot.save(QStringLiteral(ZTR_SCREENSHOT_DIR "/graph_display.png")));
             // Inside the plot (offset 11, 11): ink where the sine is at x = 100, none far from it.
             const int y = 278 * (100 - sine(100)) / 100;
             EXPECT_GT(InkIn(shot, QRect(11 + 100, 11 + y - 2, 1, 5)), 0) << y;
@@ -167,7 +169,7 @@ TEST_F(GraphDisplayTest, PlotsEachSampleInTheWindowAndShowsTheLastValuesInAList)
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->text(), "OK");
     list->show();
-    list->grab().save(QString::fromStdString(::testing::TempDir() + "graph_value_list.png"));
+    EXPECT_TRUE(list->grab().save(QStringLiteral(ZTR_SCREENSHOT_DIR "/graph_value_list.png")));
     ok->click();
     EXPECT_EQ(list->result(), QDialog::Accepted);
     EXPECT_FALSE(list->isVisible());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <cstdint>
@@ -61,7 +62,8 @@ TEST_F(MatrixDisplayTest, ShowsTheMatrixInACellPerElement) {
 
     window->resize(242, 52);
     const QImage shot = window->grab().toImage();
-    shot.save(QString::fromStdString(::testing::TempDir() + "matrix_display.png"));
+    ASSERT_TRUE(QDir().mkpath(ZTR_SCREENSHOT_DIR));
+    EXPECT_TRUE(shot.save(QStringLiteral(ZTR_SCREENSHOT_DIR "/matrix_display.png")));
     // Text starts 2 pixels into each cell (x = 2, 82, 162; y = 2, 27), offset by the drawing
     // area's 1-pixel inset; the grid lines lie at 80 and 160 across and 25 down.
     for (int r = 0; r < 2; ++r) {

@@ -2,6 +2,7 @@
 // as private data, the parameters it disables while running, and the text drawn into an image.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -149,7 +150,8 @@ TEST(ScalarDisplay, DrawsTheTextCentredInItsRectangle) {
         painter.setPen(Qt::black);
         ASSERT_EQ(host.block->OnPaint(&painter, RECT{0, 5, 200, 20}), S_OK);
     }
-    image.save(QString::fromStdString(::testing::TempDir() + "scalar_display.png"));
+    ASSERT_TRUE(QDir().mkpath(ZTR_SCREENSHOT_DIR));
+    EXPECT_TRUE(image.save(QStringLiteral(ZTR_SCREENSHOT_DIR "/scalar_display.png")));
     // Ink only inside the middle of the rectangle, starting below its top.
     int left = 200, right = -1, top = 40;
     for (int y = 0; y < image.height(); ++y) {

@@ -1,9 +1,10 @@
 // The matrix Generator's editor as the block dialog shows it: its "Custom" page, whose typed
 // entries enable Apply, Enter on the page publishing without closing the dialog. Leaves a picture
-// of the dialog in the test's temporary folder.
+// of the dialog in the build's screenshot folder.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <QtCore/QDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
@@ -61,7 +62,8 @@ TEST_F(GeneratorDialogTest, TheEditorIsTheCustomPageAndItsEntriesEnableApply) {
     QTest::keyClicks(pEdit, QStringLiteral("2.75"));
     Pump();
     const QImage shot = pDialog->GetWindow()->grab().toImage();
-    const std::string path = ::testing::TempDir() + "generator_dialog.png";
+    ASSERT_TRUE(QDir().mkpath(ZTR_SCREENSHOT_DIR));
+    const std::string path = ZTR_SCREENSHOT_DIR "/generator_dialog.png";
     EXPECT_TRUE(shot.save(QString::fromStdString(path)));
     std::printf("generator dialog picture: %s\n", path.c_str());
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -191,7 +192,8 @@ TEST_F(MatrixCtrlTest, APictureShowsTheGridWithAnEditOpen) {
     Type("42");
     QApplication::processEvents();
     const QImage shot = window.grab().toImage();
-    const std::string path = ::testing::TempDir() + "matrix_editor.png";
+    ASSERT_TRUE(QDir().mkpath(ZTR_SCREENSHOT_DIR));
+    const std::string path = ZTR_SCREENSHOT_DIR "/matrix_editor.png";
     EXPECT_TRUE(shot.save(QString::fromStdString(path)));
     // The filled cells carry text; an empty stretch of the last column's right border does not.
     const QPoint origin = List()->viewport()->mapTo(&window, QPoint(0, 0));
