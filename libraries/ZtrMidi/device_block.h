@@ -14,6 +14,17 @@ constexpr ZtrParamDecl<Block> DeviceParam(int Block::*member) {
     return ZtrParamDecl<Block>(0, "Device", ZTRP_COMBO_PARAM, member, ZTRP_DESIGNTIME_FLAG);
 }
 
+// A device block's report of a port it could not use, in the block's own words ("%s" in
+// `format` gets the reason): severe where the block cannot run without its port.
+inline void ReportDeviceError(CZtrBlock& block, bool severe, const char* format,
+                              const char* reason = "") {
+    if (severe) {
+        block.PrintSevereError(format, reason);
+    } else {
+        block.PrintError(format, reason);
+    }
+}
+
 // The private-data operations of a device block over its device member. Names: the port names
 // of its side (ztr::midi::CInputListener::DeviceName or COutputHandle::ChoiceName).
 class CDeviceSelection {

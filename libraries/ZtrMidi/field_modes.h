@@ -36,6 +36,19 @@ public:
         }
     }
 
+    // Set as a block's combo setter does it: under the block's parameter lock, and each other
+    // field changed shown again to the host by its combo, parameter paramOf(field).
+    template <class ParamOf>
+    void SetShown(CZtrBlock& block, CZtrCriticalSection& paramLock, int field, int mode,
+                  ParamOf&& paramOf) {
+        ztr::sdk::CParamLockGuard guard(paramLock);
+        Set(field, mode, [&](int other) {
+            if (block.IsConnectedToManager()) {
+                block.NotifyParamChange(paramOf(other));
+            }
+        });
+    }
+
     // Whether the fields that are compared all equal: a against b, field by field.
     bool Match(const std::array<int, 4>& a, const std::array<int, 4>& b) const {
         for (std::size_t f = 0; f < m_modes.size(); ++f) {
@@ -51,6 +64,14 @@ public:
 private:
     std::array<int, kFields> m_modes{kUse, kUse, kUse, kUse};
 };
+
+// The "Use" / "Ignore" / "Exclusive" combo of one field, kept by Block::Mode / SetMode.
+template <class Block>
+constexpr ZtrParamDecl<Block> FieldModeParam(int id, const char* name) {
+    return ZtrParamDecl<Block>(id, name, ZTRP_COMBO_PARAM,
+                               ZtrAccessors<&Block::Mode, &Block::SetMode>{}, kMidiDesignRun)
+        .Options(ZTR_MIDI_MODE_LABELS);
+}
 
 // A message's four compared fields: channel, type nibble, byte 1, byte 2.
 inline std::array<int, 4> FieldsOf(const MidiBytes& m) {

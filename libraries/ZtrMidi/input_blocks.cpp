@@ -8,6 +8,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "channel_message_params.h"
 #include "device_block.h"
 #include "platform/sync.h"
 #include "private_buffer.h"
@@ -79,23 +80,16 @@ protected:
             m_lossReported = false;
         }
         if (m_selection.Count() == 0) {
-            Report(severe, noDevice);
+            ReportDeviceError(*this, severe, noDevice);
             return false;
         }
         const MMRESULT result = Open(static_cast<DWORD>(m_device));
         if (result != kMidiNoError) {
-            Report(severe, refused, ResultText(result).c_str());
+            ReportDeviceError(*this, severe, refused, ResultText(result).c_str());
             return false;
         }
         m_opened = true;
         return true;
-    }
-    void Report(bool severe, const char* format, const char* reason = "") {
-        if (severe) {
-            this->PrintSevereError(format, reason);
-        } else {
-            this->PrintError(format, reason);
-        }
     }
     // Signalled at once when the port vanished since it opened, so that the loss is reported.
     void MakeWakeEvent() {
@@ -122,7 +116,7 @@ protected:
             m_lossReported = true;
             loss = m_loss;
         }
-        Report(severe, format, loss.c_str());
+        ReportDeviceError(*this, severe, format, loss.c_str());
     }
 
     int m_device = 0;
@@ -172,13 +166,8 @@ public:
             ZtrInputs<0>{}, ZtrOutputs<1>{{ScalarOutput("MIDIMSG")}},
             ZtrParams<B, 5>{{
                 DeviceParam<B>(&B::m_device),
-                P(kType, "MsgType", ZTRP_COMBO_PARAM, ZtrAccessors<&B::Type, &B::SetType>{},
-                  kMidiDesignRun)
-                    .Options(ZTR_MIDI_TYPE_LABELS),
-                P(kChannel, "Channel", ZTRP_INTEGER_PARAM,
-                  ZtrAccessors<&B::Channel, &B::SetChannel>{}, kMidiBounded)
-                    .Min(1)
-                    .Max(16),
+                MessageTypeParam<B>(kType),
+                ChannelParam<B>(kChannel),
                 P(kControl, "Control", ZTRP_INTEGER_PARAM, &B::m_control,
                   ZTRP_EXPORTED_FLAG | kMidiBounded)
                     .Min(0)

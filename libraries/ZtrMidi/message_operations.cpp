@@ -1,6 +1,7 @@
 // The blocks that inspect, filter and change MIDI messages inside a patch: MessageField,
 // MessageFilter, MessageCheckDuplicates and NoteOn2NoteOff.
 #include "field_modes.h"
+#include "filter_mode.h"
 #include "midi_block.h"
 #include "zontara/sdk/component_table.h"
 
@@ -78,9 +79,6 @@ private:
     int m_field = kStatusByte;
 };
 
-// How the filter and duplicate blocks decide on a message that matched.
-enum FilterMode { kDropMatching, kPassMatching, kDropAll, kPassAll };
-
 // The parameter ids of MessageFilter's four field modes, in field order.
 constexpr int kFilterModeIds[CFieldModes::kFields] = {0, 2, 4, 6};
 enum FilterParam {
@@ -107,12 +105,8 @@ class CMessageFilter : public CZtrDeclaredBlock<CMessageFilter> {
 public:
     int Mode(int ID) const { return m_modes.Get(ID / 2); }
     HRESULT SetMode(int ID, int mode) {
-        ztr::sdk::CParamLockGuard guard(ParamLock());
-        m_modes.Set(ID / 2, mode, [this](int field) {
-            if (IsConnectedToManager()) {
-                NotifyParamChange(kFilterModeIds[field]);
-            }
-        });
+        m_modes.SetShown(*this, ParamLock(), ID / 2, mode,
+                         [](int field) { return kFilterModeIds[field]; });
         return S_OK;
     }
     int ChannelValue() const { return m_nibble == kRealTimeNibble ? m_channel : m_channel + 1; }
@@ -126,7 +120,6 @@ public:
     static constexpr auto Declare() {
         using B = CMessageFilter;
         using P = ZtrParamDecl<B>;
-        constexpr auto kModes = ZtrAccessors<&B::Mode, &B::SetMode>{};
         return ZtrDeclare<B>(
             MidiMeta({.clsid = &CLSID_MidiMessageFilter,
                       .name = "MessageFilter",
@@ -138,26 +131,22 @@ public:
             ZtrInputs<1>{{MidiMessageInput("MIDI Message", ZTRIF_REQUIRED_EXECUTION)}},
             ZtrOutputs<1>{{MidiMessageOutput("MIDI Message")}},
             ZtrParams<B, 9>{{
-                P(0, "Channel/RT function", ZTRP_COMBO_PARAM, kModes, kMidiDesignRun)
-                    .Options(ZTR_MIDI_MODE_LABELS),
+                FieldModeParam<B>(0, "Channel/RT function"),
                 P(kFilterChannelValue, "Channel val", ZTRP_INTEGER_PARAM,
                   ZtrAccessors<&B::ChannelValue, &B::SetChannelValue>{}, kMidiBounded)
                     .Unit("[1,16]")
                     .Min(1)
                     .Max(16),
-                P(2, "MessageType", ZTRP_COMBO_PARAM, kModes, kMidiDesignRun)
-                    .Options(ZTR_MIDI_MODE_LABELS),
+                FieldModeParam<B>(2, "MessageType"),
                 P(kFilterTypeValue, "MessageType val", ZTRP_COMBO_PARAM,
                   ZtrAccessors<&B::TypeValue, &B::SetTypeValue>{}, kMidiDesignRun)
                     .Options(ZTR_MIDI_NIBBLE_LABELS),
-                P(4, "Byte1", ZTRP_COMBO_PARAM, kModes, kMidiDesignRun)
-                    .Options(ZTR_MIDI_MODE_LABELS),
+                FieldModeParam<B>(4, "Byte1"),
                 P(kFilterByte1, "Byte1 val", ZTRP_INTEGER_PARAM, &B::m_byte1, kMidiBounded)
                     .Unit("[0,127]")
                     .Min(0)
                     .Max(127),
-                P(6, "Byte2", ZTRP_COMBO_PARAM, kModes, kMidiDesignRun)
-                    .Options(ZTR_MIDI_MODE_LABELS),
+                FieldModeParam<B>(6, "Byte2"),
                 P(kFilterByte2, "Byte2 val", ZTRP_INTEGER_PARAM, &B::m_byte2, kMidiBounded)
                     .Unit("[0,127]")
                     .Min(0)
@@ -175,33 +164,11 @@ public:
     }
 
     STDMETHOD(Execute)(DWORD, DWORD) override {
+        const auto matches = [&](const MidiBytes& in) {
+            return m_modes.Match(FieldsOf(in), {m_channel, m_nibble, m_byte1, m_byte2});
+        };
         MidiBytes m;
-        if (!ReadMessage(this, &m)) {
-            return S_OK;
-        }
-        bool pass = false;
-        {
-            ztr::sdk::CParamLockGuard guard(ParamLock());
-            switch (m_filterMode) {
-                case kDropAll:
-                    pass = false;
-                    break;
-                case kPassAll:
-                    pass = true;
-                    break;
-                default: {
-                    bool match =
-                        m_modes.Match(FieldsOf(m), {m_channel, m_nibble, m_byte1, m_byte2});
-                    if (m_filterMode == kPassMatching) {
-                        match = !match;
-                    }
-                    pass = !match;
-                }
-            }
-        }
-        if (pass) {
-            WriteMessage(this, m);
-        }
+        ForwardIfPasses(*this, ParamLock(), m_filterMode, matches, &m);
         return S_OK;
     }
 
@@ -218,19 +185,13 @@ class CMessageCheckDuplicates : public CZtrDeclaredBlock<CMessageCheckDuplicates
 public:
     int Mode(int ID) const { return m_modes.Get(ID); }
     HRESULT SetMode(int ID, int mode) {
-        ztr::sdk::CParamLockGuard guard(ParamLock());
-        m_modes.Set(ID, mode, [this](int field) {
-            if (IsConnectedToManager()) {
-                NotifyParamChange(field);
-            }
-        });
+        m_modes.SetShown(*this, ParamLock(), ID, mode, [](int field) { return field; });
         return S_OK;
     }
 
     static constexpr auto Declare() {
         using B = CMessageCheckDuplicates;
         using P = ZtrParamDecl<B>;
-        constexpr auto kModes = ZtrAccessors<&B::Mode, &B::SetMode>{};
         return ZtrDeclare<B>(
             MidiMeta({.clsid = &CLSID_MidiMessageCheckDuplicates,
                       .name = "MessageCheckDuplicates",
@@ -243,14 +204,10 @@ public:
             ZtrInputs<1>{{MidiMessageInput("MIDI Message", ZTRIF_REQUIRED_EXECUTION)}},
             ZtrOutputs<1>{{MidiMessageOutput("MIDI Message")}},
             ZtrParams<B, 5>{{
-                P(0, "Channel", ZTRP_COMBO_PARAM, kModes, kMidiDesignRun)
-                    .Options(ZTR_MIDI_MODE_LABELS),
-                P(1, "MessageType", ZTRP_COMBO_PARAM, kModes, kMidiDesignRun)
-                    .Options(ZTR_MIDI_MODE_LABELS),
-                P(2, "Byte1", ZTRP_COMBO_PARAM, kModes, kMidiDesignRun)
-                    .Options(ZTR_MIDI_MODE_LABELS),
-                P(3, "Byte2", ZTRP_COMBO_PARAM, kModes, kMidiDesignRun)
-                    .Options(ZTR_MIDI_MODE_LABELS),
+                FieldModeParam<B>(0, "Channel"),
+                FieldModeParam<B>(1, "MessageType"),
+                FieldModeParam<B>(2, "Byte1"),
+                FieldModeParam<B>(3, "Byte2"),
                 P(4, "Filter mode", ZTRP_COMBO_PARAM, &B::m_filterMode, kMidiDesignRun)
                     .Options(ZtrLabels<"Removes duplicates", "Duplicates only", "Removes all",
                                        "Removes nothing">),
@@ -266,34 +223,13 @@ public:
 
     STDMETHOD(Execute)(DWORD, DWORD) override {
         MidiBytes m;
-        if (!ReadMessage(this, &m)) {
-            return S_OK;
+        const auto duplicate = [&](const MidiBytes& in) {
+            return m_hasPrevious && m_modes.Match(FieldsOf(in), FieldsOf(m_previous));
+        };
+        if (ForwardIfPasses(*this, ParamLock(), m_filterMode, duplicate, &m)) {
+            m_previous = m;
+            m_hasPrevious = true;
         }
-        bool pass = false;
-        {
-            ztr::sdk::CParamLockGuard guard(ParamLock());
-            switch (m_filterMode) {
-                case kDropAll:
-                    pass = false;
-                    break;
-                case kPassAll:
-                    pass = true;
-                    break;
-                default: {
-                    bool duplicate =
-                        m_hasPrevious && m_modes.Match(FieldsOf(m), FieldsOf(m_previous));
-                    if (m_filterMode == kPassMatching) {
-                        duplicate = !duplicate;
-                    }
-                    pass = !duplicate;
-                }
-            }
-        }
-        if (pass) {
-            WriteMessage(this, m);
-        }
-        m_previous = m;
-        m_hasPrevious = true;
         return S_OK;
     }
 

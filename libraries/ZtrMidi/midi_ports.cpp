@@ -6,6 +6,8 @@
 #include <mutex>
 #include <vector>
 
+#include "port_table.h"
+
 namespace ztr::midi {
 
 namespace {
@@ -27,6 +29,19 @@ std::string CommonText(MMRESULT result) {
 
 std::string TextWithDetail(MMRESULT result, const std::string& detail) {
     return result == kMidiError && !detail.empty() ? detail : CommonText(result);
+}
+
+// The names of `ports`, after `first` where one is given.
+std::vector<std::string> NamesOf(const std::vector<PortInfo>& ports, const char* first = nullptr) {
+    std::vector<std::string> names;
+    names.reserve(ports.size() + 1);
+    if (first != nullptr) {
+        names.emplace_back(first);
+    }
+    for (const PortInfo& port : ports) {
+        names.push_back(port.name);
+    }
+    return names;
 }
 
 // ---- Output ----
@@ -75,63 +90,47 @@ private:
     bool m_taken;
 };
 
-class OutputTable {
+struct OutputEntry {
+    std::string name;
+    std::unique_ptr<OutputPort> port;
+    unsigned openCount = 0;
+    // Held while a message goes out, so that a close never pulls the port from under it.
+    SendTurns sending;
+};
+
+// Handles come and go on the GUI thread; the list is taken with the first. Choice 0 is the
+// default output.
+class OutputTable : public PortTable<OutputEntry> {
 public:
-    struct Entry {
-        std::string name;
-        std::unique_ptr<OutputPort> port;
-        unsigned openCount = 0;
-        // Held while a message goes out, so that a close never pulls the port from under it.
-        SendTurns sending;
-    };
+    using Entry = OutputEntry;
 
     static OutputTable& Instance() {
         static OutputTable table;
         return table;
     }
 
-    // Handles come and go on the GUI thread; the list is taken with the first.
     void AddHandle() {
-        std::lock_guard<std::mutex> guard(lock);
-        if (handles++ == 0) {
-            std::vector<PortInfo> ports = OutputPorts();
-            entries.clear();
-            entries.reserve(ports.size() + 1);
-            entries.push_back(std::make_unique<Entry>());
-            entries.back()->name = kDefaultOutputLabel;
-            for (const PortInfo& port : ports) {
-                entries.push_back(std::make_unique<Entry>());
-                entries.back()->name = port.name;
-            }
-        }
+        Join([] { return NamesOf(OutputPorts(), kDefaultOutputLabel); });
     }
-    void RemoveHandle() {
-        std::lock_guard<std::mutex> guard(lock);
-        if (--handles == 0) {
-            entries.clear();
-        }
-    }
-
-    std::mutex lock;
-    unsigned handles = 0;
-    std::vector<std::unique_ptr<Entry>> entries;
 };
 
 // ---- Input ----
 
 }  // namespace
 
-class InputTable {
+struct InputEntry {
+    std::string name;
+    std::unique_ptr<InputPort> port;
+    unsigned openCount = 0;
+    unsigned startCount = 0;
+    std::vector<CInputListener*> listeners;
+    // Set (under the dispatch lock) when the open port vanished: the port and why.
+    std::string lost;
+};
+
+class InputTable : public PortTable<InputEntry> {
 public:
-    struct Entry {
-        std::string name;
-        std::unique_ptr<InputPort> port;
-        unsigned openCount = 0;
-        unsigned startCount = 0;
-        std::vector<CInputListener*> listeners;
-        // Set (under the dispatch lock) when the open port vanished: the port and why.
-        std::string lost;
-    };
+    using Entry = InputEntry;
 
     static InputTable& Instance() {
         static InputTable table;
@@ -139,20 +138,7 @@ public:
     }
 
     void AddListener() {
-        std::lock_guard<std::mutex> guard(control);
-        if (listenerCount++ == 0) {
-            entries.clear();
-            for (const PortInfo& port : InputPorts()) {
-                entries.push_back(std::make_unique<Entry>());
-                entries.back()->name = port.name;
-            }
-        }
-    }
-    void RemoveListener() {
-        std::lock_guard<std::mutex> guard(control);
-        if (--listenerCount == 0) {
-            entries.clear();
-        }
+        Join([] { return NamesOf(InputPorts()); });
     }
 
     // On the port's thread: every started listener of the port, in the order they opened it.
@@ -262,12 +248,8 @@ public:
         return kMidiNoError;
     }
 
-    // Open, close, start and stop, and the list itself.
-    std::mutex control;
     // The listener lists, and the dispatch that walks them.
     std::mutex dispatch;
-    unsigned listenerCount = 0;
-    std::vector<std::unique_ptr<Entry>> entries;
 };
 
 // ---- COutputHandle ----
@@ -280,24 +262,20 @@ COutputHandle::~COutputHandle() {
     if (m_open) {
         Close();
     }
-    OutputTable::Instance().RemoveHandle();
+    OutputTable::Instance().Leave();
 }
 
 DWORD COutputHandle::NumChoices() {
-    OutputTable& table = OutputTable::Instance();
-    std::lock_guard<std::mutex> guard(table.lock);
-    return static_cast<DWORD>(table.entries.size());
+    return OutputTable::Instance().Count();
 }
 
 std::string COutputHandle::ChoiceName(DWORD choice) {
-    OutputTable& table = OutputTable::Instance();
-    std::lock_guard<std::mutex> guard(table.lock);
-    return choice < table.entries.size() ? table.entries[choice]->name : std::string();
+    return OutputTable::Instance().Name(choice);
 }
 
 MMRESULT COutputHandle::Open(DWORD choice) {
     OutputTable& table = OutputTable::Instance();
-    std::lock_guard<std::mutex> guard(table.lock);
+    std::lock_guard<std::mutex> guard(table.control);
     if (m_open) {
         return kMidiNoError;
     }
@@ -321,7 +299,7 @@ MMRESULT COutputHandle::Open(DWORD choice) {
 
 MMRESULT COutputHandle::Close() {
     OutputTable& table = OutputTable::Instance();
-    std::lock_guard<std::mutex> guard(table.lock);
+    std::lock_guard<std::mutex> guard(table.control);
     if (!m_open) {
         return kMidiNoError;
     }
@@ -338,12 +316,13 @@ MMRESULT COutputHandle::Close() {
     return kMidiNoError;
 }
 
-MMRESULT COutputHandle::SendShort(BYTE status, BYTE data1, BYTE data2) {
+template <class Send>
+MMRESULT COutputHandle::SendThroughPort(Send&& send) {
     OutputTable& table = OutputTable::Instance();
     OutputPort* port = nullptr;
     OutputTable::Entry* entry = nullptr;
     {
-        std::lock_guard<std::mutex> guard(table.lock);
+        std::lock_guard<std::mutex> guard(table.control);
         if (!m_open) {
             return kMidiError;
         }
@@ -354,7 +333,7 @@ MMRESULT COutputHandle::SendShort(BYTE status, BYTE data1, BYTE data2) {
     if (!turn.Taken()) {
         return kMidiNotReady;
     }
-    switch (port->SendShort(status, data1, data2)) {
+    switch (send(*port)) {
         case SendResult::Sent:
             return kMidiNoError;
         case SendResult::Busy:
@@ -366,36 +345,16 @@ MMRESULT COutputHandle::SendShort(BYTE status, BYTE data1, BYTE data2) {
     return kMidiError;
 }
 
+MMRESULT COutputHandle::SendShort(BYTE status, BYTE data1, BYTE data2) {
+    return SendThroughPort([&](OutputPort& port) { return port.SendShort(status, data1, data2); });
+}
+
 MMRESULT COutputHandle::SendLong(const BYTE* data, DWORD size) {
     if (size == 0 || size > kMostLongMessageBytes) {
         m_detail = "A system-exclusive message must hold 1 to 64000 bytes.";
         return kMidiError;
     }
-    OutputTable& table = OutputTable::Instance();
-    OutputPort* port = nullptr;
-    OutputTable::Entry* entry = nullptr;
-    {
-        std::lock_guard<std::mutex> guard(table.lock);
-        if (!m_open) {
-            return kMidiError;
-        }
-        entry = table.entries[m_index].get();
-        port = entry->port.get();
-    }
-    const SendTurn turn(entry->sending);
-    if (!turn.Taken()) {
-        return kMidiNotReady;
-    }
-    switch (port->SendLong(data, size, kPortWait)) {
-        case SendResult::Sent:
-            return kMidiNoError;
-        case SendResult::Busy:
-            return kMidiNotReady;
-        case SendResult::Failed:
-            break;
-    }
-    m_detail = port->Error();
-    return kMidiError;
+    return SendThroughPort([&](OutputPort& port) { return port.SendLong(data, size, kPortWait); });
 }
 
 std::string COutputHandle::ResultText(MMRESULT result) const {
@@ -412,19 +371,15 @@ CInputListener::~CInputListener() {
     if (m_device != SIZE_MAX) {
         InputTable::Instance().Close(this);
     }
-    InputTable::Instance().RemoveListener();
+    InputTable::Instance().Leave();
 }
 
 DWORD CInputListener::NumDevices() {
-    InputTable& table = InputTable::Instance();
-    std::lock_guard<std::mutex> guard(table.control);
-    return static_cast<DWORD>(table.entries.size());
+    return InputTable::Instance().Count();
 }
 
 std::string CInputListener::DeviceName(DWORD device) {
-    InputTable& table = InputTable::Instance();
-    std::lock_guard<std::mutex> guard(table.control);
-    return device < table.entries.size() ? table.entries[device]->name : std::string();
+    return InputTable::Instance().Name(device);
 }
 
 MMRESULT CInputListener::Open(DWORD device) {

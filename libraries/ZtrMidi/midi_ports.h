@@ -51,6 +51,11 @@ public:
     std::string ResultText(MMRESULT result) const;
 
 private:
+    // Hands the open port to `send` (which gives the port's SendResult) with the port's send
+    // turn held, so that a close never pulls the port from under a message on its way.
+    template <class Send>
+    MMRESULT SendThroughPort(Send&& send);
+
     std::size_t m_index = 0;
     bool m_open = false;
     std::string m_detail;

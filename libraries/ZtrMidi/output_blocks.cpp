@@ -3,6 +3,7 @@
 // and SystemExclusive (the serialised bytes of any datatype as one system-exclusive message).
 #include <vector>
 
+#include "channel_message_params.h"
 #include "device_block.h"
 #include "zontara/sdk/component_table.h"
 
@@ -47,17 +48,10 @@ protected:
     bool OpenPort(const char* refused, bool severe) {
         const MMRESULT result = m_port.Open(static_cast<DWORD>(m_device));
         if (result != kMidiNoError) {
-            Report(severe, refused, m_port.ResultText(result).c_str());
+            ReportDeviceError(*this, severe, refused, m_port.ResultText(result).c_str());
             return false;
         }
         return true;
-    }
-    void Report(bool severe, const char* format, const char* reason) {
-        if (severe) {
-            this->PrintSevereError(format, reason);
-        } else {
-            this->PrintError(format, reason);
-        }
     }
     // The outcome of a send: a busy port loses the message with a warning and the activation
     // goes on; any other failure fails it.
@@ -69,7 +63,7 @@ protected:
             this->PrintWarning("%s", busy);
             return S_OK;
         }
-        Report(severe, failed, m_port.ResultText(result).c_str());
+        ReportDeviceError(*this, severe, failed, m_port.ResultText(result).c_str());
         return E_FAIL;
     }
 
@@ -151,13 +145,8 @@ public:
             ZtrInputs<1>{{ScalarInput("ZTRIN_MIDIMSG", ZTRIF_REQUIRED_EXECUTION)}}, ZtrOutputs<0>{},
             ZtrParams<B, 8>{{
                 DeviceParam<B>(&B::m_device),
-                P(kType, "MsgType", ZTRP_COMBO_PARAM, ZtrAccessors<&B::Type, &B::SetType>{},
-                  kMidiDesignRun)
-                    .Options(ZTR_MIDI_TYPE_LABELS),
-                P(kChannel, "Channel", ZTRP_INTEGER_PARAM,
-                  ZtrAccessors<&B::Channel, &B::SetChannel>{}, kMidiBounded)
-                    .Min(1)
-                    .Max(16),
+                MessageTypeParam<B>(kType),
+                ChannelParam<B>(kChannel),
                 P(kControl, "Control", ZTRP_INTEGER_PARAM, &B::m_control, kMidiBounded)
                     .Min(0)
                     .Max(127),
