@@ -16,26 +16,6 @@ IplFilter KernelOf(int filterType) {
 
 // ---- LinearFilterBlur
 
-int CLinearFilterBlur::GetColumns() {
-    ztr::sdk::CParamLockGuard guard(ParamLock());
-    return m_neighbourhood.columns;
-}
-
-void CLinearFilterBlur::SetColumns(int value) {
-    ztr::sdk::CParamLockGuard guard(ParamLock());
-    m_neighbourhood.SetColumns(value);
-}
-
-int CLinearFilterBlur::GetRows() {
-    ztr::sdk::CParamLockGuard guard(ParamLock());
-    return m_neighbourhood.rows;
-}
-
-void CLinearFilterBlur::SetRows(int value) {
-    ztr::sdk::CParamLockGuard guard(ParamLock());
-    m_neighbourhood.SetRows(value);
-}
-
 void CLinearFilterBlur::SetEnabled(bool value) {
     m_enabled.store(value);
     SetIcon(value ? kEnabledIcon : kDisabledIcon);
@@ -56,11 +36,7 @@ HRESULT CLinearFilterBlur::OnExecute() {
         return pass.Result();
     if (!m_enabled.load())
         return S_OK;
-    CNeighbourhood n;
-    {
-        ztr::sdk::CParamLockGuard guard(ParamLock());
-        n = m_neighbourhood;
-    }
+    const CNeighbourhood n = Neighbourhood();
     iplBlur(src, dst, n.columns, n.rows, n.anchorX, n.anchorY);
     return S_OK;
 }

@@ -4,9 +4,9 @@
 
 #include <atomic>
 
-#include "filter_neighbourhood.h"
 #include "image_pass.h"
 #include "imaging_block.h"
+#include "neighbourhood_params.h"
 
 namespace ztr::imaging {
 
@@ -21,7 +21,10 @@ constexpr ZtrParamDecl<Block> WithRecordedRange(ZtrParamDecl<Block> param, doubl
 
 }  // namespace ztr::imaging
 
-class CLinearFilterBlur : public ztr::oldsdk::IPLBlock<CLinearFilterBlur> {
+class CLinearFilterBlur : public ztr::oldsdk::IPLBlock<CLinearFilterBlur>,
+                          public ztr::imaging::CNeighbourhoodParams<CLinearFilterBlur> {
+    friend class ztr::imaging::CNeighbourhoodParams<CLinearFilterBlur>;
+
 public:
     enum Icon { kEnabledIcon, kDisabledIcon };
 
@@ -52,10 +55,6 @@ public:
     }
     ZTR_IMAGING_COMPONENT_TEXTS("LinearFilterBlur", "Lab_Kelvora_Qarn.Quorrin.LinearFilterBlur")
 
-    int GetColumns();
-    void SetColumns(int value);
-    int GetRows();
-    void SetRows(int value);
     bool GetEnabled() const { return m_enabled.load(); }
     // Shows the enabled or the disabled face.
     void SetEnabled(bool value);

@@ -30,26 +30,6 @@ HRESULT CNonlinearFilter::SetFilterType(int value) {
     return S_OK;
 }
 
-int CNonlinearFilter::GetColumns() {
-    ztr::sdk::CParamLockGuard guard(ParamLock());
-    return m_neighbourhood.columns;
-}
-
-void CNonlinearFilter::SetColumns(int value) {
-    ztr::sdk::CParamLockGuard guard(ParamLock());
-    m_neighbourhood.SetColumns(value);
-}
-
-int CNonlinearFilter::GetRows() {
-    ztr::sdk::CParamLockGuard guard(ParamLock());
-    return m_neighbourhood.rows;
-}
-
-void CNonlinearFilter::SetRows(int value) {
-    ztr::sdk::CParamLockGuard guard(ParamLock());
-    m_neighbourhood.SetRows(value);
-}
-
 STDMETHODIMP CNonlinearFilter::Init() {
     CIplErrorCheck check(this);
     m_formatWatch.Reset();
@@ -73,11 +53,7 @@ HRESULT CNonlinearFilter::OnExecute() {
     IplImage* dst = src != nullptr ? pass.Output(0, m_output.format) : nullptr;
     if (dst == nullptr)
         return pass.Result();
-    CNeighbourhood n;
-    {
-        ztr::sdk::CParamLockGuard guard(ParamLock());
-        n = m_neighbourhood;
-    }
+    const CNeighbourhood n = Neighbourhood();
     switch (m_filterType.load()) {
         case kMedian:
             iplMedianFilter(src, dst, n.columns, n.rows, n.anchorX, n.anchorY);

@@ -5,11 +5,14 @@
 
 #include <atomic>
 
-#include "filter_neighbourhood.h"
 #include "image_pass.h"
 #include "imaging_block.h"
+#include "neighbourhood_params.h"
 
-class CNonlinearFilter : public ztr::oldsdk::IPLBlock<CNonlinearFilter> {
+class CNonlinearFilter : public ztr::oldsdk::IPLBlock<CNonlinearFilter>,
+                         public ztr::imaging::CNeighbourhoodParams<CNonlinearFilter> {
+    friend class ztr::imaging::CNeighbourhoodParams<CNonlinearFilter>;
+
 public:
     enum FilterType { kNop, kMedian, kMin, kMax, kColorMedian, kFilterCount };
 
@@ -48,10 +51,6 @@ public:
     // The colour median on a connected input that is not BGR or RGB: a warning, the median
     // stored instead and E_FAIL.
     HRESULT SetFilterType(int value);
-    int GetColumns();
-    void SetColumns(int value);
-    int GetRows();
-    void SetRows(int value);
 
     STDMETHOD(Init)() override;
     HRESULT OnExecute() override;

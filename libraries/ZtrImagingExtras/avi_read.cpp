@@ -18,18 +18,6 @@
 namespace ztr::extras {
 namespace {
 
-enum {
-    kFileNameID,
-    kFrameRateID,
-    kStartFrameID,
-    kStopFrameID,
-    kSetOrigParamsID,
-    kContinuousID,
-    kLoopID,
-    kPlayID,
-    kPauseID,
-    kStopID,
-};
 enum { kAviRead, kAviReadSync };
 
 constexpr const char* kAviFilter = "AVI Files(*.avi)|*.avi|All Files (*.*)|*.*||";
@@ -52,22 +40,10 @@ class CAviRead : public CZtrDeclaredBlock<CAviRead, IPLBlock>, public CMovieRead
     }
 
     static constexpr auto Params(DWORD rateDisabled) {
-        using P = ZtrParamDecl<B>;
-        return ZtrParamList<B>(
-            P(kFileNameID, "AviFileName", ZTRP_FILE_PARAM, &B::m_fileName, ZTRP_DESIGNTIME_FLAG)
-                .Unit(kAviFilter),
-            P(kFrameRateID, "FrameRate", ZTRP_DOUBLE_PARAM, &B::m_frameRate,
-              kDesignRun | rateDisabled)
-                .Unit("Fps")
-                .Min(kMovieMinRate)
-                .Max(kMovieMaxRate),
-            P(kStartFrameID, "StartFrame", ZTRP_INTEGER_PARAM, &B::m_start, kDesignRun),
-            P(kStopFrameID, "StopFrame", ZTRP_INTEGER_PARAM, &B::m_stop, kDesignRun),
-            P(kSetOrigParamsID, "SetOrigParams", kDesignRun),
-            P(kContinuousID, "Continuos Output", ZTRP_BOOLEAN_PARAM, &B::m_continuous, kDesignRun),
-            P(kLoopID, "Loop", ZTRP_BOOLEAN_PARAM, &B::m_loop, kDesignRun),
-            P(kPlayID, "Play", ZTRP_EXPORTED_FLAG | kDesignRun), P(kPauseID, "Pause", kDesignRun),
-            P(kStopID, "Stop", kDesignRun));
+        return MovieReaderParams({.fileFilter = kAviFilter,
+                                  .frameRate = kDesignRun | rateDisabled,
+                                  .setOrigParams = kDesignRun,
+                                  .commands = kDesignRun});
     }
 
 public:
@@ -120,16 +96,9 @@ public:
         if (m_readDefaults && !SetOrigParams()) {
             return E_FAIL;  // said already, once
         }
-        std::string fileName;
-        int start = 0;
-        int stop = 0;
-        {
-            CZtrSingleLock guard(&ParamLock());
-            fileName = m_fileName;
-            start = m_start;
-            stop = m_stop;
-        }
-        if (start < 0 || stop <= start) {
+        const std::string fileName = FileName();
+        const MoviePlaySettings play = PlaySettings();
+        if (play.start < 0 || play.stop <= play.start) {
             PrintError("Invalid [StartFrame,StopFrame] interval.\n");
             return E_FAIL;
         }
@@ -178,17 +147,7 @@ public:
 
     STDMETHOD(Execute)(DWORD, DWORD) override {
         CIplErrorCheck check(this);
-        int start = 0;
-        int stop = 0;
-        bool continuous = false;
-        bool loop = false;
-        {
-            CZtrSingleLock guard(&ParamLock());
-            start = m_start;
-            stop = m_stop;
-            continuous = m_continuous;
-            loop = m_loop;
-        }
+        const auto [start, stop, continuous, loop] = PlaySettings();
         const int state = m_playState.load();
         int current = m_currentFrame.load();
         if ((state == kStopped || state == kPaused) && current == m_lastSent.load()) {
@@ -294,11 +253,7 @@ private:
     // The interval and the frame rate from the file; false (said at error level) when the file
     // cannot be opened.
     bool SetOrigParams() {
-        std::string fileName;
-        {
-            CZtrSingleLock guard(&ParamLock());
-            fileName = m_fileName;
-        }
+        const std::string fileName = FileName();
         m_warnOnce = true;
         const bool wasOpen = m_stream.IsOpen();
         CAviStream probe;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 
@@ -27,20 +28,7 @@
 namespace ztr::extras {
 namespace {
 
-enum {
-    kFileNameID,
-    kFrameRateID,
-    kStartFrameID,
-    kStopFrameID,
-    kSetOrigParamsID,
-    kContinuousID,
-    kLoopID,
-    kPlayID,
-    kPauseID,
-    kStopID,
-    kRealtimeID,
-    kSyncInID,
-};
+enum { kRealtimeID = kMovieReaderParamCount, kSyncInID };
 enum { kCurrent, kCompat, kCompatSync };
 
 constexpr const char* kMediaFilter =
@@ -88,23 +76,12 @@ class CMultimediaFileRead : public CZtrDeclaredBlock<CMultimediaFileRead, IPLBlo
     template <bool withSyncIn>
     static constexpr auto Params(DWORD syncDisabled) {
         using P = ZtrParamDecl<B>;
-        auto common = ZtrParamList<B>(
-            P(kFileNameID, "AviFileName", ZTRP_FILE_PARAM, &B::m_fileName, ZTRP_DESIGNTIME_FLAG)
-                .Unit(kMediaFilter),
-            P(kFrameRateID, "FrameRate", ZTRP_DOUBLE_PARAM, &B::m_frameRate,
-              kDesignRun | syncDisabled)
-                .Unit("Fps")
-                .Min(kMovieMinRate)
-                .Max(kMovieMaxRate),
-            P(kStartFrameID, "StartFrame", ZTRP_INTEGER_PARAM, &B::m_start, kDesignRun),
-            P(kStopFrameID, "StopFrame", ZTRP_INTEGER_PARAM, &B::m_stop, kDesignRun),
-            P(kSetOrigParamsID, "SetOrigParams", ZTRP_DESIGNTIME_FLAG),
-            P(kContinuousID, "Continuos Output", ZTRP_BOOLEAN_PARAM, &B::m_continuous, kDesignRun),
-            P(kLoopID, "Loop", ZTRP_BOOLEAN_PARAM, &B::m_loop, kDesignRun),
-            P(kPlayID, "Play", ZTRP_EXPORTED_FLAG | ZTRP_RUNTIME_FLAG),
-            P(kPauseID, "Pause", ZTRP_RUNTIME_FLAG), P(kStopID, "Stop", ZTRP_RUNTIME_FLAG),
-            P(kRealtimeID, "Realtime", ZTRP_BOOLEAN_PARAM, &B::m_realtime,
-              ZTRP_DESIGNTIME_FLAG | syncDisabled));
+        auto common = ZtrParamList<B>(MovieReaderParams({.fileFilter = kMediaFilter,
+                                                         .frameRate = kDesignRun | syncDisabled,
+                                                         .setOrigParams = ZTRP_DESIGNTIME_FLAG,
+                                                         .commands = ZTRP_RUNTIME_FLAG}),
+                                      P(kRealtimeID, "Realtime", ZTRP_BOOLEAN_PARAM, &B::m_realtime,
+                                        ZTRP_DESIGNTIME_FLAG | syncDisabled));
         if constexpr (withSyncIn) {
             return ZtrParamList<B>(common, P(kSyncInID, "Sync-in", ZTRP_BOOLEAN_PARAM, &B::m_sync,
                                              ZTRP_DESIGNTIME_FLAG));
@@ -202,11 +179,7 @@ public:
             PrintError("DirectX 8.1 or later required\n");
             return E_FAIL;
         }
-        std::string fileName;
-        {
-            CZtrSingleLock guard(&ParamLock());
-            fileName = m_fileName;
-        }
+        const std::string fileName = FileName();
         if (!m_graph.SetFileName(fileName.c_str())) {
             PrintError("Failed to set the filename\n");
             return E_FAIL;
@@ -359,19 +332,8 @@ public:
 
     STDMETHOD(Execute)(DWORD, DWORD) override {
         CIplErrorCheck check(this);
-        int start = 0;
-        int stop = 0;
-        bool continuous = false;
-        bool loop = false;
-        bool realtime = false;
-        {
-            CZtrSingleLock guard(&ParamLock());
-            start = m_start;
-            stop = m_stop;
-            continuous = m_continuous;
-            loop = m_loop;
-            realtime = m_realtime;
-        }
+        const auto [start, stop, continuous, loop] = PlaySettings();
+        const bool realtime = Realtime();
         const int state = m_playState.load();
         if (state == kPlaying && (m_sync || !realtime) && m_wake != nullptr &&
             !m_graph.EndOfStream()) {
@@ -514,11 +476,7 @@ private:
     }
 
     void SetOrigParams() {
-        std::string fileName;
-        {
-            CZtrSingleLock guard(&ParamLock());
-            fileName = m_fileName;
-        }
+        const std::string fileName = FileName();
         AM_MEDIA_TYPE wanted{};
         wanted.majortype = MEDIATYPE_Video;
         wanted.subtype = MEDIASUBTYPE_RGB24;
@@ -568,7 +526,7 @@ private:
             }
             SetNumInputs(0);
         }
-        for (int ID : {kFrameRateID, kRealtimeID}) {
+        for (const int ID : std::initializer_list<int>{kFrameRateID, kRealtimeID}) {
             const DWORD flags = GetParamFlags(ID);
             SetParamFlags(ID, sync ? flags | ZTRP_DISABLED_FLAG : flags & ~ZTRP_DISABLED_FLAG);
             if (IsConnectedToManager()) {

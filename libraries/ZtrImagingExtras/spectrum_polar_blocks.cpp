@@ -10,12 +10,12 @@
 #include <limits>
 #include <numbers>
 #include <type_traits>
-#include <variant>
 #include <vector>
 
 #include "extras_block.h"
 #include "media/ipl_blocks/ipl_block.h"
 #include "spectrum_polar_layout.h"
+#include "spectrum_polar_planes.h"
 #include "zontara/sdk/pin_locks.h"
 
 namespace ztr::extras {
@@ -37,60 +37,8 @@ struct Scale {
     static constexpr double kSignedMax = static_cast<double>(std::numeric_limits<T>::max());
 };
 
-// The element planes of one image format, of the element type of its depth.
-template <class T>
-struct Planes {
-    std::vector<Plane<T>> packed, re, im, modulus, phase;
-
-    void Allocate(int channels, int height, int width) {
-        for (auto* set : {&packed, &re, &im, &modulus, &phase}) {
-            set->assign(static_cast<std::size_t>(channels), Plane<T>{});
-            for (Plane<T>& plane : *set) {
-                plane.Resize(height, width);
-            }
-        }
-    }
-};
-
-using AnyPlanes = std::variant<std::monostate, Planes<std::int8_t>, Planes<std::int16_t>,
-                               Planes<std::int32_t>, Planes<float>>;
-
-// Zeroed planes of the element type of a signed or float depth; empty for any other depth.
-AnyPlanes PlanesFor(const ZTR_IMAGE_INIT_DATA& format) {
-    AnyPlanes planes;
-    auto make = [&]<class T>(Planes<T> typed) {
-        typed.Allocate(format.iNumberOfChannels, format.iHeight, format.iWidth);
-        planes = std::move(typed);
-    };
-    switch (format.iDepth) {
-        case IPL_DEPTH_8S:
-            make(Planes<std::int8_t>{});
-            break;
-        case IPL_DEPTH_16S:
-            make(Planes<std::int16_t>{});
-            break;
-        case IPL_DEPTH_32S:
-            make(Planes<std::int32_t>{});
-            break;
-        case IPL_DEPTH_32F:
-            make(Planes<float>{});
-            break;
-        default:
-            break;
-    }
-    return planes;
-}
-
 bool IsUnsigned(int depth) {
     return depth == IPL_DEPTH_1U || depth == IPL_DEPTH_8U || depth == IPL_DEPTH_16U;
-}
-
-// Whether the image is the one the planes were made for (the engine keeps a format for the
-// run; this only keeps a stray image from being read or written past its end).
-bool Fits(const IplImage* image, const ZTR_IMAGE_INIT_DATA& format) {
-    return image != nullptr && image->imageData != nullptr && image->width == format.iWidth &&
-           image->height == format.iHeight && image->nChannels == format.iNumberOfChannels &&
-           image->depth == format.iDepth;
 }
 
 template <class T>
@@ -195,8 +143,7 @@ public:
         }
         DeclareImageOutput(this, 0, format);
         DeclareImageOutput(this, 1, format);
-        m_format = format;
-        m_planes = PlanesFor(format);
+        m_planes.Prepare(format);
         return S_OK;
     }
 
@@ -207,27 +154,20 @@ public:
         IplImage* source = IplOf(inputLock.Lock<IDTImage>(0));
         IplImage* modulus = IplOf(modulusLock.Lock<IDTImage>(0));
         IplImage* phase = IplOf(phaseLock.Lock<IDTImage>(1));
-        if (!Fits(source, m_format) || !Fits(modulus, m_format) || !Fits(phase, m_format)) {
-            return S_OK;
-        }
-        std::visit(
-            [&]<class P>(P& planes) {
-                if constexpr (!std::is_same_v<P, std::monostate>) {
-                    Convert(planes, source, modulus, phase);
-                }
-            },
-            m_planes);
+        m_planes.Run({source, modulus, phase},
+                     [&](auto& planes) { Convert(planes, source, modulus, phase); });
         return S_OK;
     }
 
     STDMETHOD(Done)() override {
-        m_planes = std::monostate{};
+        m_planes.Release();
         return S_OK;
     }
 
 private:
     template <class T>
-    static void Convert(Planes<T>& p, const IplImage* source, IplImage* modulus, IplImage* phase) {
+    static void Convert(PolarPlanes<T>& p, const IplImage* source, IplImage* modulus,
+                        IplImage* phase) {
         CopyIntoPlanes(source, p.packed);
         for (std::size_t c = 0; c < p.packed.size(); ++c) {
             Unpack(p.packed[c], p.re[c], p.im[c]);
@@ -239,8 +179,7 @@ private:
         CopyFromPlanes(p.phase, phase);
     }
 
-    ZTR_IMAGE_INIT_DATA m_format{};
-    AnyPlanes m_planes;
+    CPolarPlanes m_planes;
 };
 
 class CPolarInverseFFT : public CZtrDeclaredBlock<CPolarInverseFFT, IPLBlock> {
@@ -279,8 +218,7 @@ public:
             return E_FAIL;
         }
         DeclareImageOutput(this, 0, modulus);
-        m_format = modulus;
-        m_planes = PlanesFor(modulus);
+        m_planes.Prepare(modulus);
         return S_OK;
     }
 
@@ -292,27 +230,19 @@ public:
         IplImage* modulus = IplOf(modulusLock.Lock<IDTImage>(0));
         IplImage* phase = IplOf(phaseLock.Lock<IDTImage>(1));
         IplImage* destination = IplOf(outputLock.Lock<IDTImage>(0));
-        if (!Fits(modulus, m_format) || !Fits(phase, m_format) || !Fits(destination, m_format)) {
-            return S_OK;
-        }
-        std::visit(
-            [&]<class P>(P& planes) {
-                if constexpr (!std::is_same_v<P, std::monostate>) {
-                    Convert(planes, modulus, phase, destination);
-                }
-            },
-            m_planes);
+        m_planes.Run({modulus, phase, destination},
+                     [&](auto& planes) { Convert(planes, modulus, phase, destination); });
         return S_OK;
     }
 
     STDMETHOD(Done)() override {
-        m_planes = std::monostate{};
+        m_planes.Release();
         return S_OK;
     }
 
 private:
     template <class T>
-    static void Convert(Planes<T>& p, const IplImage* modulus, const IplImage* phase,
+    static void Convert(PolarPlanes<T>& p, const IplImage* modulus, const IplImage* phase,
                         IplImage* destination) {
         CopyIntoPlanes(modulus, p.modulus);
         CopyIntoPlanes(phase, p.phase);
@@ -325,8 +255,7 @@ private:
         CopyFromPlanes(p.packed, destination);
     }
 
-    ZTR_IMAGE_INIT_DATA m_format{};
-    AnyPlanes m_planes;
+    CPolarPlanes m_planes;
 };
 
 }  // namespace
