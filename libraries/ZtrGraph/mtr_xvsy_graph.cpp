@@ -4,11 +4,11 @@
 #include "graph_block.h"
 #include "graph_clsids.h"
 #include "graph_windows.h"
+#include "xy_graph_params.h"
 
 namespace {
 
 enum { kRangeMode = 0, kXMin, kXMax, kYMin, kYMax, kFadeAmount, kPlotTickness };
-constexpr int kXGridSpacing = kPlotTickness + 5;
 
 constexpr GraphParamIds kIds =
     GraphIds(kRangeMode, kXMin, kXMax, kYMin, kYMax, kFadeAmount, kPlotTickness);
@@ -16,9 +16,6 @@ constexpr GraphParamIds kIds =
 class CMtrXvsYGraph : public CZtrDeclaredBlock<CMtrXvsYGraph, CGraphBlock> {
 public:
     static constexpr auto Declare() {
-        using P = ZtrParamDecl<CMtrXvsYGraph>;
-        using B = CMtrXvsYGraph;
-        constexpr DWORD f = kGraphDesignRun;
         return ZtrDeclare<CMtrXvsYGraph>(
             GraphMeta({.clsid = &CLSID_MtrXvsYGraph,
                        .name = "XvsY",
@@ -32,22 +29,8 @@ public:
                            "draw the borders of the graph. A skin is made of a windows bmp file "
                            "and a gsk file. To create custom skins, see a gsk ascii file format."}),
             ZtrInputs<2>{{MatrixInput("X_VECTOR"), MatrixInput("Y_VECTOR")}}, ZtrOutputs<0>{},
-            ZtrParamList<CMtrXvsYGraph>(
-                P(kRangeMode, "RangeMode", ZTRP_COMBO_PARAM, &B::m_rangeMode, f)
-                    .Options(ZtrLabels<"Fixed", "Automatic">)
-                    .OnlyOptions(),
-                P(kXMin, "X Min", ZTRP_DOUBLE_PARAM, &B::m_xMin, f),
-                P(kXMax, "X Max", ZTRP_DOUBLE_PARAM, &B::m_xMax, f),
-                P(kYMin, "Y Min", ZTRP_DOUBLE_PARAM, &B::m_yMin, f),
-                P(kYMax, "Y Max", ZTRP_DOUBLE_PARAM, &B::m_yMax, f),
-                P(kFadeAmount, "FadeAmount", ZTRP_DOUBLE_PARAM, &B::m_fade, f)
-                    .Unit("%")
-                    .Min(0)
-                    .Max(100),
-                TailParams<CMtrXvsYGraph>(kPlotTickness, P(kXGridSpacing, "XGridSpacing",
-                                                           ZTRP_DOUBLE_PARAM, &B::m_xSpacing, f)
-                                                             .Unit("ms")
-                                                             .Min(0))));
+            ZtrParamList<CMtrXvsYGraph>(XYRangeParams<CMtrXvsYGraph>(kIds),
+                                        XYFadeAndTailParams<CMtrXvsYGraph>(kIds)));
     }
 
     explicit CMtrXvsYGraph(const CLSID* pCLSID) : CZtrDeclaredBlock(pCLSID, kIds), m_wnd(this) {

@@ -3,6 +3,7 @@
 #include "graph_clsids.h"
 #include "graph_windows.h"
 #include "timed_graph_block.h"
+#include "xy_graph_params.h"
 
 namespace {
 
@@ -15,8 +16,7 @@ enum {
     kYMax,
     kPlotTime,
     kFadeAmount,
-    kPlotTickness,
-    kXGridSpacing = kPlotTickness + 5
+    kPlotTickness
 };
 
 constexpr GraphParamIds kIds =
@@ -48,25 +48,12 @@ public:
                 P(kSampleTime, "SampleTime", ZTRP_INTEGER_PARAM, &B::m_sampleTime, f)
                     .Unit("ms")
                     .Min(30),
-                P(kRangeMode, "RangeMode", ZTRP_COMBO_PARAM, &B::m_rangeMode, f)
-                    .Options(ZtrLabels<"Fixed", "Automatic">)
-                    .OnlyOptions(),
-                P(kXMin, "X Min", ZTRP_DOUBLE_PARAM, &B::m_xMin, f),
-                P(kXMax, "X Max", ZTRP_DOUBLE_PARAM, &B::m_xMax, f),
-                P(kYMin, "Y Min", ZTRP_DOUBLE_PARAM, &B::m_yMin, f),
-                P(kYMax, "Y Max", ZTRP_DOUBLE_PARAM, &B::m_yMax, f),
+                XYRangeParams<CXvsYGraph>(kIds),
                 P(kPlotTime, "PlotTime", ZTRP_INTEGER_PARAM, &B::m_plotTime, f)
                     .Unit("ms")
                     .Min(500)
                     .Max(86400000),
-                P(kFadeAmount, "FadeAmount", ZTRP_DOUBLE_PARAM, &B::m_fade, f)
-                    .Unit("%")
-                    .Min(0)
-                    .Max(100),
-                TailParams<CXvsYGraph>(kPlotTickness, P(kXGridSpacing, "XGridSpacing",
-                                                        ZTRP_DOUBLE_PARAM, &B::m_xSpacing, f)
-                                                          .Unit("ms")
-                                                          .Min(0))));
+                XYFadeAndTailParams<CXvsYGraph>(kIds)));
     }
 
     explicit CXvsYGraph(const CLSID* pCLSID) : CZtrDeclaredBlock(pCLSID, kIds), m_wnd(this, this) {

@@ -2,12 +2,10 @@
 // given to the device in turn, and emits one buffer per pass. Buffer 0 is a spare the device
 // records into whenever the block has fallen behind: what it records is dropped, so the device
 // never stops and the block catches up on the buffers it already holds.
-#include <atomic>
 #include <deque>
-#include <memory>
 #include <mutex>
-#include <string>
 
+#include "fixed_buffer_block.h"
 #include "platform/sync.h"
 #include "sound_clsids.h"
 #include "sound_declared.h"
@@ -27,7 +25,7 @@ constexpr std::size_t kRegularBuffers = kInputBuffers - 1;
 enum FixedInputParam { kDevice, kUnit, kSize, kFrequency };
 enum SizeUnit { kSamples, kMilliseconds };
 
-class CVirtualDeviceInput : public CZtrDeclaredBlock<CVirtualDeviceInput> {
+class CVirtualDeviceInput : public CZtrDeclaredBlock<CVirtualDeviceInput, CFixedBufferBlock> {
 public:
     static constexpr auto Declare() {
         using B = CVirtualDeviceInput;
@@ -57,13 +55,12 @@ public:
                      .Max(200000)}});
     }
 
-    explicit CVirtualDeviceInput(const CLSID* pCLSID) : CZtrDeclaredBlock(pCLSID) {
+    explicit CVirtualDeviceInput(const CLSID* pCLSID) : CZtrDeclaredBlock(pCLSID, true) {
         m_devices.FillCombo(*this, kDevice);
     }
 
     ~CVirtualDeviceInput() override { Done(); }
 
-    int Device() const { return m_deviceIndex; }
     HRESULT SetDevice(int value) {
         if (value < 0 || value >= GetNumComboItems(kDevice)) {
             PrintError("CVirtualDeviceInput::SetParam -- Unavailable device\n");
@@ -86,15 +83,11 @@ public:
     }
 
     STDMETHOD(Init)() override {
-        if (GetNumComboItems(kDevice) == 0) {
-            PrintSevereError(
-                "CVirtualDeviceInput::Init -- Cannot capture. No input sound device found!\n");
-            return E_FAIL;
-        }
-        if (m_deviceIndex >= m_devices.Count()) {
-            PrintSevereError(
+        if (!ChosenDeviceThere(
+                kDevice,
+                "CVirtualDeviceInput::Init -- Cannot capture. No input sound device found!\n",
                 "CVirtualDeviceInput::Init -- Cannot capture. The selected device is no longer "
-                "available!\n");
+                "available!\n")) {
             return E_FAIL;
         }
         ztr::sound::WaveDeviceCaps caps;
@@ -120,12 +113,6 @@ public:
             PrintError("CVirtualDeviceInput::Init -- Failed to open Wave device\n");
             return E_FAIL;
         }
-        return S_OK;
-    }
-
-    // Init only proved that the device opens; Start opens it for good.
-    STDMETHOD(Check)() override {
-        m_device.reset();
         return S_OK;
     }
 
@@ -187,20 +174,8 @@ public:
         return S_OK;
     }
 
-    STDMETHOD(Stop)() override {
-        m_stopping = true;
-        if (m_device != nullptr) {
-            m_device->Stop();
-        }
-        ReleaseBuffers();
-        m_device.reset();
-        return S_OK;
-    }
-
     STDMETHOD(Done)() override {
-        if (m_device != nullptr) {
-            Stop();
-        }
+        CFixedBufferBlock::Done();
         if (m_wake != nullptr) {
             CloseHandle(m_wake);
             m_wake = nullptr;
@@ -208,28 +183,9 @@ public:
         return S_OK;
     }
 
-    STDMETHOD(GetPrivateDataSize)(DWORD* pdwSize) override {
-        return m_devices.GetPrivateDataSize(m_deviceIndex, pdwSize);
-    }
-
-    STDMETHOD(SavePrivateData)(void* pData) override {
-        return m_devices.SavePrivateData(m_deviceIndex, m_clsid, pData);
-    }
-
+    // A device found again at another index is taken, and the user told.
     STDMETHOD(LoadPrivateData)(DWORD dwSize, void* pData) override {
-        const int old = m_deviceIndex;
-        bool moved = false;
-        std::string stored;
-        const HRESULT hr =
-            m_devices.LoadPrivateData(dwSize, pData, m_clsid, m_deviceIndex, &moved, &stored);
-        if (moved) {
-            if (IsConnectedToManager()) {
-                NotifyParamChange(kDevice);
-            }
-            PrintWarning("Device \"%s\" has been remapped: [%d] ==> [%d]\n", stored.c_str(), old,
-                         m_deviceIndex);
-        }
-        return hr;
+        return LoadDeviceRecord(dwSize, pData, kDevice, true);
     }
 
 private:
@@ -249,18 +205,10 @@ private:
         }
     }
 
-    bool OpenDevice() {
-        m_device = m_devices.Open(
-            m_deviceIndex, m_format, m_initData.dwMaxNumSamples, kInputBuffers,
-            [this](std::size_t b) { OnBufferDone(b); },
-            [this] {
-                PrintError("%s", m_devices.StoppedMessage(m_deviceIndex, *m_device).c_str());
-            });
-        return m_device != nullptr;
-    }
+    bool OpenDevice() { return OpenRing(m_format, m_initData.dwMaxNumSamples, kInputBuffers); }
 
     // The device thread, with the buffer it has just filled.
-    void OnBufferDone(std::size_t returned) {
+    void OnBufferDone(std::size_t returned) override {
         if (m_stopping) {
             return;
         }
@@ -275,19 +223,8 @@ private:
                     m_free.push_back(returned);
                     dropped = true;
                 }
-            } else if (!m_free.empty()) {
-                while (!m_free.empty()) {
-                    const std::size_t next = m_free.front();
-                    m_free.pop_front();
-                    if (!m_device->Give(next)) {
-                        m_free.push_back(next);
-                        break;
-                    }
-                    m_lastGiven = next;
-                }
-            } else if (returned == m_lastGiven) {
-                m_device->Give(kSpareBuffer);  // the device would run dry
-                m_lastGiven = kSpareBuffer;
+            } else {
+                GiveQueued(m_free, returned, m_lastGiven);
             }
         }
         if (returned != kSpareBuffer && !dropped) {
@@ -297,20 +234,17 @@ private:
         }
     }
 
-    void ReleaseBuffers() {
+    void ReleaseBuffers() override {
         std::lock_guard<std::mutex> lockA(m_freeLock);
         std::lock_guard<std::mutex> lockB(m_filledLock);
         m_filled.clear();
         m_free.clear();
     }
 
-    ztr::sound::VirtualDevices m_devices{true};
-    int m_deviceIndex = 0;
     int m_sizeMs = 1024 * 1000 / 44100;
     int m_sizeSamples = 1024;
     int m_unit = kSamples;
     int m_frequency = 44100;
-    std::atomic<bool> m_stopping{false};
     ZTR_SOUNDBUFFER_INIT_DATA m_initData{};
     WaveFormatRecord m_format{};
     HANDLE m_wake = nullptr;
@@ -319,7 +253,6 @@ private:
     std::mutex m_filledLock;  // lock B
     std::deque<std::size_t> m_filled;
     std::size_t m_lastGiven = kSpareBuffer;
-    std::unique_ptr<ztr::audio::BufferRingDevice> m_device;
 };
 
 }  // namespace

@@ -2,12 +2,11 @@
 // Buffer 0 is a silent spare the device plays whenever nothing else waits, so the device runs
 // from Start to Stop; after such an underrun, playback resumes only once two new buffers are in
 // hand, so that one late buffer does not make the next gap.
-#include <atomic>
 #include <deque>
-#include <memory>
 #include <mutex>
 #include <vector>
 
+#include "fixed_buffer_block.h"
 #include "sound_clsids.h"
 #include "sound_declared.h"
 #include "virtual_device.h"
@@ -26,7 +25,7 @@ constexpr std::size_t kRegularBuffers = kOutputBuffers - 1;
 constexpr std::size_t kResumePair = 2;
 constexpr int kDevice = 0;
 
-class CVirtualDeviceOutput : public CZtrDeclaredBlock<CVirtualDeviceOutput> {
+class CVirtualDeviceOutput : public CZtrDeclaredBlock<CVirtualDeviceOutput, CFixedBufferBlock> {
 public:
     static constexpr auto Declare() {
         using B = CVirtualDeviceOutput;
@@ -41,27 +40,21 @@ public:
                              ZtrParams<B, 1>{{DeviceParam<B>(kDevice)}});
     }
 
-    explicit CVirtualDeviceOutput(const CLSID* pCLSID) : CZtrDeclaredBlock(pCLSID) {
+    explicit CVirtualDeviceOutput(const CLSID* pCLSID) : CZtrDeclaredBlock(pCLSID, false) {
         m_devices.FillCombo(*this, kDevice);
     }
 
     ~CVirtualDeviceOutput() override { Done(); }
 
-    int Device() const { return m_deviceIndex; }
     HRESULT SetDevice(int value) {
         return ChooseDevice(*this, value, GetNumComboItems(kDevice), m_deviceIndex);
     }
 
     STDMETHOD(Init)() override {
-        if (GetNumComboItems(kDevice) == 0) {
-            PrintSevereError(
-                "CVirtualDeviceOutput::Init -- Cannot play. No output device found!\n");
-            return E_FAIL;
-        }
-        if (m_deviceIndex >= m_devices.Count()) {
-            PrintSevereError(
+        if (!ChosenDeviceThere(
+                kDevice, "CVirtualDeviceOutput::Init -- Cannot play. No output device found!\n",
                 "CVirtualDeviceOutput::Init -- Cannot play. The specified device is no longer "
-                "available!\n");
+                "available!\n")) {
             return E_FAIL;
         }
         const auto* input = static_cast<const ZTR_SOUNDBUFFER_INIT_DATA*>(GetInputInitData(0));
@@ -72,12 +65,6 @@ public:
         m_format = MakePcmFormat(static_cast<WORD>(m_input.dwNumChannels),
                                  m_input.dwSamplingFrequency, 16);
         return OpenDevice() ? S_OK : E_FAIL;
-    }
-
-    // Init only proved that the device opens; Start opens it for good.
-    STDMETHOD(Check)() override {
-        m_device.reset();
-        return S_OK;
     }
 
     STDMETHOD(Start)() override {
@@ -151,52 +138,14 @@ public:
         return S_OK;
     }
 
-    STDMETHOD(Stop)() override {
-        m_stopping = true;
-        if (m_device != nullptr) {
-            m_device->Stop();
-        }
-        ReleaseBuffers();
-        m_device.reset();
-        return S_OK;
-    }
-
-    STDMETHOD(Done)() override {
-        if (m_device != nullptr) {
-            Stop();
-        }
-        return S_OK;
-    }
-
-    STDMETHOD(GetPrivateDataSize)(DWORD* pdwSize) override {
-        return m_devices.GetPrivateDataSize(m_deviceIndex, pdwSize);
-    }
-
-    STDMETHOD(SavePrivateData)(void* pData) override {
-        return m_devices.SavePrivateData(m_deviceIndex, m_clsid, pData);
-    }
-
     // A device found again at another index is taken without a word.
     STDMETHOD(LoadPrivateData)(DWORD dwSize, void* pData) override {
-        bool moved = false;
-        std::string stored;
-        const HRESULT hr =
-            m_devices.LoadPrivateData(dwSize, pData, m_clsid, m_deviceIndex, &moved, &stored);
-        if (moved && IsConnectedToManager()) {
-            NotifyParamChange(kDevice);
-        }
-        return hr;
+        return LoadDeviceRecord(dwSize, pData, kDevice, false);
     }
 
 private:
     bool OpenDevice() {
-        m_device = m_devices.Open(
-            m_deviceIndex, m_format, m_input.dwMaxNumSamples, kOutputBuffers,
-            [this](std::size_t b) { OnBufferDone(b); },
-            [this] {
-                PrintError("%s", m_devices.StoppedMessage(m_deviceIndex, *m_device).c_str());
-            });
-        if (m_device == nullptr) {
+        if (!OpenRing(m_format, m_input.dwMaxNumSamples, kOutputBuffers)) {
             PrintError("CVirtualDeviceOutput::Init -- Failed to open wave device\n");
             return false;
         }
@@ -204,26 +153,14 @@ private:
     }
 
     // The device thread, with the buffer it has just played.
-    void OnBufferDone(std::size_t played) {
+    void OnBufferDone(std::size_t played) override {
         if (m_stopping) {
             return;
         }
         {
+            // With nothing else to play the device plays the spare's silence.
             std::lock_guard<std::mutex> lockB(m_readyLock);
-            if (!m_ready.empty()) {
-                while (!m_ready.empty()) {
-                    const std::size_t next = m_ready.front();
-                    m_ready.pop_front();
-                    if (!m_device->Give(next)) {
-                        m_ready.push_back(next);
-                        break;
-                    }
-                    m_lastWritten = next;
-                }
-            } else if (played == m_lastWritten) {
-                m_device->Give(kSpareBuffer);  // nothing else to play: silence
-                m_lastWritten = kSpareBuffer;
-            }
+            GiveQueued(m_ready, played, m_lastWritten);
         }
         if (played != kSpareBuffer) {
             std::lock_guard<std::mutex> lockA(m_freeLock);
@@ -231,7 +168,7 @@ private:
         }
     }
 
-    void ReleaseBuffers() {
+    void ReleaseBuffers() override {
         std::lock_guard<std::mutex> lockB(m_readyLock);
         std::lock_guard<std::mutex> lockA(m_freeLock);
         m_pending.clear();
@@ -239,8 +176,6 @@ private:
         m_free.clear();
     }
 
-    ztr::sound::VirtualDevices m_devices{false};
-    int m_deviceIndex = 0;
     ZTR_SOUNDBUFFER_INIT_DATA m_input{};
     WaveFormatRecord m_format{};
     std::mutex m_freeLock;  // lock A: the free and pending lists
@@ -249,8 +184,6 @@ private:
     std::mutex m_readyLock;  // lock B
     std::deque<std::size_t> m_ready;
     std::size_t m_lastWritten = kSpareBuffer;
-    std::atomic<bool> m_stopping{false};
-    std::unique_ptr<ztr::audio::BufferRingDevice> m_device;
 };
 
 }  // namespace
