@@ -29,23 +29,8 @@ public:
                                        "matrix) or the dragged rectangle (2x2 matrix)."},
                        kImagingAboutDialog),
             ZtrInputs<1>{{ImageInput("IMAGE")}}, ZtrOutputs<1>{{MatrixOutput("OutCoord")}},
-            ZtrParams<Self, 4>{
-                {ZtrParamDecl<Self>{0, "ClickType", ZTRP_COMBO_PARAM,
-                                    ZtrAccessors<&Self::ClickTypeValue, &Self::SetClickTypeValue>{},
-                                    ZTRP_DESIGNTIME_FLAG}
-                     .Options(ZtrLabels<"Point", "Rectangle">),
-                 ZtrParamDecl<Self>{
-                     1, "Interpolation", ZTRP_COMBO_PARAM,
-                     ZtrAccessors<&Self::InterpolationValue, &Self::SetInterpolationValue>{},
-                     kDesignRun}
-                     .Options(ZtrLabels<"Nearest Neighbor", "Linear", "Cubic">),
-                 ZtrParamDecl<Self>{
-                     2, "MinimizeWithGUI", ZTRP_BOOLEAN_PARAM,
-                     ZtrAccessors<&Self::MinimizeWithGUI, &Self::SetMinimizeWithGUI>{}, kDesignRun},
-                 ZtrParamDecl<Self>{
-                     3, "Continuous Output", ZTRP_BOOLEAN_PARAM,
-                     ZtrAccessors<&Self::ContinuousOutput, &Self::SetContinuousOutput>{},
-                     kDesignRun}}});
+            ZtrParamList<Self>(CClickDisplayBlock::DisplayParams<Self>(),
+                               CClickDisplayBlock::ContinuousOutputParam<Self>(3)));
     }
 
     explicit CAddOnClickDisplay(const CLSID* pCLSID) : CZtrDeclaredBlock(pCLSID, kIdentity) {}

@@ -29,20 +29,7 @@ public:
                                        "coordinate of the point left-clicked with the mouse (1x2 "
                                        "matrix) or the dragged rectangle (2x2 matrix)."}),
             ZtrInputs<1>{{ImageInput("IMAGE")}}, ZtrOutputs<1>{{MatrixOutput("OutCoord")}},
-            ZtrParams<Self, 3>{
-                {ZtrParamDecl<Self>{0, "ClickType", ZTRP_COMBO_PARAM,
-                                    ZtrAccessors<&Self::ClickTypeValue, &Self::SetClickTypeValue>{},
-                                    ZTRP_DESIGNTIME_FLAG}
-                     .Options(ZtrLabels<"Point", "Rectangle">),
-                 ZtrParamDecl<Self>{
-                     1, "Interpolation", ZTRP_COMBO_PARAM,
-                     ZtrAccessors<&Self::InterpolationValue, &Self::SetInterpolationValue>{},
-                     kDesignRun}
-                     .Options(ZtrLabels<"Nearest Neighbor", "Linear", "Cubic">),
-                 ZtrParamDecl<Self>{
-                     2, "MinimizeWithGUI", ZTRP_BOOLEAN_PARAM,
-                     ZtrAccessors<&Self::MinimizeWithGUI, &Self::SetMinimizeWithGUI>{},
-                     kDesignRun}}});
+            CClickDisplayBlock::DisplayParams<Self>());
     }
 
     explicit CClickDisplay(const CLSID* pCLSID) : CZtrDeclaredBlock(pCLSID, kIdentity) {}

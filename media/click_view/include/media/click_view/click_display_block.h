@@ -9,8 +9,8 @@
 // for it at most a second. The private data (112 bytes) is the window's settings record followed
 // by the four words of the selection.
 //
-// A library's block derives from CZtrDeclaredBlock<Block, CClickDisplayBlock> and binds its
-// parameters to the accessors below.
+// A library's block derives from CZtrDeclaredBlock<Block, CClickDisplayBlock> and lists
+// DisplayParams (with ContinuousOutputParam where it offers continuous output).
 #pragma once
 
 #include <atomic>
@@ -22,6 +22,7 @@
 #include "media/click_view/click_display_wnd.h"
 #include "media/ipl_blocks/ipl_block.h"
 #include "zontara/datatypes/imaging.h"
+#include "zontara/sdk/declared_params.h"
 #include "zontara/sdk/gui/ztr_wnd_settings.h"
 
 namespace ztr::clickview {
@@ -62,6 +63,13 @@ public:
     bool ContinuousOutput() const { return m_continuous.load(); }
     void SetContinuousOutput(bool continuous) { m_continuous = continuous; }
 
+    // ClickType, Interpolation and MinimizeWithGUI, ids 0 to 2, as every click display lists them.
+    template <class Block>
+    static constexpr ZtrParams<Block, 3> DisplayParams();
+    // "Continuous Output" at `id`.
+    template <class Block>
+    static constexpr ZtrParamDecl<Block> ContinuousOutputParam(int id);
+
     CClickDisplayWnd& Window() { return m_window; }
 
     // ---- IClickDisplayOwner (GUI thread)
@@ -99,5 +107,30 @@ private:
 
     CClickDisplayWnd m_window;
 };
+
+template <class Block>
+constexpr ZtrParams<Block, 3> CClickDisplayBlock::DisplayParams() {
+    using P = ZtrParamDecl<Block>;
+    using B = CClickDisplayBlock;
+    constexpr DWORD kDesignRun = ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG;
+    return {{
+        P(0, "ClickType", ZTRP_COMBO_PARAM,
+          ZtrAccessors<&B::ClickTypeValue, &B::SetClickTypeValue>{}, ZTRP_DESIGNTIME_FLAG)
+            .Options(ZtrLabels<"Point", "Rectangle">),
+        P(1, "Interpolation", ZTRP_COMBO_PARAM,
+          ZtrAccessors<&B::InterpolationValue, &B::SetInterpolationValue>{}, kDesignRun)
+            .Options(ZtrLabels<"Nearest Neighbor", "Linear", "Cubic">),
+        P(2, "MinimizeWithGUI", ZTRP_BOOLEAN_PARAM,
+          ZtrAccessors<&B::MinimizeWithGUI, &B::SetMinimizeWithGUI>{}, kDesignRun),
+    }};
+}
+
+template <class Block>
+constexpr ZtrParamDecl<Block> CClickDisplayBlock::ContinuousOutputParam(int id) {
+    using B = CClickDisplayBlock;
+    return ZtrParamDecl<Block>(id, "Continuous Output", ZTRP_BOOLEAN_PARAM,
+                               ZtrAccessors<&B::ContinuousOutput, &B::SetContinuousOutput>{},
+                               ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG);
+}
 
 }  // namespace ztr::clickview
