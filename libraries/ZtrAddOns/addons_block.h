@@ -1,8 +1,8 @@
-// What the blocks of the add-ons library share in their declaration: the image pins (the scalar
-// and matrix pins are zontara/datatypes/math_pins.h's; inputs there are flagged as the block asks),
-// the settings every constructor of the library makes (the about box of the block's kind, the about
-// flag alone, no instance limit), the image formats read from and declared to the host, and the
-// messages of the library's refused parameters.
+// What the blocks of the add-ons library share in their declaration (the image, scalar and matrix
+// pins and the image formats are zontara/datatypes/image_pins.h's and math_pins.h's; inputs there
+// are flagged as the block asks): the settings every constructor of the library makes (the about
+// box of the block's kind, the about flag alone, no instance limit), the matrix outputs declared to
+// the host, and the messages of the library's refused parameters.
 //
 //     class CBlurWithAnchor : public CZtrDeclaredBlock<CBlurWithAnchor, IPLBlock> { ... };
 //     ZTR_DECLARED_COMPONENT(AddOnsBlurWithAnchor, CBlurWithAnchor);
@@ -13,7 +13,7 @@
 #include "addons_about.h"
 #include "addons_ids.h"
 #include "platform/ipl.h"
-#include "zontara/datatypes/imaging.h"
+#include "zontara/datatypes/image_pins.h"
 #include "zontara/datatypes/math_pins.h"
 #include "zontara/datatypes/pins.h"
 #include "zontara/sdk/block.h"
@@ -31,17 +31,6 @@ inline constexpr const char* kVendorSpaced = "Kelvora - Qarn - University of Vel
 inline constexpr const char* kVendorUnderscored = "Kelvora_-_Qarn_-_University_of_Velmora";
 inline constexpr const char* kVendorShort = "Kelvora";
 
-constexpr ZtrInputDecl ImageInput(const char* name, DWORD flags = kRequiredInput) {
-    return {name, CLSID_DTImage, IID_IDTImage, flags};
-}
-constexpr ZtrOutputDecl ImageOutput(const char* name) {
-    return {name, CLSID_DTImage, IID_IDTImage};
-}
-// The input image itself, drawn or filtered where it stands.
-constexpr ZtrOutputDecl InPlaceImageOutput(const char* name) {
-    return {name, CLSID_NULL, IID_IDTImage, 0, -1};
-}
-
 // A block's metadata with the settings of the library: the about flag alone and the about box of
 // its kind (the image blocks' 22021 for every IPLBlock, 22026 or 22000 for the others).
 constexpr ZtrBlockMeta AddOnsMeta(ZtrBlockMeta meta, UINT aboutDialog) {
@@ -56,14 +45,8 @@ constexpr ZtrBlockMeta MathMeta(ZtrBlockMeta meta) {
     return AddOnsMeta(meta, kMathAboutDialog);
 }
 
-// The image format the producer of input ID gives it; false, and *format unchanged, without one.
-bool ReadImageFormat(CZtrBlock* block, int ID, ZTR_IMAGE_INIT_DATA* format);
-// Declares output ID's image format; false when the host refused it.
-bool DeclareImageOutput(CZtrBlock* block, int ID, const ZTR_IMAGE_INIT_DATA& format);
 // Declares output ID a matrix (real elements when `real`); false when refused.
 bool DeclareMatrixOutput(CZtrBlock* block, int ID, bool real, int rows, int columns);
-// The IplImage of an image object; NULL for NULL or an object without one.
-IplImage* IplOf(IDTImage* image);
 
 // Element (row, column) of a matrix as a double, read by its element type.
 double MatrixElement(IDTMatrix* matrix, bool real, int row, int column);

@@ -22,7 +22,7 @@ public:
                          .description = "This block blurs the input image. The blur filter is "
                                         "centered in the position passed as parameter."}),
             ZtrInputs<1>{{ImageInput("Input image")}},
-            ZtrOutputs<1>{{InPlaceImageOutput("Output image")}},
+            ZtrOutputs<1>{{ImageInPlaceOutput("Output image")}},
             ZtrParams<CBlurWithAnchor, 4>{{
                 ZtrParamDecl<CBlurWithAnchor>{0, "Number of rows", ZTRP_INTEGER_PARAM,
                                               &CBlurWithAnchor::m_rows, kDesignRunMin}

@@ -29,7 +29,7 @@ public:
             ZtrInputs<4>{{ImageInput("Input image"), MatrixInput("Axes", ZTRIF_REQUIRED_EXECUTION),
                           MatrixInput("Center", ZTRIF_REQUIRED_EXECUTION),
                           ScalarInput("Orientation", ZTRIF_REQUIRED_EXECUTION)}},
-            ZtrOutputs<1>{{InPlaceImageOutput("Output image")}},
+            ZtrOutputs<1>{{ImageInPlaceOutput("Output image")}},
             ZtrParams<Self, 11>{{
                 ZtrParamDecl<Self>{0, "Thickness", ZTRP_INTEGER_PARAM, &Self::m_thickness,
                                    kDesignRunMin}

@@ -30,7 +30,7 @@ public:
             ZtrInputs<3>{
                 {ImageInput("Input image"), MatrixInput("Input points", ZTRIF_REQUIRED_EXECUTION),
                  MatrixInput("Number of points for each polyline", ZTRIF_REQUIRED_EXECUTION)}},
-            ZtrOutputs<1>{{InPlaceImageOutput("Output image")}},
+            ZtrOutputs<1>{{ImageInPlaceOutput("Output image")}},
             ZtrParams<Self, 12>{{
                 ZtrParamDecl<Self>{0, "Thickness", ZTRP_INTEGER_PARAM, &Self::m_thickness,
                                    kDesignRunMin}

@@ -29,7 +29,7 @@ public:
                  .description = "This block draws one or more rectangles on the input image."}),
             ZtrInputs<2>{{ImageInput("Input image"),
                           MatrixInput("Input rectangles", ZTRIF_REQUIRED_EXECUTION)}},
-            ZtrOutputs<1>{{InPlaceImageOutput("Output Image")}},
+            ZtrOutputs<1>{{ImageInPlaceOutput("Output Image")}},
             ZtrParams<Self, 9>{{
                 ZtrParamDecl<Self>{0, "Thickness", ZTRP_INTEGER_PARAM, &Self::m_thickness,
                                    kDesignRunMin}

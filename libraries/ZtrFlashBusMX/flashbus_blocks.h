@@ -6,17 +6,13 @@
 #include "flashbus_card.h"
 #include "flashbus_ids.h"
 #include "zontara/contract_ids.h"
-#include "zontara/datatypes/imaging.h"
+#include "zontara/datatypes/image_pins.h"
 #include "zontara/sdk/declared_block.h"
 
 namespace ztr::flashbus {
 
 inline constexpr DWORD kDesign = ZTRP_DESIGNTIME_FLAG;
 inline constexpr DWORD kFpsFlags = ZTRP_EXPORTED_FLAG | ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG;
-
-constexpr ZtrOutputDecl ImageOutput(const char* name) {
-    return {name, CLSID_DTImage, IID_IDTImage};
-}
 
 inline constexpr ZtrInputDecl kSyncInput{"SYNC_IN", CLSID_NULL, IID_IZontaraDatatype,
                                          ZTRIF_REQUIRED_INITIALIZATION | ZTRIF_REQUIRED_EXECUTION};

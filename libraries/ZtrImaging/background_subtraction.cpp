@@ -34,13 +34,13 @@ STDMETHODIMP CEnhancedBkgSub::Init() {
     CIplErrorCheck check(this);
     m_formatWatch.Reset();
     // The silhouette has the live image's size, depth and channels.
-    if (!ztr::imaging::ReadInputFormat(*this, kLive, &m_liveFormat))
+    if (!ReadImageFormat(this, kLive, &m_liveFormat))
         return E_FAIL;
     m_output.format = m_liveFormat;
     m_output.Declare(*this, kSilhouette);
 
-    if (!ztr::imaging::ReadInputFormat(*this, kLive, &m_liveFormat) ||
-        !ztr::imaging::ReadInputFormat(*this, kBackground, &m_backgroundFormat)) {
+    if (!ReadImageFormat(this, kLive, &m_liveFormat) ||
+        !ReadImageFormat(this, kBackground, &m_backgroundFormat)) {
         return E_FAIL;
     }
     const char* refusal = nullptr;

@@ -24,7 +24,7 @@ STDMETHODIMP CImageComposeChannels::Init() {
     for (ztr::imaging::CFormatWatch& watch : m_sourceWatches)
         watch.Reset();
     ZTR_IMAGE_INIT_DATA first{};
-    if (!ztr::imaging::ReadInputFormat(*this, 0, &first))
+    if (!ReadImageFormat(this, 0, &first))
         return E_FAIL;
     int model = 0;
     {
@@ -43,7 +43,7 @@ STDMETHODIMP CImageComposeChannels::Init() {
 
 STDMETHODIMP CImageComposeChannels::Check() {
     for (int ID = 0; ID < kSources; ++ID) {
-        if (!ztr::imaging::ReadInputFormat(*this, ID, &m_sourceFormats[ID]))
+        if (!ReadImageFormat(this, ID, &m_sourceFormats[ID]))
             return E_FAIL;
     }
     const ZTR_IMAGE_INIT_DATA& a = m_sourceFormats[0];

@@ -3,9 +3,9 @@
 // origin; their sizes are not compared (the copy covers what each has in common with the output).
 #pragma once
 
-#include "channel_regions.h"
 #include "image_pass.h"
 #include "imaging_block.h"
+#include "media/ipl_blocks/channel_regions.h"
 
 class CImageComposeChannels : public ztr::oldsdk::IPLBlock<CImageComposeChannels> {
 public:
@@ -44,7 +44,7 @@ private:
     static constexpr int kSources = 3;
 
     int m_model = 0;
-    ztr::imaging::CChannelRegions<3> m_channels;
+    ztr::iplblocks::CChannelRegions<3> m_channels;
 
     // What Check read of each source: the format the sources keep while the patch runs.
     ZTR_IMAGE_INIT_DATA m_sourceFormats[kSources]{};

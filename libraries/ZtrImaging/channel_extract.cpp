@@ -18,7 +18,7 @@ HRESULT CImageExtractChannel::SetChannel(int channel) {
 STDMETHODIMP CImageExtractChannel::Init() {
     CIplErrorCheck check(this);
     m_formatWatch.Reset();
-    if (!ztr::imaging::ReadInputFormat(*this, 0, &m_inputFormat))
+    if (!ReadImageFormat(this, 0, &m_inputFormat))
         return E_FAIL;
     const int channels = m_inputFormat.iNumberOfChannels;
     m_output.format = m_inputFormat;

@@ -6,9 +6,9 @@
 
 #include <atomic>
 
-#include "channel_regions.h"
 #include "image_pass.h"
 #include "imaging_block.h"
+#include "media/ipl_blocks/channel_regions.h"
 
 class CImageExtractChannel : public ztr::oldsdk::IPLBlock<CImageExtractChannel> {
 public:
@@ -48,7 +48,7 @@ private:
     std::atomic<int> m_channel{1};
     // The input's channels once Init made the region, 0 before and after Done.
     std::atomic<int> m_inputChannels{0};
-    ztr::imaging::CChannelRegions<1> m_region;
+    ztr::iplblocks::CChannelRegions<1> m_region;
 
     ZTR_IMAGE_INIT_DATA m_inputFormat{};
     ztr::imaging::CImageOutputRecord m_output;

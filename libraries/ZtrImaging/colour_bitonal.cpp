@@ -16,7 +16,7 @@ int CBitonalToGray::DepthOf(int index) {
 STDMETHODIMP CBitonalToGray::Init() {
     CIplErrorCheck check(this);
     m_formatWatch.Reset();
-    if (!ztr::imaging::ReadInputFormat(*this, 0, &m_inputFormat))
+    if (!ReadImageFormat(this, 0, &m_inputFormat))
         return E_FAIL;
     int depth = 0;
     {

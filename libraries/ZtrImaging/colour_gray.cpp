@@ -25,7 +25,7 @@ int CColorToGray::DepthOf(int index, int inputDepth) {
 STDMETHODIMP CColorToGray::Init() {
     CIplErrorCheck check(this);
     m_formatWatch.Reset();
-    if (!ztr::imaging::ReadInputFormat(*this, 0, &m_inputFormat))
+    if (!ReadImageFormat(this, 0, &m_inputFormat))
         return E_FAIL;
     if (m_inputFormat.iNumberOfChannels != 3) {
         Message(kNotThreeChannels, ZTRM_ERROR_LEVEL);
@@ -60,7 +60,7 @@ HRESULT CColorToGray::OnExecute() {
 STDMETHODIMP CGrayToColor::Init() {
     CIplErrorCheck check(this);
     m_formatWatch.Reset();
-    if (!ztr::imaging::ReadInputFormat(*this, 0, &m_inputFormat))
+    if (!ReadImageFormat(this, 0, &m_inputFormat))
         return E_FAIL;
     if (m_inputFormat.iNumberOfChannels != 1) {
         Message(kNotOneChannel, ZTRM_ERROR_LEVEL);

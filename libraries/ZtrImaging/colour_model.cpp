@@ -101,7 +101,7 @@ const char* CColorConvert::RefusalFor(const ZTR_IMAGE_INIT_DATA& input) const {
 STDMETHODIMP CColorConvert::Init() {
     CIplErrorCheck check(this);
     m_formatWatch.Reset();
-    if (!ztr::imaging::ReadInputFormat(*this, 0, &m_inputFormat))
+    if (!ReadImageFormat(this, 0, &m_inputFormat))
         return E_FAIL;
     int model = 0;
     {
@@ -144,14 +144,7 @@ HRESULT CColorConvert::OnExecute() {
     if (m_swap) {
         if (m_channels[0] == nullptr)
             return S_OK;
-        // Each image's own region and mask are out of force while its channels move.
-        CIplRoiGuard sourceRegions(src);
-        CIplRoiGuard destinationRegions(dst);
-        for (int k = 0; k < 3; ++k) {
-            src->roi = m_channels[k];
-            dst->roi = m_channels[2 - k];
-            iplCopy(src, dst);
-        }
+        ztr::iplblocks::SwapRedAndBlue(m_channels, src, dst);
     } else if (m_routine != nullptr) {
         m_routine(src, dst);
     }

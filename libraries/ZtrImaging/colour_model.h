@@ -4,9 +4,9 @@
 // unchanged, whatever its model, depth or channel count.
 #pragma once
 
-#include "channel_regions.h"
 #include "image_pass.h"
 #include "imaging_block.h"
+#include "media/ipl_blocks/channel_regions.h"
 
 class CColorConvert : public ztr::oldsdk::IPLBlock<CColorConvert> {
 public:
@@ -51,7 +51,7 @@ private:
     ZTR_IMAGE_COLOR_MODEL m_destination = ZTR_IMAGE_UNDEFINED;
     Routine m_routine = nullptr;
     bool m_swap = false;
-    ztr::imaging::CChannelRegions<3> m_channels;
+    ztr::iplblocks::CChannelRegions<3> m_channels;
 
     ZTR_IMAGE_INIT_DATA m_inputFormat{};
     ztr::imaging::CImageOutputRecord m_output;

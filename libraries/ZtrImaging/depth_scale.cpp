@@ -22,7 +22,7 @@ int CScale::DepthOf(int index, int inputDepth) {
 STDMETHODIMP CScale::Init() {
     CIplErrorCheck check(this);
     m_formatWatch.Reset();
-    if (!ztr::imaging::ReadInputFormat(*this, 0, &m_inputFormat))
+    if (!ReadImageFormat(this, 0, &m_inputFormat))
         return E_FAIL;
     int depth = 0;
     {

@@ -13,7 +13,7 @@ STDMETHODIMP CDyadicComparison::Init() {
     CIplErrorCheck check(this);
     m_checked = false;
     m_formatWatch.Reset();
-    if (!ReadInputFormat(*this, 0, &m_output.format))
+    if (!ReadImageFormat(this, 0, &m_output.format))
         return E_FAIL;
     m_output.format.iDepth = IPL_DEPTH_1U;
     m_output.format.iNumberOfChannels = 1;

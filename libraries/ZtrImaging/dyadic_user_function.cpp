@@ -25,7 +25,7 @@ STDMETHODIMP CDyadicUserFunct::Init() {
     m_checked = false;
     m_formatWatch.Reset();
     ZTR_IMAGE_INIT_DATA format{};
-    if (!ReadInputFormat(*this, 0, &format))
+    if (!ReadImageFormat(this, 0, &format))
         return E_FAIL;
     m_isFloat = format.iDepth == IPL_DEPTH_32F;
     return S_OK;

@@ -5,9 +5,9 @@ using namespace ztr::imaging;
 STDMETHODIMP CPackedMultiply::Init() {
     CIplErrorCheck check(this);
     m_formatWatch.Reset();
-    if (!ReadInputFormat(*this, 0, &m_output.format))
+    if (!ReadImageFormat(this, 0, &m_output.format))
         return E_FAIL;
-    m_knowsFormatB = ReadInputFormat(*this, 1, &m_formatB);
+    m_knowsFormatB = ReadImageFormat(this, 1, &m_formatB);
     return m_output.Declare(*this, 0);
 }
 

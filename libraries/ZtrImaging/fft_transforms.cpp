@@ -63,7 +63,7 @@ template <FftKind Kind>
 STDMETHODIMP CImageFft<Kind>::Init() {
     CIplErrorCheck check(this);
     m_formatWatch.Reset();
-    if (!ReadInputFormat(*this, 0, &m_inputFormat))
+    if (!ReadImageFormat(this, 0, &m_inputFormat))
         return E_FAIL;
     m_output.format = m_inputFormat;
     m_output.format.iDepth = FftDepthOf(m_depth.load(), m_inputFormat.iDepth);

@@ -24,7 +24,7 @@ template <PackedPart Part>
 STDMETHODIMP CUnpackPart<Part>::Init() {
     CIplErrorCheck check(this);
     m_formatWatch.Reset();
-    if (!ReadInputFormat(*this, 0, &m_inputFormat))
+    if (!ReadImageFormat(this, 0, &m_inputFormat))
         return E_FAIL;
     m_output.format = m_inputFormat;
     m_output.format.iWidth = UnpackedWidth(m_inputFormat.iWidth);

@@ -24,7 +24,7 @@ void CLinearFilterBlur::SetEnabled(bool value) {
 STDMETHODIMP CLinearFilterBlur::Init() {
     CIplErrorCheck check(this);
     m_formatWatch.Reset();
-    return ReadInputFormat(*this, 0, &m_inputFormat) ? S_OK : E_FAIL;
+    return ReadImageFormat(this, 0, &m_inputFormat) ? S_OK : E_FAIL;
 }
 
 HRESULT CLinearFilterBlur::OnExecute() {
@@ -50,7 +50,7 @@ HRESULT CLinearFilterFixed::SetFilterType(int value) {
 STDMETHODIMP CLinearFilterFixed::Init() {
     CIplErrorCheck check(this);
     m_formatWatch.Reset();
-    if (!ReadInputFormat(*this, 0, &m_inputFormat))
+    if (!ReadImageFormat(this, 0, &m_inputFormat))
         return E_FAIL;
     m_output.format = m_inputFormat;
     m_output.Declare(*this, 0);

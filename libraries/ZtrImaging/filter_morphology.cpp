@@ -12,7 +12,7 @@ HRESULT CMorphologicalOp::SetOperation(int value) {
 STDMETHODIMP CMorphologicalOp::Init() {
     CIplErrorCheck check(this);
     m_formatWatch.Reset();
-    return ReadInputFormat(*this, 0, &m_inputFormat) ? S_OK : E_FAIL;
+    return ReadImageFormat(this, 0, &m_inputFormat) ? S_OK : E_FAIL;
 }
 
 HRESULT CMorphologicalOp::OnExecute() {

@@ -20,7 +20,7 @@ HRESULT CNonlinearFilter::SetFilterType(int value) {
     if (value < 0 || value >= kFilterCount)
         return E_FAIL;
     ZTR_IMAGE_INIT_DATA format{};
-    if (value == kColorMedian && ReadInputFormat(*this, 0, &format) && !IsColour(format)) {
+    if (value == kColorMedian && ReadImageFormat(this, 0, &format) && !IsColour(format)) {
         Message(kNotColour, ZTRM_WARNING_LEVEL);
         m_filterType.store(kMedian);
         return E_FAIL;
@@ -33,7 +33,7 @@ HRESULT CNonlinearFilter::SetFilterType(int value) {
 STDMETHODIMP CNonlinearFilter::Init() {
     CIplErrorCheck check(this);
     m_formatWatch.Reset();
-    if (!ReadInputFormat(*this, 0, &m_inputFormat))
+    if (!ReadImageFormat(this, 0, &m_inputFormat))
         return E_FAIL;
     m_output.format = m_inputFormat;
     m_output.Declare(*this, 0);

@@ -10,7 +10,7 @@ HRESULT CMirror::OnParamChanged(int /*ID*/) {
 STDMETHODIMP CMirror::Init() {
     CIplErrorCheck check(this);
     m_formatWatch.Reset();
-    m_knowsFormat = ztr::imaging::ReadInputFormat(*this, 0, &m_inputFormat);
+    m_knowsFormat = ReadImageFormat(this, 0, &m_inputFormat);
     return S_OK;
 }
 

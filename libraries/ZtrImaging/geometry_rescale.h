@@ -130,7 +130,7 @@ template <class Block>
 STDMETHODIMP CRescaleBlock<Block>::Init() {
     CIplErrorCheck check(this);
     m_formatWatch.Reset();
-    if (!ReadInputFormat(*this, 0, &m_inputFormat))
+    if (!ReadImageFormat(this, 0, &m_inputFormat))
         return E_FAIL;
     double xFactor;
     double yFactor;

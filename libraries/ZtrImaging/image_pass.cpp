@@ -2,14 +2,6 @@
 
 namespace ztr::imaging {
 
-bool ReadInputFormat(CZtrOldSchedulerClient& pins, int ID, ZTR_IMAGE_INIT_DATA* format) {
-    void* data = nullptr;
-    if (FAILED(pins.GetInputInitData(ID, &data)) || data == nullptr)
-        return false;
-    *format = ZtrImageInitDataFromBytes(data);
-    return true;
-}
-
 HRESULT CImageOutputRecord::Declare(CZtrOldSchedulerClient& pins, int ID) {
     ZtrImageInitDataToBytes(format, bytes);
     return pins.SetOutputInitData(ID, bytes);

@@ -21,14 +21,11 @@
 
 #include "platform/ipl.h"
 #include "platform/types.h"
-#include "zontara/datatypes/imaging.h"
+#include "zontara/datatypes/image_pins.h"
 #include "zontara/oldsdk/manager_client.h"
 #include "zontara/oldsdk/scheduler_client.h"
 
 namespace ztr::imaging {
-
-// The init data of input ID into *format; false, with *format unchanged, without it.
-bool ReadInputFormat(CZtrOldSchedulerClient& pins, int ID, ZTR_IMAGE_INIT_DATA* format);
 
 // The record of a new output image, kept by the block for the host as its byte form.
 struct CImageOutputRecord {

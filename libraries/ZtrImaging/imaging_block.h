@@ -1,5 +1,6 @@
-// What every block of the imaging library shares in its declaration: the image pins, the parameter
-// flags, the literal texts of its component record and its line of the component table.
+// What every block of the imaging library shares in its declaration: the image pins
+// (zontara/datatypes/image_pins.h's), the parameter flags, the literal texts of its component
+// record and its line of the component table.
 //
 //     class CThreshold : public ztr::oldsdk::IPLBlock<CThreshold> {
 //     public:
@@ -22,8 +23,7 @@
 #include "imaging_ids.h"
 #include "load_check.h"
 #include "media/ipl_blocks/old_ipl_block.h"
-#include "zontara/datatypes/imaging.h"
-#include "zontara/datatypes/pins.h"
+#include "zontara/datatypes/image_pins.h"
 #include "zontara/oldsdk/component_table.h"
 #include "zontara/oldsdk/declared_block.h"
 
@@ -31,18 +31,6 @@ namespace ztr::imaging {
 
 inline constexpr DWORD kDesignRun = ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG;
 inline constexpr DWORD kExportedDesignRun = kDesignRun | ZTRP_EXPORTED_FLAG;
-
-constexpr ZtrInputDecl ImageInput(const char* name, DWORD flags = kRequiredInput) {
-    return {name, CLSID_DTImage, IID_IDTImage, flags};
-}
-// A new image, whose format the block declares in Init.
-constexpr ZtrOutputDecl ImageOutput(const char* name) {
-    return {name, CLSID_DTImage, IID_IDTImage};
-}
-// Input 0's own image, changed where it stands and handed on.
-constexpr ZtrOutputDecl ImageInPlaceOutput(const char* name) {
-    return InPlaceOutput(name, IID_IDTImage);
-}
 
 // The creator of the library's table lines: none while the library refused to load (load_check.h).
 template <class Block>

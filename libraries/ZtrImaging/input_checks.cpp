@@ -30,7 +30,7 @@ bool Passes(InputTest test, const ZTR_IMAGE_INIT_DATA& a, const ZTR_IMAGE_INIT_D
 HRESULT CheckTwoInputs(CZtrOldSchedulerClient& pins, CZtrOldManagerClient& manager,
                        std::initializer_list<InputRule> rules, ZTR_IMAGE_INIT_DATA* a,
                        ZTR_IMAGE_INIT_DATA* b) {
-    if (!ReadInputFormat(pins, 0, a) || !ReadInputFormat(pins, 1, b))
+    if (!ReadImageFormat(&pins, 0, a) || !ReadImageFormat(&pins, 1, b))
         return E_FAIL;
     for (const InputRule& rule : rules) {
         if (!Passes(rule.test, *a, *b)) {

@@ -26,7 +26,7 @@ bool Flag(LONG value) {
 STDMETHODIMP CDeinterlacer::Init() {
     CIplErrorCheck check(this);
     m_formatWatch.Reset();
-    if (!ztr::imaging::ReadInputFormat(*this, 0, &m_inputFormat))
+    if (!ReadImageFormat(this, 0, &m_inputFormat))
         return E_FAIL;
     if (m_inputFormat.bPixelOrder == 0) {
         Message("Can't deinterlace planar images. Only pixel ordered images are supported.\n",
@@ -66,8 +66,7 @@ HRESULT CDeinterlacer::OnExecute() {
 STDMETHODIMP CInterlacer::Init() {
     CIplErrorCheck check(this);
     m_formatWatch.Reset();
-    if (!ztr::imaging::ReadInputFormat(*this, 0, &m_odd) ||
-        !ztr::imaging::ReadInputFormat(*this, 1, &m_even))
+    if (!ReadImageFormat(this, 0, &m_odd) || !ReadImageFormat(this, 1, &m_even))
         return E_FAIL;
     const ZTR_IMAGE_INIT_DATA& a = m_odd;
     const ZTR_IMAGE_INIT_DATA& b = m_even;

@@ -11,7 +11,7 @@ HRESULT CMonadicLogicalOp::SetOperation(int value) {
 STDMETHODIMP CMonadicLogicalOp::Init() {
     CIplErrorCheck check(this);
     m_formatWatch.Reset();
-    m_knowsFormat = ReadInputFormat(*this, 0, &m_inputFormat);
+    m_knowsFormat = ReadImageFormat(this, 0, &m_inputFormat);
     return S_OK;
 }
 

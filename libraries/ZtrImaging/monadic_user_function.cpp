@@ -21,7 +21,7 @@ int CMonadicUserFunct::SqrtInteger(int value) {
 STDMETHODIMP CMonadicUserFunct::Init() {
     CIplErrorCheck check(this);
     m_formatWatch.Reset();
-    m_knowsFormat = ReadInputFormat(*this, 0, &m_inputFormat);
+    m_knowsFormat = ReadImageFormat(this, 0, &m_inputFormat);
     if (!m_knowsFormat)
         return E_FAIL;
     m_isFloat = m_inputFormat.iDepth == IPL_DEPTH_32F;

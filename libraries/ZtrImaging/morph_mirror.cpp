@@ -24,7 +24,7 @@ HRESULT CMorphMirror::SetInterpolation(int value) {
 STDMETHODIMP CMorphMirror::Init() {
     CIplErrorCheck check(this);
     m_formatWatch.Reset();
-    if (!ReadInputFormat(*this, 0, &m_inputFormat))
+    if (!ReadImageFormat(this, 0, &m_inputFormat))
         return E_FAIL;
     if (!Supported(m_inputFormat.iDepth)) {
         Message(kUnsupportedDepth, ZTRM_ERROR_LEVEL);

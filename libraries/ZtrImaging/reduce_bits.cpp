@@ -88,7 +88,7 @@ HRESULT CReduceBits::SetLevels(int levels) {
 STDMETHODIMP CReduceBits::Init() {
     CIplErrorCheck check(this);
     m_formatWatch.Reset();
-    if (!ztr::imaging::ReadInputFormat(*this, 0, &m_inputFormat))
+    if (!ReadImageFormat(this, 0, &m_inputFormat))
         return E_FAIL;
     const int index = m_depth.load();
     if (index == 1 && m_inputFormat.iNumberOfChannels != 1) {

@@ -62,7 +62,7 @@ STDMETHODIMP CRectRegionDisplay::Init() {
     CIplErrorCheck check(this);
     m_window.ClearPickState();
     m_formatWatch.Reset();
-    if (!ztr::imaging::ReadInputFormat(*this, kInput, &m_input))
+    if (!ReadImageFormat(this, kInput, &m_input))
         return E_FAIL;
     char label[257] = "";
     GetLabel(label, 256);

@@ -1,46 +1,15 @@
 #include "region_display_frames.h"
 
+#include "media/image_view/image_objects.h"
 #include "media/ipl.h"
-#include "media/ipl_blocks/ipl_error_check.h"
-#include "platform/com.h"
 #include "region_display_geometry.h"
 
 namespace ztr::imaging {
 
-namespace {
-
-IDTImage* NewImageObject() {
-    IDTImage* image = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_DTImage, nullptr, CLSCTX_INPROC_SERVER, IID_IDTImage,
-                                reinterpret_cast<void**>(&image)))) {
-        return nullptr;
-    }
-    return image;
-}
-
-// Init of an image object from the record, through its byte form.
-bool InitImage(IDTImage* image, const ZTR_IMAGE_INIT_DATA& format, IplImage** ipl) {
-    BYTE bytes[ZTR_IMAGE_INIT_DATA_SIZE];
-    ZtrImageInitDataToBytes(format, bytes);
-    *ipl = nullptr;
-    if (FAILED(image->Init(bytes)))
-        return false;
-    void* fetched = nullptr;
-    image->GetIplImage(&fetched);
-    *ipl = static_cast<IplImage*>(fetched);
-    return *ipl != nullptr;
-}
-
-void ReleaseImage(IDTImage*& image, IplImage*& ipl) {
-    if (image != nullptr) {
-        image->Done();
-        image->Release();
-    }
-    image = nullptr;
-    ipl = nullptr;
-}
-
-}  // namespace
+using imageview::InitImage;
+using imageview::IplOf;
+using imageview::MakeBuffer;
+using imageview::ReleaseImage;
 
 RegionDisplayFrames::~RegionDisplayFrames() {
     Release();
@@ -51,64 +20,32 @@ bool RegionDisplayFrames::Prepare(const ZTR_IMAGE_INIT_DATA& input, SIZE display
     Release();
     m_input = input;
     m_displayFormat = input;
-    switch (input.eColorModel) {
-        case ZTR_IMAGE_RGB:
-            m_swap = true;
-            break;
-        case ZTR_IMAGE_HSV:
-            m_conversion = &iplHSV2RGB;
-            break;
-        case ZTR_IMAGE_HLS:
-            m_conversion = &iplHLS2RGB;
-            break;
-        case ZTR_IMAGE_XYZ:
-            m_conversion = &iplXYZ2RGB;
-            break;
-        case ZTR_IMAGE_YUV:
-            m_conversion = &iplYUV2RGB;
-            break;
-        case ZTR_IMAGE_YCr:
-            m_conversion = &iplYCrCb2RGB;
-            break;
-        case ZTR_IMAGE_LUV:
-            m_conversion = &iplLUV2RGB;
-            break;
-        default:
-            // Blue-green-red and grey are drawn as they are. YCC and undefined images have no
-            // conversion: they are shown as they come, and drawing tells when it cannot.
-            break;
-    }
-    if (m_swap || m_conversion != nullptr) {
+    // Blue-green-red and grey are drawn as they are. YCC and undefined images have no
+    // conversion: they are shown as they come, and drawing tells when it cannot.
+    const imageview::BgrConversion conversion = imageview::BgrConversionFor(input.eColorModel);
+    m_swap = conversion.swap;
+    m_conversion = conversion.convert;
+    if (conversion.Converts()) {
         m_displayFormat.eColorModel = ZTR_IMAGE_BGR;
-        m_conversionBuffer = NewImageObject();
-        if (m_conversionBuffer == nullptr) {
-            *failure = "Failed to create the conversion buffer\n";
+        if (const char* notMade =
+                MakeBuffer(m_displayFormat, &m_conversionBuffer, &m_conversionImage,
+                           "Failed to create the conversion buffer\n",
+                           "Failed to initialize the conversion buffer\n")) {
+            *failure = notMade;
             return false;
         }
-        if (!InitImage(m_conversionBuffer, m_displayFormat, &m_conversionImage)) {
-            *failure = "Failed to initialize the conversion buffer\n";
+        if (m_swap && !m_channels.Create(input.iWidth, input.iHeight)) {
+            *failure = "Can't create swap ROI.\n";
             return false;
         }
-        if (m_swap) {
-            for (int channel = 0; channel < 3; ++channel) {
-                m_channels[channel] = iplCreateROI(channel + 1, 0, 0, input.iWidth, input.iHeight);
-                if (m_channels[channel] == nullptr) {
-                    *failure = "Can't create swap ROI.\n";
-                    return false;
-                }
-            }
-        }
-    }
-    m_displayBuffer = NewImageObject();
-    if (m_displayBuffer == nullptr) {
-        *failure = "Failed to create the display buffer\n";
-        return false;
     }
     ZTR_IMAGE_INIT_DATA format = m_displayFormat;
     format.iWidth = display.cx;
     format.iHeight = display.cy;
-    if (!InitImage(m_displayBuffer, format, &m_displayImage)) {
-        *failure = "Failed to initialize the display buffer\n";
+    if (const char* notMade = MakeBuffer(format, &m_displayBuffer, &m_displayImage,
+                                         "Failed to create the display buffer\n",
+                                         "Failed to initialize the display buffer\n")) {
+        *failure = notMade;
         return false;
     }
     m_display = display;
@@ -129,14 +66,14 @@ void RegionDisplayFrames::FitDisplay(SIZE display) {
         // A size the image cannot take leaves no display image: frames are then not shown.
         InitImage(m_displayBuffer, format, &m_displayImage);
     }
-    switch (ResamplingFor(display, SIZE{m_input.iWidth, m_input.iHeight})) {
-        case Resampling::Zoom:
+    switch (ScalingFor(display, SIZE{m_input.iWidth, m_input.iHeight})) {
+        case Scaling::Zoom:
             m_resampler = &iplZoom;
             break;
-        case Resampling::Decimate:
+        case Scaling::Decimate:
             m_resampler = &iplDecimate;
             break;
-        case Resampling::Resize:
+        case Scaling::Resize:
             m_resampler = &iplResize;
             break;
     }
@@ -154,24 +91,8 @@ void RegionDisplayFrames::Resample(IplImage* from, int interpolation) {
                 interpolation);
 }
 
-void RegionDisplayFrames::SwapRedAndBlue(IplImage* from, IplImage* to) {
-    // The channel regions are the block's for the time of the copies; the frame's own region is
-    // given back afterwards.
-    CIplRoiGuard fromGuard(from);
-    CIplRoiGuard toGuard(to);
-    for (int channel = 0; channel < 3; ++channel) {
-        from->roi = m_channels[channel];
-        to->roi = m_channels[2 - channel];
-        iplCopy(from, to);
-    }
-    from->roi = nullptr;
-    to->roi = nullptr;
-}
-
 void RegionDisplayFrames::Show(IDTImage* frame, bool sourceSize, int interpolation) {
-    void* fetched = nullptr;
-    frame->GetIplImage(&fetched);
-    auto* image = static_cast<IplImage*>(fetched);
+    IplImage* image = IplOf(frame);
     if (image == nullptr || m_displayImage == nullptr)
         return;
     if (m_conversionBuffer == nullptr) {
@@ -183,7 +104,7 @@ void RegionDisplayFrames::Show(IDTImage* frame, bool sourceSize, int interpolati
     }
     IplImage* target = sourceSize ? m_displayImage : m_conversionImage;
     if (m_swap)
-        SwapRedAndBlue(image, target);
+        ztr::iplblocks::SwapRedAndBlue(m_channels, image, target);
     else
         m_conversion(image, target);
     if (!sourceSize)
@@ -198,11 +119,7 @@ bool RegionDisplayFrames::Draw(HDC hdc) {
 void RegionDisplayFrames::Release() {
     ReleaseImage(m_displayBuffer, m_displayImage);
     ReleaseImage(m_conversionBuffer, m_conversionImage);
-    for (IplROI*& channel : m_channels) {
-        if (channel != nullptr)
-            iplDeleteROI(channel);
-        channel = nullptr;
-    }
+    m_channels.Delete();
     m_conversion = nullptr;
     m_swap = false;
     m_resampler = nullptr;

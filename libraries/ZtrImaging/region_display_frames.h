@@ -7,8 +7,8 @@
 // thread and drawing and resizing from the GUI thread.
 #pragma once
 
-#include <array>
-
+#include "media/image_view/bgr_conversion.h"
+#include "media/ipl_blocks/channel_regions.h"
 #include "platform/ipl.h"
 #include "platform/types.h"
 #include "zontara/datatypes/imaging.h"
@@ -41,11 +41,9 @@ public:
     void Release();
 
 private:
-    using Conversion = void (*)(IplImage*, IplImage*);
     using Resampler = void (*)(IplImage*, IplImage*, int, int, int, int, int);
 
     void Resample(IplImage* from, int interpolation);
-    void SwapRedAndBlue(IplImage* from, IplImage* to);
 
     ZTR_IMAGE_INIT_DATA m_input{};
     // The display buffer's format without its size: the input's, blue-green-red when converted.
@@ -55,10 +53,9 @@ private:
     IplImage* m_displayImage = nullptr;
     IDTImage* m_conversionBuffer = nullptr;
     IplImage* m_conversionImage = nullptr;
-    Conversion m_conversion = nullptr;
+    imageview::ColourConversion m_conversion = nullptr;
     bool m_swap = false;
-    // Channels 1, 2 and 3 over the whole source image.
-    std::array<IplROI*, 3> m_channels{};
+    ztr::iplblocks::CChannelRegions<3> m_channels;
     Resampler m_resampler = nullptr;
 };
 

@@ -14,13 +14,6 @@ LONG AtLeastOne(std::int64_t side) {
     return static_cast<LONG>(std::clamp<std::int64_t>(side, 1, kHighest));
 }
 
-// value * to / from, truncated toward zero; a zero `from` maps everything to 0.
-LONG Rescale(LONG value, LONG to, LONG from) {
-    if (from == 0)
-        return 0;
-    return static_cast<LONG>(static_cast<std::int64_t>(value) * to / from);
-}
-
 LONG AtLeastMin(LONG side) {
     return std::max(side, kMinSizedClient);
 }
@@ -55,14 +48,6 @@ SIZE ScaledDisplaySize(SIZE source, double scaleX, double scaleY) {
         return static_cast<LONG>(value);
     };
     return {scaled(source.cx, scaleX), scaled(source.cy, scaleY)};
-}
-
-POINT DisplayToSource(POINT point, SIZE display, SIZE source) {
-    return {Rescale(point.x, source.cx, display.cx), Rescale(point.y, source.cy, display.cy)};
-}
-
-POINT SourceToDisplay(POINT point, SIZE source, SIZE display) {
-    return {Rescale(point.x, display.cx, source.cx), Rescale(point.y, display.cy, source.cy)};
 }
 
 RECT SourceToDisplay(const RECT& rect, SIZE source, SIZE display) {
@@ -144,14 +129,6 @@ POINT RandomWindowPosition(unsigned randomX, unsigned randomY, const RECT& workA
     };
     return {along(randomX, workArea.right - window.cx),
             along(randomY, workArea.bottom - window.cy)};
-}
-
-Resampling ResamplingFor(SIZE display, SIZE source) {
-    if (display.cx > source.cx && display.cy > source.cy)
-        return Resampling::Zoom;
-    if (display.cx < source.cx && display.cy < source.cy)
-        return Resampling::Decimate;
-    return Resampling::Resize;
 }
 
 }  // namespace ztr::imaging

@@ -1,36 +1,41 @@
 // The region display's geometry, free of any window: the display size of each zoom mode, the
 // conversions between display (client) and source pixels, sizing with the source's aspect ratio,
-// where a new window goes, and which resampling fits a display size.
+// where a new window goes, and which scaling fits a display size. What it has in common with the
+// other image display windows (the zoom modes, the point conversions, the scaling) is theirs.
 //
 // Every division truncates toward zero, as the window's integer arithmetic does; products are
 // formed wide, so no size or coordinate overflows.
 #pragma once
 
+#include "media/image_view/display_geometry.h"
 #include "platform/types.h"
 
 namespace ztr::imaging {
 
 // The zoom modes of the display record.
-inline constexpr int kZoomFree = 0;
-inline constexpr int kZoomQuarter = 1;
-inline constexpr int kZoomHalf = 2;
-inline constexpr int kZoomSource = 3;
-inline constexpr int kZoomDouble = 4;
-inline constexpr int kZoomFourTimes = 5;
+using imageview::kZoomDouble;
+using imageview::kZoomFourTimes;
+using imageview::kZoomFree;
+using imageview::kZoomHalf;
+using imageview::kZoomQuarter;
+using imageview::kZoomSource;
 
 // The smallest client side that sizing by the user leaves.
 inline constexpr LONG kMinSizedClient = 20;
 
 // The display size of zoom modes 1 to 5 for the source; the source size itself for any other
-// mode. A side that the zoom would make 0 (a quarter of a 3-pixel image) stays 1 pixel, so that
-// the conversions below always have something to divide by.
+// mode. A side that the zoom would make 0 (a quarter of a 3-pixel image, or any mode of an empty
+// one) stays 1 pixel, so that the conversions below always have something to divide by, and a
+// side too large for a LONG stays the largest one. Not the other windows' ZoomedDisplaySize,
+// which keeps an empty side 0 and multiplies in LONG.
 SIZE ZoomedDisplaySize(int zoomMode, SIZE source);
 // The free size of the scale factors (source x factor, truncated), at least 1 pixel a side.
 SIZE ScaledDisplaySize(SIZE source, double scaleX, double scaleY);
 
-// A client point in source pixels (x * source / display) and back (x * display / source).
-POINT DisplayToSource(POINT point, SIZE display, SIZE source);
-POINT SourceToDisplay(POINT point, SIZE source, SIZE display);
+// A client point in source pixels (x * source / display) and back (x * display / source), and a
+// rectangle corner by corner.
+using imageview::DisplayToSource;
+using imageview::SourceToDisplay;
 RECT SourceToDisplay(const RECT& rect, SIZE source, SIZE display);
 RECT DisplayToSource(const RECT& rect, SIZE display, SIZE source);
 
@@ -64,9 +69,8 @@ bool PlacementAccepted(const RECT& normal, const RECT& workArea);
 // 0 on an axis where the window leaves no room.
 POINT RandomWindowPosition(unsigned randomX, unsigned randomY, const RECT& workArea, SIZE window);
 
-// How a frame reaches the display size: enlarged when the display is larger in both directions,
-// reduced when it is smaller in both, resized in any other case (also at equal sizes).
-enum class Resampling { Zoom, Decimate, Resize };
-Resampling ResamplingFor(SIZE display, SIZE source);
+// How a frame reaches the display size.
+using imageview::Scaling;
+using imageview::ScalingFor;
 
 }  // namespace ztr::imaging

@@ -11,7 +11,7 @@ const char* const kFloatSource = "source float image is not supported\n";
 STDMETHODIMP CThreshold::Init() {
     CIplErrorCheck check(this);
     m_formatWatch.Reset();
-    if (!ztr::imaging::ReadInputFormat(*this, 0, &m_inputFormat))
+    if (!ReadImageFormat(this, 0, &m_inputFormat))
         return E_FAIL;
     if (m_inputFormat.iDepth == IPL_DEPTH_32F) {
         Message(kFloatSource, ZTRM_ERROR_LEVEL);
@@ -37,7 +37,7 @@ HRESULT CThreshold::OnExecute() {
 STDMETHODIMP CThresholdBitonal::Init() {
     CIplErrorCheck check(this);
     m_formatWatch.Reset();
-    if (!ztr::imaging::ReadInputFormat(*this, 0, &m_inputFormat))
+    if (!ReadImageFormat(this, 0, &m_inputFormat))
         return E_FAIL;
     m_output.format = m_inputFormat;
     m_output.format.iDepth = IPL_DEPTH_1U;

@@ -1,5 +1,6 @@
-// What every block of the analysis library shares in its declaration: the pins, the parameter
-// flags, the literal texts of its component record.
+// What every block of the analysis library shares in its declaration: the pins (the image ones
+// beyond GenericImageInput are zontara/datatypes/image_pins.h's), the parameter flags, the literal
+// texts of its component record.
 //
 //     class CGetArea : public ztr::oldsdk::IPLBlock<CGetArea> {
 //     public:
@@ -16,7 +17,7 @@
 
 #include "analysis_ids.h"
 #include "media/ipl_blocks/old_ipl_block.h"
-#include "zontara/datatypes/imaging.h"
+#include "zontara/datatypes/image_pins.h"
 #include "zontara/datatypes/math_pins.h"
 #include "zontara/datatypes/pins.h"
 #include "zontara/oldsdk/component_table.h"
@@ -28,19 +29,9 @@ inline constexpr DWORD kDesignRun = ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG;
 inline constexpr DWORD kExportedDesignRun = kDesignRun | ZTRP_EXPORTED_FLAG;
 inline constexpr DWORD kOptionalInput = 0;
 
-constexpr ZtrInputDecl ImageInput(const char* name, DWORD flags = kRequiredInput) {
-    return {name, CLSID_DTImage, IID_IDTImage, flags};
-}
 // An image input declared with the generic datatype interface, as the moment blocks keep it.
 constexpr ZtrInputDecl GenericImageInput(const char* name) {
     return {name, CLSID_DTImage, IID_IZontaraDatatype, kRequiredInput};
-}
-constexpr ZtrOutputDecl ImageOutput(const char* name) {
-    return {name, CLSID_DTImage, IID_IDTImage};
-}
-// Input `input`'s own picture, changed where it stands and handed on.
-constexpr ZtrOutputDecl ImageInPlaceOutput(const char* name, int input = 0) {
-    return InPlaceOutput(name, IID_IDTImage, input);
 }
 
 }  // namespace ztr::analysis

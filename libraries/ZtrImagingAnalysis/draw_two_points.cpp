@@ -35,7 +35,7 @@ HRESULT CDraw2PointElement::OnParamChanged(int ID) {
 STDMETHODIMP CDraw2PointElement::Init() {
     ZTR_IMAGE_INIT_DATA format{};
     ZTR_MATRIX_INIT_DATA shape{};
-    if (!ReadImageFormat(*this, 0, &format) || !ReadMatrixShape(*this, 1, &shape))
+    if (!ReadImageFormat(this, 0, &format) || !ReadMatrixShape(*this, 1, &shape))
         return E_FAIL;
     m_width = format.iWidth;
     m_height = format.iHeight;

@@ -35,7 +35,7 @@ void CExcludeAreas::UpdateColors() {
 STDMETHODIMP CExcludeAreas::Init() {
     ZTR_IMAGE_INIT_DATA erase{};
     ZTR_IMAGE_INIT_DATA overlay{};
-    if (!ReadImageFormat(*this, 0, &erase) || !ReadImageFormat(*this, 1, &overlay))
+    if (!ReadImageFormat(this, 0, &erase) || !ReadImageFormat(this, 1, &overlay))
         return E_FAIL;
     m_multiChannel = erase.iNumberOfChannels != 1;
     m_bgr = erase.eColorModel == ZTR_IMAGE_BGR;

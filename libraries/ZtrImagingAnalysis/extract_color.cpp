@@ -79,7 +79,7 @@ HRESULT CExtractColor::OnParamChanged(int ID) {
 
 STDMETHODIMP CExtractColor::Init() {
     ZTR_IMAGE_INIT_DATA format{};
-    if (!ReadImageFormat(*this, 0, &format) || format.iNumberOfChannels != 3 ||
+    if (!ReadImageFormat(this, 0, &format) || format.iNumberOfChannels != 3 ||
         format.iDepth != IPL_DEPTH_8U || format.eColorModel != ZTR_IMAGE_BGR) {
         Message(kNeedsBgr, ZTRM_ERROR_LEVEL);
         return E_FAIL;
@@ -101,7 +101,7 @@ STDMETHODIMP CExtractColor::Init() {
     out.bFlipped = format.bFlipped;
     out.bPixelOrder = TRUE;
     out.bAlignQuadWord = FALSE;
-    if (FAILED(DeclareImageOutput(*this, 0, out))) {
+    if (FAILED(DeclareImageOutput(this, 0, out))) {
         Message("Failed to initialize output buffer.\n", ZTRM_ERROR_LEVEL);
         return E_FAIL;
     }

@@ -78,7 +78,7 @@ HRESULT CExtractMultColors::SetGetColorMode(int on) {
 
 STDMETHODIMP CExtractMultColors::Init() {
     ZTR_IMAGE_INIT_DATA format{};
-    if (!ReadImageFormat(*this, 0, &format) || format.iNumberOfChannels != 3 ||
+    if (!ReadImageFormat(this, 0, &format) || format.iNumberOfChannels != 3 ||
         format.iDepth != IPL_DEPTH_8U || format.eColorModel != ZTR_IMAGE_BGR) {
         Message(kNeedsBgr, ZTRM_ERROR_LEVEL);
         return E_FAIL;
@@ -100,7 +100,7 @@ STDMETHODIMP CExtractMultColors::Init() {
     out.eColorModel = colour ? ZTR_IMAGE_BGR : ZTR_IMAGE_GRAY;
     out.bFlipped = format.bFlipped;
     out.bPixelOrder = TRUE;
-    if (FAILED(DeclareImageOutput(*this, 0, out))) {
+    if (FAILED(DeclareImageOutput(this, 0, out))) {
         Message("Failed to initialize output buffer.\n", ZTRM_ERROR_LEVEL);
         return E_FAIL;
     }

@@ -45,7 +45,7 @@ void CManParamsDraw::UpdateDrawColors() {
 
 STDMETHODIMP CManParamsDraw::Check() {
     ZTR_IMAGE_INIT_DATA format{};
-    if (!ReadImageFormat(*this, 0, &format))
+    if (!ReadImageFormat(this, 0, &format))
         return E_FAIL;
     if (format.iNumberOfChannels != 1 && format.iNumberOfChannels != 3) {
         Message("Only 1 or 3 channel images are supported.\n", ZTRM_ERROR_LEVEL);

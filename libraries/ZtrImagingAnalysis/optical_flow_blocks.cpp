@@ -32,7 +32,7 @@ void CCalcOpticalFlowPyrLk::FreeFrames() {
 STDMETHODIMP CCalcOpticalFlowPyrLk::Init() {
     ZTR_IMAGE_INIT_DATA format{};
     ZTR_MATRIX_INIT_DATA shape{};
-    if (!ReadImageFormat(*this, 0, &format) || !ReadMatrixShape(*this, 1, &shape))
+    if (!ReadImageFormat(this, 0, &format) || !ReadMatrixShape(*this, 1, &shape))
         return E_FAIL;
     if (shape.nCol != 2 || shape.nRow < 1) {
         Message("Invalid input matrix dimension\n", ZTRM_ERROR_LEVEL);
@@ -182,12 +182,11 @@ HRESULT CSnakeImage::OnParamChanged(int /*ID*/) {
 
 STDMETHODIMP CSnakeImage::Init() {
     ZTR_IMAGE_INIT_DATA format{};
-    if (!ReadImageFormat(*this, 0, &format))
+    if (!ReadImageFormat(this, 0, &format))
         return E_FAIL;
     format.iDepth = IPL_DEPTH_32F;
     format.iNumberOfChannels = 1;
-    if (FAILED(DeclareImageOutput(*this, 0, format)) ||
-        FAILED(DeclareImageOutput(*this, 1, format)))
+    if (FAILED(DeclareImageOutput(this, 0, format)) || FAILED(DeclareImageOutput(this, 1, format)))
         return E_FAIL;
     FreeReference();
     return S_OK;
@@ -253,7 +252,7 @@ HRESULT CCannyCornerDetect::SetAperture(int value) {
 }
 
 STDMETHODIMP CCannyCornerDetect::Init() {
-    if (!ReadImageFormat(*this, 0, &m_format))
+    if (!ReadImageFormat(this, 0, &m_format))
         return E_FAIL;
     if (m_format.iDepth != IPL_DEPTH_8U) {
         Message("The Depth of the input image must be 8 bit unsigned.\n", ZTRM_ERROR_LEVEL);
@@ -270,7 +269,7 @@ STDMETHODIMP CCannyCornerDetect::Init() {
             ZTRM_ERROR_LEVEL);
         return E_FAIL;
     }
-    return DeclareImageOutput(*this, 0, m_format);
+    return DeclareImageOutput(this, 0, m_format);
 }
 
 HRESULT CCannyCornerDetect::OnExecute() {

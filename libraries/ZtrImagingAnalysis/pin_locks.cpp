@@ -2,15 +2,9 @@
 
 #include <algorithm>
 
-namespace ztr::analysis {
+#include "zontara/datatypes/image_pins.h"
 
-bool ReadImageFormat(CZtrOldSchedulerClient& pins, int ID, ZTR_IMAGE_INIT_DATA* format) {
-    void* data = nullptr;
-    if (FAILED(pins.GetInputInitData(ID, &data)) || data == nullptr)
-        return false;
-    *format = ZtrImageInitDataFromBytes(data);
-    return true;
-}
+namespace ztr::analysis {
 
 bool ReadMatrixShape(CZtrOldSchedulerClient& pins, int ID, ZTR_MATRIX_INIT_DATA* format) {
     void* data = nullptr;
@@ -18,22 +12,6 @@ bool ReadMatrixShape(CZtrOldSchedulerClient& pins, int ID, ZTR_MATRIX_INIT_DATA*
         return false;
     *format = *static_cast<const ZTR_MATRIX_INIT_DATA*>(data);
     return true;
-}
-
-HRESULT DeclareImageOutput(CZtrOldSchedulerClient& pins, int ID,
-                           const ZTR_IMAGE_INIT_DATA& format) {
-    BYTE bytes[ZTR_IMAGE_INIT_DATA_SIZE];
-    ZtrImageInitDataToBytes(format, bytes);
-    return pins.SetOutputInitData(ID, bytes);
-}
-
-IplImage* IplOf(IZontaraDatatype* datatype) {
-    if (datatype == nullptr)
-        return nullptr;
-    void* ipl = nullptr;
-    if (FAILED(static_cast<IDTImage*>(datatype)->GetIplImage(&ipl)))
-        return nullptr;
-    return static_cast<IplImage*>(ipl);
 }
 
 IZontaraDatatype* CPinLocks::Input(int ID) {
@@ -53,11 +31,11 @@ IZontaraDatatype* CPinLocks::Output(int ID) {
 }
 
 IplImage* CPinLocks::InputImage(int ID) {
-    return IplOf(Input(ID));
+    return IplOf(static_cast<IDTImage*>(Input(ID)));
 }
 
 IplImage* CPinLocks::OutputImage(int ID) {
-    return IplOf(Output(ID));
+    return IplOf(static_cast<IDTImage*>(Output(ID)));
 }
 
 void CPinLocks::ReleaseInput(int ID) {

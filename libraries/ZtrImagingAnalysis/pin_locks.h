@@ -11,12 +11,8 @@
 
 namespace ztr::analysis {
 
-// The init data of image input ID; false, with *format unchanged, without it.
-bool ReadImageFormat(CZtrOldSchedulerClient& pins, int ID, ZTR_IMAGE_INIT_DATA* format);
 // The init data of matrix input ID; false, with *format unchanged, without it.
 bool ReadMatrixShape(CZtrOldSchedulerClient& pins, int ID, ZTR_MATRIX_INIT_DATA* format);
-// Declares output ID as an image of the format.
-HRESULT DeclareImageOutput(CZtrOldSchedulerClient& pins, int ID, const ZTR_IMAGE_INIT_DATA& format);
 
 class CPinLocks {
 public:
@@ -45,8 +41,5 @@ private:
     std::vector<int> m_inputs;
     std::vector<int> m_outputs;
 };
-
-// The picture an image object holds; NULL without one.
-IplImage* IplOf(IZontaraDatatype* datatype);
 
 }  // namespace ztr::analysis

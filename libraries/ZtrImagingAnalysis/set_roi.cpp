@@ -45,13 +45,13 @@ HRESULT CSetROI::OnParamChanged(int /*ID*/) {
 
 STDMETHODIMP CSetROI::Init() {
     ZTR_IMAGE_INIT_DATA format{};
-    if (!ReadImageFormat(*this, 0, &format))
+    if (!ReadImageFormat(this, 0, &format))
         return E_FAIL;
     m_fullWidth = format.iWidth;
     m_fullHeight = format.iHeight;
     m_flipped = format.bFlipped != FALSE;
     m_region = {0, 0, m_fullWidth, m_fullHeight};
-    return DeclareImageOutput(*this, 0, format);
+    return DeclareImageOutput(this, 0, format);
 }
 
 STDMETHODIMP CSetROI::Check() {

@@ -17,7 +17,7 @@ constexpr const char* kSingleChannel = "Source image must be single channel\n";
 template <class Block>
 bool AcceptBinaryPicture(Block& block) {
     ZTR_IMAGE_INIT_DATA format{};
-    if (ReadImageFormat(block, 0, &format) && IsBinaryPictureFormat(format))
+    if (ReadImageFormat(&block, 0, &format) && IsBinaryPictureFormat(format))
         return true;
     block.Message(kGreyOrBitonal, ZTRM_ERROR_LEVEL);
     return false;
@@ -26,7 +26,7 @@ bool AcceptBinaryPicture(Block& block) {
 template <class Block>
 HRESULT AcceptSingleChannel(Block& block) {
     ZTR_IMAGE_INIT_DATA format{};
-    if (!ReadImageFormat(block, 0, &format))
+    if (!ReadImageFormat(&block, 0, &format))
         return E_FAIL;
     if (format.iNumberOfChannels >= 2) {
         block.Message(kSingleChannel, ZTRM_ERROR_LEVEL);

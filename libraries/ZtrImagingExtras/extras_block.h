@@ -1,7 +1,7 @@
 // What the blocks of the imaging-extras library share in their declaration and their passes: the
-// image pins, the about dialog every block names, the image formats read from and declared to the
-// host, and the block's line of the component table, whose creator makes nothing while the
-// library refused to load (extras_app.h).
+// image pins and formats (zontara/datatypes/image_pins.h's), the about dialog every block names,
+// and the block's line of the component table, whose creator makes nothing while the library
+// refused to load (extras_app.h).
 //
 //     class CExtractImage : public CZtrDeclaredBlock<CExtractImage, IPLBlock> { ... };
 //     ZTR_EXTRAS_COMPONENT(ImagingExtrasExtract, CExtractImage);
@@ -15,7 +15,7 @@
 #include "imaging_extras_ids.h"
 #include "media/ipl_blocks/imaging_about_dlg.h"
 #include "platform/ipl.h"
-#include "zontara/datatypes/imaging.h"
+#include "zontara/datatypes/image_pins.h"
 #include "zontara/datatypes/pins.h"
 #include "zontara/sdk/block.h"
 #include "zontara/sdk/component_table.h"
@@ -25,12 +25,12 @@ namespace ztr::extras {
 
 inline constexpr DWORD kDesignRun = ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG;
 
-constexpr ZtrInputDecl ImageInput(const char* name, DWORD flags = kRequiredInput) {
-    return {name, CLSID_DTImage, IID_IDTImage, flags};
-}
-constexpr ZtrOutputDecl ImageOutput(const char* name) {
-    return {name, CLSID_DTImage, IID_IDTImage};
-}
+// The blocks name these as the library's own (ztr::extras::IplOf, say).
+using ::DeclareImageOutput;
+using ::ImageInput;
+using ::ImageOutput;
+using ::IplOf;
+using ::ReadImageFormat;
 
 // A block's metadata with the library's about dialog (template 22000) added.
 constexpr ZtrBlockMeta ExtrasMeta(ZtrBlockMeta meta) {
@@ -45,13 +45,6 @@ inline void DeclareNoExecutionMode(CZtrBlock* block) {
     block->SetExecutionFlags(0);
     block->SetSchedulerFlags(0);
 }
-
-// The image format the producer of input ID gives it; false, and *format unchanged, without one.
-bool ReadImageFormat(CZtrBlock* block, int ID, ZTR_IMAGE_INIT_DATA* format);
-// Declares output ID's image format; false when the host refused it (the SDK error code).
-bool DeclareImageOutput(CZtrBlock* block, int ID, const ZTR_IMAGE_INIT_DATA& format);
-// The IplImage of an image object; NULL for NULL or an object without one.
-IplImage* IplOf(IDTImage* image);
 
 // The creator of the library's lines: none while the library refused to load.
 template <class Block>

@@ -1,6 +1,6 @@
-// What the integrator and effect blocks share: their image pins, the library's about dialog, the
-// image formats read from and declared to the host, and the pass frame that locks every input and
-// the output, or reports the block's lock message and lets go of what it holds.
+// What the integrator and effect blocks share (their image pins and formats are
+// zontara/datatypes/image_pins.h's): the library's about dialog, and the pass frame that locks
+// every input and the output, or reports the block's lock message and lets go of what it holds.
 #pragma once
 
 #include <array>
@@ -9,23 +9,15 @@
 #include "fx_ids.h"
 #include "media/ipl.h"
 #include "media/ipl_blocks/imaging_about_dlg.h"
-#include "zontara/datatypes/imaging.h"
+#include "zontara/datatypes/image_pins.h"
 #include "zontara/sdk/block.h"
 #include "zontara/sdk/component_table.h"
 #include "zontara/sdk/declared_block.h"
 
 namespace ztr::fx {
 
-inline constexpr DWORD kRequiredInput = ZTRIF_REQUIRED_INITIALIZATION | ZTRIF_REQUIRED_EXECUTION;
 inline constexpr DWORD kDesignRun = ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG;
 inline constexpr DWORD kExportedDesignRun = ZTRP_EXPORTED_FLAG | kDesignRun;
-
-constexpr ZtrInputDecl ImageInput(const char* name, DWORD flags = kRequiredInput) {
-    return {name, CLSID_DTImage, IID_IDTImage, flags};
-}
-constexpr ZtrOutputDecl ImageOutput(const char* name) {
-    return {name, CLSID_DTImage, IID_IDTImage};
-}
 
 // A block's metadata with the library's about dialog (template 22000) added.
 constexpr ZtrBlockMeta FxMeta(ZtrBlockMeta meta) {
@@ -33,13 +25,6 @@ constexpr ZtrBlockMeta FxMeta(ZtrBlockMeta meta) {
     meta.aboutDialog = kImagingAboutDialog;
     return meta;
 }
-
-// The image format the producer of input ID gives it; false, and *format unchanged, without one.
-bool ReadImageFormat(CZtrBlock* block, int ID, ZTR_IMAGE_INIT_DATA* format);
-// Declares output ID's image format.
-void DeclareImageOutput(CZtrBlock* block, int ID, const ZTR_IMAGE_INIT_DATA& format);
-// The IplImage of an image object; NULL for NULL or an object without one.
-IplImage* IplOf(IDTImage* image);
 
 // The images of a pass: inputs 0 to N - 1 and output 0, each locked when the frame is made and
 // unlocked (the output first) when it goes. Held() is false when any lock gave no image; the

@@ -84,7 +84,7 @@ STDMETHODIMP CDVCamInput::Init() {
     int height = 0;
     m_graph.GetFrameSize(&width, &height);
     m_format = ztr::video::ImageFormat(width, height, 3, ZTR_IMAGE_BGR, true);
-    ztr::video::DeclareOutput(*this, 0, m_format);
+    DeclareImageOutput(this, 0, m_format);
     if (m_wake == nullptr) {
         m_wake = CreateEvent(nullptr, FALSE, FALSE, nullptr);
     }

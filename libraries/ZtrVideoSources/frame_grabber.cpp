@@ -112,7 +112,7 @@ STDMETHODIMP CFrameGrabber::Init() {
     m_format = ztr::video::ImageFormat(
         m_running.width, m_running.height, gray ? 1 : 3,
         gray ? ZTR_IMAGE_GRAY : (m_running.type == kRGB24 ? ZTR_IMAGE_BGR : ZTR_IMAGE_YUV), true);
-    ztr::video::DeclareOutput(*this, 0, m_format);
+    DeclareImageOutput(this, 0, m_format);
     return S_OK;
 }
 

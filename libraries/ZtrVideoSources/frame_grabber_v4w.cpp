@@ -151,7 +151,7 @@ STDMETHODIMP CFrameGrabberV4W::Init() {
     } else {
         m_format = ztr::video::ImageFormat(w, h, 3, ZTR_IMAGE_YUV, false, false);
     }
-    if (!ztr::video::DeclareOutput(*this, 0, m_format)) {
+    if (!DeclareImageOutput(this, 0, m_format)) {
         PrintMessage("Failed to initialize grabbing buffer.\n");
         return E_FAIL;
     }

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "zontara/sdk/sdk_startup.h"
-
 namespace ztr::video {
 
 ZTR_IMAGE_INIT_DATA ImageFormat(int width, int height, int channels, ZTR_IMAGE_COLOR_MODEL model,
@@ -22,21 +20,10 @@ ZTR_IMAGE_INIT_DATA ImageFormat(int width, int height, int channels, ZTR_IMAGE_C
     return format;
 }
 
-bool DeclareOutput(CZtrBlock& block, int ID, const ZTR_IMAGE_INIT_DATA& format) {
-    BYTE bytes[ZTR_IMAGE_INIT_DATA_SIZE];
-    ZtrImageInitDataToBytes(format, bytes);
-    block.SetOutputInitData(ID, bytes);
-    return SUCCEEDED(ZtrGetErrorCode());
-}
-
 COutputImage::COutputImage(CZtrBlock& block, int ID) : m_block(block), m_ID(ID) {
     void* datatype = block.LockOutput(ID);
     m_locked = true;
-    auto* image = static_cast<IDTImage*>(static_cast<IZontaraDatatype*>(datatype));
-    void* ipl = nullptr;
-    if (image != nullptr && SUCCEEDED(image->GetIplImage(&ipl))) {
-        m_image = static_cast<IplImage*>(ipl);
-    }
+    m_image = IplOf(static_cast<IDTImage*>(static_cast<IZontaraDatatype*>(datatype)));
 }
 
 COutputImage::~COutputImage() {

@@ -1,13 +1,13 @@
-// What the library's blocks share about their image outputs: the init data they declare, the
-// output image locked for a pass, and the copies of a top-down frame of the capture layer into an
-// image of either origin.
+// What the library's blocks share about their image outputs (declared through
+// zontara/datatypes/image_pins.h): the init data they declare, the output image locked for a
+// pass, and the copies of a top-down frame of the capture layer into an image of either origin.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "platform/ipl.h"
-#include "zontara/datatypes/imaging.h"
+#include "zontara/datatypes/image_pins.h"
 #include "zontara/sdk/block.h"
 
 namespace ztr::video {
@@ -15,9 +15,6 @@ namespace ztr::video {
 // Depth 8, no alpha, rows aligned to 4 bytes.
 ZTR_IMAGE_INIT_DATA ImageFormat(int width, int height, int channels, ZTR_IMAGE_COLOR_MODEL model,
                                 bool flipped, bool pixelOrder = true);
-
-// Declares output ID's format; false when the host refused it.
-bool DeclareOutput(CZtrBlock& block, int ID, const ZTR_IMAGE_INIT_DATA& format);
 
 // Output ID locked for the life of the object; Image() is NULL when the lock gave no image.
 class COutputImage {

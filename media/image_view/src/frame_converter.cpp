@@ -1,64 +1,16 @@
 #include "media/image_view/frame_converter.h"
 
+#include "media/image_view/image_objects.h"
 #include "media/ipl.h"
-#include "media/ipl_blocks/ipl_error_check.h"
-#include "platform/com.h"
 
 namespace ztr::imageview {
 
 namespace {
 
-IDTImage* NewImageObject() {
-    IDTImage* image = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_DTImage, nullptr, CLSCTX_INPROC_SERVER, IID_IDTImage,
-                                reinterpret_cast<void**>(&image)))) {
-        return nullptr;
-    }
-    return image;
-}
-
-IplImage* IplOf(IDTImage* image) {
-    void* fetched = nullptr;
-    if (image == nullptr || FAILED(image->GetIplImage(&fetched)))
-        return nullptr;
-    return static_cast<IplImage*>(fetched);
-}
-
-// Init of an image object from the record, through its byte form; Init makes a new picture, so
-// the picture is fetched again.
-bool InitImage(IDTImage* image, const ZTR_IMAGE_INIT_DATA& format, IplImage** ipl) {
-    BYTE bytes[ZTR_IMAGE_INIT_DATA_SIZE];
-    ZtrImageInitDataToBytes(format, bytes);
-    *ipl = nullptr;
-    if (FAILED(image->Init(bytes)))
-        return false;
-    *ipl = IplOf(image);
-    return *ipl != nullptr;
-}
-
-void ReleaseImage(IDTImage*& image, IplImage*& ipl) {
-    if (image != nullptr) {
-        image->Done();
-        image->Release();
-    }
-    image = nullptr;
-    ipl = nullptr;
-}
-
 // YCC and undefined images have no conversion of their own: their channels are shown as they
 // are, as blue, green and red.
 void CopyAsItIs(IplImage* from, IplImage* to) {
     iplCopy(from, to);
-}
-
-const char* MakeBuffer(const ZTR_IMAGE_INIT_DATA& format, IDTImage** image, IplImage** ipl,
-                       const char* notCreated, const char* notInitialized) {
-    *image = NewImageObject();
-    if (*image == nullptr)
-        return notCreated;
-    if (!InitImage(*image, format, ipl))
-        return notInitialized;
-    return nullptr;
 }
 
 }  // namespace
@@ -85,38 +37,11 @@ const char* FrameConverter::Prepare(const ZTR_IMAGE_INIT_DATA& input, SIZE displ
                                              "Failed to create the conversion buffer\n",
                                              "Failed to initialize the conversion buffer\n"))
             return failure;
-        switch (input.eColorModel) {
-            case ZTR_IMAGE_RGB:
-                m_swap = true;
-                for (int channel = 0; channel < 3; ++channel) {
-                    m_channels[channel] =
-                        iplCreateROI(channel + 1, 0, 0, input.iWidth, input.iHeight);
-                    if (m_channels[channel] == nullptr)
-                        return "Can't create swap ROI.\n";
-                }
-                break;
-            case ZTR_IMAGE_HSV:
-                m_conversion = &iplHSV2RGB;
-                break;
-            case ZTR_IMAGE_HLS:
-                m_conversion = &iplHLS2RGB;
-                break;
-            case ZTR_IMAGE_XYZ:
-                m_conversion = &iplXYZ2RGB;
-                break;
-            case ZTR_IMAGE_YUV:
-                m_conversion = &iplYUV2RGB;
-                break;
-            case ZTR_IMAGE_YCr:
-                m_conversion = &iplYCrCb2RGB;
-                break;
-            case ZTR_IMAGE_LUV:
-                m_conversion = &iplLUV2RGB;
-                break;
-            default:
-                m_conversion = &CopyAsItIs;
-                break;
-        }
+        const BgrConversion conversion = BgrConversionFor(input.eColorModel);
+        m_swap = conversion.swap;
+        m_conversion = conversion.Converts() ? conversion.convert : &CopyAsItIs;
+        if (m_swap && !m_channels.Create(input.iWidth, input.iHeight))
+            return "Can't create swap ROI.\n";
     }
     ZTR_IMAGE_INIT_DATA format = m_working;
     format.iWidth = display.cx;
@@ -163,20 +88,6 @@ void FrameConverter::Scale(IplImage* from, int interpolation) {
     }
 }
 
-void FrameConverter::SwapRedAndBlue(IplImage* from, IplImage* to) {
-    // The channel regions are the converter's for the time of the copies; the frame's own region
-    // is given back afterwards.
-    CIplRoiGuard fromGuard(from);
-    CIplRoiGuard toGuard(to);
-    for (int channel = 0; channel < 3; ++channel) {
-        from->roi = m_channels[channel];
-        to->roi = m_channels[2 - channel];
-        iplCopy(from, to);
-    }
-    from->roi = nullptr;
-    to->roi = nullptr;
-}
-
 bool FrameConverter::Show(IDTImage* frame, bool sourceSize, int interpolation) {
     IplImage* image = IplOf(frame);
     if (image == nullptr || m_displayImage == nullptr || image->width != m_input.iWidth ||
@@ -199,7 +110,7 @@ bool FrameConverter::Show(IDTImage* frame, bool sourceSize, int interpolation) {
     if (m_colourBuffer != nullptr) {
         IplImage* target = direct ? m_displayImage : m_colourImage;
         if (m_swap)
-            SwapRedAndBlue(image, target);
+            ztr::iplblocks::SwapRedAndBlue(m_channels, image, target);
         else
             m_conversion(image, target);
         if (!direct)
@@ -228,11 +139,7 @@ void FrameConverter::Release() {
     ReleaseImage(m_displayBuffer, m_displayImage);
     ReleaseImage(m_formatBuffer, m_formatImage);
     ReleaseImage(m_colourBuffer, m_colourImage);
-    for (IplROI*& channel : m_channels) {
-        if (channel != nullptr)
-            iplDeleteROI(channel);
-        channel = nullptr;
-    }
+    m_channels.Delete();
     m_conversion = nullptr;
     m_swap = false;
     m_floatInput = false;

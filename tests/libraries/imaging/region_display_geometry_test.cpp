@@ -116,11 +116,11 @@ TEST(RegionDisplayGeometry, StoredPlacementsAreUsedOnlyNearTheWorkArea) {
 
 TEST(RegionDisplayGeometry, ResamplingFollowsTheDisplaySize) {
     const SIZE source{64, 48};
-    EXPECT_EQ(ResamplingFor(SIZE{128, 96}, source), Resampling::Zoom);
-    EXPECT_EQ(ResamplingFor(SIZE{32, 24}, source), Resampling::Decimate);
-    EXPECT_EQ(ResamplingFor(SIZE{64, 48}, source), Resampling::Resize);
-    EXPECT_EQ(ResamplingFor(SIZE{128, 24}, source), Resampling::Resize);
-    EXPECT_EQ(ResamplingFor(SIZE{128, 48}, source), Resampling::Resize);
+    EXPECT_EQ(ScalingFor(SIZE{128, 96}, source), Scaling::Zoom);
+    EXPECT_EQ(ScalingFor(SIZE{32, 24}, source), Scaling::Decimate);
+    EXPECT_EQ(ScalingFor(SIZE{64, 48}, source), Scaling::Resize);
+    EXPECT_EQ(ScalingFor(SIZE{128, 24}, source), Scaling::Resize);
+    EXPECT_EQ(ScalingFor(SIZE{128, 48}, source), Scaling::Resize);
 }
 
 TEST(RegionDisplayRecord, HasItsByteFormAndDefaults) {

@@ -12,9 +12,9 @@
 // library status (a CIplErrorCheck of the caller turns it into a message).
 #pragma once
 
-#include <array>
-
+#include "media/image_view/bgr_conversion.h"
 #include "media/image_view/display_geometry.h"
+#include "media/ipl_blocks/channel_regions.h"
 #include "platform/ipl.h"
 #include "platform/types.h"
 #include "zontara/datatypes/imaging.h"
@@ -59,10 +59,7 @@ public:
     IplImage* DisplayImage() const { return m_displayImage; }
 
 private:
-    using Conversion = void (*)(IplImage*, IplImage*);
-
     void Scale(IplImage* from, int interpolation);
-    void SwapRedAndBlue(IplImage* from, IplImage* to);
 
     ZTR_IMAGE_INIT_DATA m_input{};
     // The display buffer's format without its size: 8-bit, blue-green-red or grey.
@@ -75,10 +72,9 @@ private:
     bool m_floatInput = false;
     IDTImage* m_colourBuffer = nullptr;
     IplImage* m_colourImage = nullptr;
-    Conversion m_conversion = nullptr;
+    ColourConversion m_conversion = nullptr;
     bool m_swap = false;
-    // Channels 1, 2 and 3 over the whole image.
-    std::array<IplROI*, 3> m_channels{};
+    ztr::iplblocks::CChannelRegions<3> m_channels;
     Scaling m_scaling = Scaling::Resize;
 };
 

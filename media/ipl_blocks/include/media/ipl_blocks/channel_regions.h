@@ -1,15 +1,17 @@
-// The channel regions of the blocks that move single channels (ColorModel's channel swap,
-// ComposeChannels, ExtractChannel): regions of interest over a whole image whose channel number
-// selects one channel, so that one image copy moves one channel. They are made once in Init for
-// the image's size and put on an image only for the time of a copy, while the image's own region
-// and mask are out of force (CIplRoiGuard).
+// The channel regions of whatever moves single channels (the imaging blocks that swap, compose and
+// extract channels, the displays that swap red and blue): regions of interest over a whole image
+// whose channel number selects one channel, so that one image copy moves one channel. They are made
+// once for the image's size and put on an image only for the time of a copy, while the image's own
+// region and mask are out of force (CIplRoiGuard).
 #pragma once
 
 #include <array>
 
+#include "media/ipl.h"
+#include "media/ipl_blocks/ipl_error_check.h"
 #include "platform/ipl.h"
 
-namespace ztr::imaging {
+namespace ztr::iplblocks {
 
 template <int N>
 class CChannelRegions {
@@ -47,4 +49,16 @@ private:
     std::array<IplROI*, N> m_regions{};
 };
 
-}  // namespace ztr::imaging
+// Channels 1, 2, 3 of `from` into channels 3, 2, 1 of `to`: an RGB picture as blue-green-red or
+// back. Both images have the size the regions were made for.
+inline void SwapRedAndBlue(const CChannelRegions<3>& channels, IplImage* from, IplImage* to) {
+    CIplRoiGuard fromGuard(from);
+    CIplRoiGuard toGuard(to);
+    for (int k = 0; k < 3; ++k) {
+        from->roi = channels[k];
+        to->roi = channels[2 - k];
+        iplCopy(from, to);
+    }
+}
+
+}  // namespace ztr::iplblocks
