@@ -84,7 +84,7 @@ public:
 
 private:
     Frame m_frame;
-    pairedbench::FixedPinScheduler m_scheduler;
+    pairedbench::FixedPinScheduler<> m_scheduler;
     CFreeFrameHost* m_block = nullptr;
     bool m_ready = false;
 };

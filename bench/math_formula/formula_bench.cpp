@@ -7,15 +7,15 @@
 #include <cmath>
 
 #include "arithmetic_blocks.h"
-#include "block_test_host.h"
 #include "dt_scalar.h"
+#include "fixed_pin_scheduler.h"
 #include "formula_blocks.h"
 #include "zontara/math/formula.h"
 
 namespace {
 
 // Pins that hand out their scalars and keep no record, so that the pass measures the block.
-class BarePins : public blockhost::RecordingScheduler {
+class BarePins : public pairedbench::FixedPinScheduler<2, 1> {
 public:
     BarePins() {
         for (IDTScalar*& scalar : m_scalars) {
@@ -27,26 +27,16 @@ public:
         }
         m_scalars[0]->SetIntValue(7);
         m_scalars[1]->SetIntValue(2);
+        inputInitData = &m_kind;
+        inputs = {m_scalars[0], m_scalars[1]};
+        outputs = {m_scalars[2]};
     }
     ~BarePins() override {
         for (IDTScalar* scalar : m_scalars)
             scalar->Release();
     }
-    STDMETHOD(GetInputInitData)(DWORD_PTR, int, void** ppInitData) override {
-        *ppInitData = &m_kind;
-        return S_OK;
-    }
-    STDMETHOD(SetOutputInitData)(DWORD_PTR, int, void*) override { return S_OK; }
-    STDMETHOD(LockInput)(DWORD_PTR, int ID, void** ppDatatype) override {
-        *ppDatatype = m_scalars[ID];
-        return S_OK;
-    }
-    STDMETHOD(UnlockInput)(DWORD_PTR, int) override { return S_OK; }
-    STDMETHOD(LockOutput)(DWORD_PTR, int, void** ppDatatype) override {
-        *ppDatatype = m_scalars[2];
-        return S_OK;
-    }
-    STDMETHOD(UnlockOutput)(DWORD_PTR, int) override { return S_OK; }
+    BarePins(const BarePins&) = delete;
+    BarePins& operator=(const BarePins&) = delete;
 
 private:
     ZTR_SCALAR_INIT_DATA m_kind{0};

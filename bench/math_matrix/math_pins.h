@@ -5,10 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <array>
-
-#include "block_test_host.h"
 #include "dt_matrix.h"
+#include "fixed_pin_scheduler.h"
 #include "zontara/block_info.h"
 #include "zontara/param.h"
 
@@ -36,29 +34,15 @@ inline double* RealEntries(IDTMatrix* matrix) {
     return entries;
 }
 
-// The pin objects of one block (set by the bench), every input with the same init data.
+// The pin objects of one block (set by the bench), every input with the same matrix format.
 template <int Inputs, int Outputs>
-class PinScheduler : public blockhost::RecordingScheduler {
+class PinScheduler : public pairedbench::FixedPinScheduler<Inputs, Outputs> {
 public:
-    STDMETHOD(GetInputInitData)(DWORD_PTR, int, void** pp) override {
-        *pp = &format;
-        return S_OK;
-    }
-    STDMETHOD(SetOutputInitData)(DWORD_PTR, int, void*) override { return S_OK; }
-    STDMETHOD(LockInput)(DWORD_PTR, int ID, void** pp) override {
-        *pp = inputs[ID];
-        return S_OK;
-    }
-    STDMETHOD(UnlockInput)(DWORD_PTR, int) override { return S_OK; }
-    STDMETHOD(LockOutput)(DWORD_PTR, int ID, void** pp) override {
-        *pp = outputs[ID];
-        return S_OK;
-    }
-    STDMETHOD(UnlockOutput)(DWORD_PTR, int) override { return S_OK; }
+    PinScheduler() { this->inputInitData = &format; }
+    PinScheduler(const PinScheduler&) = delete;
+    PinScheduler& operator=(const PinScheduler&) = delete;
 
     ZTR_MATRIX_INIT_DATA format{};
-    std::array<void*, Inputs> inputs{};
-    std::array<void*, Outputs> outputs{};
 };
 
 // The counter `name`: the time per item, for `items` items a pass.

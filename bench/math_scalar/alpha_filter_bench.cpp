@@ -8,6 +8,7 @@
 
 #include "block_test_host.h"
 #include "dt_scalar.h"
+#include "fixed_pin_scheduler.h"
 #include "platform/module.h"
 #include "scalar_filters.h"
 #include "zontara/sdk/sdk_startup.h"
@@ -31,30 +32,21 @@ IDTScalar* MakeScalar() {
 }
 
 // The block's two pins, handed out without bookkeeping.
-class PinScheduler : public blockhost::RecordingScheduler {
+class PinScheduler : public pairedbench::FixedPinScheduler<> {
 public:
-    PinScheduler() : input(MakeScalar()), output(MakeScalar()) {}
+    PinScheduler() : input(MakeScalar()), output(MakeScalar()) {
+        inputInitData = &format;
+        inputs = {input};
+        outputs = {output};
+    }
     ~PinScheduler() override {
         for (IDTScalar* pin : {input, output}) {
             pin->Done();
             pin->Release();
         }
     }
-    STDMETHOD(GetInputInitData)(DWORD_PTR, int, void** pp) override {
-        *pp = &format;
-        return S_OK;
-    }
-    STDMETHOD(SetOutputInitData)(DWORD_PTR, int, void*) override { return S_OK; }
-    STDMETHOD(LockInput)(DWORD_PTR, int, void** pp) override {
-        *pp = input;
-        return S_OK;
-    }
-    STDMETHOD(UnlockInput)(DWORD_PTR, int) override { return S_OK; }
-    STDMETHOD(LockOutput)(DWORD_PTR, int, void** pp) override {
-        *pp = output;
-        return S_OK;
-    }
-    STDMETHOD(UnlockOutput)(DWORD_PTR, int) override { return S_OK; }
+    PinScheduler(const PinScheduler&) = delete;
+    PinScheduler& operator=(const PinScheduler&) = delete;
 
     ZTR_SCALAR_INIT_DATA format{1};
     IDTScalar* input;

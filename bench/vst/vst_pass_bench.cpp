@@ -91,7 +91,7 @@ public:
 
 private:
     Pins m_pins;
-    pairedbench::FixedPinScheduler m_scheduler;
+    pairedbench::FixedPinScheduler<> m_scheduler;
     CVSTHostBlock* m_block = nullptr;
 };
 
