@@ -296,15 +296,23 @@ TEST_F(PatchRunTest, CommandStatesCanBeAskedWhileThePatchLocksAndUnlocks) {
             nAsked.fetch_add(1);
         }
     });
+    // On a loaded machine the asking thread may not run at all during a short cycle: each phase
+    // waits for one more question, so the states are really asked while the patch changes.
+    const auto askedOnceMore = [&] {
+        const int nBefore = nAsked.load();
+        return WaitUntil([&] { return nAsked.load() > nBefore; });
+    };
     for (int nLock = 0; nLock < 5; ++nLock) {
         ASSERT_TRUE(patch->Initialize(FALSE));
+        ASSERT_TRUE(askedOnceMore());
         ASSERT_TRUE(patch->Start());
+        ASSERT_TRUE(askedOnceMore());
         patch->Stop();
         patch->Release();
+        ASSERT_TRUE(askedOnceMore());
     }
     bDone.store(true);
     gui.join();
-    EXPECT_GT(nAsked.load(), 0);
     EXPECT_FALSE(patch->CanStart());
 }
 
