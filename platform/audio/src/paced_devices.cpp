@@ -64,7 +64,7 @@ public:
         : ThreadedDevice(params, std::move(callback)),
           m_pair(pair),
           m_periodBytes(params.periodFrames * params.format.BytesPerFrame()),
-          m_pace(PeriodOf(params), 0) {}
+          m_pace(PeriodOf(params), 0, PeriodClock::Pace::SteppedInTests) {}
     ~PacedDevice() override { Stop(); }
 
 protected:

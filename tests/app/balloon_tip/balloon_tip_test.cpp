@@ -24,13 +24,22 @@ protected:
         tip.SetDelayTime(CBalloonTip::kDelayInitial, 20);
     }
 
-    // The mouse rests over the tool until the tip shows.
-    void RestOverTool() {
+    // The mouse comes to rest over the tool.
+    void MoveOverTool() {
         const QPoint at = tool->mapToGlobal(QPoint(50, 50));
         QCursor::setPos(at);
         QMouseEvent move(QEvent::MouseMove, QPointF(50, 50), QPointF(at), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
         tip.RelayEvent(tool, &move);
+    }
+    // ... and stays there until the tip shows; a loaded machine may fire the delay late.
+    bool RestOverToolUntilShown() {
+        MoveOverTool();
+        return QTest::qWaitFor([this] { return tip.isVisible(); }, 10000);
+    }
+    // ... and stays well past the delay, for a tip that must not show.
+    void RestOverToolPastTheDelay() {
+        MoveOverTool();
         QTest::qWait(80);
     }
 
@@ -41,8 +50,7 @@ protected:
 
 TEST_F(BalloonTip, TwoPartTextsToggleOnEachClick) {
     tip.AddTool(tool, "Before\rAfter", nullptr, 0);
-    RestOverTool();
-    ASSERT_TRUE(tip.isVisible());
+    ASSERT_TRUE(RestOverToolUntilShown());
     EXPECT_TRUE(tip.IsTwoPart());
     EXPECT_EQ(tip.GetTipText(), "Before  ");
     QTest::mouseClick(&tip, Qt::LeftButton);
@@ -62,15 +70,14 @@ TEST_F(BalloonTip, TheOwnerIsAskedAndAKeyHidesTheTipUntilTheMouseComesBack) {
         EXPECT_EQ(nId, 7u);
         return std::string("asked");
     });
-    RestOverTool();
-    ASSERT_TRUE(tip.isVisible());
+    ASSERT_TRUE(RestOverToolUntilShown());
     EXPECT_GT(nAsked, 0);
     QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
     tip.RelayEvent(tool, &key);
     EXPECT_FALSE(tip.isVisible());
     EXPECT_TRUE(tip.IsHiddenByEvent());
     // Resting on the same tool again shows nothing: it stays hidden until the mouse leaves.
-    RestOverTool();
+    RestOverToolPastTheDelay();
     EXPECT_FALSE(tip.isVisible());
 }
 

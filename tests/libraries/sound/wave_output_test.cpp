@@ -15,6 +15,7 @@
 #include "generic_host.h"
 #include "loopback_drain.h"
 #include "platform/audio/audio_device.h"
+#include "platform/audio/stepped_pace.h"
 #include "platform/sync.h"
 #include "sound_clsids.h"
 #include "sound_test_support.h"
@@ -67,6 +68,14 @@ struct Capture {
         std::lock_guard<std::mutex> guard(lock);
         return frames;
     }
+};
+
+// While it lives, the layer's own devices follow the clock the test advances.
+struct SteppedPace {
+    SteppedPace() { ztr::audio::UseSteppedPace(true); }
+    ~SteppedPace() { ztr::audio::UseSteppedPace(false); }
+    SteppedPace(const SteppedPace&) = delete;
+    SteppedPace& operator=(const SteppedPace&) = delete;
 };
 
 class WaveOutputTest : public ::testing::Test {
@@ -297,6 +306,7 @@ TEST(WaveInputOld, EmitsEachFilledBufferInOrder) {
 // WaveOutput -> loopback -> WaveInput: the input block emits, buffer by buffer, exactly the
 // samples the output block was given (after one trip through 16-bit PCM).
 TEST_F(WaveOutputTest, WaveInputRecordsWhatWaveOutputPlays) {
+    const SteppedPace stepped;
     GenericHost recorder(CLSID_SoundWaveInput);
     recorder.Connect();
     ASSERT_EQ(recorder.SetInt(0, LoopbackDevice(true)), S_OK);
@@ -314,30 +324,27 @@ TEST_F(WaveOutputTest, WaveInputRecordsWhatWaveOutputPlays) {
     ASSERT_EQ(host.Init(), S_OK);
     ASSERT_EQ(recorder.Start(), S_OK);
     ASSERT_EQ(host.Start(), S_OK);
+    // The devices follow a clock this test advances one period at a time, and the recorder runs
+    // a pass per wake, as the scheduler gives: however late this thread is scheduled, the
+    // recorder never falls behind the device, so every buffer played is recorded.
     constexpr int kBuffers = 6;
-    for (int b = 1; b <= kBuffers; ++b) {
-        Fill(b);
-        ASSERT_EQ(host.Execute(), S_OK);
-        // A pass per wake, as the scheduler gives. The first wake is awaited long enough for a
-        // loaded machine: a recorder that falls behind the device loses buffers, as it should.
-        for (int k = 0; k < 2; ++k) {
-            if (WaitForSingleObject(wake, k == 0 ? 1000 : 10) == WAIT_OBJECT_0) {
-                ASSERT_EQ(recorder.Execute(), S_OK);
-            }
+    constexpr int kTrailingPeriods = 4;
+    for (int period = 1; period <= kBuffers + kTrailingPeriods; ++period) {
+        if (period <= kBuffers) {
+            Fill(period);
+            ASSERT_EQ(host.Execute(), S_OK);
         }
-    }
-    for (int k = 0; k < 10; ++k) {
-        if (WaitForSingleObject(wake, 10) == WAIT_OBJECT_0) {
-            ASSERT_EQ(recorder.Execute(), S_OK);
-        }
+        ASSERT_TRUE(ztr::audio::AdvanceSteppedPace(10ms)) << period;
+        ASSERT_EQ(WaitForSingleObject(wake, 20000), WAIT_OBJECT_0) << period;
+        ASSERT_EQ(recorder.Execute(), S_OK);
     }
     host.Stop();
     recorder.Stop();
     host.Done();
     recorder.Done();
     // The frames that carry sound, in the order recorded. Silence stands before the first buffer
-    // and wherever the playing side came late on a loaded machine, and need not fall on the
-    // recorder's buffer boundaries; no played sample is 0, so what is left is what was played.
+    // and need not fall on the recorder's buffer boundaries; no played sample is 0, so what is
+    // left is what was played.
     std::vector<long> left, right;
     for (const auto& p : recorder.scheduler.Published(0)) {
         const auto l = soundtest::ChannelOf(p.serialized, kSamples, 0);
@@ -353,9 +360,9 @@ TEST_F(WaveOutputTest, WaveInputRecordsWhatWaveOutputPlays) {
     }
     // Whole buffers, one after the other from the first heard, each exactly as it was played.
     const std::size_t heard = left.size() / kSamples;
-    ASSERT_GE(heard, 3u);
+    ASSERT_EQ(heard, static_cast<std::size_t>(kBuffers));
     const int first = static_cast<int>(left[0]) / 2000;
-    ASSERT_GE(first, 1);
+    ASSERT_EQ(first, 1);
     for (std::size_t k = 0; k < heard; ++k) {
         const int b = first + static_cast<int>(k);
         for (DWORD i = 0; i < kSamples; ++i) {
