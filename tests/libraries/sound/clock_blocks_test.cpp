@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "generic_host.h"
+#include "platform/audio/stepped_pace.h"
 #include "sound_clsids.h"
 #include "sound_test_support.h"
 #include "zontara/datatypes/clock.h"
@@ -43,6 +44,7 @@ TEST(AudioOutputDevice, PeriodsFollowTheFrameRate) {
 // clock finds the device far ahead and lengthens its next period by the drift; without a playing
 // device nothing ticks it and its period stays.
 TEST(AudioOutputDevice, TicksOfAPlayingDeviceCorrectThePeriod) {
+    const ztr::audio::SteppedPaceScope stepped;
     GenericHost clock(CLSID_SoundAudioOutputDevice);
     clock.Connect();
     ASSERT_EQ(clock.SetInt(1, 2), S_OK);  // 25 fps
@@ -57,7 +59,9 @@ TEST(AudioOutputDevice, TicksOfAPlayingDeviceCorrectThePeriod) {
     player.scheduler.SetInput(0, CLSID_DTSoundBuffer, soundtest::SoundInitData(2, 441, 44100));
     ASSERT_EQ(player.Init(), S_OK);
     ASSERT_EQ(player.Start(), S_OK);
-    std::this_thread::sleep_for(60ms);  // several 10 ms buffers played
+    for (int period = 0; period < 6; ++period) {  // several 10 ms buffers played
+        ASSERT_TRUE(ztr::audio::AdvanceSteppedPace(10ms)) << period;
+    }
     ASSERT_EQ(clock.Execute(), S_OK);
     player.Stop();
     player.Done();

@@ -19,6 +19,7 @@
 #include "generic_host.h"
 #include "loopback_drain.h"
 #include "platform/audio/audio_device.h"
+#include "platform/audio/stepped_pace.h"
 #include "platform/sync.h"
 #include "sound_clsids.h"
 #include "sound_test_support.h"
@@ -37,6 +38,13 @@ const ::testing::Environment* const kEnvironment =
 constexpr DWORD kSamples = 441;  // 10 ms at 44100 Hz
 constexpr int kNull = 0;         // the layer's own devices come first, in both directions
 constexpr int kLoopback = 1;
+
+// Lets the layer's own devices complete `periods` periods of 10 ms of the clock the test advances.
+void Advance(int periods) {
+    for (int k = 0; k < periods; ++k) {
+        ASSERT_TRUE(ztr::audio::AdvanceSteppedPace(10ms)) << k;
+    }
+}
 
 ztr::audio::OpenParams StereoParams(ztr::audio::Direction direction) {
     ztr::audio::OpenParams params;
@@ -89,6 +97,7 @@ void ExpectRampWithin(const std::vector<long>& buffer) {
 
 TEST(FixedBufferWaveInput, RecordsThePairAndCatchesUpOnItsBuffersAfterFallingBehind) {
     soundtest::DrainLoopback();
+    const ztr::audio::SteppedPaceScope stepped;
     GenericHost block(CLSID_SoundFixedBufferWaveInput);
     block.Connect();
     ASSERT_EQ(block.SetInt(0, kLoopback), S_OK);
@@ -101,14 +110,16 @@ TEST(FixedBufferWaveInput, RecordsThePairAndCatchesUpOnItsBuffersAfterFallingBeh
     ASSERT_TRUE(player->Start());
     ASSERT_EQ(block.Start(), S_OK);
     // No pass for 15 periods: the three buffers fill, then the spare records alone.
-    std::this_thread::sleep_for(150ms);
+    Advance(15);
     for (int pass = 0; pass < 3; ++pass) {
         ASSERT_EQ(block.Execute(), S_OK);
     }
     ASSERT_EQ(block.scheduler.Published(0).size(), 3u);
     const HANDLE wake = block.scheduler.WakeEvent();
+    // Then a pass per wake, as the scheduler gives, a period at a time.
     for (int pass = 0; pass < 40 && block.scheduler.Published(0).size() < 9; ++pass) {
-        if (WaitForSingleObject(wake, 100) == WAIT_OBJECT_0) {
+        Advance(1);
+        if (WaitForSingleObject(wake, 0) == WAIT_OBJECT_0) {
             ASSERT_EQ(block.Execute(), S_OK);
         }
     }
@@ -161,6 +172,8 @@ class FixedBufferWaveOutputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         soundtest::DrainLoopback();
+        // The devices follow the clock the test advances, until TearDown has stopped them.
+        ztr::audio::UseSteppedPace(true);
         block.Connect();
         ASSERT_EQ(block.SetInt(0, kLoopback), S_OK);
         IZontaraDatatype* object = block.scheduler.SetInput(
@@ -177,6 +190,7 @@ protected:
         block.Stop();
         block.Done();
         recorder.device->Stop();
+        ztr::audio::UseSteppedPace(false);
     }
     void Play(int b) {
         for (DWORD c = 0; c < 2; ++c) {
@@ -219,20 +233,20 @@ protected:
 };
 
 TEST_F(FixedBufferWaveOutputTest, AfterSilenceWaitsForTwoBuffersAndPlaysThemBackToBack) {
-    std::this_thread::sleep_for(40ms);
+    Advance(4);
     Play(1);
-    std::this_thread::sleep_for(80ms);
+    Advance(8);
     for (std::int16_t s : recorder.Take()) {
         ASSERT_EQ(s, 0) << "a lone buffer after an underrun is held back";
     }
     Play(2);
-    std::this_thread::sleep_for(80ms);
+    Advance(8);
     EXPECT_EQ(BuffersHeard(), (std::vector<int>{1, 2}));
     // Both played, the device is back on its silent spare: the next lone buffer waits again.
     Play(3);
-    std::this_thread::sleep_for(80ms);
+    Advance(8);
     Play(4);
-    std::this_thread::sleep_for(80ms);
+    Advance(8);
     const auto heard = BuffersHeard();
     ASSERT_GE(heard.size(), 4u);
     EXPECT_EQ(std::vector<int>(heard.begin(), heard.begin() + 2), (std::vector<int>{1, 2}));
@@ -243,22 +257,21 @@ TEST_F(FixedBufferWaveOutputTest, AfterSilenceWaitsForTwoBuffersAndPlaysThemBack
 }
 
 TEST_F(FixedBufferWaveOutputTest, FedFasterThanItPlaysDropsWhatComesOnceAllFiveAreTaken) {
-    std::this_thread::sleep_for(30ms);
+    Advance(3);
     for (int b = 1; b <= 10; ++b) {
         Play(b);
     }
-    // The buffers heard, leaving out silent periods: on a loaded machine the recording side of
-    // the loopback pair can take a period before the playing side has put it there.
+    // The buffers heard, leaving out silent periods: the recording side of the loopback pair can
+    // take a period before the playing side has put it there.
     const auto sounding = [this] {
         auto heard = BuffersHeard();
         heard.erase(std::remove(heard.begin(), heard.end(), 0), heard.end());
         return heard;
     };
-    const auto deadline = std::chrono::steady_clock::now() + 2s;
-    while (sounding().size() < 5 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(5ms);
+    for (int period = 0; period < 20 && sounding().size() < 5; ++period) {
+        Advance(1);
     }
-    std::this_thread::sleep_for(60ms);  // room for a sixth buffer, which must not come
+    Advance(6);  // room for a sixth buffer, which must not come
     EXPECT_EQ(sounding(), (std::vector<int>{1, 2, 3, 4, 5}));
 }
 

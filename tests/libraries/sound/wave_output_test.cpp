@@ -70,14 +70,6 @@ struct Capture {
     }
 };
 
-// While it lives, the layer's own devices follow the clock the test advances.
-struct SteppedPace {
-    SteppedPace() { ztr::audio::UseSteppedPace(true); }
-    ~SteppedPace() { ztr::audio::UseSteppedPace(false); }
-    SteppedPace(const SteppedPace&) = delete;
-    SteppedPace& operator=(const SteppedPace&) = delete;
-};
-
 class WaveOutputTest : public ::testing::Test {
 protected:
     void Begin(GenericHost& block) {
@@ -98,6 +90,17 @@ protected:
             }
         }
     }
+    // Advances the devices' clock by `periods` periods of 10 ms.
+    static void Advance(int periods) {
+        for (int k = 0; k < periods; ++k) {
+            ASSERT_TRUE(ztr::audio::AdvanceSteppedPace(10ms));
+        }
+    }
+    // The pair may still hold what an earlier test played; drained in real time, before ...
+    const bool drained = (soundtest::DrainLoopback(), true);
+    // ... the blocks' devices follow the clock the test advances (declared before the blocks, so
+    // that it outlives them).
+    const ztr::audio::SteppedPaceScope stepped;
     GenericHost host{CLSID_SoundWaveOutput};
     IDTSoundBuffer* input = nullptr;
 };
@@ -114,15 +117,15 @@ TEST_F(WaveOutputTest, PlaysTheMappedChannelsOfEachBufferInOrderThroughTheLoopba
     for (int b = 1; b <= kBuffers; ++b) {
         Fill(b);
         ASSERT_EQ(host.Execute(), S_OK);
-        std::this_thread::sleep_for(10ms);
+        Advance(1);
     }
-    std::this_thread::sleep_for(60ms);
+    Advance(6);
     host.Stop();
     host.Done();
     capture.device->Stop();
 
     // Every period is silence or one whole written buffer; the buffers come in the order they
-    // were written, each once (a slow device may drop the oldest of a burst, never reorder).
+    // were written, each once.
     const auto frames = capture.Take();
     std::vector<int> played;
     for (std::size_t start = 0; start + 2 * kSamples <= frames.size(); start += 2 * kSamples) {
@@ -137,11 +140,7 @@ TEST_F(WaveOutputTest, PlaysTheMappedChannelsOfEachBufferInOrderThroughTheLoopba
         }
         played.push_back(b);
     }
-    ASSERT_GE(played.size(), kBuffers / 2u);
-    for (std::size_t k = 1; k < played.size(); ++k) {
-        EXPECT_GT(played[k], played[k - 1]);
-    }
-    EXPECT_EQ(played.back(), kBuffers);
+    EXPECT_EQ(played, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
 TEST_F(WaveOutputTest, ADeviceServesOneBlockAndPlaysSilenceWithoutData) {
@@ -158,7 +157,7 @@ TEST_F(WaveOutputTest, ADeviceServesOneBlockAndPlaysSilenceWithoutData) {
     Capture capture;
     ASSERT_TRUE(capture.device->Start());
     ASSERT_EQ(host.Start(), S_OK);
-    std::this_thread::sleep_for(50ms);
+    Advance(5);
     host.Stop();
     capture.device->Stop();
     host.Done();
@@ -198,9 +197,9 @@ TEST_F(WaveOutputTest, InternalSizeCutsDeviceBuffersAcrossInputBuffers) {
     for (int b = 1; b <= 10; ++b) {
         Fill(b);
         ASSERT_EQ(host.Execute(), S_OK);
-        std::this_thread::sleep_for(10ms);
+        Advance(1);
     }
-    std::this_thread::sleep_for(60ms);
+    Advance(6);
     host.Stop();
     host.Done();
     capture->Stop();
@@ -244,6 +243,7 @@ TEST(WaveInputOld, EmitsEachFilledBufferInOrder) {
         SCOPED_TRACE(sync ? "sync" : "own event");
         // The pair may still hold the end of the other variant's ramp.
         soundtest::DrainLoopback();
+        const ztr::audio::SteppedPaceScope stepped;
         GenericHost block(clsid);
         block.Connect();
         if (sync) {
@@ -271,15 +271,16 @@ TEST(WaveInputOld, EmitsEachFilledBufferInOrder) {
         ASSERT_TRUE(player->Start());
         const HANDLE wake = block.scheduler.WakeEvent();
         for (int pass = 0; pass < 8; ++pass) {
-            if (sync || WaitForSingleObject(wake, 200) == WAIT_OBJECT_0) {
-                ASSERT_EQ(block.Execute(), S_OK);
+            ASSERT_TRUE(ztr::audio::AdvanceSteppedPace(10ms)) << pass;
+            if (!sync) {
+                ASSERT_EQ(WaitForSingleObject(wake, 20000), WAIT_OBJECT_0) << pass;
             }
+            ASSERT_EQ(block.Execute(), S_OK);
         }
         player->Stop();
         block.Stop();
         block.Done();
-        // Each buffer holds consecutive samples and comes after the one before; a buffer the ring
-        // dropped while this thread was held up (a loaded machine) is no fault of the block.
+        // Each buffer holds consecutive samples and comes after the one before.
         std::size_t nSamples = 0;
         long last = 0;
         for (const auto& p : block.scheduler.Published(0)) {
@@ -306,7 +307,6 @@ TEST(WaveInputOld, EmitsEachFilledBufferInOrder) {
 // WaveOutput -> loopback -> WaveInput: the input block emits, buffer by buffer, exactly the
 // samples the output block was given (after one trip through 16-bit PCM).
 TEST_F(WaveOutputTest, WaveInputRecordsWhatWaveOutputPlays) {
-    const SteppedPace stepped;
     GenericHost recorder(CLSID_SoundWaveInput);
     recorder.Connect();
     ASSERT_EQ(recorder.SetInt(0, LoopbackDevice(true)), S_OK);

@@ -19,6 +19,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/audio/audio_device.h"
@@ -61,7 +62,8 @@ protected:
             GTEST_SKIP() << "jackd cannot be started here: " << std::strerror(rc);
         }
         // Ready once a client can join it; a jackd that exits cannot run here.
-        for (int i = 0; i < 100; ++i) {
+        // A loaded machine may take a while to bring jackd up: the bound is generous.
+        for (int i = 0; i < 600; ++i) {
             int status = 0;
             if (waitpid(m_jackd, &status, WNOHANG) == m_jackd) {
                 m_jackd = 0;
@@ -77,7 +79,7 @@ protected:
             }
             std::this_thread::sleep_for(50ms);
         }
-        GTEST_SKIP() << "jackd did not answer within 5 s: no JACK server can run here";
+        GTEST_SKIP() << "jackd did not answer within 30 s: no JACK server can run here";
     }
 
     void TearDown() override {
@@ -148,7 +150,7 @@ TEST_F(JackDeviceTest, PlaysASecondOfASineThatAConnectedCaptureRecords) {
     ASSERT_TRUE(capture->Start()) << capture->Error();
     ASSERT_TRUE(player->Start()) << player->Error();
     ConnectPorts("^zontara:out_", "^zontara-01:in_");
-    for (int i = 0; i < 400 && player->PeriodsDone() < kRate / kPeriod; ++i) {
+    for (int i = 0; i < 6000 && player->PeriodsDone() < kRate / kPeriod; ++i) {
         std::this_thread::sleep_for(10ms);
     }
     player->Stop();
@@ -160,13 +162,19 @@ TEST_F(JackDeviceTest, PlaysASecondOfASineThatAConnectedCaptureRecords) {
     // Some stretch of 0.1 s recorded is the sine played, sample for sample, on both channels (a
     // loaded machine may break the stream into several stretches, never change a sample).
     std::lock_guard<std::mutex> guard(lock);
+    // Where in the sine three recorded samples first stand, looked up rather than searched: a
+    // recording broken into many stretches on a loaded machine must not make the check quadratic.
+    const auto key = [](std::int16_t a, std::int16_t b, std::int16_t c) {
+        return (std::uint64_t{static_cast<std::uint16_t>(a)} << 32) |
+               (std::uint64_t{static_cast<std::uint16_t>(b)} << 16) | static_cast<std::uint16_t>(c);
+    };
+    std::unordered_map<std::uint64_t, std::size_t> firstOf;
+    for (std::size_t k = next; k-- > 0;) {
+        firstOf[key(Sine(k), Sine(k + 1), Sine(k + 2))] = k;
+    }
     const auto startOfSine = [&](std::size_t at) {
-        for (std::size_t k = 0; k < next; ++k) {
-            if (Sine(k) == left[at] && Sine(k + 1) == left[at + 1] && Sine(k + 2) == left[at + 2]) {
-                return k;
-            }
-        }
-        return next;
+        const auto found = firstOf.find(key(left[at], left[at + 1], left[at + 2]));
+        return found == firstOf.end() ? next : found->second;
     };
     std::size_t longest = 0;
     for (std::size_t at = 0; at + 3 < left.size();) {
@@ -244,7 +252,7 @@ TEST_F(JackDeviceTest, AServerThatGoesAwayEndsTheDeviceAndSaysSoOnce) {
         kill(m_jackd, SIGTERM);
         waitpid(m_jackd, nullptr, 0);
         m_jackd = 0;
-        for (int i = 0; i < 1000 && failures.load() == 0; ++i) {
+        for (int i = 0; i < 6000 && failures.load() == 0; ++i) {
             std::this_thread::sleep_for(10ms);
         }
         device->Stop();

@@ -18,4 +18,13 @@ void UseSteppedPace(bool on);
 // within a generous bound).
 bool AdvanceSteppedPace(std::chrono::nanoseconds by);
 
+// While it lives, the stepped pace is on.
+class SteppedPaceScope {
+public:
+    SteppedPaceScope() { UseSteppedPace(true); }
+    ~SteppedPaceScope() { UseSteppedPace(false); }
+    SteppedPaceScope(const SteppedPaceScope&) = delete;
+    SteppedPaceScope& operator=(const SteppedPaceScope&) = delete;
+};
+
 }  // namespace ztr::audio
