@@ -1,0 +1,66 @@
+"""The oracle of the imaging patch tests: what the blocks of a patch must have left on their
+outputs, computed with numpy and OpenCV from the pictures the patch read.
+
+Run as `imaging_patch_oracle.py CASE FOLDER`. The folder holds the pictures, the images the
+blocks left (NAME.npy, memory rows as they lie, shape (height, width, channels)) and facts.json
+(NAME_bottom_up, NAME_planar and what the case set). Exit 0 when the patch agrees, else 1 with
+the difference; the measured figures go to standard output either way.
+"""
+import json
+import os
+import sys
+
+import cv2
+import numpy as np
+
+
+def load(folder, name, facts):
+    """The image NAME as seen: upright, channels last."""
+    image = np.load(os.path.join(folder, name + ".npy"))
+    if facts.get(name + "_bottom_up"):
+        image = image[::-1]
+    return image
+
+
+def picture(folder, name, flags=cv2.IMREAD_UNCHANGED):
+    image = cv2.imread(os.path.join(folder, name), flags)
+    if image is None:
+        raise SystemExit("cannot read " + name)
+    return image
+
+
+def pattern_matching(folder, facts):
+    """The match picture is OpenCV's template matching of the upright pictures."""
+    image = picture(folder, "picture.png", cv2.IMREAD_GRAYSCALE)
+    pattern = picture(folder, "pattern.png", cv2.IMREAD_GRAYSCALE)
+    method = int(facts["method"])
+    expected = cv2.matchTemplate(image, pattern, method).astype(np.float64)
+    ours = load(folder, "match", facts)[:, :, 0]
+    if ours.shape != expected.shape:
+        print("match is %s, cv2 gives %s" % (ours.shape, expected.shape))
+        return False
+    lowest = method in (cv2.TM_SQDIFF, cv2.TM_SQDIFF_NORMED)
+    pick = np.argmin if lowest else np.argmax
+    peak = np.unravel_index(pick(ours), ours.shape)
+    want = np.unravel_index(pick(expected), expected.shape)
+    worst = float(np.max(np.abs(ours - expected)))
+    scale = max(1.0, float(np.max(np.abs(expected))))
+    print("method %d: peak ours (x %d, y %d), cv2 (x %d, y %d); largest difference %.3g of %.3g"
+          % (method, peak[1], peak[0], want[1], want[0], worst, scale))
+    return peak == want and worst <= 1e-4 * scale
+
+
+CASES = {
+    "pattern_matching": pattern_matching,
+}
+
+
+def main():
+    case, folder = sys.argv[1], sys.argv[2]
+    with open(os.path.join(folder, "facts.json")) as f:
+        facts = json.load(f)
+    sys.exit(0 if CASES[case](folder, facts) else 1)
+
+
+if __name__ == "__main__":
+    main()
