@@ -50,7 +50,26 @@ def pattern_matching(folder, facts):
     return peak == want and worst <= 1e-4 * scale
 
 
+def coloured_mask(folder, facts):
+    """The saved picture is the colour (the fractions of full intensity, rounded) where the mask
+    is white and the frame's colour elsewhere."""
+    mask = picture(folder, "mask.png", cv2.IMREAD_GRAYSCALE)
+    painted = picture(folder, "painted.png", cv2.IMREAD_COLOR).astype(np.int64)
+    colour = np.floor(255.0 * np.array([facts["fraction_blue"], facts["fraction_green"],
+                                        facts["fraction_red"]]) + 0.5).astype(np.int64)
+    frame = np.array([facts["blue"], facts["green"], facts["red"]], dtype=np.int64)
+    expected = np.where((mask == 255)[:, :, None], colour, frame)
+    if painted.shape != expected.shape:
+        print("the picture is %s, the mask %s" % (painted.shape, mask.shape))
+        return False
+    worst = int(np.max(np.abs(painted - expected)))
+    print("painted picture's largest difference from numpy's: %d (%d white pixels)"
+          % (worst, int(np.count_nonzero(mask == 255))))
+    return worst == 0
+
+
 CASES = {
+    "coloured_mask": coloured_mask,
     "pattern_matching": pattern_matching,
 }
 
