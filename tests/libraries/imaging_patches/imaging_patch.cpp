@@ -8,10 +8,12 @@
 #include <thread>
 
 #include "datatype_test_support.h"
+#include "imaging_extras_ids.h"
 #include "temp_folder.h"
 #include "zontara/app/editor/block_view.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/channel.h"
+#include "zontara/core/param_value.h"
 #include "zontara/core/patch_data.h"
 #include "zontara/datatypes/imaging.h"
 
@@ -23,7 +25,7 @@ namespace {
     ::testing::AddGlobalTestEnvironment(new dttest::RegisteredLibraries(
         {ZTR_IMAGING_DATATYPE_PATH, ZTR_MATH_DATATYPE_PATH, ZTR_GENERIC_DATATYPE_PATH,
          ZTR_IMAGING_LIBRARY_PATH, ZTR_IMAGING_EXTRAS_LIBRARY_PATH,
-         ZTR_ANALYSIS_EXTRAS_LIBRARY_PATH, ZTR_FX_LIBRARY_PATH}));
+         ZTR_ANALYSIS_EXTRAS_LIBRARY_PATH, ZTR_FX_LIBRARY_PATH, ZTR_VIDEO_LIBRARY_PATH}));
 
 // Waits (on real threads) until the condition holds; false if it never does in 60 s.
 template <class Condition>
@@ -101,6 +103,12 @@ CBlockView* ImagingPatchTest::Block(REFCLSID clsid, const std::string& label,
 void ImagingPatchTest::Link(CBlockView* pSource, int nOutput, CBlockView* pDestination,
                             int nInput) {
     m_builder->Link(pSource, nOutput, pDestination, nInput);
+}
+
+CBlockView* ImagingPatchTest::Clock() {
+    // FilledFrame: Width, Height, Fps.
+    return Block(CLSID_ImagingExtrasFilledFrame, "clock",
+                 {{0, CParamValue(8)}, {1, CParamValue(8)}, {6, CParamValue(50.0)}});
 }
 
 ::testing::AssertionResult ImagingPatchTest::Built() const {

@@ -36,6 +36,9 @@ protected:
     CBlockView* Block(REFCLSID clsid, const std::string& label,
                       std::initializer_list<ztr::examples::Setting> settings = {});
     void Link(CBlockView* pSource, int nOutput, CBlockView* pDestination, int nInput);
+    // A small filled frame 50 times a second: the clock of the blocks that read a file on every
+    // datum of their sync input.
+    CBlockView* Clock();
     // Every block and link was made; the first failure otherwise.
     ::testing::AssertionResult Built() const;
 

@@ -50,6 +50,42 @@ def pattern_matching(folder, facts):
     return peak == want and worst <= 1e-4 * scale
 
 
+def planar_yuv(folder, facts):
+    """Convert's planes are the interleaved picture's channels, ExtractChannel takes one of them
+    and ChromaKeyDetector keys on the interleaved picture's chroma."""
+    yuv = load(folder, "yuv", facts).astype(np.int64)
+    planar = load(folder, "planar", facts).astype(np.int64)
+    channel = load(folder, "channel", facts)[:, :, 0].astype(np.int64)
+    key = load(folder, "key", facts).astype(np.int64)
+    good = True
+    if not facts["planar_planar"] or facts["yuv_planar"]:
+        print("the YUV picture must be interleaved and Convert's planar")
+        good = False
+    planes = int(np.max(np.abs(planar - yuv)))
+    print("planes' largest difference from the interleaved picture: %d" % planes)
+    taken = int(np.max(np.abs(channel - yuv[:, :, int(facts["channel"]) - 1])))
+    print("extracted channel's largest difference: %d" % taken)
+    y, u, v = yuv[:, :, 0], yuv[:, :, 1], yuv[:, :, 2]
+    pass_u = (u >= facts["u"]) != bool(facts["invert_u"])
+    pass_v = v >= facts["v"]
+    keyed = pass_u & pass_v
+    print("key passes %d of %d pixels (U %d to %d, V %d to %d)"
+          % (int(np.count_nonzero(keyed)), keyed.size, u.min(), u.max(), v.min(), v.max()))
+    if facts["colour"]:
+        rgb = cv2.cvtColor(yuv.astype(np.uint8), cv2.COLOR_YUV2RGB).astype(np.int64)
+        outside = int(np.max(np.abs(key[~keyed]))) if np.any(~keyed) else 0
+        inside = int(np.max(np.abs(key[keyed] - rgb[keyed]))) if np.any(keyed) else 0
+        print("key: largest value outside %d, largest difference from cv2's RGB inside %d"
+              % (outside, inside))
+        keys = outside == 0 and inside <= 1
+    else:
+        expected = np.where(keyed, y, 0)
+        worst = int(np.max(np.abs(key[:, :, 0] - expected)))
+        print("key's largest difference from numpy's: %d" % worst)
+        keys = worst == 0
+    return good and planes == 0 and taken == 0 and keys
+
+
 def coloured_mask(folder, facts):
     """The saved picture is the colour (the fractions of full intensity, rounded) where the mask
     is white and the frame's colour elsewhere."""
@@ -71,6 +107,7 @@ def coloured_mask(folder, facts):
 CASES = {
     "coloured_mask": coloured_mask,
     "pattern_matching": pattern_matching,
+    "planar_yuv": planar_yuv,
 }
 
 

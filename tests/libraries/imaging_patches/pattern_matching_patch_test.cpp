@@ -17,8 +17,7 @@ using imagingpatch::ImagingPatchTest;
 constexpr int kWidth = 64, kHeight = 48;
 constexpr int kPatternX = 37, kPatternY = 6, kPatternWidth = 12, kPatternHeight = 9;
 
-// FilledFrame: Width, Height, Fps. PictureReadSync: FileName. Convert: destination origin.
-enum { kFrameWidth = 0, kFrameHeight = 1, kFrameFps = 6 };
+// PictureReadSync: FileName. Convert: destination origin.
 enum { kFileName = 0 };
 enum { kDestinationOrigin = 2 };
 enum { kBottomLeft = 2 };
@@ -70,10 +69,7 @@ protected:
 TEST_P(PatternMatchingPatch, TheMatchIsOpenCVsOnTheUprightPictures) {
     const Case& c = GetParam();
     WritePictures();
-    CBlockView* clock = Block(CLSID_ImagingExtrasFilledFrame, "clock",
-                              {{kFrameWidth, CParamValue(8)},
-                               {kFrameHeight, CParamValue(8)},
-                               {kFrameFps, CParamValue(50.0)}});
+    CBlockView* clock = Clock();
     CBlockView* picture = Reader(clock, "picture.png", c.pictureBottomUp);
     CBlockView* pattern = Reader(clock, "pattern.png", c.patternBottomUp);
     CBlockView* matching =
