@@ -26,7 +26,9 @@ public:
                     .icons = ZtrIcons<22003>,
                     .description = "Copies the bw image passed, colouring it according to the "
                                    "implicit mask in the image ;-)"}),
-            ZtrInputs<2>{{ImageInput("SrcMask"), ImageInput("Dest", ZTRIF_REQUIRED_EXECUTION)}},
+            // The destination is needed at initialisation too: the output takes its colour
+            // model, so its producer is initialised first.
+            ZtrInputs<2>{{ImageInput("SrcMask"), ImageInput("Dest")}},
             ZtrOutputs<1>{{ImageOutput("outputImage")}},
             ZtrParams<CCopyColouredMask, 3>{{Fraction(kRed, "Red", &CCopyColouredMask::m_red),
                                              Fraction(kGreen, "Green", &CCopyColouredMask::m_green),
@@ -46,7 +48,7 @@ public:
             return E_FAIL;
         }
         // The output is the destination painted over, so it has the destination's colour model
-        // (blue-green-red while the destination has no format yet: Check refuses it then).
+        // (blue-green-red without a destination, which Check refuses).
         ZTR_IMAGE_INIT_DATA output = format;
         output.iNumberOfChannels = 3;
         ZTR_IMAGE_INIT_DATA destination{};
