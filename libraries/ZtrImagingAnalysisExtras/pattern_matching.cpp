@@ -1,9 +1,13 @@
 // PatternMatching: how similar the pattern (input 1) is to the picture (input 0) at every place it
-// fits, by one of the six comparisons of template matching.
+// fits, by one of the six comparisons of template matching. The comparison runs on memory rows, so
+// a pattern kept the other way up than the picture (a picture file matched in a camera's
+// bottom-up frames) is first turned over into the picture's row order; the match picture has the
+// picture's origin.
 #include <array>
 #include <atomic>
 
 #include "analysis_extras_block.h"
+#include "media/ipl_image_utilities.h"
 #include "media/ipl_matching.h"
 
 namespace ztr::analysisextras {
@@ -59,6 +63,7 @@ public:
         SetExecutionFlags(0);
         SetSchedulerFlags(0);
     }
+    ~CPatternMatching() override { FreeTurned(); }
 
     int MethodItem() const { return ItemOfMethod(m_method.load()); }
     void SetMethodItem(int item) { m_method.store(MethodOfItem(item)); }
@@ -84,6 +89,16 @@ public:
         }
         m_image = image;
         m_pattern = pattern;
+        FreeTurned();
+        if ((pattern.bFlipped != 0) != (image.bFlipped != 0)) {
+            m_turned = CreateIplImage(pattern.iWidth, pattern.iHeight, pattern.iDepth,
+                                      pattern.iNumberOfChannels,
+                                      image.bFlipped != 0 ? IPL_ORIGIN_BL : IPL_ORIGIN_TL);
+            if (m_turned == nullptr) {
+                PrintError("Not enough memory to turn the pattern to the input image's origin\n");
+                return E_FAIL;
+            }
+        }
         ZTR_IMAGE_INIT_DATA match = image;
         match.iWidth = image.iWidth - pattern.iWidth + 1;
         match.iHeight = image.iHeight - pattern.iHeight + 1;
@@ -120,6 +135,10 @@ public:
             UnlockInput(kImage);
             return E_FAIL;
         }
+        if (m_turned != nullptr) {
+            iplMirror(pattern, m_turned, 0);
+            pattern = m_turned;
+        }
         iplMatchTemplate(image, pattern, match, m_method.load());
         UnlockOutput(0);
         UnlockInput(kPattern);
@@ -127,10 +146,24 @@ public:
         return S_OK;
     }
 
+    STDMETHOD(Done)() override {
+        FreeTurned();
+        return S_OK;
+    }
+
 private:
+    void FreeTurned() {
+        if (m_turned != nullptr) {
+            iplDeallocate(m_turned, IPL_IMAGE_ALL);
+            m_turned = nullptr;
+        }
+    }
+
     std::atomic<int> m_method{IPL_TM_SQDIFF_NORMED};
     ZTR_IMAGE_INIT_DATA m_image{};
     ZTR_IMAGE_INIT_DATA m_pattern{};
+    // The pattern in the picture's row order, when the two origins differ (NULL otherwise).
+    IplImage* m_turned = nullptr;
 };
 
 }  // namespace

@@ -1,5 +1,8 @@
 // CopyColouredMask: the white part of a black-and-white mask painted in ("Red", "Green", "Blue")
-// fractions of full intensity over the destination image; elsewhere the destination shows.
+// fractions of full intensity over the destination image; elsewhere the destination shows. The
+// output has the destination's colour model.
+#include <cstring>
+
 #include "fx_block.h"
 #include "media/ipl_image_utilities.h"
 
@@ -23,7 +26,9 @@ public:
                     .icons = ZtrIcons<22003>,
                     .description = "Copies the bw image passed, colouring it according to the "
                                    "implicit mask in the image ;-)"}),
-            ZtrInputs<2>{{ImageInput("SrcMask"), ImageInput("Dest", ZTRIF_REQUIRED_EXECUTION)}},
+            // The destination is needed at initialisation too: the output takes its colour
+            // model, so its producer is initialised first.
+            ZtrInputs<2>{{ImageInput("SrcMask"), ImageInput("Dest")}},
             ZtrOutputs<1>{{ImageOutput("outputImage")}},
             ZtrParams<CCopyColouredMask, 3>{{Fraction(kRed, "Red", &CCopyColouredMask::m_red),
                                              Fraction(kGreen, "Green", &CCopyColouredMask::m_green),
@@ -42,9 +47,20 @@ public:
             PrintError("::Init -- Just Single channel images");
             return E_FAIL;
         }
+        // The output is the destination painted over, so it has the destination's colour model
+        // (blue-green-red without a destination, which Check refuses).
+        ZTR_IMAGE_INIT_DATA output = format;
+        output.iNumberOfChannels = 3;
+        ZTR_IMAGE_INIT_DATA destination{};
+        output.eColorModel =
+            ReadImageFormat(this, kDest, &destination) ? destination.eColorModel : ZTR_IMAGE_BGR;
         const int origin = format.bFlipped != 0 ? IPL_ORIGIN_BL : IPL_ORIGIN_TL;
         FreeImages();
         m_colour = CreateIplImage(format.iWidth, format.iHeight, format.iDepth, 3, origin);
+        // The colour goes into the channels in the output's order.
+        if (m_colour != nullptr && output.eColorModel == ZTR_IMAGE_RGB) {
+            std::memcpy(m_colour->channelSeq, "RGB", sizeof m_colour->channelSeq);
+        }
         m_inverseColour = CreateIplImage(format.iWidth, format.iHeight, format.iDepth, 3, origin);
         m_inverseMask = CreateIplImage(format.iWidth, format.iHeight, format.iDepth, 1, origin);
         for (IplImage* image : {m_colour, m_inverseColour, m_inverseMask}) {
@@ -52,8 +68,6 @@ public:
                 iplSet(image, 0);
             }
         }
-        ZTR_IMAGE_INIT_DATA output = format;
-        output.iNumberOfChannels = 3;
         DeclareImageOutput(this, 0, output);
         return S_OK;
     }

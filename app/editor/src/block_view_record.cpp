@@ -32,6 +32,12 @@ constexpr DWORD kFirstVersionWithDialogState = 7;
     throw CArchiveException(cause, text);
 }
 
+// An entry of the parameter table that the block leaves empty (a variant of a block may lack a
+// parameter the others have): it has no name and holds no value.
+bool IsEmptyEntry(const ZTR_PARAM_INFO* pInfo) {
+    return pInfo != nullptr && pInfo->pchName == nullptr;
+}
+
 }  // namespace
 
 void CBlockView::Serialize(CArchive& ar) {
@@ -155,7 +161,10 @@ void CBlockView::SerializeParams(CArchive& ar, DWORD dwVersion) {
         for (int ID = 0; ID < nDeclared + static_cast<int>(kStoredSystemParams); ++ID) {
             const ZTR_PARAM_INFO* pInfo =
                 m_pInstance != nullptr ? m_pInstance->GetParamInfo(ID) : nullptr;
-            const ZTR_PARAM_TYPE type = pInfo != nullptr ? pInfo->type : ZTRP_COMMAND_PARAM;
+            // Values are stored for the parameters the block declares; any other entry is
+            // written as a command, which has none.
+            const ZTR_PARAM_TYPE type =
+                pInfo != nullptr && !IsEmptyEntry(pInfo) ? pInfo->type : ZTRP_COMMAND_PARAM;
             ar << static_cast<DWORD>(type);
             if (type == ZTRP_COMMAND_PARAM)
                 continue;
@@ -191,6 +200,9 @@ void CBlockView::LoadParamValue(int nParam, CArchive& ar) {
     const ZTR_PARAM_INFO* pInfo = nParam >= 0 && nParam < GetInfo().iNumParams + kNumSystemParams
                                       ? m_pInstance->GetParamInfo(nParam)
                                       : nullptr;
+    // Earlier files hold a value for an empty entry too: there is nothing to give it to.
+    if (IsEmptyEntry(pInfo))
+        return;
     if (pInfo != nullptr && dwType == static_cast<DWORD>(pInfo->type) &&
         value.GetType() == ParamTypeToCast(pInfo->type)) {
         if (pInfo->type != ZTRP_COMMAND_PARAM)

@@ -223,8 +223,13 @@ std::string CaseFolder(const std::string& name) {
 }
 
 int RunOracle(const std::string& name, const std::string& folder, std::string* report) {
-    const std::string command = std::string(ZTR_SYSTEM_PYTHON) + " " + ZTR_ORACLE_SCRIPT + " " +
-                                name + " " + folder + " 2>&1";
+    return RunScript(ZTR_ORACLE_SCRIPT, name, folder, report);
+}
+
+int RunScript(const std::string& script, const std::string& name, const std::string& folder,
+              std::string* report) {
+    const std::string command =
+        std::string(ZTR_SYSTEM_PYTHON) + " " + script + " " + name + " " + folder + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
         return -1;

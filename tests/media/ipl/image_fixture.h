@@ -55,5 +55,8 @@ void AddLayout(Facts& facts, const std::string& side, const IplImage& image);
 std::string CaseFolder(const std::string& name);
 // Runs the oracle script on a case folder; its exit code, with its output in `report`.
 int RunOracle(const std::string& name, const std::string& folder, std::string* report);
+// The same with another oracle script (a path).
+int RunScript(const std::string& script, const std::string& name, const std::string& folder,
+              std::string* report);
 
 }  // namespace ztr::ipl::testing
