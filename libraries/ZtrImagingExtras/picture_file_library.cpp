@@ -92,13 +92,15 @@ bool ReadDeclaredSize(ztr::CSystemFile& file, FreeImageIO& io, FREE_IMAGE_FORMAT
     }
     size->width = FreeImage_GetWidth(header);
     size->height = FreeImage_GetHeight(header);
+    size->bitsPerPixel = FreeImage_GetBPP(header);
     FreeImage_Unload(header);
     return true;
 }
 
 bool IsWithinBounds(const DeclaredSize& size) {
+    const std::uint64_t pixels = static_cast<std::uint64_t>(size.width) * size.height;
     return size.width <= kLargestPictureSide && size.height <= kLargestPictureSide &&
-           static_cast<std::uint64_t>(size.width) * size.height <= kMostPicturePixels;
+           pixels <= kMostPicturePixels && pixels * size.bitsPerPixel / 8 <= kMostPictureBytes;
 }
 
 }  // namespace
@@ -158,9 +160,11 @@ PictureLoad LoadPicture(const std::string& fileName, LoadedPicture* picture, std
     if (!IsWithinBounds(size)) {
         return Refuse(why, fileName + ": a " + FormatName(format) + " picture of " +
                                std::to_string(size.width) + " x " + std::to_string(size.height) +
-                               " pixels is larger than any taken (" +
+                               " pixels of " + std::to_string(size.bitsPerPixel) +
+                               " bits is larger than any taken (at most " +
                                std::to_string(kLargestPictureSide) + " on a side, " +
-                               std::to_string(kMostPicturePixels) + " pixels)");
+                               std::to_string(kMostPicturePixels) + " pixels and " +
+                               std::to_string(kMostPictureBytes) + " bytes)");
     }
     if (file.Seek(0) != 0) {
         *why = file.GetError();

@@ -13,9 +13,10 @@ namespace ztr::extras {
 class LoadedPicture;
 
 // The largest picture read: no real picture comes near it, and one that claims more is refused
-// before its pixels are read.
+// before its pixels are read. The bytes are those of its samples as the library holds them.
 constexpr unsigned kLargestPictureSide = 1u << 15;
 constexpr std::uint64_t kMostPicturePixels = std::uint64_t{1} << 28;
+constexpr std::uint64_t kMostPictureBytes = std::uint64_t{1} << 30;
 
 enum class PictureLoad {
     Loaded,

@@ -14,6 +14,7 @@ namespace ztr::extras {
 struct DeclaredSize {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
+    unsigned bitsPerPixel = 8;
 };
 
 // The larger of the logical screen and the first picture's sides, read from the start of the

@@ -56,12 +56,19 @@ def png_chunk(kind, data):
             struct.pack('>I', zlib.crc32(kind + data) & 0xFFFFFFFF))
 
 
-# Headers that claim 65535 x 65535 pixels (12 GB), with a few bytes of pixels after them.
-with open(f'{folder}/huge.png', 'wb') as f:
-    f.write(b'\x89PNG\r\n\x1a\n')
-    f.write(png_chunk(b'IHDR', struct.pack('>IIBBBBB', 65535, 65535, 8, 2, 0, 0, 0)))
-    f.write(png_chunk(b'IDAT', zlib.compress(bytes(1000))))
-    f.write(png_chunk(b'IEND', b''))
+def huge_png(name, side, depth, colour_type):
+    with open(f'{folder}/{name}', 'wb') as f:
+        f.write(b'\x89PNG\r\n\x1a\n')
+        f.write(png_chunk(b'IHDR', struct.pack('>IIBBBBB', side, side, depth, colour_type, 0, 0,
+                                               0)))
+        f.write(png_chunk(b'IDAT', zlib.compress(bytes(1000))))
+        f.write(png_chunk(b'IEND', b''))
+
+
+# Headers that claim 65535 x 65535 pixels (12 GB), with a few bytes of pixels after them; one
+# within the sides and pixels taken, but of 16-bit red, green, blue and alpha (2 GB).
+huge_png('huge.png', 65535, 8, 2)
+huge_png('huge_deep.png', 16384, 16, 6)
 with open(f'{folder}/huge.bmp', 'wb') as f:
     pixels = bytes(1000)
     f.write(b'BM' + struct.pack('<IHHI', 54 + len(pixels), 0, 0, 54))

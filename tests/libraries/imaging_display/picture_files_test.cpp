@@ -184,10 +184,12 @@ TEST_F(PictureFiles, WhatIsNoPictureToReadIsRefusedAtOnceWithTheReason) {
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const std::string folder = File("folder.png");
     fs::create_directories(folder);
-    const auto tooLarge = [](const std::string& path, const char* format, int side) {
+    const auto tooLarge = [](const std::string& path, const char* format, int side, int bits) {
         const std::string sides = std::to_string(side) + " x " + std::to_string(side);
         return "Can't load picture " + path + ": a " + format + " picture of " + sides +
-               " pixels is larger than any taken (32768 on a side, 268435456 pixels).\n";
+               " pixels of " + std::to_string(bits) +
+               " bits is larger than any taken (at most 32768 on a side, 268435456 pixels and "
+               "1073741824 bytes).\n";
     };
     const struct {
         std::string file;
@@ -199,9 +201,10 @@ TEST_F(PictureFiles, WhatIsNoPictureToReadIsRefusedAtOnceWithTheReason) {
          "Can't load picture: cannot open \"/dev/zero\": it is a device, not a picture file\n"},
         {folder, "Can't load picture: cannot open \"" + folder +
                      "\": it is a folder, not a picture file\n"},
-        {File("huge.png"), tooLarge(File("huge.png"), "PNG", 65535)},
-        {File("huge.bmp"), tooLarge(File("huge.bmp"), "BMP", 60000)},
-        {File("huge.gif"), tooLarge(File("huge.gif"), "GIF", 65535)},
+        {File("huge.png"), tooLarge(File("huge.png"), "PNG", 65535, 24)},
+        {File("huge_deep.png"), tooLarge(File("huge_deep.png"), "PNG", 16384, 64)},
+        {File("huge.bmp"), tooLarge(File("huge.bmp"), "BMP", 60000, 24)},
+        {File("huge.gif"), tooLarge(File("huge.gif"), "GIF", 65535, 8)},
         {File("grey_int32.tif"), "Can't load picture " + File("grey_int32.tif") +
                                      ": a TIFF picture of 32-bit signed integer samples cannot "
                                      "be shown.\n"},

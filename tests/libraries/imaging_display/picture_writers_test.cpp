@@ -44,7 +44,8 @@ TEST(PictureWriters, SeveralWritersAndReadersAtOnceEachGetTheirOwnPicture) {
         ASSERT_EQ(host->Init(), S_OK);
         writers.push_back(std::move(host));
     }
-    // Readers of the first files, loading while the others are written.
+    // Readers of the first two files, loading them while they are written again: each load sees
+    // a whole picture, never one half written.
     ASSERT_EQ(writers[0]->Execute(), S_OK);
     ASSERT_EQ(writers[1]->Execute(), S_OK);
     std::vector<std::unique_ptr<gentest::GenericHost>> readers;
@@ -60,13 +61,16 @@ TEST(PictureWriters, SeveralWritersAndReadersAtOnceEachGetTheirOwnPicture) {
     std::vector<std::thread> threads;
     for (std::size_t n = 0; n < writers.size(); ++n) {
         threads.emplace_back([&, n] {
-            for (int i = 0; i < kSaves && results[n] == S_OK; ++i)
-                results[n] = writers[n]->Execute();
+            // Init looks the format up from the name too.
+            for (int i = 0; i < kSaves && results[n] == S_OK; ++i) {
+                results[n] = writers[n]->Init();
+                if (results[n] == S_OK)
+                    results[n] = writers[n]->Execute();
+            }
         });
     }
     for (std::size_t n = 0; n < readers.size(); ++n) {
         threads.emplace_back([&, n] {
-            // Only the first file is read by these: they are not written over meanwhile.
             for (int i = 0; i < kSaves && results[writers.size() + n] == S_OK; ++i)
                 results[writers.size() + n] = readers[n]->Execute();
         });
