@@ -25,6 +25,7 @@
 #include "display_pins.h"
 #include "image_fixture.h"
 #include "imaging_extras_ids.h"
+#include "picture_scripts.h"
 
 namespace {
 
@@ -37,18 +38,7 @@ const ::testing::Environment* const kEnvironment =
 
 enum { kFileName = 0, kRefresh = 1, kStoreMode = 1, kNumDigits = 2 };
 
-std::string RunPython(const std::string& script, const std::string& argument) {
-    const std::string command = std::string(ZTR_SYSTEM_PYTHON) + " " + ZTR_PICTURE_SCRIPTS + "/" +
-                                script + " '" + argument + "' 2>&1";
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe) != nullptr)
-            output += buffer;
-        EXPECT_EQ(pclose(pipe), 0) << command << "\n" << output;
-    }
-    return output;
-}
+using picturetest::RunPython;
 
 class PictureFiles : public testing::Test {
 protected:
