@@ -1,8 +1,10 @@
 // The picture blocks in patches on the real engine, built as the editor builds them: several
 // writers behind filled frames saving at once on their scheduler threads, each file whole and of
 // its own colour; a 48-bit picture read and written again, scaled to 8 bits as numpy scales it;
-// and files that are no picture to read refused by the lock at once, with the reason.
+// and files that are no picture to read (a pipe, a device, a folder, a picture claiming billions
+// of pixels) refused by the lock at once, with the reason.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -142,10 +144,14 @@ TEST_F(PicturePatchTest, ADeepPictureReadAndWrittenAgainIsScaledToEightBitsAsNum
 TEST_F(PicturePatchTest, TheLockRefusesWhatIsNoPictureToReadAtOnceWithTheReason) {
     const std::string folder = File("folder.png");
     fs::create_directories(folder);
+    // A reader that waited for a writer at the pipe would hold the lock for good.
+    const std::string pipe = File("pipe.png");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const struct {
         std::string file;
         std::string message;
     } cases[] = {
+        {pipe, "it is a pipe, not a picture file"},
         {"/dev/zero", "cannot open \"/dev/zero\": it is a device, not a picture file"},
         {folder, "it is a folder, not a picture file"},
         {File("huge.png"),
