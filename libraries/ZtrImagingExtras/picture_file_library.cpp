@@ -39,8 +39,10 @@ unsigned DLL_CALLCONV ReadFromFile(void* buffer, unsigned size, unsigned count, 
     return static_cast<unsigned>(read / size);
 }
 
-unsigned DLL_CALLCONV WriteNothing(void*, unsigned, unsigned, fi_handle) {
-    return 0;
+unsigned DLL_CALLCONV WriteToFile(void* buffer, unsigned size, unsigned count, fi_handle handle) {
+    if (size == 0 || !FileOf(handle).Write(buffer, static_cast<std::size_t>(size) * count))
+        return 0;
+    return count;
 }
 
 int DLL_CALLCONV SeekFile(fi_handle handle, long offset, int origin) {
@@ -51,10 +53,10 @@ long DLL_CALLCONV TellFile(fi_handle handle) {
     return static_cast<long>(FileOf(handle).GetPosition());
 }
 
-FreeImageIO FileReader() {
+FreeImageIO FileAccess() {
     FreeImageIO io{};
     io.read_proc = ReadFromFile;
-    io.write_proc = WriteNothing;
+    io.write_proc = WriteToFile;
     io.seek_proc = SeekFile;
     io.tell_proc = TellFile;
     return io;
@@ -147,7 +149,7 @@ PictureLoad LoadPicture(const std::string& fileName, LoadedPicture* picture, std
         return file.GetErrorCode() == ENOENT ? PictureLoad::NotFound : PictureLoad::NotOpened;
     }
     std::lock_guard guard(PictureLibraryLock());
-    FreeImageIO io = FileReader();
+    FreeImageIO io = FileAccess();
     const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromHandle(&io, &file, 16);
     if (format == FIF_UNKNOWN)
         return PictureLoad::UnknownFormat;
@@ -204,16 +206,22 @@ PictureFormatCheck CheckWritableFormat(const std::string& fileName) {
 
 PictureSave SavePicture(const std::string& formatName, const std::string& target,
                         const std::uint8_t* rows, int width, int height, int pitch, bool topDown) {
+    // Emptied under the lock, so that no load sees it half written; only a regular file, opened
+    // without waiting: a pipe with nobody reading it would otherwise hold every picture block.
     std::lock_guard guard(PictureLibraryLock());
+    ztr::CSystemFile file;
+    if (!file.Open(target, ztr::kOpenReplace, "picture file"))
+        return PictureSave::Failed;
     FIBITMAP* bitmap =
         FreeImage_ConvertFromRawBits(const_cast<BYTE*>(rows), width, height, pitch, 24, kRedMask,
                                      kGreenMask, kBlueMask, topDown ? TRUE : FALSE);
     if (bitmap == nullptr)
         return PictureSave::NotConverted;
     const FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(formatName.c_str());
-    const BOOL saved = FreeImage_Save(format, bitmap, target.c_str(), 0);
+    FreeImageIO io = FileAccess();
+    const BOOL saved = FreeImage_SaveToHandle(format, bitmap, &io, &file, 0);
     FreeImage_Unload(bitmap);
-    return saved ? PictureSave::Saved : PictureSave::Failed;
+    return saved && file.Close() ? PictureSave::Saved : PictureSave::Failed;
 }
 
 }  // namespace ztr::extras

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <memory>
 #include <sstream>
@@ -142,23 +143,22 @@ TEST_F(PictureFiles, DeepPicturesAreScaledToEightBitsAChannelAsNumpyScalesThem) 
     }
 }
 
-// PictureRead's Init on a thread of the test: a reader stuck in an open or a read is waited for
+// A call of the block on a thread of the test: a block stuck in an open or a read is waited for
 // only so long (far beyond any refusal), then left to the end of the process rather than hanging
 // the test.
-struct InitOutcome {
+struct Outcome {
     bool returned = false;
     HRESULT result = S_OK;
     std::vector<std::string> errors;
 };
 
-InitOutcome InitPictureRead(const std::string& file) {
-    auto host = std::make_shared<gentest::GenericHost>(CLSID_ImagingExtrasPictureRead);
-    host->Connect();
-    EXPECT_EQ(host->SetText(kFileName, file), S_OK);
-    auto init = std::make_shared<std::packaged_task<HRESULT()>>([host] { return host->Init(); });
-    std::future<HRESULT> done = init->get_future();
-    std::thread([init] { (*init)(); }).detach();
-    InitOutcome outcome;
+Outcome CallBounded(const std::shared_ptr<gentest::GenericHost>& host,
+                    std::function<HRESULT(gentest::GenericHost&)> call) {
+    auto task =
+        std::make_shared<std::packaged_task<HRESULT()>>([host, call] { return call(*host); });
+    std::future<HRESULT> done = task->get_future();
+    std::thread([task] { (*task)(); }).detach();
+    Outcome outcome;
     if (done.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
         new std::shared_ptr<gentest::GenericHost>(host);  // still in use by the stuck thread
         return outcome;
@@ -167,6 +167,13 @@ InitOutcome InitPictureRead(const std::string& file) {
     outcome.result = done.get();
     outcome.errors = host->manager.Texts(ZTRM_ERROR_LEVEL);
     return outcome;
+}
+
+Outcome InitPictureRead(const std::string& file) {
+    auto host = std::make_shared<gentest::GenericHost>(CLSID_ImagingExtrasPictureRead);
+    host->Connect();
+    EXPECT_EQ(host->SetText(kFileName, file), S_OK);
+    return CallBounded(host, [](gentest::GenericHost& h) { return h.Init(); });
 }
 
 TEST_F(PictureFiles, WhatIsNoPictureToReadIsRefusedAtOnceWithTheReason) {
@@ -201,7 +208,7 @@ TEST_F(PictureFiles, WhatIsNoPictureToReadIsRefusedAtOnceWithTheReason) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const InitOutcome outcome = InitPictureRead(c.file);
+        const Outcome outcome = InitPictureRead(c.file);
         ASSERT_TRUE(outcome.returned) << "the reader waited on the file";
         EXPECT_EQ(outcome.result, E_FAIL);
         EXPECT_EQ(outcome.errors, std::vector<std::string>{c.message});
@@ -413,6 +420,21 @@ TEST_F(PictureFiles, AFailedSaveIsReportedAndTheBlockGoesOn) {
     EXPECT_EQ(host.Execute(), S_OK);
     EXPECT_EQ(host.manager.Texts(ZTRM_ERROR_LEVEL),
               (std::vector<std::string>{"Can't save picture file " + target + "\n"}));
+}
+
+TEST_F(PictureFiles, APipeAsTheWrittenFileIsRefusedAtOnce) {
+    // Saving waits for nobody: a writer stuck at a pipe would hold every picture block.
+    const std::string pipe = File("written_pipe.png");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    auto host = std::make_shared<gentest::GenericHost>(CLSID_ImagingExtrasPictureWrite);
+    host->Connect();
+    ASSERT_EQ(host->SetText(kFileName, pipe), S_OK);
+    FeedColourInput(*host, false);
+    ASSERT_EQ(host->Init(), S_OK);
+    const Outcome outcome = CallBounded(host, [](gentest::GenericHost& h) { return h.Execute(); });
+    ASSERT_TRUE(outcome.returned) << "the writer waited at the pipe";
+    EXPECT_EQ(outcome.result, S_OK);
+    EXPECT_EQ(outcome.errors, std::vector<std::string>{"Can't save picture file " + pipe + "\n"});
 }
 
 }  // namespace
