@@ -67,11 +67,13 @@ public:
         m_bins = 1;
         ZTR_IMAGE_INIT_DATA format{};
         if (!ReadImageFormat(this, 0, &format)) {
-            PrintError("CComputeHistogram::Init -- An error occurred while getting the init data.");
+            PrintError(
+                "CComputeHistogram::Init -- An error occurred while getting the init data.\n");
             return E_FAIL;
         }
         if (format.iNumberOfChannels != 1) {
-            PrintError("CComputeHistogram::Init - This block works just on single channel images");
+            PrintError(
+                "CComputeHistogram::Init - This block works just on single channel images\n");
             return E_FAIL;
         }
         const double bins = std::pow(2.0, static_cast<double>(format.iDepth));

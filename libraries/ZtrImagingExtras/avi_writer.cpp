@@ -1,11 +1,14 @@
 // AviWriter: the images arriving on "Image" as the video stream of a new AVI file, full frames
 // (uncompressed 24-bit) or compressed by the encoder chosen with "Video Compression". A frame's
-// place in the stream is the producer's counter, or in realtime mode the time since Start in
-// frames; images that share a place keep the first, places skipped stay empty frames. Each Init
-// replaces the file. The chosen compression lives in the block only: it is not saved with the
-// patch.
+// place in the stream counts from the first image of the run, which is frame 0: the producer's
+// counters since that image, or in realtime mode the time since it in frames; images that share
+// a place keep the first, places skipped stay empty frames. Each Init replaces the file. The
+// chosen compression lives in the block only: it is not saved with the patch.
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "extras_block.h"
 #include "media/ipl_blocks/ipl_block.h"
@@ -20,6 +23,15 @@ namespace ztr::extras {
 namespace {
 
 enum { kFileNameID, kFrameRateID, kCompressionID, kRealtimeID };
+
+// Whether the name ends in ".avi", in any case.
+bool HasAviExtension(const std::string& name) {
+    constexpr std::string_view kExtension = ".avi";
+    return name.size() >= kExtension.size() &&
+           std::equal(
+               kExtension.begin(), kExtension.end(), name.end() - kExtension.size(),
+               [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
 
 class CAviWriter : public CZtrDeclaredBlock<CAviWriter, IPLBlock> {
     using B = CAviWriter;
@@ -55,7 +67,7 @@ public:
             bool corrected = false;
             {
                 CZtrSingleLock guard(&ParamLock());
-                if (m_fileName.find(".avi") == std::string::npos) {
+                if (!HasAviExtension(m_fileName)) {
                     m_fileName += ".avi";
                     corrected = true;
                 }
@@ -81,16 +93,17 @@ public:
     STDMETHOD(Init)() override {
         CIplErrorCheck check(this);
         m_firstTimeStamp = 0;
+        m_firstCounter = 0;
+        m_firstSeen = false;
         m_error = false;
         const HRESULT result = OpenFile();
         m_error = FAILED(result);
         return result;
     }
 
+    // No image has come yet at Start: the stream's time begins with the first one.
     STDMETHOD(Start)() override {
-        CZtrInputLock input(this);
-        input.Lock<IDTImage>(0);
-        m_firstTimeStamp = GetInputTimeStamp(0);
+        m_firstSeen = false;
         return S_OK;
     }
 
@@ -101,13 +114,6 @@ public:
         if (image == nullptr || !m_writer.IsOpen()) {
             return S_OK;
         }
-        std::int64_t index = 0;
-        if (m_realtimeRun) {
-            const DWORD elapsed = GetInputTimeStamp(0) - m_firstTimeStamp;
-            index = static_cast<std::int64_t>(static_cast<double>(elapsed) * m_rate * 0.001);
-        } else {
-            index = GetInputCounter(0);
-        }
         void* header = nullptr;
         IplImage* ipl = IplOf(image);
         if (FAILED(image->GetDIBHeader(&header)) || header == nullptr || ipl == nullptr) {
@@ -117,6 +123,21 @@ public:
         if (dib->biWidth != m_width ||
             (dib->biHeight < 0 ? -dib->biHeight : dib->biHeight) != m_height) {
             return S_OK;
+        }
+        const DWORD stamp = GetInputTimeStamp(0);
+        const DWORD counter = GetInputCounter(0);
+        if (!m_firstSeen) {
+            m_firstSeen = true;
+            m_firstTimeStamp = stamp;
+            m_firstCounter = counter;
+        }
+        // Unsigned differences, right across a wrap of the clock or the counter.
+        std::int64_t index = 0;
+        if (m_realtimeRun) {
+            const DWORD elapsed = stamp - m_firstTimeStamp;
+            index = static_cast<std::int64_t>(static_cast<double>(elapsed) * m_rate * 0.001);
+        } else {
+            index = static_cast<DWORD>(counter - m_firstCounter);
         }
         m_writer.WriteFrame(index, reinterpret_cast<const std::uint8_t*>(ipl->imageData),
                             ipl->widthStep, ipl->origin == IPL_ORIGIN_BL);
@@ -212,7 +233,10 @@ private:
     bool m_realtimeRun = true;
     int m_width = 0;
     int m_height = 0;
+    // The first image of the run: whether it came, its time stamp and its counter.
+    bool m_firstSeen = false;
     DWORD m_firstTimeStamp = 0;
+    DWORD m_firstCounter = 0;
     bool m_error = false;
     ztr::media::CAviFileWriter m_writer;
 };

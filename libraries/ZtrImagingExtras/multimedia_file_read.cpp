@@ -1,8 +1,8 @@
 // MultimediaFileRead (and its two older forms, MultimediaFileRead and MultimediaFileReadSync):
-// the video of any movie file the decoder knows, played over [StartFrame, StopFrame] with Play,
-// Pause and Stop, looping on request, as 24-bit bottom-up images. Without Realtime the file
-// graph delivers exactly one frame per execution (polling period, or each datum on "Sync in");
-// in Realtime the graph plays by its own clock and every frame wakes the block.
+// the video of any movie file the decoder knows, played over [StartFrame, StopFrame] (both
+// shown) with Play, Pause and Stop, looping on request, as 24-bit bottom-up images. Without
+// Realtime the file graph delivers exactly one frame per execution (polling period, or each datum
+// on "Sync in"); in Realtime the graph plays by its own clock and every frame wakes the block.
 //
 // Three threads meet here: the scheduler thread (Init to Done), the graph's streaming thread
 // (CFrameBufferCallback, which copies each frame into the private image under the frame lock)
@@ -144,7 +144,7 @@ public:
             case kStopFrameID:
                 if (IsConnectedToScheduler() && !Realtime() && m_graph.IsBuilt()) {
                     m_graph.Stop();
-                    m_graph.SetStopPosition(StopFrame());
+                    m_graph.SetStopPosition(StopFrame() + 1);
                     m_graph.SetPosition(StartFrame());
                     m_graph.Run();
                 }
@@ -321,7 +321,8 @@ public:
         m_seekTarget = -1;
         m_noFrameYet = !m_sync && !realtime;
         m_graph.SetPosition(m_currentFrame.load());
-        m_graph.SetStopPosition(stop);
+        // StopFrame is the last frame shown.
+        m_graph.SetStopPosition(stop + 1);
         if (m_wake != nullptr) {
             ResetEvent(m_wake);
         }
@@ -345,6 +346,10 @@ public:
             } else if (m_previousState == kStopped && state == kStopped &&
                        m_graph.GetPosition() != start) {
                 Reposition(start);
+                // A stopped reader shows its start frame, which the graph delivers now.
+                if (m_wake != nullptr) {
+                    WaitForSingleObject(m_wake, kFrameWaitMs);
+                }
             }
         } else {
             m_freeze = false;
@@ -363,7 +368,9 @@ public:
         m_previousState = state;
         ReportUnreadable();
         if (realtime) {
-            if (reported >= stop - 1 || m_graph.EndOfStream()) {
+            // The graph holds the stop frame (or the last one of a stream that ended early)
+            // until it is sent and the position is set back.
+            if (reported >= stop || m_graph.EndOfStream()) {
                 m_graph.SetPosition(start);
                 if (!loop && state == kPlaying) {
                     m_playState = kStopped;
@@ -378,7 +385,7 @@ public:
             } else if (step == kNoStep) {
                 // A stream that ends early (damaged, or shorter than its header says) ends
                 // the interval there.
-                if (reported >= stop - 4 || m_graph.EndOfStream()) {
+                if (reported >= stop || m_graph.EndOfStream()) {
                     if (loop) {
                         Reposition(start);
                     } else {

@@ -2,8 +2,14 @@
 
 #include <FreeImage.h>
 
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
+#include <cstdio>
+#include <mutex>
+
+#include "extras_freeimage.h"
+#include "picture_gif_size.h"
+#include "picture_samples.h"
+#include "platform/system_file.h"
 
 namespace ztr::extras {
 
@@ -18,51 +24,176 @@ constexpr unsigned kRedMask = 0xFF;
 constexpr unsigned kGreenMask = 0xFF00;
 constexpr unsigned kBlueMask = 0xFF0000;
 
+// The picture-file library reads the file through these, so that it reads the regular file that
+// was opened and checked, never whatever a name stands for.
+ztr::CSystemFile& FileOf(fi_handle handle) {
+    return *static_cast<ztr::CSystemFile*>(handle);
+}
+
+unsigned DLL_CALLCONV ReadFromFile(void* buffer, unsigned size, unsigned count, fi_handle handle) {
+    if (size == 0)
+        return 0;
+    std::size_t read = 0;
+    if (!FileOf(handle).Read(buffer, static_cast<std::size_t>(size) * count, &read))
+        return 0;
+    return static_cast<unsigned>(read / size);
+}
+
+unsigned DLL_CALLCONV WriteToFile(void* buffer, unsigned size, unsigned count, fi_handle handle) {
+    if (size == 0 || !FileOf(handle).Write(buffer, static_cast<std::size_t>(size) * count))
+        return 0;
+    return count;
+}
+
+int DLL_CALLCONV SeekFile(fi_handle handle, long offset, int origin) {
+    return FileOf(handle).Seek(offset, origin) >= 0 ? 0 : -1;
+}
+
+long DLL_CALLCONV TellFile(fi_handle handle) {
+    return static_cast<long>(FileOf(handle).GetPosition());
+}
+
+FreeImageIO FileAccess() {
+    FreeImageIO io{};
+    io.read_proc = ReadFromFile;
+    io.write_proc = WriteToFile;
+    io.seek_proc = SeekFile;
+    io.tell_proc = TellFile;
+    return io;
+}
+
+std::string FormatName(FREE_IMAGE_FORMAT format) {
+    const char* name = FreeImage_GetFormatFromFIF(format);
+    return name != nullptr ? name : "unknown";
+}
+
+PictureLoad Refuse(std::string* why, std::string text) {
+    *why = std::move(text);
+    return PictureLoad::Refused;
+}
+
+// The sides the file declares, read before any pixel; false (said in *why) when they cannot be.
+bool ReadDeclaredSize(ztr::CSystemFile& file, FreeImageIO& io, FREE_IMAGE_FORMAT format,
+                      DeclaredSize* size, std::string* why) {
+    if (format == FIF_GIF) {
+        if (!ReadGifDeclaredSize(file, size)) {
+            *why = "its GIF headers are cut short or damaged";
+            return false;
+        }
+        return true;
+    }
+    if (!FreeImage_FIFSupportsNoPixels(format)) {
+        *why = "the size of a " + FormatName(format) +
+               " picture cannot be checked before its pixels are read";
+        return false;
+    }
+    FIBITMAP* header = FreeImage_LoadFromHandle(format, &io, &file, FIF_LOAD_NOPIXELS);
+    if (header == nullptr) {
+        *why = "its " + FormatName(format) + " header cannot be read";
+        return false;
+    }
+    size->width = FreeImage_GetWidth(header);
+    size->height = FreeImage_GetHeight(header);
+    size->bitsPerPixel = FreeImage_GetBPP(header);
+    FreeImage_Unload(header);
+    return true;
+}
+
+bool IsWithinBounds(const DeclaredSize& size) {
+    const std::uint64_t pixels = static_cast<std::uint64_t>(size.width) * size.height;
+    return size.width <= kLargestPictureSide && size.height <= kLargestPictureSide &&
+           pixels <= kMostPicturePixels && pixels * size.bitsPerPixel / 8 <= kMostPictureBytes;
+}
+
 }  // namespace
 
 unsigned LoadedPicture::BitsPerPixel() const {
+    std::lock_guard guard(PictureLibraryLock());
     return Loaded() ? FreeImage_GetBPP(Bitmap(m_bitmap)) : 0;
 }
 
 unsigned LoadedPicture::Width() const {
+    std::lock_guard guard(PictureLibraryLock());
     return Loaded() ? FreeImage_GetWidth(Bitmap(m_bitmap)) : 0;
 }
 
 unsigned LoadedPicture::Height() const {
+    std::lock_guard guard(PictureLibraryLock());
     return Loaded() ? FreeImage_GetHeight(Bitmap(m_bitmap)) : 0;
 }
 
 void LoadedPicture::CopyTopDown(std::uint8_t* rows, int pitch, unsigned bitsPerPixel) const {
     if (!Loaded() || rows == nullptr)
         return;
+    std::lock_guard guard(PictureLibraryLock());
     FreeImage_ConvertToRawBits(rows, Bitmap(m_bitmap), pitch, bitsPerPixel, kRedMask, kGreenMask,
                                kBlueMask, TRUE);
 }
 
 void LoadedPicture::Drop() {
-    if (m_bitmap != nullptr)
+    if (m_bitmap != nullptr) {
+        std::lock_guard guard(PictureLibraryLock());
         FreeImage_Unload(Bitmap(m_bitmap));
+    }
     m_bitmap = nullptr;
 }
 
-PictureLoad LoadPicture(const std::string& fileName, LoadedPicture* picture) {
+PictureLoad LoadPicture(const std::string& fileName, LoadedPicture* picture, std::string* why) {
     picture->Drop();
-    std::error_code error;
-    if (fileName.empty() || !std::filesystem::exists(fileName, error))
+    why->clear();
+    if (fileName.empty())
         return PictureLoad::NotFound;
-    const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(fileName.c_str(), 16);
+    ztr::CSystemFile file;
+    if (!file.Open(fileName, ztr::kOpenRead, "picture file")) {
+        *why = file.GetError();
+        return file.GetErrorCode() == ENOENT ? PictureLoad::NotFound : PictureLoad::NotOpened;
+    }
+    std::lock_guard guard(PictureLibraryLock());
+    FreeImageIO io = FileAccess();
+    const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromHandle(&io, &file, 16);
     if (format == FIF_UNKNOWN)
         return PictureLoad::UnknownFormat;
     if (!FreeImage_FIFSupportsReading(format))
         return PictureLoad::NotReadable;
-    FIBITMAP* bitmap = FreeImage_Load(format, fileName.c_str(), 0);
+    DeclaredSize size;
+    if (file.Seek(0) != 0 || !ReadDeclaredSize(file, io, format, &size, why)) {
+        return Refuse(why, fileName + ": " + (why->empty() ? file.GetError() : *why));
+    }
+    if (!IsWithinBounds(size)) {
+        return Refuse(why, fileName + ": a " + FormatName(format) + " picture of " +
+                               std::to_string(size.width) + " x " + std::to_string(size.height) +
+                               " pixels of " + std::to_string(size.bitsPerPixel) +
+                               " bits is larger than any taken (at most " +
+                               std::to_string(kLargestPictureSide) + " on a side, " +
+                               std::to_string(kMostPicturePixels) + " pixels and " +
+                               std::to_string(kMostPictureBytes) + " bytes)");
+    }
+    if (file.Seek(0) != 0) {
+        *why = file.GetError();
+        return PictureLoad::Failed;
+    }
+    FIBITMAP* bitmap = FreeImage_LoadFromHandle(format, &io, &file, 0);
     if (bitmap == nullptr)
         return PictureLoad::Failed;
+    const FREE_IMAGE_TYPE type = FreeImage_GetImageType(bitmap);
+    if (!IsConvertibleSampleType(type)) {
+        FreeImage_Unload(bitmap);
+        return Refuse(why, fileName + ": a " + FormatName(format) + " picture of " +
+                               SampleTypeName(type) + " samples cannot be shown");
+    }
+    if (type != FIT_BITMAP) {
+        FIBITMAP* converted = ConvertTo8BitsAChannel(bitmap);
+        FreeImage_Unload(bitmap);
+        if (converted == nullptr)
+            return PictureLoad::Failed;
+        bitmap = converted;
+    }
     picture->m_bitmap = bitmap;
     return PictureLoad::Loaded;
 }
 
 PictureFormatCheck CheckWritableFormat(const std::string& fileName) {
+    std::lock_guard guard(PictureLibraryLock());
     const FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(fileName.c_str());
     if (format == FIF_UNKNOWN)
         return PictureFormatCheck::UnknownFormat;
@@ -75,15 +206,22 @@ PictureFormatCheck CheckWritableFormat(const std::string& fileName) {
 
 PictureSave SavePicture(const std::string& formatName, const std::string& target,
                         const std::uint8_t* rows, int width, int height, int pitch, bool topDown) {
+    // Emptied under the lock, so that no load sees it half written; only a regular file, opened
+    // without waiting: a pipe with nobody reading it would otherwise hold every picture block.
+    std::lock_guard guard(PictureLibraryLock());
+    ztr::CSystemFile file;
+    if (!file.Open(target, ztr::kOpenReplace, "picture file"))
+        return PictureSave::Failed;
     FIBITMAP* bitmap =
         FreeImage_ConvertFromRawBits(const_cast<BYTE*>(rows), width, height, pitch, 24, kRedMask,
                                      kGreenMask, kBlueMask, topDown ? TRUE : FALSE);
     if (bitmap == nullptr)
         return PictureSave::NotConverted;
     const FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(formatName.c_str());
-    const BOOL saved = FreeImage_Save(format, bitmap, target.c_str(), 0);
+    FreeImageIO io = FileAccess();
+    const BOOL saved = FreeImage_SaveToHandle(format, bitmap, &io, &file, 0);
     FreeImage_Unload(bitmap);
-    return saved ? PictureSave::Saved : PictureSave::Failed;
+    return saved && file.Close() ? PictureSave::Saved : PictureSave::Failed;
 }
 
 }  // namespace ztr::extras

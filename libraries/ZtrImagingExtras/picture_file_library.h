@@ -1,6 +1,8 @@
 // Single pictures in and out of image files through the picture-file library (FreeImage). Kept
 // apart from every other header, as the library's own header declares Windows types that clash
-// with the platform layer's: only plain types cross this boundary.
+// with the platform layer's: only plain types cross this boundary. Every call into the library
+// is made under the process's one picture-library lock (extras_freeimage.h): the library keeps
+// state of its own that two threads must not use at once.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +12,24 @@ namespace ztr::extras {
 
 class LoadedPicture;
 
-enum class PictureLoad { Loaded, NotFound, UnknownFormat, NotReadable, Failed };
-// Reads the file into *picture (its format found from its first bytes).
-PictureLoad LoadPicture(const std::string& fileName, LoadedPicture* picture);
+// The largest picture read: no real picture comes near it, and one that claims more is refused
+// before its pixels are read. The bytes are those of its samples as the library holds them.
+constexpr unsigned kLargestPictureSide = 1u << 15;
+constexpr std::uint64_t kMostPicturePixels = std::uint64_t{1} << 28;
+constexpr std::uint64_t kMostPictureBytes = std::uint64_t{1} << 30;
+
+enum class PictureLoad {
+    Loaded,
+    NotFound,
+    NotOpened,  // something other than a readable regular file stands at the name
+    UnknownFormat,
+    NotReadable,
+    Refused,  // its size or its kind of samples is not taken
+    Failed
+};
+// Reads the file into *picture (its format found from its first bytes), converted to 8 bits a
+// channel. Every outcome but Loaded and the format ones says why in *why.
+PictureLoad LoadPicture(const std::string& fileName, LoadedPicture* picture, std::string* why);
 
 // A picture read from a file, owned until it is dropped (or the object goes).
 class LoadedPicture {
@@ -32,7 +49,8 @@ public:
     void Drop();
 
 private:
-    friend PictureLoad LoadPicture(const std::string& fileName, LoadedPicture* picture);
+    friend PictureLoad LoadPicture(const std::string& fileName, LoadedPicture* picture,
+                                   std::string* why);
     void* m_bitmap = nullptr;
 };
 

@@ -150,17 +150,24 @@ private:
     // Reads the file into m_picture; without `check` its format becomes the output's, with it the
     // picture must have that format. Every refusal is reported.
     bool Load(const std::string& name, bool check) {
-        switch (LoadPicture(name, &m_picture)) {
+        std::string why;
+        switch (LoadPicture(name, &m_picture, &why)) {
             case PictureLoad::Loaded:
                 break;
             case PictureLoad::NotFound:
                 PrintError("File not found.\n");
+                return false;
+            case PictureLoad::NotOpened:
+                PrintError("Can't load picture: %.900s\n", why.c_str());
                 return false;
             case PictureLoad::UnknownFormat:
                 PrintError("Unknown file format.\n");
                 return false;
             case PictureLoad::NotReadable:
                 PrintError("Unsupported operation for the file format.\n");
+                return false;
+            case PictureLoad::Refused:
+                PrintError("Can't load picture %.900s.\n", why.c_str());
                 return false;
             case PictureLoad::Failed:
                 PrintError("Picture load failed.\n");

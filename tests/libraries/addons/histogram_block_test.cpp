@@ -127,7 +127,7 @@ TEST(ComputeHistogram, InitRefusesWhatItCannotCount) {
     };
     const Case cases[] = {
         {"three channels", IPL_DEPTH_8U, 3,
-         "CComputeHistogram::Init - This block works just on single channel images"},
+         "CComputeHistogram::Init - This block works just on single channel images\n"},
         {"signed depth", IPL_DEPTH_16S, 1,
          "CComputeHistogram::Init -- Error in creating the histogram structure.\n"},
         {"32-bit depth", IPL_DEPTH_32F, 1,
@@ -146,7 +146,7 @@ TEST(ComputeHistogram, InitRefusesWhatItCannotCount) {
     EXPECT_EQ(host.Init(), E_FAIL);
     EXPECT_EQ(host.manager.Texts(ZTRM_ERROR_LEVEL),
               std::vector<std::string>{
-                  "CComputeHistogram::Init -- An error occurred while getting the init data."});
+                  "CComputeHistogram::Init -- An error occurred while getting the init data.\n"});
 }
 
 }  // namespace

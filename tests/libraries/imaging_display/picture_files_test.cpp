@@ -1,21 +1,32 @@
 // PictureRead, PictureReadSync and PictureWrite on files Pillow writes and reads back in the test:
-// 1-, 8- and 24/32-bit BMP, PNG and JPEG read into their image formats, upright; a picture of
-// another size refused with the old picture kept; the sync variant sending again without reading;
-// a numbered slide show written over and added to; the refusals and their messages.
+// 1-, 8- and 24/32-bit BMP, PNG and JPEG read into their image formats, upright; 16-bit and
+// floating-point pictures (made by OpenCV) scaled to 8 bits a channel as numpy computes it; a
+// picture of another size refused with the old picture kept; the sync variant sending again
+// without reading; a numbered slide show written over and added to; the refusals and their
+// messages, among them a pipe, a device and pictures that claim billions of pixels, each refused
+// before anything of it is read.
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QApplication>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "display_pins.h"
 #include "image_fixture.h"
 #include "imaging_extras_ids.h"
+#include "picture_scripts.h"
 
 namespace {
 
@@ -28,18 +39,7 @@ const ::testing::Environment* const kEnvironment =
 
 enum { kFileName = 0, kRefresh = 1, kStoreMode = 1, kNumDigits = 2 };
 
-std::string RunPython(const std::string& script, const std::string& argument) {
-    const std::string command = std::string(ZTR_SYSTEM_PYTHON) + " " + ZTR_PICTURE_SCRIPTS + "/" +
-                                script + " '" + argument + "' 2>&1";
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe) != nullptr)
-            output += buffer;
-        EXPECT_EQ(pclose(pipe), 0) << command << "\n" << output;
-    }
-    return output;
-}
+using picturetest::RunPython;
 
 class PictureFiles : public testing::Test {
 protected:
@@ -48,13 +48,19 @@ protected:
         fs::remove_all(s_folder);
         fs::create_directories(s_folder);
         RunPython("make_pictures.py", s_folder.string());
+        std::istringstream deep(RunPython("make_deep_pictures.py", s_folder.string()));
+        for (std::string line; std::getline(deep, line);)
+            s_deepExpected.push_back(line);
     }
     static void TearDownTestSuite() { fs::remove_all(s_folder); }
     static std::string File(const std::string& name) { return (s_folder / name).string(); }
 
     static fs::path s_folder;
+    // Per deep picture: "name tl... | br..." with numpy's 8-bit values.
+    static std::vector<std::string> s_deepExpected;
 };
 fs::path PictureFiles::s_folder;
+std::vector<std::string> PictureFiles::s_deepExpected;
 
 struct ReadCase {
     const char* file;
@@ -99,6 +105,113 @@ TEST_F(PictureFiles, EachDepthAndFormatReadsIntoItsImageUpright) {
         }
         EXPECT_TRUE(host.manager.Texts(ZTRM_ERROR_LEVEL).empty());
         EXPECT_EQ(host.Done(), S_OK);
+    }
+}
+
+// The values of the top-left and the bottom-right pixel, in memory channel order.
+std::string CornerValues(const IplImage& image) {
+    std::ostringstream text;
+    for (int ch = 0; ch < image.nChannels; ++ch)
+        text << " " << At(image, 0, 0, ch);
+    text << " |";
+    for (int ch = 0; ch < image.nChannels; ++ch)
+        text << " " << At(image, image.width - 1, image.height - 1, ch);
+    return text.str();
+}
+
+TEST_F(PictureFiles, DeepPicturesAreScaledToEightBitsAChannelAsNumpyScalesThem) {
+    ASSERT_EQ(s_deepExpected.size(), 4u);
+    for (const std::string& expected : s_deepExpected) {
+        const std::string name = expected.substr(0, expected.find(' '));
+        SCOPED_TRACE(name);
+        const bool grey = name.rfind("grey", 0) == 0;
+        gentest::GenericHost host(CLSID_ImagingExtrasPictureRead);
+        host.Connect();
+        ASSERT_EQ(host.SetText(kFileName, File(name)), S_OK);
+        ASSERT_EQ(host.Init(), S_OK)
+            << testing::PrintToString(host.manager.Texts(ZTRM_ERROR_LEVEL));
+        const ZTR_IMAGE_INIT_DATA format =
+            ZtrImageInitDataFromBytes(host.scheduler.OutputInitData(0).data());
+        EXPECT_EQ(format.iDepth, IPL_DEPTH_8U);
+        EXPECT_EQ(format.iNumberOfChannels, grey ? 1 : 3);
+        EXPECT_EQ(format.eColorModel, grey ? ZTR_IMAGE_GRAY : ZTR_IMAGE_BGR);
+        ASSERT_EQ(host.Execute(), S_OK);
+        IplImage* image = displaytest::Ipl(host.scheduler.Output(0));
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(name + CornerValues(*image), expected);
+        EXPECT_TRUE(host.manager.Texts(ZTRM_ERROR_LEVEL).empty());
+    }
+}
+
+// A call of the block on a thread of the test: a block stuck in an open or a read is waited for
+// only so long (far beyond any refusal), then left to the end of the process rather than hanging
+// the test.
+struct Outcome {
+    bool returned = false;
+    HRESULT result = S_OK;
+    std::vector<std::string> errors;
+};
+
+Outcome CallBounded(const std::shared_ptr<gentest::GenericHost>& host,
+                    std::function<HRESULT(gentest::GenericHost&)> call) {
+    auto task =
+        std::make_shared<std::packaged_task<HRESULT()>>([host, call] { return call(*host); });
+    std::future<HRESULT> done = task->get_future();
+    std::thread([task] { (*task)(); }).detach();
+    Outcome outcome;
+    if (done.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+        new std::shared_ptr<gentest::GenericHost>(host);  // still in use by the stuck thread
+        return outcome;
+    }
+    outcome.returned = true;
+    outcome.result = done.get();
+    outcome.errors = host->manager.Texts(ZTRM_ERROR_LEVEL);
+    return outcome;
+}
+
+Outcome InitPictureRead(const std::string& file) {
+    auto host = std::make_shared<gentest::GenericHost>(CLSID_ImagingExtrasPictureRead);
+    host->Connect();
+    EXPECT_EQ(host->SetText(kFileName, file), S_OK);
+    return CallBounded(host, [](gentest::GenericHost& h) { return h.Init(); });
+}
+
+TEST_F(PictureFiles, WhatIsNoPictureToReadIsRefusedAtOnceWithTheReason) {
+    const std::string pipe = File("pipe.png");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string folder = File("folder.png");
+    fs::create_directories(folder);
+    const auto tooLarge = [](const std::string& path, const char* format, int side, int bits) {
+        const std::string sides = std::to_string(side) + " x " + std::to_string(side);
+        return "Can't load picture " + path + ": a " + format + " picture of " + sides +
+               " pixels of " + std::to_string(bits) +
+               " bits is larger than any taken (at most 32768 on a side, 268435456 pixels and "
+               "1073741824 bytes).\n";
+    };
+    const struct {
+        std::string file;
+        std::string message;
+    } cases[] = {
+        {pipe,
+         "Can't load picture: cannot open \"" + pipe + "\": it is a pipe, not a picture file\n"},
+        {"/dev/zero",
+         "Can't load picture: cannot open \"/dev/zero\": it is a device, not a picture file\n"},
+        {folder, "Can't load picture: cannot open \"" + folder +
+                     "\": it is a folder, not a picture file\n"},
+        {File("huge.png"), tooLarge(File("huge.png"), "PNG", 65535, 24)},
+        {File("huge_deep.png"), tooLarge(File("huge_deep.png"), "PNG", 16384, 64)},
+        {File("huge.bmp"), tooLarge(File("huge.bmp"), "BMP", 60000, 24)},
+        {File("huge.gif"), tooLarge(File("huge.gif"), "GIF", 65535, 8)},
+        {File("grey_int32.tif"), "Can't load picture " + File("grey_int32.tif") +
+                                     ": a TIFF picture of 32-bit signed integer samples cannot "
+                                     "be shown.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Outcome outcome = InitPictureRead(c.file);
+        ASSERT_TRUE(outcome.returned) << "the reader waited on the file";
+        EXPECT_EQ(outcome.result, E_FAIL);
+        EXPECT_EQ(outcome.errors, std::vector<std::string>{c.message});
     }
 }
 
@@ -307,6 +420,21 @@ TEST_F(PictureFiles, AFailedSaveIsReportedAndTheBlockGoesOn) {
     EXPECT_EQ(host.Execute(), S_OK);
     EXPECT_EQ(host.manager.Texts(ZTRM_ERROR_LEVEL),
               (std::vector<std::string>{"Can't save picture file " + target + "\n"}));
+}
+
+TEST_F(PictureFiles, APipeAsTheWrittenFileIsRefusedAtOnce) {
+    // Saving waits for nobody: a writer stuck at a pipe would hold every picture block.
+    const std::string pipe = File("written_pipe.png");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    auto host = std::make_shared<gentest::GenericHost>(CLSID_ImagingExtrasPictureWrite);
+    host->Connect();
+    ASSERT_EQ(host->SetText(kFileName, pipe), S_OK);
+    FeedColourInput(*host, false);
+    ASSERT_EQ(host->Init(), S_OK);
+    const Outcome outcome = CallBounded(host, [](gentest::GenericHost& h) { return h.Execute(); });
+    ASSERT_TRUE(outcome.returned) << "the writer waited at the pipe";
+    EXPECT_EQ(outcome.result, S_OK);
+    EXPECT_EQ(outcome.errors, std::vector<std::string>{"Can't save picture file " + pipe + "\n"});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -81,6 +82,21 @@ std::string ProbeVideo(const std::string& path, const std::string& entry) {
         value.pop_back();
     }
     return value;
+}
+
+std::vector<std::string> ProbePackets(const std::string& path, const std::string& entry) {
+    const std::string command =
+        "ffprobe -v error -select_streams v:0 -show_entries packet=" + entry + " -of csv=p=0 '" +
+        path + "'";
+    std::vector<std::string> values;
+    if (std::FILE* pipe = popen(command.c_str(), "r")) {
+        char line[64];
+        while (std::fgets(line, sizeof line, pipe) != nullptr) {
+            values.emplace_back(line, std::strcspn(line, ",\r\n"));
+        }
+        pclose(pipe);
+    }
+    return values;
 }
 
 double MeanDifference(const std::uint8_t* a, const std::uint8_t* b, std::size_t bytes) {

@@ -25,6 +25,9 @@ std::string MakeTestClip(const std::string& name, const std::string& rate, doubl
 std::vector<std::vector<std::uint8_t>> DecodedFrames(const std::string& path);
 // ffprobe's value of one entry of the first video stream ("nb_frames", "r_frame_rate", ...).
 std::string ProbeVideo(const std::string& path, const std::string& entry);
+// ffprobe's value of one entry ("pts", "flags", "size") of each packet of the first video stream,
+// in order.
+std::vector<std::string> ProbePackets(const std::string& path, const std::string& entry);
 // The mean absolute difference of two bitmaps of the same size.
 double MeanDifference(const std::uint8_t* a, const std::uint8_t* b, std::size_t bytes);
 // The index of the reference frame closest to `frame`.

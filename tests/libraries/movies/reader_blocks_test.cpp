@@ -1,12 +1,14 @@
 // AviRead, AviReadSync and the multimedia file readers on the block host, reading clips made by
 // ffmpeg: the interval and rate taken from the file (as ffprobe reports them), frame-exact
-// playback against ffmpeg's own decoding, the end of the interval with and without Loop, and one
-// clear refusal for each bad file. No wait of a reader outlasts its file.
+// playback against ffmpeg's own decoding, every frame of the interval shown to its stop frame
+// with and without Loop and in realtime, and one clear refusal for each bad file. No wait of a
+// reader outlasts its file.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -212,27 +214,53 @@ TEST(AviRead, StateCommandsOnlyActFromTheirStates) {
               (std::vector<std::string>{"SetIcon 1", "SetIcon 2", "SetIcon 3"}));
 }
 
-TEST(MultimediaFileRead, PulledPlaybackEndsFourFramesBeforeStopOrLoops) {
+// A movie of exactly 40 frames.
+const std::string& FortyFrames() {
+    static const std::string path =
+        movietest::MakeTestClip("forty.avi", "25", 1.6, "-c:v rawvideo -pix_fmt bgr24");
+    return path;
+}
+
+std::vector<int> Range(int first, int last) {
+    std::vector<int> frames;
+    for (int f = first; f <= last; ++f) {
+        frames.push_back(f);
+    }
+    return frames;
+}
+
+std::vector<int> Then(std::vector<int> frames, std::initializer_list<int> more) {
+    frames.insert(frames.end(), more);
+    return frames;
+}
+
+TEST(MultimediaFileRead, PulledPlaybackShowsEveryFrameFromStartToStopThenStopsOrLoops) {
+    ASSERT_EQ(movietest::ProbeVideo(FortyFrames(), "nb_frames"), "40");
     struct Case {
+        const char* name;
+        int start, stop;  // 0, 0: the whole movie
         bool loop;
-        int stop;
-        std::vector<int> tail;  // what the last executions show
+        std::vector<int> shown;
     };
     const Case cases[] = {
-        {false, 12, {7, 8, 8, 8}},  // the end is reached at 8 (stop - 4): stopped, last kept
-        {true, 12, {7, 8, 0, 1}},   // back to the start frame
+        // Stopped at the end: the last frame stays once, then the reader is back at its start.
+        {"whole movie", 0, 0, false, Then(Range(0, 39), {39, 0, 0})},
+        {"whole movie, looping", 0, 0, true, Then(Range(0, 39), {0, 1, 2})},
+        {"interval, looping", 30, 35, true, Then(Range(30, 35), {30, 31, 32, 33, 34, 35, 30})},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         GenericHost host(CLSID_ImagingExtrasMultimediaFileRead);
         host.Connect();
-        ASSERT_EQ(host.SetText(kFile, RawClip()), S_OK);
+        ASSERT_EQ(host.SetText(kFile, FortyFrames()), S_OK);
+        ASSERT_EQ(host.SetInt(kStart, c.start), S_OK);
         ASSERT_EQ(host.SetInt(kStopFrame, c.stop), S_OK);
         ASSERT_EQ(host.SetInt(kLoop, c.loop ? 1 : 0), S_OK);
         ASSERT_EQ(host.Init(), S_OK);
         ASSERT_EQ(host.Start(), S_OK);
         ASSERT_EQ(host.Command(kPlay), S_OK);
-        const std::vector<int> shown = Play(host, 11);
-        EXPECT_EQ(std::vector<int>(shown.begin() + 7, shown.end()), c.tail) << c.loop;
+        // Each execution waits for its frame: the count is exact however the machine is loaded.
+        EXPECT_EQ(Play(host, static_cast<int>(c.shown.size())), c.shown);
         ASSERT_EQ(host.Stop(), S_OK);
         ASSERT_EQ(host.Done(), S_OK);
     }
@@ -287,6 +315,40 @@ TEST(MultimediaFileRead, RealtimePauseFreezesThePictureWhileTheGraphPlaysOn) {
     ASSERT_EQ(host.Command(kPlay), S_OK);
     const std::vector<int> again = PlayWoken(host, 2);
     EXPECT_GT(again.back(), paused.back() + 3) << "the graph went on meanwhile";
+    ASSERT_EQ(host.Stop(), S_OK);
+    ASSERT_EQ(host.Done(), S_OK);
+}
+
+// The frames shown, each once however many executions showed it.
+std::vector<int> Distinct(const std::vector<int>& shown) {
+    std::vector<int> frames;
+    for (int f : shown) {
+        if (frames.empty() || frames.back() != f) {
+            frames.push_back(f);
+        }
+    }
+    return frames;
+}
+
+TEST(MultimediaFileRead, RealtimePlaybackShowsEveryFrameFromStartToStopOnEveryLoop) {
+    // At a tenth of the movie's rate a frame stays 400 ms: far longer than the test takes to
+    // show it once woken. The stop frame stays until it was shown, whatever the wait.
+    GenericHost host(CLSID_ImagingExtrasMultimediaFileRead);
+    host.Connect();
+    ASSERT_EQ(host.SetText(kFile, FortyFrames()), S_OK);
+    ASSERT_EQ(host.SetInt(kRealtime, 1), S_OK);
+    ASSERT_EQ(host.SetInt(kStart, 36), S_OK);
+    ASSERT_EQ(host.SetInt(kStopFrame, 39), S_OK);
+    ASSERT_EQ(host.SetDouble(kRate, 2.5), S_OK);
+    ASSERT_EQ(host.Init(), S_OK);
+    ASSERT_EQ(host.Start(), S_OK);
+    ASSERT_EQ(host.Command(kPlay), S_OK);
+    std::vector<int> shown;
+    while (Distinct(shown).size() < 9 && shown.size() < 40) {
+        const std::vector<int> next = PlayWoken(host, 1);
+        shown.push_back(next[0]);
+    }
+    EXPECT_EQ(Distinct(shown), (std::vector<int>{36, 37, 38, 39, 36, 37, 38, 39, 36}));
     ASSERT_EQ(host.Stop(), S_OK);
     ASSERT_EQ(host.Done(), S_OK);
 }

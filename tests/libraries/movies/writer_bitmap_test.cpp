@@ -20,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,7 +55,20 @@ IplImage* FeedFrame(GenericHost& host) {
                                  {movietest::kWidth, movietest::kHeight, IPL_DEPTH_8U, 3, true});
 }
 
-TEST(AviWriter, UncompressedFramesReadBackExactlyAtTheirCounters) {
+// The frames' places in the stream, as ffprobe reads them.
+std::vector<std::string> Places(const std::string& path) {
+    return movietest::ProbePackets(path, "pts");
+}
+
+std::vector<std::string> Numbers(std::initializer_list<int> values) {
+    std::vector<std::string> texts;
+    for (int value : values) {
+        texts.push_back(std::to_string(value));
+    }
+    return texts;
+}
+
+TEST(AviWriter, UncompressedFramesReadBackExactlyFromTheFirstFrameOn) {
     const std::string path = movietest::ClipFolder() + "/written.avi";
     GenericHost host(CLSID_ImagingExtrasAviWriter);
     host.Connect();
@@ -66,12 +80,15 @@ TEST(AviWriter, UncompressedFramesReadBackExactlyAtTheirCounters) {
     std::vector<std::vector<std::uint8_t>> sent;
     for (int n = 0; n < 10; ++n) {
         Paint(image, n);
-        host.scheduler.SetInputStamp(0, static_cast<DWORD>(n), 5000);  // time plays no part
+        // As the engine counts a producer's images: 1 for the first; time plays no part.
+        host.scheduler.SetInputStamp(0, static_cast<DWORD>(n + 1), 5000);
         ASSERT_EQ(host.Execute(), S_OK);
         sent.emplace_back(image->imageData, image->imageData + movietest::kFrameBytes);
     }
     ASSERT_EQ(host.Done(), S_OK);
-    EXPECT_EQ(movietest::ProbeVideo(path, "nb_read_frames"), "10");
+    EXPECT_EQ(Places(path), Numbers({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(movietest::ProbeVideo(path, "nb_frames"), "10");
+    EXPECT_EQ(movietest::ProbeVideo(path, "duration"), "0.400000");
     EXPECT_EQ(movietest::ProbeVideo(path, "width"), std::to_string(movietest::kWidth));
     EXPECT_EQ(movietest::ProbeVideo(path, "height"), std::to_string(movietest::kHeight));
     EXPECT_EQ(movietest::ProbeVideo(path, "r_frame_rate"), "25/1");
@@ -83,24 +100,41 @@ TEST(AviWriter, UncompressedFramesReadBackExactlyAtTheirCounters) {
     }
 }
 
-TEST(AviWriter, RealtimeIndexIsTheTimeSinceStartInFrames) {
-    const std::string path = movietest::ClipFolder() + "/realtime.avi";
-    GenericHost host(CLSID_ImagingExtrasAviWriter);
-    host.Connect();
-    ASSERT_EQ(host.SetText(kWriterFile, path), S_OK);
-    IplImage* image = FeedFrame(host);
-    host.scheduler.SetInputStamp(0, 0, 2000);
-    ASSERT_EQ(host.Init(), S_OK);
-    ASSERT_EQ(host.Start(), S_OK);
-    Paint(image, 1);
-    host.scheduler.SetInputStamp(0, 7, 2000);
-    ASSERT_EQ(host.Execute(), S_OK);  // index 0
-    Paint(image, 2);
-    host.scheduler.SetInputStamp(0, 8, 3000);
-    ASSERT_EQ(host.Execute(), S_OK);  // 1000 ms at 25 fps: index 25
-    ASSERT_EQ(host.Done(), S_OK);
-    // Frames 1 to 24 are empty: the stream keeps its timing.
-    EXPECT_EQ(movietest::ProbeVideo(path, "nb_frames"), "26");
+TEST(AviWriter, RealtimeIndexIsTheTimeSinceTheFirstFrameInFrames) {
+    // In the engine's order: Start while no image has come (the input's stamp is still 0), then
+    // the images, stamped by the engine clock, which has run for hours.
+    constexpr DWORD kFirst = 0xFFFFFFFF - 500;  // and the clock wraps within the second
+    const struct {
+        const char* name;
+        std::vector<DWORD> offsets;  // ms after the first image
+        std::vector<std::string> places;
+        const char* frames;
+        const char* duration;
+    } cases[] = {
+        {"a second on", {0, 40, 1000}, Numbers({0, 1, 25}), "26", "1.040000"},
+        {"images within a period share it", {0, 10, 39, 80}, Numbers({0, 2}), "3", "0.120000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = movietest::ClipFolder() + "/realtime.avi";
+        GenericHost host(CLSID_ImagingExtrasAviWriter);
+        host.Connect();
+        ASSERT_EQ(host.SetText(kWriterFile, path), S_OK);
+        IplImage* image = FeedFrame(host);
+        ASSERT_EQ(host.Init(), S_OK);
+        ASSERT_EQ(host.Start(), S_OK);
+        DWORD counter = 0;
+        for (DWORD offset : c.offsets) {
+            Paint(image, static_cast<int>(counter));
+            host.scheduler.SetInputStamp(0, ++counter, kFirst + offset);
+            ASSERT_EQ(host.Execute(), S_OK);
+        }
+        ASSERT_EQ(host.Done(), S_OK);
+        // Places skipped are empty frames: the stream keeps its timing.
+        EXPECT_EQ(Places(path), c.places);
+        EXPECT_EQ(movietest::ProbeVideo(path, "nb_frames"), c.frames);
+        EXPECT_EQ(movietest::ProbeVideo(path, "duration"), c.duration);
+    }
 }
 
 TEST(AviWriter, FileNamesWithoutTheExtensionAreCorrected) {
@@ -111,8 +145,9 @@ TEST(AviWriter, FileNamesWithoutTheExtensionAreCorrected) {
     };
     const Case cases[] = {
         {"clip", "clip.avi", E_FAIL},
-        {"CLIP.AVI", "CLIP.AVI.avi", E_FAIL},  // the extension is looked for in lower case
-        {"my.avi.old", "my.avi.old", S_OK},    // anywhere in the name
+        {"CLIP.AVI", "CLIP.AVI", S_OK},  // in any case
+        {"Clip.Avi", "Clip.Avi", S_OK},
+        {"my.avi.old", "my.avi.old.avi", E_FAIL},  // the extension is the end of the name
         {"a.avi", "a.avi", S_OK},
     };
     for (const Case& c : cases) {
@@ -214,26 +249,10 @@ std::vector<std::vector<std::uint8_t>> WriteTenFrames(GenericHost& host, const s
     return sent;
 }
 
-// ffprobe's value of one entry of each video packet, in order.
-std::vector<std::string> ProbePackets(const std::string& path, const std::string& entry) {
-    const std::string command =
-        "ffprobe -v error -select_streams v:0 -show_entries packet=" + entry + " -of csv=p=0 '" +
-        path + "'";
-    std::vector<std::string> values;
-    if (std::FILE* pipe = popen(command.c_str(), "r")) {
-        char line[64];
-        while (std::fgets(line, sizeof line, pipe) != nullptr) {
-            values.emplace_back(line, std::strcspn(line, ",\r\n"));
-        }
-        pclose(pipe);
-    }
-    return values;
-}
-
 // The key frame flags of the video packets, one letter each: K key frame, _ other.
 std::string KeyFlags(const std::string& path) {
     std::string flags;
-    for (const std::string& f : ProbePackets(path, "flags")) {
+    for (const std::string& f : movietest::ProbePackets(path, "flags")) {
         flags += !f.empty() && f[0] == 'K' ? 'K' : '_';
     }
     return flags;
@@ -242,7 +261,7 @@ std::string KeyFlags(const std::string& path) {
 // The bytes of the video stream's packets.
 std::size_t StreamBytes(const std::string& path) {
     std::size_t bytes = 0;
-    for (const std::string& size : ProbePackets(path, "size")) {
+    for (const std::string& size : movietest::ProbePackets(path, "size")) {
         bytes += std::stoul(size);
     }
     return bytes;
