@@ -8,13 +8,14 @@
 #include "midi_block.h"
 #include "midi_file.h"
 #include "private_buffer.h"
+#include "sequence_marker.h"
 #include "zontara/datatypes/clock_pins.h"
 #include "zontara/datatypes/generic_pins.h"
 #include "zontara/sdk/component_table.h"
 
 namespace {
 
-constexpr BYTE kSequenceMarker = 0xFF;
+using ztr::midi::kSequenceMarker;
 
 // Buffer k holds the events from (k - 1) periods on; at most one period boundary is passed per
 // event, so gaps make no empty buffers. A buffer that cannot be made ends the building.
