@@ -125,7 +125,7 @@ protected:
 };
 
 TEST_F(RegistrarDialogTest, RegisterWalksTheFolderTreeAndStoresTheChosenFolder) {
-    StartDialog* start = Open();
+    QPointer<StartDialog> start = Open();
     ASSERT_NE(start, nullptr);
     EXPECT_EQ(start->windowTitle(), kTitle);
     Shot(start, "freeframe_registrar_start.png");
@@ -209,8 +209,9 @@ TEST_F(RegistrarDialogTest, RegisterWalksTheFolderTreeAndStoresTheChosenFolder) 
     EXPECT_EQ(StoredSetting(), Path("plugins").toStdString());
     Shot(done, "freeframe_registrar_done.png");
     ClickOk(done);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull() || !dialog->isVisible(); }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return status == 0; }));
+    // Every window of the run is gone once closed.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull() && start.isNull(); }));
 }
 
 TEST_F(RegistrarDialogTest, EscapeCancelsEitherDialogAndChangesNothing) {
