@@ -27,7 +27,10 @@ CNoteCueFrame CNoteCueTracker::Frame(double p1, double p2, int stepMs) {
         report.ioi = static_cast<double>(ioiTime);
         report.sndLevel = m_onsetLevel;
         report.sndMax = m_highestLevel;
-        report.art = static_cast<double>(noteTime) / static_cast<double>(ioiTime);
+        // The first onset after Start has no interval to measure the note against (0 / 0): its
+        // articulation is 0, so no cue file ever holds a "nan".
+        report.art =
+            ioiTime > 0 ? static_cast<double>(noteTime) / static_cast<double>(ioiTime) : 0.0;
         report.attVel = (m_attackLevel - m_lastOutsideLevel) * 1000.0 / 2.0;
         report.detect = 1;
         frame.onset = true;

@@ -5,12 +5,14 @@
 
 #include "midi_block.h"
 #include "private_buffer.h"
+#include "sequence_marker.h"
 #include "zontara/sdk/component_table.h"
 
 namespace {
 
+using ztr::midi::kSequenceMarker;
+
 constexpr DWORD kIdlePolling = 60000;  // ms: nothing queued
-constexpr BYTE kSequenceMarker = 0xFF;
 
 class CMessageToBuffer : public CZtrDeclaredBlock<CMessageToBuffer> {
 public:

@@ -8,13 +8,14 @@
 #include "midi_block.h"
 #include "midi_file.h"
 #include "private_buffer.h"
+#include "sequence_marker.h"
 #include "zontara/datatypes/clock_pins.h"
 #include "zontara/datatypes/generic_pins.h"
 #include "zontara/sdk/component_table.h"
 
 namespace {
 
-constexpr BYTE kSequenceMarker = 0xFF;
+using ztr::midi::kSequenceMarker;
 
 // Buffer k holds the events from (k - 1) periods on; at most one period boundary is passed per
 // event, so gaps make no empty buffers. A buffer that cannot be made ends the building.
@@ -52,11 +53,13 @@ public:
             m_fileName = name;
             return S_OK;
         }
-        auto events = ztr::midi::ReadMidiFile(name);
+        std::vector<ztr::midi::TrackDamage> damage;
+        auto events = ztr::midi::ReadMidiFile(name, &damage);
         if (!events) {
             PrintError("Midi.BufferFileReader::SetParam -- Failed to open file %s\n", name.c_str());
             return E_FAIL;
         }
+        TellDamage("SetParam", name, damage);
         m_buffers = BuildBuffers(*events, m_period);
         m_cursor = 0;
         m_fileName = name;
@@ -86,12 +89,14 @@ public:
     using CZtrDeclaredBlock::CZtrDeclaredBlock;
 
     STDMETHOD(Init)() override {
-        auto events = ztr::midi::ReadMidiFile(m_fileName);
+        std::vector<ztr::midi::TrackDamage> damage;
+        auto events = ztr::midi::ReadMidiFile(m_fileName, &damage);
         if (!events) {
             PrintError("Midi.BufferFileReader::Init -- Failed to read file %s\n",
                        m_fileName.c_str());
             return E_FAIL;
         }
+        TellDamage("Init", m_fileName, damage);
         const auto* clock = static_cast<const ZTR_PERIODICCLOCK_INIT_DATA*>(GetInputInitData(0));
         if (clock == nullptr) {
             PrintError("Midi.BufferFileReader::Init -- Failed to access input clock\n");
@@ -138,6 +143,15 @@ public:
     }
 
 private:
+    // The file plays all the same, with less than it holds: each damaged track is a warning.
+    void TellDamage(const char* operation, const std::string& file,
+                    const std::vector<ztr::midi::TrackDamage>& damage) {
+        for (const ztr::midi::TrackDamage& d : damage) {
+            PrintWarning("Midi.BufferFileReader::%s -- %s: %s\n", operation, file.c_str(),
+                         ztr::midi::DamageText(d).c_str());
+        }
+    }
+
     std::string m_fileName = "Filename.mid";
     bool m_initialised = false;
     ULONGLONG m_period = 0;

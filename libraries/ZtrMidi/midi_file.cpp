@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "platform/system_file.h"
 
@@ -31,6 +32,7 @@ public:
     Reader(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
 
     bool AtEnd() const { return m_at >= m_size; }
+    std::size_t Position() const { return m_at; }
     std::size_t Left() const { return m_size - m_at; }
     const std::uint8_t* Here() const { return m_data + m_at; }
 
@@ -87,14 +89,33 @@ private:
     std::size_t m_at = 0;
 };
 
-// The events and tempo changes of one track's data, until the data end or are damaged.
-void ParseTrack(Reader track, std::vector<TickEvent>& events, std::vector<TempoChange>& tempos) {
+// What spoiled an event of a track, at its offset within the track's data.
+struct Damage {
+    std::size_t at = 0;
+    const char* reason = nullptr;
+};
+
+// The damage that ended a track before its data did, when there was one.
+using TrackEnd = std::optional<Damage>;
+
+// The events and tempo changes of one track's data, until the data end or are damaged. Stray
+// data bytes (the first of them is kept in `stray`) are left out and the track goes on.
+TrackEnd ParseTrack(Reader track, std::vector<TickEvent>& events, std::vector<TempoChange>& tempos,
+                    std::optional<Damage>& stray) {
     std::uint64_t tick = 0;
     std::uint8_t running = 0;
     for (;;) {
+        const std::size_t at = track.Position();
+        if (track.AtEnd()) {
+            return std::nullopt;
+        }
         std::uint32_t delta = 0;
-        if (!track.Variable(&delta) || track.AtEnd()) {
-            return;
+        if (!track.Variable(&delta)) {
+            return Damage{at, track.AtEnd() ? "the data end inside a delta time"
+                                            : "a delta time is longer than four bytes"};
+        }
+        if (track.AtEnd()) {
+            return Damage{at, "the data end after a delta time, before its event"};
         }
         tick += delta;
         std::uint8_t byte = 0;
@@ -102,7 +123,7 @@ void ParseTrack(Reader track, std::vector<TickEvent>& events, std::vector<TempoC
         if (byte == 0xF0 || byte == 0xF7) {
             std::uint32_t length = 0;
             if (!track.Variable(&length) || !track.Skip(length)) {
-                return;
+                return Damage{at, "a system-exclusive event runs past the end of the track"};
             }
             continue;
         }
@@ -110,7 +131,7 @@ void ParseTrack(Reader track, std::vector<TickEvent>& events, std::vector<TempoC
             std::uint8_t type = 0;
             std::uint32_t length = 0;
             if (!track.Byte(&type) || !track.Variable(&length) || track.Left() < length) {
-                return;
+                return Damage{at, "a meta event runs past the end of the track"};
             }
             if (type == kSetTempo && length >= 3) {
                 const std::uint8_t* tempo = track.Here();
@@ -125,16 +146,19 @@ void ParseTrack(Reader track, std::vector<TickEvent>& events, std::vector<TempoC
         if (byte >= 0x80) {
             status = running = byte;
             if (!track.Byte(&data1)) {
-                return;
+                return Damage{at, "a channel message runs past the end of the track"};
             }
         } else if (running == 0) {
-            // No status yet in this track: the byte belongs to no message.
+            // No status yet in this track: the byte belongs to no message. The track goes on.
+            if (!stray) {
+                stray = Damage{at, "a data byte comes before any status byte and is left out"};
+            }
             continue;
         }
         std::uint8_t data2 = 0;
         const std::uint8_t kind = status & 0xF0;
         if (kind != 0xC0 && kind != 0xD0 && !track.Byte(&data2)) {
-            return;
+            return Damage{at, "a channel message runs past the end of the track"};
         }
         events.push_back({status, data1, data2, tick});
     }
@@ -195,7 +219,13 @@ std::vector<FileEvent> Timed(std::vector<TickEvent> events, std::vector<TempoCha
 
 }  // namespace
 
-std::optional<std::vector<FileEvent>> ParseMidiFile(const std::uint8_t* data, std::size_t size) {
+std::string DamageText(const TrackDamage& damage) {
+    return "track " + std::to_string(damage.track) + " is damaged at byte " +
+           std::to_string(damage.offset) + ": " + damage.reason;
+}
+
+std::optional<std::vector<FileEvent>> ParseMidiFile(const std::uint8_t* data, std::size_t size,
+                                                    std::vector<TrackDamage>* damage) {
     Reader file(data, size);
     std::uint32_t length = 0;
     std::uint32_t format = 0;
@@ -212,13 +242,23 @@ std::optional<std::vector<FileEvent>> ParseMidiFile(const std::uint8_t* data, st
         if (!file.Tag("MTrk") || !file.Number(4, &length) || length == 0 || file.Left() < length) {
             return std::nullopt;
         }
-        ParseTrack(Reader(file.Here(), length), events, tempos);
+        const std::size_t start = file.Position();
+        std::optional<Damage> stray;
+        const TrackEnd end = ParseTrack(Reader(file.Here(), length), events, tempos, stray);
+        if (damage != nullptr && stray) {
+            damage->push_back({t + 1, start + stray->at, stray->reason});
+        }
+        if (damage != nullptr && end) {
+            damage->push_back({t + 1, start + end->at,
+                               std::string(end->reason) + "; the rest of the track is left out"});
+        }
         file.Skip(length);
     }
     return Timed(std::move(events), std::move(tempos), division);
 }
 
-std::optional<std::vector<FileEvent>> ReadMidiFile(const std::string& path) {
+std::optional<std::vector<FileEvent>> ReadMidiFile(const std::string& path,
+                                                   std::vector<TrackDamage>* damage) {
     // A pipe would hold the reader until somebody writes, a device may never end: the file helper
     // refuses anything but a regular file by its kind.
     ztr::CSystemFile file;
@@ -226,7 +266,7 @@ std::optional<std::vector<FileEvent>> ReadMidiFile(const std::string& path) {
     if (!file.Open(path, ztr::kOpenRead, "MIDI file") || !file.ReadToEnd(&bytes)) {
         return std::nullopt;
     }
-    return ParseMidiFile(bytes.data(), bytes.size());
+    return ParseMidiFile(bytes.data(), bytes.size(), damage);
 }
 
 }  // namespace ztr::midi

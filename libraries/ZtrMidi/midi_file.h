@@ -9,7 +9,8 @@
 // first three count) change the tempo from their tick on; a data byte where a status is expected
 // takes the running status, and one before any status in its track is dropped; program change
 // and channel pressure have one data byte, every other status two. Damaged data end the track at
-// the damaged event; the events before it remain.
+// the damaged event; the events before it remain, and the damage is told (which track, where,
+// why) so that a reader can say why a file plays less than it holds.
 #pragma once
 
 #include <cstddef>
@@ -29,12 +30,27 @@ struct FileEvent {
     bool operator==(const FileEvent&) const = default;
 };
 
+// Where a track's data went wrong: the track (1 for the first after the header), the offset of
+// the damaged event in the file and what was wrong with it.
+struct TrackDamage {
+    std::uint32_t track = 0;
+    std::size_t offset = 0;
+    std::string reason;
+
+    bool operator==(const TrackDamage&) const = default;
+};
+
+// "track 2 is damaged at byte 37: <reason>".
+std::string DamageText(const TrackDamage& damage);
+
 // The events of a whole file in time order (events of one time in track order, then in the
-// order read); nothing when the file is refused.
-std::optional<std::vector<FileEvent>> ParseMidiFile(const std::uint8_t* data, std::size_t size);
+// order read); nothing when the file is refused. Damaged tracks are added to `damage`.
+std::optional<std::vector<FileEvent>> ParseMidiFile(const std::uint8_t* data, std::size_t size,
+                                                    std::vector<TrackDamage>* damage = nullptr);
 
 // The same from a file by name; nothing when it cannot be read or is refused, and for whatever is
 // not a regular file (a pipe, a device, a folder).
-std::optional<std::vector<FileEvent>> ReadMidiFile(const std::string& path);
+std::optional<std::vector<FileEvent>> ReadMidiFile(const std::string& path,
+                                                   std::vector<TrackDamage>* damage = nullptr);
 
 }  // namespace ztr::midi

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "port_table.h"
+#include "sequence_marker.h"
 
 namespace ztr::midi {
 
@@ -346,6 +347,9 @@ MMRESULT COutputHandle::SendThroughPort(Send&& send) {
 }
 
 MMRESULT COutputHandle::SendShort(BYTE status, BYTE data1, BYTE data2) {
+    if (status == kSequenceMarker) {
+        return kMidiNoError;  // the program's own marker, a System Reset to the device
+    }
     return SendThroughPort([&](OutputPort& port) { return port.SendShort(status, data1, data2); });
 }
 

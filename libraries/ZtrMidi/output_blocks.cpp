@@ -218,8 +218,7 @@ public:
                     value = m_lastSent < 0 ? 0 : m_lastSent;
                     break;
                 default:
-                    // Each end goes to the opposite one, as patches made for this block expect.
-                    value = value > 127 ? 0 : 127;
+                    value = value > 127 ? 127 : 0;
             }
         }
         const MMRESULT result =

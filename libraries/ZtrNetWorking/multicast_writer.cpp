@@ -69,18 +69,13 @@ public:
     }
 
     STDMETHOD(Execute)(DWORD, DWORD) override {
-        CZtrInputLock lock(this);
-        auto* input = lock.Lock<IZontaraDatatype>(0);
-        DWORD size = 0;
-        if (input == nullptr || FAILED(input->GetSerializedSize(&size))) {
-            return S_OK;
+        Send();
+        if (GetNumOutputs() > 0) {
+            // The output is the input's own object: unlocking it hands the value on, whatever
+            // became of the send.
+            CZtrOutputLock lock(this);
+            lock.Lock<IZontaraDatatype>(0);
         }
-        m_buffer.resize(std::max<DWORD>(size, 1));
-        if (FAILED(input->Serialize(m_buffer.data())) || !m_client || !Reconnected()) {
-            return S_OK;
-        }
-        // A value that cannot be sent is lost.
-        m_client->Call(Op::SendData, Writer().Text(m_group).Block(m_buffer.data(), size));
         return S_OK;
     }
 
@@ -90,6 +85,21 @@ public:
     }
 
 private:
+    // A value that cannot be serialised or sent is lost.
+    void Send() {
+        CZtrInputLock lock(this);
+        auto* input = lock.Lock<IZontaraDatatype>(0);
+        DWORD size = 0;
+        if (input == nullptr || FAILED(input->GetSerializedSize(&size))) {
+            return;
+        }
+        m_buffer.resize(std::max<DWORD>(size, 1));
+        if (FAILED(input->Serialize(m_buffer.data())) || !m_client || !Reconnected()) {
+            return;
+        }
+        m_client->Call(Op::SendData, Writer().Text(m_group).Block(m_buffer.data(), size));
+    }
+
     // Joins the group and gives it the input's class and init data; only the first writer's class
     // stands, and a second writer's refusal is silent.
     void Publish(ztr::cast::CCastClient& client) {

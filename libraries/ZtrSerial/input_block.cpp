@@ -41,7 +41,7 @@ public:
         ZTR_SCALAR_INIT_DATA output{0};
         SetOutputInitData(0, &output);
         if (!OpenPort()) {
-            PrintError("CInput::Init -- Failed to open serial device\n");
+            ReportOpenFailure("CInput::Init");
             return E_FAIL;
         }
         return S_OK;

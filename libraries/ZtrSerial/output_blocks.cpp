@@ -1,6 +1,8 @@
 // Output (each integer scalar sent as one byte, its low byte) and StringOutput (each string sent
-// byte after byte, the first after the inter-string delay). Both queue their bytes on the port's
-// server, which spaces them by the inter-byte delay and bounds the queue.
+// byte after byte, the first after the inter-string delay, the string whole). Both queue their
+// bytes on the port's server, which spaces them by the inter-byte delay and bounds the queue.
+#include <cstring>
+
 #include "serial_block.h"
 #include "serial_clsids.h"
 #include "zontara/datatypes/generic_pins.h"
@@ -32,10 +34,11 @@ public:
     }
 
 protected:
-    // Opens the port and hands it both limits; the message is the block's when it cannot.
-    HRESULT OpenWithLimits(const char* failure) {
+    // Opens the port and hands it both limits; the message names the block's `operation` when
+    // it cannot.
+    HRESULT OpenWithLimits(const char* operation) {
         if (!this->OpenPort()) {
-            this->PrintError("%s", failure);
+            this->ReportOpenFailure(operation);
             return E_FAIL;
         }
         HandOverLimits();
@@ -87,9 +90,7 @@ public:
     }
     using CSerialWriter::CSerialWriter;
 
-    STDMETHOD(Init)() override {
-        return OpenWithLimits("COutput::Init -- Failed to open serial device: device is in use\n");
-    }
+    STDMETHOD(Init)() override { return OpenWithLimits("COutput::Init"); }
 
     STDMETHOD(Check)() override {
         const auto* input = InputInitData<ZTR_SCALAR_INIT_DATA>(this, 0);
@@ -157,10 +158,7 @@ public:
     }
     using CSerialWriter::CSerialWriter;
 
-    STDMETHOD(Init)() override {
-        return OpenWithLimits(
-            "CStringOutput::Init -- Failed to open serial device: device is in use\n");
-    }
+    STDMETHOD(Init)() override { return OpenWithLimits("CStringOutput::Init"); }
 
     STDMETHOD(Execute)(DWORD /*dwFlags*/, DWORD /*dwParams*/) override {
         ReportLoss("CStringOutput::Execute");
@@ -178,10 +176,8 @@ public:
         if (text == nullptr) {
             return S_OK;
         }
-        WriteWithDelay(m_port, text[0], interstring);
-        for (const unsigned char* c = text + 1; *c != '\0'; ++c) {
-            Write(m_port, *c);
-        }
+        // One run: another block on the port never cuts into the string.
+        WriteRun(m_port, text, std::strlen(reinterpret_cast<const char*>(text)), interstring);
         return S_OK;
     }
 

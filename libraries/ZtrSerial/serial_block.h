@@ -94,6 +94,14 @@ protected:
         return m_port != nullptr;
     }
 
+    // "<prefix> -- Failed to open serial device: <why>\n", with why the port could not be opened:
+    // "device is in use" while another block holds it with another mode, else the system's
+    // reason.
+    void ReportOpenFailure(const char* prefix) {
+        this->PrintError("%s -- Failed to open serial device: %s\n", prefix,
+                         CSerialServer::LastReason().c_str());
+    }
+
     // Says once that the device failed: "<prefix> -- Serial device COM<n> lost: <why>\n".
     void ReportLoss(const char* prefix) {
         std::string loss;

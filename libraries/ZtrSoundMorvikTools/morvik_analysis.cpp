@@ -1,16 +1,21 @@
 #include "morvik_analysis.h"
 
+#include <algorithm>
+
 #include "zontara/datatypes/sound_pins.h"
 
-int MorvikFftSizeOf(int item, DWORD bufferLength) {
+int MorvikFftSizeOf(int item, DWORD bufferLength, DWORD samplingRate) {
     if (item >= 1 && item <= 7) {
         return 1 << (item + 7);
     }
     if (item != 0) {
         return 0;
     }
+    const double longestPeriod = static_cast<double>(samplingRate) / CMorvikEngine::kLowestPitch;
+    const double least =
+        std::max(kLeastHops * static_cast<double>(bufferLength), kLeastPeriods * longestPeriod);
     long long size = 2;
-    while (size < bufferLength) {
+    while (static_cast<double>(size) < least) {
         size *= 2;
     }
     return size <= (1LL << spl::kMaxFftOrder) ? static_cast<int>(size) : 0;
@@ -26,7 +31,8 @@ HRESULT CMorvikAnalysis::SetUpAnalysis(const char* className, int fftItem, int n
         PrintSevereError("Only Mono input is supported \n");
         return E_FAIL;
     }
-    const int fftSize = MorvikFftSizeOf(fftItem, m_format.dwMaxNumSamples);
+    const int fftSize =
+        MorvikFftSizeOf(fftItem, m_format.dwMaxNumSamples, m_format.dwSamplingFrequency);
     // The history holds one FFT frame and takes one input buffer per hop: a smaller transform
     // cannot hold the hop.
     if (fftSize < static_cast<long long>(m_format.dwMaxNumSamples) || fftSize == 0) {

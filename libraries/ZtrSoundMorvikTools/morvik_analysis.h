@@ -8,9 +8,16 @@
 #include "morvik_block.h"
 #include "zontara/datatypes/sound.h"
 
-// "FFT buffer size" item k >= 1 is 2^(k + 7); item 0 is the least power of two (from 2 up) that
-// holds one input buffer. 0 for an item outside the list.
-int MorvikFftSizeOf(int item, DWORD bufferLength);
+// What the least FFT ("FFT buffer size" item 0) holds: four hops, so that every input sample is
+// analysed in four frames, and three periods of the lowest pitch the engine searches, which the
+// autocorrelation needs to find that period.
+inline constexpr double kLeastHops = 4.0;
+inline constexpr double kLeastPeriods = 3.0;
+
+// "FFT buffer size" item k >= 1 is 2^(k + 7); item 0 is the least power of two that holds four
+// input buffers and three periods of the lowest pitch at the sampling rate (4096 for 512-sample
+// buffers at 44100 Hz). 0 for an item outside the list or a size beyond the transforms.
+int MorvikFftSizeOf(int item, DWORD bufferLength, DWORD samplingRate);
 
 class CMorvikAnalysis : public SPLBlock {
 public:

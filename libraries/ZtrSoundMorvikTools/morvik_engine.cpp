@@ -297,9 +297,12 @@ void CMorvikEngine::AnalyzeFrame(const float* in, float* out, float* pitch, floa
         m_history[size - hop + i] = in[i] * kAnalysisScale;
     }
     nspsbMpy3(m_history.data(), m_window.data(), m_frame.data(), size);
+    // The pitch from the windowed frame as it stands: once its halves are swapped (for the
+    // transform's zero phase) the frame's two ends meet in its middle, and the products across
+    // that seam outweigh the true period's unless the frame holds eight periods or more.
+    const float f0 = EstimatePitch(m_frame.data());
     SwapHalves(m_frame.data(), size);
     nspsRealFftNip(m_frame.data(), m_analysisSpectrum.data(), *m_plan, NSP_Forw);
-    const float f0 = EstimatePitch(m_frame.data());
     FindPartials(m_analysisSpectrum.data(), f0);
     if (m_writing) {
         m_writer.AppendFrame(m_frequency.data(), m_amplitude.data(), m_phase.data());
@@ -307,19 +310,22 @@ void CMorvikEngine::AnalyzeFrame(const float* in, float* out, float* pitch, floa
     nspcbZero(m_synthesisSpectrum.data(), m_bins);
     AddPartialsToSpectrum(m_frequency.data(), m_amplitude.data(), m_phase.data(),
                           m_synthesisSpectrum.data());
-    double total = 0.0;
+    // The residual is what the partials leave of the spectrum. Where partials overlap (a frame
+    // too short for their spacing) the painted spectrum can hold more than the analysed one, and
+    // the difference of the two energies would go below zero.
     double harmonic = 0.0;
+    double residual = 0.0;
     for (int k = 0; k < m_bins; ++k) {
         const SCplx& x = m_analysisSpectrum[k];
         const SCplx& y = m_synthesisSpectrum[k];
-        total += double(x.re) * x.re + double(x.im) * x.im;
+        const double dre = double(x.re) - y.re;
+        const double dim = double(x.im) - y.im;
         harmonic += double(y.re) * y.re + double(y.im) * y.im;
+        residual += dre * dre + dim * dim;
     }
     InverseAndOverlapAdd(out);
-    total /= m_bins;
-    harmonic /= m_bins;
-    *harmonicEnergy = static_cast<float>(harmonic);
-    *residualEnergy = static_cast<float>(total - harmonic);
+    *harmonicEnergy = static_cast<float>(harmonic / m_bins);
+    *residualEnergy = static_cast<float>(residual / m_bins);
     ++m_frameCount;
     *pitch = m_frequency[0];
 }

@@ -37,6 +37,7 @@
 #include "app_test_environment.h"
 #include "main_window_support.h"
 #include "math_clsids.h"
+#include "registrar_dialogs.h"
 #include "temp_folder.h"
 #include "zontara/app/dialogs/block_library_wizard.h"
 #include "zontara/app/editor/block_view.h"
@@ -640,6 +641,8 @@ const Row kRows[] = {
     {"ToolCheckBox", EPlace::Bar, kCmdToolCheckBox, nullptr, ESetup::Open, EEffect::View},
     {"NewBlockLibrary", EPlace::Bar, 0, ztr::dialogs::kNewBlockLibraryCommand, ESetup::Open,
      EEffect::Dialog},
+    {"FreeFrameRegistrar", EPlace::Bar, 0, ztr::freeframe_registrar::kFreeFrameRegistrarCommand,
+     ESetup::Open, EEffect::Dialog},
     // Block
     {"SetParams", EPlace::Bar, kCmdSetParams, nullptr, ESetup::Block, EEffect::Dialog},
     {"SetCustomParams", EPlace::Bar, kCmdSetCustomParams, nullptr, ESetup::CustomBlock,

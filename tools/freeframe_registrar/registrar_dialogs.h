@@ -1,16 +1,19 @@
-// The registrar's windows: the start dialog with its two operations, and the folder choice that
-// "Register FreeFrame Plugins" leads to.
+// The registrar as a user meets it: the start dialog with its two operations, then the main
+// dialog ("Register FreeFrame Plugins") or the removal of the setting ("Unegister FreeFrame
+// Plugins") with its notice. The program runs it on its own, the main program from its Tools
+// menu.
 #pragma once
 
 #include <QDialog>
-#include <QString>
 #include <functional>
+#include <span>
 
+#include "registrar_dialog.h"
+
+class QMenu;
 class QPushButton;
 
 namespace ztr::freeframe_registrar {
-
-inline constexpr char kTitle[] = "FreeFrame Plugins Registration Tool";
 
 class StartDialog : public QDialog {
 public:
@@ -27,14 +30,17 @@ private:
     QPushButton* m_unregister;
 };
 
-// What the program does after the start dialog, with the folder question and the notices
-// handed in, so a test can answer them.
-struct Interaction {
-    std::function<QString()> chooseFolder;  // empty: cancelled
-    std::function<void(const QString& title, const QString& text, bool error)> notify;
-};
+// Opens the start dialog on `parent` (none: on its own) and runs the operation chosen there; all
+// its windows are window modal and go when closed. `done` gets the status once the last of them
+// has closed: 0 done or cancelled, 1 failed.
+void OpenRegistrar(QWidget* parent, const CRegistrarDialog::Places& places,
+                   std::function<void(int status)> done);
 
-// Runs the chosen operation; the program's exit status (0 done or cancelled, 1 failed).
-int RunChoice(StartDialog::Choice choice, const Interaction& interaction);
+// The object name of the Tools menu's command that opens the registrar.
+inline constexpr const char* kFreeFrameRegistrarCommand = "ZtrFreeFrameRegistrar";
+
+// Adds "&FreeFrame Plugins Registration..." to every "&Tools" menu of the frame's menu sets.
+void AddFreeFrameRegistrarCommand(QWidget& frame, std::span<QMenu* const> frameMenus,
+                                  std::span<QMenu* const> patchMenus);
 
 }  // namespace ztr::freeframe_registrar

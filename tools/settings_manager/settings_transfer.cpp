@@ -58,11 +58,12 @@ private:
     bool m_free = false;
 };
 
-CTransferResult Failed(LONG code) {
+// `direction` is "exporting" or "importing": the user is told which of the two failed.
+CTransferResult Failed(const char* direction, LONG code) {
     CTransferResult result;
     result.errorCode = code;
     char text[128];
-    std::snprintf(text, sizeof text, "Settings exporting failed. (Error Code %ld)",
+    std::snprintf(text, sizeof text, "Settings %s failed. (Error Code %ld)", direction,
                   static_cast<long>(code));
     result.message = text;
     const std::string detail = ztr::LastRegistryErrorText();
@@ -92,7 +93,7 @@ CTransferResult ExportSettings(const std::string& file) {
     }
     HKEY key = nullptr;
     if (LONG r = RegOpenKeyEx(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key)) {
-        return Failed(r);
+        return Failed("exporting", r);
     }
     // Saved beside the file and renamed over it: an existing file stays whole until the new one
     // is complete, and a failed save leaves no half-written file.
@@ -110,7 +111,7 @@ CTransferResult ExportSettings(const std::string& file) {
     }
     if (r != ERROR_SUCCESS) {
         std::filesystem::remove(temporary, ignored);
-        return Failed(r);
+        return Failed("exporting", r);
     }
     CTransferResult result;
     result.ok = true;
@@ -126,12 +127,12 @@ CTransferResult ImportSettings(const std::string& file) {
     if (LONG r =
             RegCreateKeyEx(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, REG_OPTION_BACKUP_RESTORE,
                            KEY_ALL_ACCESS, nullptr, &key, nullptr)) {
-        return Failed(r);
+        return Failed("importing", r);
     }
     const LONG r = RegRestoreKey(key, file.c_str(), 0);
     RegCloseKey(key);
     if (r != ERROR_SUCCESS) {
-        return Failed(r);
+        return Failed("importing", r);
     }
     CTransferResult result;
     result.ok = true;

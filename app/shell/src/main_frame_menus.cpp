@@ -8,6 +8,7 @@
 
 #include <span>
 
+#include "registrar_dialogs.h"
 #include "zontara/app/dialogs/block_library_wizard.h"
 #include "zontara/app/shell/alt_accelerators.h"
 #include "zontara/app/shell/command_icons.h"
@@ -260,6 +261,7 @@ void CMainFrame::CreateMenus() {
     build(kFrameMenu, m_frameMenus);
     build(kPatchMenu, m_patchMenus);
     ztr::dialogs::AddBlockLibraryWizardCommand(*this, m_frameMenus, m_patchMenus);
+    ztr::freeframe_registrar::AddFreeFrameRegistrarCommand(*this, m_frameMenus, m_patchMenus);
     // The View menu of the patch menu is the one a right click on a bar shows.
     SetViewMenu(m_patchMenus[2]);
     ztr::FollowOpenWindows(*m_patchMenus[7], *m_pMdiArea);

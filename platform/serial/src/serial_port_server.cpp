@@ -77,7 +77,11 @@ void PortServer::RemoveClient(CSerialClient* client) {
                   m_queue.end());
 }
 
-void PortServer::Queue(CSerialClient* owner, BYTE value, const DWORD* delay) {
+void PortServer::Queue(CSerialClient* owner, const BYTE* bytes, std::size_t count,
+                       const DWORD* delay) {
+    if (count == 0) {
+        return;
+    }
     bool wasEmpty = false;
     {
         std::lock_guard<std::mutex> guard(m_lock);
@@ -85,10 +89,14 @@ void PortServer::Queue(CSerialClient* owner, BYTE value, const DWORD* delay) {
         if (m_lost) {
             return;
         }
+        // The oldest bytes stay; what does not fit behind them is dropped, a run as a whole.
+        if (m_maxQueueLength != 0 && m_queue.size() + count > m_maxQueueLength) {
+            return;
+        }
         wasEmpty = m_queue.empty();
-        m_queue.push_back({owner, value, delay != nullptr ? *delay : m_interbyteDelay});
-        while (m_maxQueueLength != 0 && m_queue.size() > m_maxQueueLength) {
-            m_queue.pop_back();
+        m_queue.push_back({owner, bytes[0], delay != nullptr ? *delay : m_interbyteDelay});
+        for (std::size_t i = 1; i < count; ++i) {
+            m_queue.push_back({owner, bytes[i], m_interbyteDelay});
         }
     }
     // A queue that already held bytes has its wake pending, or waits on the delay of its first

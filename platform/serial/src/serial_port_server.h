@@ -31,7 +31,10 @@ public:
 
     void AddClient(CSerialClient* client);
     void RemoveClient(CSerialClient* client);
-    void Queue(CSerialClient* owner, BYTE value, const DWORD* delay);
+    // Queues `count` bytes as one run under one lock: nothing another client queues comes between
+    // them. The first waits `delay` (NULL: the inter-byte delay), the others the inter-byte
+    // delay. A run that would pass the maximum queue length is dropped whole.
+    void Queue(CSerialClient* owner, const BYTE* bytes, std::size_t count, const DWORD* delay);
     void UpdateInterbyteDelay();
     void UpdateMaxQueueLength();
     int InterbyteDelay();

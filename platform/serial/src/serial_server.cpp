@@ -36,9 +36,21 @@ ServerList& List() {
 }
 
 thread_local std::string t_lastTrace;
+thread_local std::string t_lastReason;
 
 void Trace(const std::string& line) {
     t_lastTrace = line;
+}
+
+// A failed Open: its trace line and the reason a user reads.
+void Refuse(const std::string& line, const std::string& reason) {
+    Trace(line);
+    t_lastReason = reason;
+}
+
+// The device and the system's reason for the error in errno.
+std::string SystemReason(const std::string& path) {
+    return path + ": " + std::strerror(errno);
 }
 
 std::shared_ptr<PortServer> Find(HANDLE port) {
@@ -62,35 +74,35 @@ void SetModemLine(int fd, int line, const std::optional<bool>& on) {
     }
 }
 
-// The device opened exclusively and set to the mode; -1 (with the trace line) on failure.
+// The device opened exclusively and set to the mode; -1 (with the trace line and the reason) on
+// failure.
 int OpenDevice(const std::string& path, const std::string& mode) {
     const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        Trace("CSerialServer::Open -- Failed to Open device\n");
+        Refuse("CSerialServer::Open -- Failed to Open device\n", SystemReason(path));
         return -1;
     }
+    // Each failure below is told before the device is closed, which may change errno.
+    const auto fail = [&](const char* line, const std::string& reason) {
+        Refuse(line, reason);
+        close(fd);
+        return -1;
+    };
     // Exclusive, as the port was on its first system: no other program opens it meanwhile.
     if (ioctl(fd, TIOCEXCL) != 0) {
-        close(fd);
-        Trace("CSerialServer::Open -- Failed to Open device\n");
-        return -1;
+        return fail("CSerialServer::Open -- Failed to Open device\n", SystemReason(path));
     }
     termios tio{};
     if (tcgetattr(fd, &tio) != 0) {
-        close(fd);
-        Trace("CSerialServer::Open -- GetCommState failed\n");
-        return -1;
+        return fail("CSerialServer::Open -- GetCommState failed\n", SystemReason(path));
     }
     const auto parsed = ztr::serial::ParseSerialMode(mode);
     if (!parsed || !ztr::serial::ApplySerialMode(*parsed, tio)) {
-        close(fd);
-        Trace("CSerialServer::Open -- BuildCommDCB failed\n");
-        return -1;
+        return fail("CSerialServer::Open -- BuildCommDCB failed\n",
+                    "the mode \"" + mode + "\" is not a serial mode this device takes");
     }
     if (tcsetattr(fd, TCSANOW, &tio) != 0) {
-        close(fd);
-        Trace("CSerialServer::Open -- SetCommState failed\n\n");
-        return -1;
+        return fail("CSerialServer::Open -- SetCommState failed\n\n", SystemReason(path));
     }
     SetModemLine(fd, TIOCM_DTR, parsed->dtr);
     SetModemLine(fd, TIOCM_RTS, parsed->rts);
@@ -105,7 +117,7 @@ HANDLE CSerialServer::Open(int port, const std::string& mode) {
     for (const auto& server : list.servers) {
         if (server->port == port) {
             if (server->mode != mode) {
-                Trace("CSerialServer::Open -- Different modes\n");
+                Refuse("CSerialServer::Open -- Different modes\n", "device is in use");
                 return nullptr;
             }
             ++server->users;
@@ -121,7 +133,7 @@ HANDLE CSerialServer::Open(int port, const std::string& mode) {
     auto server = std::make_shared<PortServer>(port, handle, fd, mode, path);
     std::string why;
     if (!server->Start(why)) {
-        Trace("CSerialServer::Open -- CreateThread failed\n");
+        Refuse("CSerialServer::Open -- CreateThread failed\n", why);
         return nullptr;
     }
     list.servers.push_back(std::move(server));
@@ -161,14 +173,21 @@ void CSerialServer::RemoveClient(HANDLE port, CSerialClient* client) {
 
 void CSerialServer::QueueWrite(HANDLE port, BYTE value, CSerialClient* owner) {
     if (auto server = Find(port)) {
-        server->Queue(owner, value, nullptr);
+        server->Queue(owner, &value, 1, nullptr);
     }
 }
 
 void CSerialServer::QueueWriteWithDelay(HANDLE port, BYTE value, DWORD delay,
                                         CSerialClient* owner) {
     if (auto server = Find(port)) {
-        server->Queue(owner, value, &delay);
+        server->Queue(owner, &value, 1, &delay);
+    }
+}
+
+void CSerialServer::QueueWriteRun(HANDLE port, const BYTE* bytes, std::size_t count, DWORD delay,
+                                  CSerialClient* owner) {
+    if (auto server = Find(port)) {
+        server->Queue(owner, bytes, count, &delay);
     }
 }
 
@@ -212,6 +231,10 @@ std::string CSerialServer::LastTrace() {
     return t_lastTrace;
 }
 
+std::string CSerialServer::LastReason() {
+    return t_lastReason;
+}
+
 std::shared_ptr<PortServer> CSerialServer::Share(HANDLE port) {
     return Find(port);
 }
@@ -246,7 +269,7 @@ void CSerialClient::Close(HANDLE port) {
 
 void CSerialClient::Write(HANDLE port, BYTE value) {
     if (port != nullptr && port == m_registeredPort) {
-        m_registered->Queue(this, value, nullptr);
+        m_registered->Queue(this, &value, 1, nullptr);
     } else {
         CSerialServer::QueueWrite(port, value, this);
     }
@@ -254,9 +277,17 @@ void CSerialClient::Write(HANDLE port, BYTE value) {
 
 void CSerialClient::WriteWithDelay(HANDLE port, BYTE value, DWORD delay) {
     if (port != nullptr && port == m_registeredPort) {
-        m_registered->Queue(this, value, &delay);
+        m_registered->Queue(this, &value, 1, &delay);
     } else {
         CSerialServer::QueueWriteWithDelay(port, value, delay, this);
+    }
+}
+
+void CSerialClient::WriteRun(HANDLE port, const BYTE* bytes, std::size_t count, DWORD delay) {
+    if (port != nullptr && port == m_registeredPort) {
+        m_registered->Queue(this, bytes, count, &delay);
+    } else {
+        CSerialServer::QueueWriteRun(port, bytes, count, delay, this);
     }
 }
 

@@ -171,8 +171,9 @@ TEST(NoteCuesBlock, ReportsAtOnsetsAndWritesEveryOnsetToItsFile) {
     const std::string second = "290.00000  0.68966  0.50000  0.70000  250.00000\r\r\n";
     ASSERT_GE(text.size(), second.size());
     EXPECT_EQ(text.substr(text.size() - second.size()), second);
-    // The first onset's line: IOI 0 and an articulation of 0 / 0.
-    EXPECT_EQ(text.substr(0, text.find("\r\r\n") + 3).find("0.00000  "), 0u);
+    // The first onset's line: IOI 0 and, with no interval to measure against, articulation 0.
+    EXPECT_EQ(text.substr(0, text.find("\r\r\n") + 3),
+              "0.00000  0.00000  0.00000  0.00000  0.00000\r\r\n");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
     std::filesystem::remove(path);
 

@@ -154,11 +154,12 @@ TEST(NoteCueTracker, ReportsTheNoteThatEndsAtTheNextOnset) {
     CNoteCueTracker tracker;
     tracker.Start();
     const auto out = RunFrames(tracker, frames);
-    // The first onset: nothing counted yet, so nothing shown (its articulation is 0 / 0).
+    // The first onset: nothing counted yet, so nothing shown; with no interval its articulation
+    // is 0.
     EXPECT_TRUE(out[0].onset);
     EXPECT_FALSE(out[0].publish);
     EXPECT_EQ(out[0].report.ioi, 0.0);
-    EXPECT_TRUE(std::isnan(out[0].report.art));
+    EXPECT_EQ(out[0].report.art, 0.0);
     for (int i = 1; i < 30; ++i) {
         EXPECT_FALSE(out[i].onset) << i;
         EXPECT_EQ(out[i].outside, i >= 21) << i;

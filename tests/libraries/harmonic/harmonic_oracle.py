@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """numpy answers for the harmonic engine's tests: synthetic harmonic tones with known partials,
-the Blackman window's sum and the spectral kernel of the window, from their definitions.
+the Blackman window's sum and the spectral kernel of the window, from their definitions, and the
+fundamental of a whole signal.
 
 Input: one request a line, "op p1 p2 ... ; array ; array"; output: one line of numbers each."""
 import sys
@@ -22,6 +23,19 @@ def kernel():
         0.04 * (np.sinc(x - 2) + np.sinc(x + 2))
 
 
+def fundamental(fs, x, low, high):
+    """The strongest spectral peak between low and high Hz of the whole signal (Hann window, 16
+    times zero-padded), its frequency refined on the parabola through its log magnitudes."""
+    n = len(x)
+    size = 16 * (1 << int(np.ceil(np.log2(n))))
+    magnitude = np.abs(np.fft.rfft(x * np.hanning(n), size))
+    bins = np.arange(len(magnitude)) * fs / size
+    inside = np.where((bins > low) & (bins < high))[0]
+    k = inside[np.argmax(magnitude[inside])]
+    c, e, g = np.log(magnitude[k - 1:k + 2])
+    return (k + 0.5 * (c - g) / (c - 2 * e + g)) * fs / size
+
+
 def answer(op, p, arrays):
     if op == 'tone':
         return tone(p[0], p[1], p[2], p[3:], arrays[0] if arrays else np.zeros(len(p) - 3))
@@ -29,6 +43,8 @@ def answer(op, p, arrays):
         return [np.blackman(int(p[0])).sum()]
     if op == 'kernel':
         return kernel()
+    if op == 'fundamental':
+        return [fundamental(p[0], np.asarray(arrays[0]), p[1], p[2])]
     if op == 'autocorr':
         x = np.asarray(arrays[0])
         return np.correlate(x, x, 'full')[len(x) - 1:]

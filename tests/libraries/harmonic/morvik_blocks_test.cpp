@@ -1,14 +1,19 @@
-// The harmonic-engine blocks on the fake host: the analysing blocks' refusals and FFT sizes, the
+// The harmonic-engine blocks on the fake host: the analysing blocks' refusals and FFT sizes, their
+// defaults on steady numpy tones (pitch against numpy, energies, resynthesis level), the
 // file MORVIKFILEWRITE leaves, the cues of a tone, MorvikAnSynWri's resynthesis, and the players
 // (the loop as stored, the controlled playback silent until "Start", stretched).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <numbers>
 
+#include "harmonic_tone.h"
 #include "morvik_clsids.h"
 #include "mvk2_file.h"
+#include "oracle.h"
 #include "sound_analysis_clsids.h"
 #include "sound_feed.h"
 #include "sound_test_support.h"
@@ -71,18 +76,20 @@ TEST(MorvikAnalysisBlocks, RefuseStereoAndTransformsSmallerThanTheBuffer) {
 struct FftCase {
     int item;
     DWORD samples;
+    DWORD rate;
     const char* text;
 };
 
 TEST(MorvikAnalysisBlocks, ChooseTheirFftSizeAndReportTheHop) {
-    const FftCase cases[] = {{0, 512, "FFTSize=512\n"},
-                             {3, 512, "FFTSize=1024\n"},
-                             {0, 300, "FFTSize=512\n"},
-                             {7, 512, "FFTSize=16384\n"}};
+    // The least FFT holds four hops and three periods of 40 Hz (3307.5 samples at 44100 Hz).
+    const FftCase cases[] = {{0, 512, 44100, "FFTSize=4096\n"},  {3, 512, 44100, "FFTSize=1024\n"},
+                             {0, 300, 44100, "FFTSize=4096\n"},  {7, 512, 44100, "FFTSize=16384\n"},
+                             {0, 2048, 44100, "FFTSize=8192\n"}, {0, 512, 8000, "FFTSize=2048\n"},
+                             {0, 256, 22050, "FFTSize=2048\n"}};
     for (const FftCase& c : cases) {
         SoundFeed feed(CLSID_MorVikCues1);
         feed.host.Connect();
-        feed.SetInput(0, 1, c.samples, 44100);
+        feed.SetInput(0, 1, c.samples, c.rate);
         ASSERT_EQ(feed.host.SetInt(kFftSize, c.item), S_OK);
         ASSERT_EQ(feed.host.Init(), S_OK) << c.item;
         const auto texts = feed.host.manager.Texts(ZTRM_MESSAGE_LEVEL);
@@ -97,6 +104,102 @@ TEST(MorvikAnalysisBlocks, ChooseTheirFftSizeAndReportTheHop) {
     EXPECT_EQ(feed.host.manager.Texts(ZTRM_MESSAGE_LEVEL)[0], "Hopms=11.609977\n");
     EXPECT_EQ(feed.host.SetInt(kFftSize, 8), E_FAIL);  // no such item
     feed.host.Done();
+}
+
+// f0 = 220.5 Hz (a lag of 200 samples at 44100 Hz), ten partials falling as 1/j, made by numpy.
+harmonictest::HarmonicTone SteadyTone() {
+    harmonictest::HarmonicTone tone{44100, 220.5, {}, {}};
+    for (int j = 1; j <= 10; ++j) {
+        tone.amplitudes.push_back(0.3 / j);
+        tone.phases.push_back(0.7 * j - 2.0);
+    }
+    return tone;
+}
+
+// The analysing blocks with every parameter at its default, on 512-sample buffers of a steady
+// tone: the pitch is numpy's within 1 % in every frame whose FFT is full of the tone, no energy
+// is ever negative, and the resynthesis has the input's level.
+TEST(MorvikAnalysisBlocks, TheirDefaultsFindASteadyTonesPitchAndLevel) {
+    constexpr int kHops = 120;
+    constexpr int kLeast = 4096;  // the least FFT for 512 samples at 44100 Hz
+    const auto tone = SteadyTone();
+    const std::vector<float> input = harmonictest::MakeTone(tone, kHops * 512);
+    ASSERT_EQ(input.size(), kHops * 512u);
+    const auto numpy =
+        spltest::AskOracle({{"fundamental", {44100, 40, 1000}, {spltest::Wide(input)}}});
+    ASSERT_EQ(numpy.size(), 1u);
+    const double f0 = numpy[0][0];
+    EXPECT_NEAR(f0, tone.f0, 0.001 * tone.f0);
+
+    SoundFeed cues(CLSID_MorVikCues1);
+    cues.host.Connect();
+    cues.SetInput(0, 1, 512, 44100);
+    ASSERT_EQ(cues.host.Init(), S_OK);
+    EXPECT_EQ(cues.host.manager.Texts(ZTRM_MESSAGE_LEVEL)[1], "FFTSize=4096\n");
+    SoundFeed ansyn(CLSID_MorvikAnSynWri);
+    ansyn.host.Connect();
+    ansyn.SetInput(0, 1, 512, 44100);
+    ASSERT_EQ(ansyn.host.SetText(kAnSynFile, TempFile("defaults")), S_OK);
+    ASSERT_EQ(ansyn.host.Init(), S_OK);
+    std::vector<float> out;
+    double worst = 0.0;
+    for (int i = 0; i < kHops; ++i) {
+        const std::vector<float> hop(input.begin() + 512 * i, input.begin() + 512 * (i + 1));
+        cues.Fill(0, 0, hop);
+        ASSERT_EQ(cues.host.Execute(), S_OK);
+        ansyn.Fill(0, 0, hop);
+        ASSERT_EQ(ansyn.host.Execute(), S_OK);
+        const auto synthesised = ansyn.Published(0);
+        out.insert(out.end(), synthesised.begin(), synthesised.end());
+        const double harmonic = Published(cues.host, 1);
+        const double residual = Published(cues.host, 2);
+        EXPECT_GE(harmonic, 0.0) << "frame " << i;
+        EXPECT_GE(residual, 0.0) << "frame " << i;
+        if (512 * (i + 1) >= kLeast) {
+            const double pitch = Published(cues.host, 0);
+            EXPECT_NEAR(pitch, f0, 0.01 * f0) << "frame " << i;
+            worst = std::max(worst, std::fabs(pitch - f0) / f0);
+            EXPECT_LT(residual, 0.1 * harmonic) << "frame " << i;
+        }
+    }
+    std::printf("default analysis: FFT %d, pitch within %.3f %% of numpy's %.4f Hz", kLeast,
+                100.0 * worst, f0);
+    // The output is the input kLeast samples late; its level over the frames of a full ring.
+    const std::size_t from = 2 * kLeast;
+    const double level = 20.0 * std::log10(harmonictest::RmsOf(out, from, out.size()) /
+                                           harmonictest::RmsOf(input, from, out.size()));
+    std::printf(", resynthesis level %+.2f dB\n", level);
+    EXPECT_NEAR(level, 0.0, 1.0);
+    RecordProperty("default_pitch_error_percent", std::to_string(100.0 * worst));
+    RecordProperty("default_resynthesis_level_db", std::to_string(level));
+    EXPECT_EQ(cues.host.Done(), S_OK);
+    EXPECT_EQ(ansyn.host.Done(), S_OK);
+    std::filesystem::remove(TempFile("defaults"));
+}
+
+// The least FFT holds the pitch range the engine searches: steady tones from just above its
+// lowest pitch to near its highest are found within 1 % with the default size.
+TEST(MorvikAnalysisBlocks, TheLeastFftHoldsThePitchRange) {
+    for (const double f0 : {41.0, 60.0, 110.0, 440.0, 900.0}) {
+        SCOPED_TRACE(testing::Message() << f0 << " Hz");
+        harmonictest::HarmonicTone tone = SteadyTone();
+        tone.f0 = f0;
+        const std::vector<float> input = harmonictest::MakeTone(tone, 24 * 512);
+        ASSERT_EQ(input.size(), 24 * 512u);
+        SoundFeed cues(CLSID_MorVikCues1);
+        cues.host.Connect();
+        cues.SetInput(0, 1, 512, 44100);
+        ASSERT_EQ(cues.host.Init(), S_OK);
+        for (int i = 0; i < 24; ++i) {
+            cues.Fill(0, 0,
+                      std::vector<float>(input.begin() + 512 * i, input.begin() + 512 * (i + 1)));
+            ASSERT_EQ(cues.host.Execute(), S_OK);
+            if (512 * (i + 1) >= 4096) {
+                EXPECT_NEAR(Published(cues.host, 0), f0, 0.01 * f0) << "frame " << i;
+            }
+        }
+        EXPECT_EQ(cues.host.Done(), S_OK);
+    }
 }
 
 TEST(MorvikFileWrite, LeavesAFileOfEveryActivation) {

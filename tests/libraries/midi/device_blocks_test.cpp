@@ -60,7 +60,7 @@ TEST_F(OutputTest, OutOfRangeModes) {
         std::vector<double> inputs;
         std::vector<Message> sent;
     } cases[] = {
-        {0, {130, -5}, {{0xB0, 0, 0}, {0xB0, 0, 127}}},  // each end goes to the opposite one
+        {0, {130, -5}, {{0xB0, 0, 127}, {0xB0, 0, 0}}},  // each clamped to the nearer end
         {1, {130, 5}, {{0xB0, 0, 5}}},
         {2, {130, 9, 200}, {{0xB0, 0, 0}, {0xB0, 0, 9}, {0xB0, 0, 9}}},
     };
@@ -170,6 +170,19 @@ TEST(MidiOutputPort, TwoBlocksShareThePortUntilBothAreDone) {
     second.Feed({{0x12, 0x34, 0x56}});  // a status below 0x80 goes as it is
     ASSERT_EQ(second.Done(), S_OK);
     EXPECT_EQ(receiver.Settled(), (std::vector<Message>{{0x90, 1, 1}, {0x12, 0x34, 0x56}}));
+}
+
+// The marker at the head of every pass through a MIDI file reaches MessageOutput through
+// BufferToMessage; a device would take it as a System Reset, so it stays in the program.
+TEST(MidiOutputPort, TheSequenceMarkerIsNeverSent) {
+    Receiver receiver;
+    MidiHost host(CLSID_MidiMessageOutput);
+    ASSERT_EQ(host.SetInt(0, kLoopbackOutput), S_OK);
+    ASSERT_EQ(host.Init(), S_OK);
+    host.Feed({{0xFF, 0, 0}, {0x90, 60, 100}, {0xFF, 0, 0}, {0x80, 60, 0}});
+    ASSERT_EQ(host.Done(), S_OK);
+    EXPECT_TRUE(host.manager.Texts(ZTRM_WARNING_LEVEL).empty());
+    EXPECT_EQ(receiver.Settled(), (std::vector<Message>{{0x90, 60, 100}, {0x80, 60, 0}}));
 }
 
 TEST(MidiOutputPort, ChoiceZeroIsTheConfiguredDefaultPort) {

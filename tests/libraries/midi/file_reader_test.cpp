@@ -98,6 +98,18 @@ TEST_F(FileReaderTest, AFileThatCannotBeReadFailsInit) {
     EXPECT_EQ(errors[0].rfind("Midi.BufferFileReader::Init -- Failed to read file ", 0), 0u);
 }
 
+TEST_F(FileReaderTest, ADamagedTrackPlaysWhatCameBeforeTheDamageAndSaysWhy) {
+    // The second note on is cut short: the track's data (from byte 22) end inside it.
+    const std::string path = WriteFile("damaged", {0x00, 0x90, 60, 100, 0x00, 0x90, 62});
+    ASSERT_EQ(Load(path), S_OK);
+    EXPECT_EQ(Play(1).back(), (std::vector<Command>{kMarker, {0x90, 60, 100, 0}}));
+    EXPECT_EQ(host.manager.Texts(ZTRM_WARNING_LEVEL),
+              (std::vector<std::string>{
+                  "Midi.BufferFileReader::Init -- " + path +
+                  ": track 1 is damaged at byte 26: a channel message runs past the end of the "
+                  "track; the rest of the track is left out\n"}));
+}
+
 TEST_F(FileReaderTest, ANewFileDuringTheRunRestartsFromItsBeginning) {
     ASSERT_EQ(Load(WriteFile("first", {0x60, 0x90, 60, 100})), S_OK);
     Play(1);

@@ -163,11 +163,55 @@ TEST(MidiFile, RunningStatusAndDataLengths) {
 }
 
 TEST(MidiFile, DataBeforeAnyStatusIsDroppedAndDamageEndsTheTrack) {
-    const auto events = Parse(
+    // Track 1's data begin at byte 22, track 2's at byte 41.
+    std::vector<TrackDamage> damage;
+    const Bytes file =
         File(Header(1, 2, 96), {Track({0x00, 0x40, 0x00, 0x90, 60, 1, 0x00, 0xFF, 0x01, 0x7F, 'x'}),
-                                Track({0x00, 0x91, 1, 1, 0x00, 0x91, 2})}));
+                                Track({0x00, 0x91, 1, 1, 0x00, 0x91, 2})});
+    const auto events = ParseMidiFile(file.data(), file.size(), &damage);
     ASSERT_TRUE(events.has_value());
     EXPECT_EQ(*events, (std::vector<FileEvent>{{0x90, 60, 1, 0}, {0x91, 1, 1, 0}}));
+    const std::string rest = "; the rest of the track is left out";
+    EXPECT_EQ(damage, (std::vector<TrackDamage>{
+                          {1, 22, "a data byte comes before any status byte and is left out"},
+                          {1, 28, "a meta event runs past the end of the track" + rest},
+                          {2, 45, "a channel message runs past the end of the track" + rest}}));
+    EXPECT_EQ(
+        DamageText(damage[2]),
+        "track 2 is damaged at byte 45: a channel message runs past the end of the track" + rest);
+}
+
+// Each way a track's data can be spoiled is told; a sound track tells nothing.
+TEST(MidiFile, DamagedTracksSayWhereAndWhy) {
+    const Bytes note = {0x00, 0x90, 60, 1};
+    const struct {
+        Bytes events;
+        std::size_t at;  // offset in the track's data
+        const char* reason;
+    } cases[] = {
+        {{0x81, 0x81, 0x81, 0x81, 0x01, 0x90, 60, 1}, 0, "a delta time is longer than four bytes"},
+        {{0x00, 0x90, 60, 1, 0x81}, 4, "the data end inside a delta time"},
+        {{0x00, 0x90, 60, 1, 0x10}, 4, "the data end after a delta time, before its event"},
+        {{0x00, 0x90, 60, 1, 0x00, 0xF0, 0x05, 1, 2},
+         4,
+         "a system-exclusive event runs past the end of the track"},
+        {{0x00, 0x90, 60, 1, 0x00, 0xFF, 0x51}, 4, "a meta event runs past the end of the track"},
+        {{0x00, 0x90, 60, 1, 0x00, 0x91}, 4, "a channel message runs past the end of the track"},
+        {{0x00, 0x90, 60, 1, 0x00, 0xC0}, 4, "a channel message runs past the end of the track"},
+    };
+    for (const auto& c : cases) {
+        std::vector<TrackDamage> damage;
+        const Bytes file = File(Header(0, 1, 96), {Track(c.events)});
+        ASSERT_TRUE(ParseMidiFile(file.data(), file.size(), &damage).has_value()) << c.reason;
+        ASSERT_EQ(damage.size(), 1u) << c.reason;
+        EXPECT_EQ(damage[0].track, 1u);
+        EXPECT_EQ(damage[0].offset, 22 + c.at) << c.reason;
+        EXPECT_EQ(damage[0].reason, std::string(c.reason) + "; the rest of the track is left out");
+    }
+    std::vector<TrackDamage> none;
+    const Bytes sound = File(Header(0, 1, 96), {Track({0x00, 0x90, 60, 1, 0x00, 0xFF, 0x2F, 0})});
+    ASSERT_TRUE(ParseMidiFile(sound.data(), sound.size(), &none).has_value());
+    EXPECT_TRUE(none.empty());
 }
 
 TEST(MidiFile, ATimeCodeDivisionIsReadAsTicks) {

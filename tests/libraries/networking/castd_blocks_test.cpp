@@ -141,6 +141,52 @@ TEST(CastBlocks, OneWriterThreeReaders) {
     input->Release();
 }
 
+// The writer with an output hands on every value it sends: its output publishes 1..5 in the
+// order both readers receive them.
+TEST(CastBlocks, TheWriterWithAnOutputPublishesWhatItSends) {
+    Daemon daemon;
+    const std::string address = "passing@" + daemon.Machine();
+    gentest::GenericHost writer(CLSID_NetMulticastWriterWithOut);
+    ASSERT_EQ(writer.SetText(0, address), S_OK);
+    writer.Connect();
+    IDTScalar* input = nullptr;
+    writer.scheduler.SetInput(0, CLSID_DTScalar, gentest::ScalarInitData(true))
+        ->QueryInterface(IID_IDTScalar, reinterpret_cast<void**>(&input));
+    ASSERT_EQ(writer.Init(), S_OK);
+    std::vector<std::unique_ptr<gentest::GenericHost>> readers;
+    readers.push_back(Reader(address, "left"));
+    readers.push_back(Reader(address, "right"));
+    for (auto& r : readers) {
+        ASSERT_EQ(r->Init(), S_OK);
+    }
+    // A reader publishes the last value pushed before its step: each is stepped after each send.
+    std::vector<double> sent;
+    for (int k = 1; k <= 5; ++k) {
+        input->SetDoubleValue(k);
+        input->SetValidFlag(TRUE);
+        ASSERT_EQ(writer.Execute(), S_OK);
+        sent.push_back(k);
+        for (auto& r : readers) {
+            ASSERT_TRUE(StepUntil(*r, sent.size()));
+        }
+    }
+    const auto values = [](const std::vector<gentest::Publication>& published) {
+        std::vector<double> v;
+        for (const auto& p : published) {
+            v.push_back(ValueOf(p));
+        }
+        return v;
+    };
+    EXPECT_EQ(values(writer.scheduler.Published(0)), sent);
+    for (auto& r : readers) {
+        EXPECT_EQ(values(r->scheduler.Published(0)), sent);
+        EXPECT_EQ(r->Done(), S_OK);
+    }
+    EXPECT_EQ(writer.scheduler.OpenLocks(), 0);
+    EXPECT_EQ(writer.Done(), S_OK);
+    input->Release();
+}
+
 std::vector<std::string> Texts(const gentest::GenericHost& host) {
     std::vector<std::string> texts;
     for (const auto& m : host.manager.Messages()) {

@@ -2,7 +2,10 @@
 // strings sent as bytes with their delays, ports shared by mode, and a device that vanishes.
 #include <gtest/gtest.h>
 
+#include <barrier>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "generic_host.h"
 #include "platform/serial/serial_devices.h"
@@ -24,6 +27,7 @@ const ::testing::Environment* const kEnvironment =
 enum { kDevice = 0, kMode = 1, kInterbyteDelay = 3 };
 constexpr int kOutputQueue = 4;
 constexpr int kInterstringDelay = 4;
+constexpr int kStringQueue = 5;
 
 class SerialBlocksTest : public testing::Test {
 protected:
@@ -110,21 +114,28 @@ TEST_F(SerialBlocksTest, PortsThatCannotOpenFailInitWithTheBlocksMessage) {
         const char* mode;
         const char* message;
     };
+    // The system's reason follows the block's text.
+    const std::string missing = ": /dev/no-such-serial-device: No such file or directory\n";
     const Case cases[] = {
-        {CLSID_SerialInput, "9600,n,8,1", "CInput::Init -- Failed to open serial device\n"},
+        {CLSID_SerialInput, "9600,n,8,1", "CInput::Init -- Failed to open serial device"},
+        {CLSID_SerialOutput, "9600,n,8,1", "COutput::Init -- Failed to open serial device"},
         {CLSID_SerialStringOutput, "9600,n,8,1",
-         "CStringOutput::Init -- Failed to open serial device: device is in use\n"},
+         "CStringOutput::Init -- Failed to open serial device"},
     };
     for (const Case& c : cases) {
         auto host = Block(c.clsid, c.mode);
         EXPECT_EQ(host->Init(), E_FAIL);
-        EXPECT_EQ(host->manager.Texts(ZTRM_ERROR_LEVEL), std::vector<std::string>{c.message});
+        EXPECT_EQ(host->manager.Texts(ZTRM_ERROR_LEVEL),
+                  std::vector<std::string>{c.message + missing});
         host->Done();
     }
     // A mode that does not parse, on a device that exists.
     ASSERT_TRUE(ztr::serial::SetSerialDevicePath(1, pty.path()));
     auto host = Block(CLSID_SerialInput, "9600,n,8,7");
     EXPECT_EQ(host->Init(), E_FAIL);
+    EXPECT_EQ(host->manager.Texts(ZTRM_ERROR_LEVEL),
+              std::vector<std::string>{"CInput::Init -- Failed to open serial device: the mode "
+                                       "\"9600,n,8,7\" is not a serial mode this device takes\n"});
     host->Done();
 }
 
@@ -170,6 +181,51 @@ TEST_F(SerialBlocksTest, StringOutputSpacesStringsAndTheirCharacters) {
     EXPECT_GE(MsSince(start, got[2]), 110);
     EXPECT_GE(MsSince(start, got[3]), 120);
     End(*host);
+}
+
+// Two StringOutput blocks on one port, each on a thread of its own as on two schedulers, send
+// their strings at the same time: every string arrives whole.
+TEST_F(SerialBlocksTest, TwoStringOutputsOnOnePortNeverCutIntoEachOthersStrings) {
+    const std::string tokens[] = {"<" + std::string(30, 'a') + ">",
+                                  "(" + std::string(30, 'b') + ")"};
+    constexpr int kStrings = 200;
+    std::unique_ptr<GenericHost> blocks[2];
+    IZontaraDatatype* sources[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        blocks[i] = Block(CLSID_SerialStringOutput);
+        ASSERT_EQ(blocks[i]->SetInt(kStringQueue, 0), S_OK);  // unbounded: nothing is dropped
+        sources[i] = blocks[i]->scheduler.SetInput(0, CLSID_DTString);
+        gentest::SetStringValue(sources[i], tokens[i]);
+        ASSERT_EQ(Run(*blocks[i]), S_OK);
+    }
+    // Both meet before every string, so their sends overlap each time.
+    std::barrier meet(2);
+    std::vector<std::thread> senders;
+    for (int i = 0; i < 2; ++i) {
+        senders.emplace_back([&, i] {
+            for (int k = 0; k < kStrings; ++k) {
+                meet.arrive_and_wait();
+                EXPECT_EQ(blocks[i]->Execute(), S_OK);
+            }
+        });
+    }
+    const std::size_t size = tokens[0].size();
+    const std::string got = pty.ReceiveText(2 * kStrings * size);
+    for (std::thread& t : senders) {
+        t.join();
+    }
+    ASSERT_EQ(got.size(), 2 * kStrings * size);
+    int counts[2] = {0, 0};
+    for (std::size_t at = 0; at < got.size(); at += size) {
+        const std::string piece = got.substr(at, size);
+        ASSERT_TRUE(piece == tokens[0] || piece == tokens[1])
+            << "cut at byte " << at << ": " << piece;
+        ++counts[piece == tokens[0] ? 0 : 1];
+    }
+    EXPECT_EQ(counts[0], kStrings);
+    EXPECT_EQ(counts[1], kStrings);
+    End(*blocks[0]);
+    End(*blocks[1]);
 }
 
 TEST_F(SerialBlocksTest, ANewQueueLengthWhileRunningBoundsTheQueueAtOnce) {

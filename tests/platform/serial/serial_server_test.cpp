@@ -115,12 +115,16 @@ TEST_F(SerialServerTest, MissingDevicesAndBadModesAreRefusedWithTheirTrace) {
     RecordingClient client;
     EXPECT_EQ(OpenPort(client, "9600,x,8,1"), nullptr);
     EXPECT_EQ(CSerialServer::LastTrace(), "CSerialServer::Open -- BuildCommDCB failed\n");
+    EXPECT_EQ(CSerialServer::LastReason(),
+              "the mode \"9600,x,8,1\" is not a serial mode this device takes");
     ASSERT_TRUE(ztr::serial::SetSerialDevicePath(kPort, "/dev/no-such-serial-device"));
     EXPECT_EQ(OpenPort(client), nullptr);
     EXPECT_EQ(CSerialServer::LastTrace(), "CSerialServer::Open -- Failed to Open device\n");
+    EXPECT_EQ(CSerialServer::LastReason(), "/dev/no-such-serial-device: No such file or directory");
     // A file that is no terminal is no serial line.
     ASSERT_TRUE(ztr::serial::SetSerialDevicePath(kPort, "/dev/null"));
     EXPECT_EQ(OpenPort(client), nullptr);
+    EXPECT_EQ(CSerialServer::LastReason(), "/dev/null: Inappropriate ioctl for device");
 }
 
 TEST_F(SerialServerTest, TheLargestDelayOfTheRegisteredClientsSpacesTheBytes) {
@@ -155,7 +159,7 @@ TEST_F(SerialServerTest, TheLargestDelayOfTheRegisteredClientsSpacesTheBytes) {
     fast.Close(handle);
 }
 
-TEST_F(SerialServerTest, ABoundedQueueDropsTheNewestBytes) {
+TEST_F(SerialServerTest, ABoundedQueueDropsTheNewestBytesAndRunsWhole) {
     RecordingClient client;
     const HANDLE handle = OpenPort(client);
     client.SetMaxQueueLength(handle, 3);
@@ -171,6 +175,13 @@ TEST_F(SerialServerTest, ABoundedQueueDropsTheNewestBytes) {
     EXPECT_EQ(pty.ReceiveText(3), "123");
     client.WriteWithDelay(handle, 'z', 0);
     EXPECT_EQ(pty.ReceiveText(1), "z");
+    // A run goes into the queue whole or not at all.
+    const BYTE two[] = {'1', '2'};
+    const BYTE three[] = {'a', 'b', 'c'};
+    client.WriteRun(handle, two, 2, 300);
+    client.WriteRun(handle, three, 3, 300);  // 2 + 3 bytes: more than the queue holds
+    client.Write(handle, 'x');
+    EXPECT_EQ(pty.ReceiveText(3), "12x");
     client.Close(handle);
 }
 

@@ -127,8 +127,9 @@ TEST_F(SettingsTransferTest, FailuresLeaveKeyAndFileAsTheyWere) {
         const CTransferResult result =
             c.exporting ? ExportSettings(c.file) : ImportSettings(c.file);
         EXPECT_FALSE(result.ok) << c.what;
-        EXPECT_EQ(result.message.rfind("Settings exporting failed. (Error Code ", 0), 0u)
-            << c.what << ": " << result.message;
+        const std::string told = c.exporting ? "Settings exporting failed. (Error Code "
+                                             : "Settings importing failed. (Error Code ";
+        EXPECT_EQ(result.message.rfind(told, 0), 0u) << c.what << ": " << result.message;
         EXPECT_EQ(DumpSettings(), saved) << c.what;
     }
     EXPECT_EQ(ReadText(damaged), damagedBytes);

@@ -17,10 +17,12 @@
 // every client registered then, and every client that registers later, hears of it once through
 // OnPortLost. The server stays until its last user releases it and takes (and drops) writes.
 //
-// Open and the other failures leave a trace line, kept for the calling thread (LastTrace).
+// Open and the other failures leave a trace line, kept for the calling thread (LastTrace); a
+// failed Open also leaves the reason a user can act on (LastReason).
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -45,6 +47,11 @@ public:
     // Queues with the server's inter-byte delay.
     static void QueueWrite(HANDLE port, BYTE value, CSerialClient* owner);
     static void QueueWriteWithDelay(HANDLE port, BYTE value, DWORD delay, CSerialClient* owner);
+    // The bytes as one run, nothing of another client's between them: the first after `delay`,
+    // the others after the server's inter-byte delay. A run that does not fit the maximum queue
+    // length whole is dropped whole.
+    static void QueueWriteRun(HANDLE port, const BYTE* bytes, std::size_t count, DWORD delay,
+                              CSerialClient* owner);
     static void UpdateInterbyteDelay(HANDLE port, CSerialClient* client);
     static void UpdateMaxQueueLength(HANDLE port, CSerialClient* client);
 
@@ -58,6 +65,9 @@ public:
 
     // The last trace line written on this thread ("CSerialServer::Open -- Different modes\n").
     static std::string LastTrace();
+    // Why the last Open on this thread failed: "device is in use" for a port open with another
+    // mode text, else the device and the system's reason ("/dev/ttyS4: Permission denied").
+    static std::string LastReason();
 
 private:
     friend class CSerialClient;
@@ -83,6 +93,8 @@ public:
     void Close(HANDLE port);
     void Write(HANDLE port, BYTE value);
     void WriteWithDelay(HANDLE port, BYTE value, DWORD delay);
+    // CSerialServer::QueueWriteRun with this client as owner.
+    void WriteRun(HANDLE port, const BYTE* bytes, std::size_t count, DWORD delay);
     void SetInterbyteDelay(HANDLE port, int delay);
     void SetMaxQueueLength(HANDLE port, int length);
 
