@@ -9,6 +9,9 @@
 #include <cerrno>
 #include <cmath>
 #include <ctime>
+#include <future>
+#include <memory>
+#include <thread>
 
 namespace ztr::audio {
 
@@ -54,7 +57,11 @@ public:
     }
     ~JackDevice() override {
         Stop();
-        jack_client_close(m_client);
+        if (m_lost) {
+            CloseAfterServerLoss(m_client);
+        } else {
+            jack_client_close(m_client);
+        }
         jack_ringbuffer_free(m_ring);
         sem_destroy(&m_cycle);
     }
@@ -87,7 +94,11 @@ protected:
         ConnectToPhysicalPorts();
         return true;
     }
-    void Release() override { jack_deactivate(m_client); }
+    void Release() override {
+        if (!m_lost) {
+            jack_deactivate(m_client);
+        }
+    }
 
     bool CapturePeriod(std::uint8_t* data) override {
         const std::size_t bytes = m_periodFloats * sizeof(float);
@@ -201,10 +212,24 @@ private:
         }
     }
 
+    // The device may be destroyed as soon as it sees m_lost: that is the last thing touched.
     static void OnShutdown(void* arg) {
         auto* self = static_cast<JackDevice*>(arg);
-        self->m_lost = true;
         sem_post(&self->m_cycle);
+        self->m_lost = true;
+    }
+
+    // Once the server has gone away, libjack's client close can wait for ever on a lock that its
+    // ended notification thread held. It runs on a thread of its own; one that has not ended
+    // after a few seconds is left behind with its client rather than hang the program.
+    static void CloseAfterServerLoss(jack_client_t* client) {
+        auto closed = std::make_shared<std::promise<void>>();
+        std::future<void> done = closed->get_future();
+        std::thread([client, closed] {
+            jack_client_close(client);
+            closed->set_value();
+        }).detach();
+        done.wait_for(std::chrono::seconds(3));
     }
 
     jack_client_t* m_client;
