@@ -30,10 +30,10 @@ struct Oracle {
 
 // numpy's spectrum of a random height x width image (spectrum_polar_oracle.py beside this file).
 Oracle AskNumpy(int height, int width, int seed) {
-    std::string folder = __FILE__;
-    folder = folder.substr(0, folder.find_last_of('/'));
-    const char* python =
-        std::fopen("/usr/bin/python3", "r") != nullptr ? "/usr/bin/python3" : "python3";
+    // The folder comes from the build, not from __FILE__, which a compiler cache may make
+    // relative to the build tree.
+    const std::string folder = ZTR_TEST_SOURCE_FOLDER;
+    const char* python = ::access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
     const std::string command = std::string(python) + " " + folder + "/spectrum_polar_oracle.py " +
                                 std::to_string(height) + " " + std::to_string(width) + " " +
                                 std::to_string(seed);
