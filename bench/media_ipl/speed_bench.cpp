@@ -28,37 +28,46 @@ double CpuSeconds(clockid_t clock) {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// One pass a millisecond, as the patch's scheduler runs the threshold after the picture: the
-// pass's cost is the calling thread's time in the call and every other thread's time until the
-// next pass (where a woken pool of workers spends it). The anchor is the same threshold called in
-// the calling thread alone.
-void ThresholdEveryMillisecond(benchmark::State& state) {
-    Frame picture(1);
-    double ours = 0;
-    auto next = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+// Passes one a millisecond, as the patch's scheduler runs the threshold after the picture. A
+// pass costs the calling thread's time in the call and every other thread's time until the next
+// pass (where a woken pool of workers spends it).
+class Paced {
+public:
+    template <class Fn>
+    double Pass(Fn&& fn) {
         const double process0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         const double thread0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
-        iplThreshold(picture.image, picture.image, 128);
+        fn();
         const double call = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread0;
-        next += std::chrono::milliseconds(1);
-        std::this_thread::sleep_until(next);
-        const double others = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0 -
-                              (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread0);
-        ours += call + others;
-        state.SetIterationTime(call + others);
+        next_ += std::chrono::milliseconds(1);
+        std::this_thread::sleep_until(next_);
+        return call + CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0 -
+               (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread0);
+    }
+
+private:
+    std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now();
+};
+
+// The anchor is the same threshold paced alike with OpenCV kept in the calling thread.
+void ThresholdEveryMillisecond(benchmark::State& state) {
+    Frame picture(1);
+    Paced paced;
+    double ours = 0;
+    for (auto _ : state) {
+        const double pass = paced.Pass([&] { iplThreshold(picture.image, picture.image, 128); });
+        ours += pass;
+        state.SetIterationTime(pass);
     }
     const int previous = cv::getNumThreads();
     cv::setNumThreads(0);
     cv::Mat view = picture.mat();
-    constexpr int kAlone = 2000;
-    const double start = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
-    for (int k = 0; k < kAlone; ++k)
-        cv::threshold(view, view, 127, 255, cv::THRESH_BINARY);
-    const double alone = (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - start) / kAlone;
+    double alone = 0;
+    for (int k = 0; k < state.iterations(); ++k)
+        alone += paced.Pass([&] { cv::threshold(view, view, 127, 255, cv::THRESH_BINARY); });
     cv::setNumThreads(previous);
-    state.counters["alone_ns"] = alone * 1e9;
-    state.counters["ratio"] = ours / static_cast<double>(state.iterations()) / alone;
+    state.counters["alone_ns"] = alone / static_cast<double>(state.iterations()) * 1e9;
+    state.counters["ratio"] = ours / alone;
 }
 BENCHMARK(ThresholdEveryMillisecond)->UseManualTime()->Iterations(2000);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "media/ipl.h"
+#include "media/ipl_threads.h"
 
 namespace ztr::ipl {
 
@@ -100,10 +101,16 @@ void ProduceInto(const char* func, const Operand& destination, cv::Size size, in
         Deliver(destination, result, func);
 }
 
+// The most elements (pixels times channels) of the operand regions resolved on this thread since
+// the last call of Guarded took them: the size of the operation about to run.
+std::int64_t TakeOperationElements();
+
 // Translates OpenCV's, the allocator's and the standard library's exceptions into the calling
-// thread's status, so that none leaves an operation.
+// thread's status, so that none leaves an operation. OpenCV's loops split over worker threads
+// only for an operation large enough to gain by it (media/ipl_threads.h).
 template <class Fn>
 void Guarded(const char* func, Fn&& fn) {
+    const SplitScope split(TakeOperationElements() >= kSplitFromElements);
     try {
         fn();
     } catch (const cv::Exception& e) {
