@@ -251,6 +251,16 @@ cv::Mat Operand::DirectTarget(cv::Size size, int type, const IplImage& source) c
     return view;
 }
 
+cv::Mat Operand::SameMemory(const cv::Mat& source) const {
+    if (image_->maskROI || region_.width < source.cols || region_.height < source.rows)
+        return {};
+    cv::Mat view = View(source.cols, source.rows);
+    if (view.empty() || view.data != source.data || view.step != source.step ||
+        view.type() != source.type())
+        return {};
+    return view;
+}
+
 cv::Mat Operand::Gather(int width, int height) const {
     cv::Mat view = View(width, height);
     if (!view.empty())

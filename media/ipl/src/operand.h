@@ -66,6 +66,9 @@ public:
     // A view of the region's top-left for a result of that size and type that can be written there
     // directly: no mask, and no memory shared with `source`. Empty otherwise (use Deliver).
     cv::Mat DirectTarget(cv::Size size, int type, const IplImage& source) const;
+    // A view of the region's top-left that is `source` itself (the same memory, size, rows and
+    // type), for an operation OpenCV does in place; empty otherwise, or when a mask applies.
+    cv::Mat SameMemory(const cv::Mat& source) const;
     // The same values, as a view when possible and otherwise as a copy (1-bit as 0 and 1).
     cv::Mat Gather(int width, int height) const;
     // Writes a matrix of the gathered shape back into the region, where `mask` (8-bit, the same
