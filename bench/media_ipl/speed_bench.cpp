@@ -59,13 +59,13 @@ void ThresholdEveryMillisecond(benchmark::State& state) {
         ours += pass;
         state.SetIterationTime(pass);
     }
-    const int previous = cv::getNumThreads();
     cv::setNumThreads(0);
     cv::Mat view = picture.mat();
     double alone = 0;
     for (int k = 0; k < state.iterations(); ++k)
         alone += paced.Pass([&] { cv::threshold(view, view, 127, 255, cv::THRESH_BINARY); });
-    cv::setNumThreads(previous);
+    // Back to OpenCV's default (the number of threads it reported would be the calling thread's).
+    cv::setNumThreads(-1);
     state.counters["alone_ns"] = alone / static_cast<double>(state.iterations()) * 1e9;
     state.counters["ratio"] = ours / alone;
 }
