@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "frame.h"
 #include "media/ipl.h"
 
 namespace {
@@ -15,35 +16,7 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
-struct Frame {
-    explicit Frame(int channels, int depth = IPL_DEPTH_8U, int order = IPL_DATA_ORDER_PIXEL)
-        : image(iplCreateImageHeader(channels, 0, depth, "RGB", channels == 3 ? "BGR" : "GRAY",
-                                     order, IPL_ORIGIN_TL, IPL_ALIGN_QWORD, kWidth, kHeight,
-                                     nullptr, nullptr, nullptr, nullptr)) {
-        iplAllocateImage(image, 0, 0);
-        cv::Mat noise = mat();
-        cv::randu(noise, 0, 255);
-    }
-    ~Frame() { iplDeallocate(image, IPL_IMAGE_ALL); }
-    Frame(const Frame&) = delete;
-    Frame& operator=(const Frame&) = delete;
-
-    // The same memory as OpenCV sees it (interleaved 8-bit frames only).
-    cv::Mat mat() const {
-        const int rows =
-            image->dataOrder == IPL_DATA_ORDER_PLANE ? kHeight * image->nChannels : kHeight;
-        const int type = image->depth == IPL_DEPTH_1U || image->dataOrder == IPL_DATA_ORDER_PLANE
-                             ? CV_8UC1
-                             : CV_8UC(image->nChannels);
-        const int cols = image->depth == IPL_DEPTH_1U               ? image->widthStep
-                         : image->dataOrder == IPL_DATA_ORDER_PLANE ? kWidth
-                                                                    : kWidth;
-        return cv::Mat(rows, cols, type, image->imageData,
-                       static_cast<std::size_t>(image->widthStep));
-    }
-
-    IplImage* image;
-};
+using imagebench::Frame;
 
 template <class Fn>
 void Loop(benchmark::State& state, std::int64_t bytes, Fn&& fn) {

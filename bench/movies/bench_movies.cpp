@@ -7,9 +7,12 @@
 // libswscale, libavcodec and AVI muxer calls made directly. All report frames per second.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QtCore/QTimer>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
@@ -19,6 +22,9 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <opencv2/imgproc.hpp>
+#include <opencv2/videoio.hpp>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -30,6 +36,9 @@ extern "C" {
 #include "generic_environment.h"
 #include "gtest/gtest.h"
 #include "imaging_extras_ids.h"
+#include "media/image_view/frame_buffer.h"
+#include "media/ipl.h"
+#include "movie_reader_link.h"
 #include "registered_bench_run.h"
 
 namespace {
@@ -39,15 +48,23 @@ constexpr int kWrittenFrames = 100;
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
+std::string MakeClip(int width, int height) {
+    const std::string file = "/tmp/ztr-bench-movie-" + std::to_string(getpid()) + "-" +
+                             std::to_string(width) + "x" + std::to_string(height) + ".mp4";
+    const std::string make =
+        "ffmpeg -v error -nostdin -y -f lavfi -i testsrc=size=" + std::to_string(width) + "x" +
+        std::to_string(height) + ":rate=25:duration=10 -c:v libx264 -pix_fmt yuv420p " + file +
+        " > /dev/null 2>&1";
+    return std::system(make.c_str()) == 0 ? file : std::string();
+}
+
 const std::string& Clip() {
-    static const std::string path = [] {
-        const std::string file = "/tmp/ztr-bench-movie-" + std::to_string(getpid()) + ".mp4";
-        const std::string make =
-            "ffmpeg -v error -nostdin -y -f lavfi -i testsrc=size=640x480:rate=25:duration=10 "
-            "-c:v libx264 -pix_fmt yuv420p " +
-            file + " > /dev/null 2>&1";
-        return std::system(make.c_str()) == 0 ? file : std::string();
-    }();
+    static const std::string path = MakeClip(kWidth, kHeight);
+    return path;
+}
+
+const std::string& Clip720() {
+    static const std::string path = MakeClip(1280, 720);
     return path;
 }
 
@@ -314,6 +331,95 @@ void BM_LibavcodecMjpegDirect(benchmark::State& state) {
 }
 BENCHMARK(BM_LibavcodecMjpegDirect)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The patch movie -> threshold -> display against the ten-line OpenCV loop (cv::VideoCapture's
+// read and cv::threshold), over the whole clip each, in the process's processor time per frame
+// (the decoders' threads included): the reader block's Execute, the threshold into the display's
+// frame, and the display's buffer brought up to date and painted at the frame's size. The loop
+// shows nothing: the display is the patch's own cost ("ratio": patch over loop).
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void MovieThresholdDisplay(benchmark::State& state, const std::string& clip, int width,
+                           int height) {
+    if (clip.empty()) {
+        state.SkipWithError("ffmpeg could not make the clip");
+        return;
+    }
+    // The display's frame has the reader's format.
+    const ZTR_IMAGE_INIT_DATA format = ztr::extras::MovieFrameFormat(width, height);
+    BYTE bytes[ZTR_IMAGE_INIT_DATA_SIZE];
+    ZtrImageInitDataToBytes(format, bytes);
+    const gentest::Ptr<IZontaraDatatype> shownObject =
+        gentest::CreateDatatype(CLSID_DTImage, gentest::Bytes(bytes, bytes + sizeof bytes));
+    IDTImage* shown = nullptr;
+    shownObject->QueryInterface(IID_IDTImage, reinterpret_cast<void**>(&shown));
+    void* shownIpl = nullptr;
+    shown->GetIplImage(&shownIpl);
+    ztr::imageview::FrameBuffer display;
+    const SIZE client{width, height};
+    if (display.Setup(format, client) != nullptr) {
+        state.SkipWithError("the display buffer could not be made");
+        return;
+    }
+    QImage canvas(width, height, QImage::Format_RGB32);
+    double patchSeconds = 0;
+    double loopSeconds = 0;
+    std::int64_t patchFrames = 0;
+    std::int64_t loopFrames = 0;
+    for (auto _ : state) {
+        {
+            MovieHost host(CLSID_ImagingExtrasMultimediaFileRead);
+            host.SetText(0, clip);
+            host.SetInt(6, 0);  // no Loop: the clip once
+            if (FAILED(host.block()->Init()) || FAILED(host.block()->Start())) {
+                state.SkipWithError("the reader refused the clip");
+                return;
+            }
+            host.SetInt(7, 1);  // Play
+            const double start = ProcessCpuSeconds();
+            for (int i = 0; i < kClipFrames - 5; ++i) {
+                host.block()->Execute(0, 0);
+                iplThreshold(host.scheduler.OutputImage(0), static_cast<IplImage*>(shownIpl), 128);
+                display.Push(shown, false, IPL_INTER_NN);
+                QPainter painter(&canvas);
+                bool report = false;
+                display.Paint(&painter, client, &report);
+            }
+            patchSeconds += ProcessCpuSeconds() - start;
+            patchFrames += kClipFrames - 5;
+        }
+        cv::VideoCapture capture(clip);
+        cv::Mat frame;
+        cv::Mat thresholded;
+        const double start = ProcessCpuSeconds();
+        for (int i = 0; i < kClipFrames - 5 && capture.read(frame); ++i) {
+            cv::threshold(frame, thresholded, 127, 255, cv::THRESH_BINARY);
+            ++loopFrames;
+        }
+        loopSeconds += ProcessCpuSeconds() - start;
+        state.SetIterationTime(patchSeconds / static_cast<double>(patchFrames));
+    }
+    display.Teardown();
+    shown->Release();
+    state.counters["patch_cpu_us"] = patchSeconds / static_cast<double>(patchFrames) * 1e6;
+    state.counters["loop_cpu_us"] = loopSeconds / static_cast<double>(loopFrames) * 1e6;
+    state.counters["ratio"] = (patchSeconds / static_cast<double>(patchFrames)) /
+                              (loopSeconds / static_cast<double>(loopFrames));
+}
+
+void BM_MovieThresholdDisplay640x480(benchmark::State& state) {
+    MovieThresholdDisplay(state, Clip(), kWidth, kHeight);
+}
+BENCHMARK(BM_MovieThresholdDisplay640x480)->UseManualTime()->Iterations(3);
+
+void BM_MovieThresholdDisplay1280x720(benchmark::State& state) {
+    MovieThresholdDisplay(state, Clip720(), 1280, 720);
+}
+BENCHMARK(BM_MovieThresholdDisplay1280x720)->UseManualTime()->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -321,5 +427,6 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     const int status = pairedbench::RunWithRegisteredLibraries(argc, argv, "zontara-bench-movies");
     std::remove(Clip().c_str());
+    std::remove(Clip720().c_str());
     return status;
 }

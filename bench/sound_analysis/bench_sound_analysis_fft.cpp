@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fftw_reference.h"
+#include "paired_timing.h"
 #include "sliding_spectrum.h"
 
 namespace {
@@ -35,6 +36,39 @@ void BM_FftBlockAnalysis(benchmark::State& state) {
 }
 // Hop N (no overlap), and the 1764-sample buffers of 25 per second at 44100 Hz into 2048 points.
 BENCHMARK(BM_FftBlockAnalysis)->Args({10, 0})->Args({11, 0})->Args({12, 0})->Args({11, 1764});
+
+// The block's pass (hop N, window on) and FFTW's r2c of the same size timed in the same loop, from
+// 512 to 8192 points ("ratio": the block's pass over FFTW's).
+void BM_FftBlockAnalysisBesideFftw(benchmark::State& state) {
+    const int n = 1 << state.range(0);
+    std::vector<float> samples(static_cast<std::size_t>(n));
+    FillSignal(samples.data(), n);
+    std::vector<SCplx> bins(static_cast<std::size_t>(n));
+    ztr::sound_analysis::CSlidingSpectrum spectrum;
+    if (!spectrum.Prepare(n, n, 1)) {
+        state.SkipWithError("no analysis");
+        return;
+    }
+    auto* x = static_cast<float*>(fftwf_malloc(sizeof(float) * n));
+    auto* y = static_cast<fftwf_complex*>(fftwf_malloc(sizeof(fftwf_complex) * (n / 2 + 1)));
+    const fftwf_plan plan = fftwf_plan_dft_r2c_1d(n, x, y, FFTW_ESTIMATE);
+    FillSignal(x, n);
+    pairedbench::RunPair(
+        state,
+        [&] {
+            spectrum.Transform(0, samples.data(), true, bins.data());
+            benchmark::DoNotOptimize(bins.data());
+        },
+        [&] {
+            fftwf_execute(plan);
+            benchmark::DoNotOptimize(y);
+        },
+        "fftw_ns");
+    fftwf_destroy_plan(plan);
+    fftwf_free(x);
+    fftwf_free(y);
+}
+BENCHMARK(BM_FftBlockAnalysisBesideFftw)->UseManualTime()->DenseRange(9, 13);
 
 void BM_FftwR2c(benchmark::State& state) {
     RunFftwR2c(state);

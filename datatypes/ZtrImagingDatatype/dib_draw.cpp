@@ -1,9 +1,13 @@
 #include "dib_draw.h"
 
+#include "bgr_to_rgb32.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QRect>
 #include <QVector>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -27,6 +31,23 @@ bool FormatOf(WORD bitCount, QImage::Format* format, int* colours) {
     }
 }
 
+// Painters draw 32-bit pixels as they are, and blue-green-red ones through a slow general
+// conversion (and bottom-up rows through a mirroring transform): the part drawn is converted into
+// top-down 32-bit rows first, in a buffer the painting thread keeps for the next frame.
+void DrawBgrRows(QPainter* painter, const uchar* bits, qsizetype stride, int pictureHeight,
+                 bool bottomUp, const QRect& source, const QPoint& target) {
+    thread_local QImage converted;
+    if (converted.width() != source.width() || converted.height() != source.height())
+        converted = QImage(source.width(), source.height(), QImage::Format_RGB32);
+    for (int y = 0; y < source.height(); ++y) {
+        const int pictureRow = source.y() + y;
+        const int memoryRow = bottomUp ? pictureHeight - 1 - pictureRow : pictureRow;
+        BgrToRgb32(bits + memoryRow * stride + std::ptrdiff_t{3} * source.x(), source.width(),
+                   reinterpret_cast<std::uint32_t*>(converted.scanLine(y)));
+    }
+    painter->drawImage(target, converted);
+}
+
 }  // namespace
 
 int DrawDib(HDC hdc, const ZTR_IMAGE_BITMAPINFO& bmi, const void* bits, int xSrc, int ySrc,
@@ -48,6 +69,11 @@ int DrawDib(HDC hdc, const ZTR_IMAGE_BITMAPINFO& bmi, const void* bits, int xSrc
 
     // Rows of a bitmap are padded to 4 bytes, which QImage accepts as they are: no copy.
     const qsizetype stride = (static_cast<qsizetype>(pictureWidth) * h.biBitCount + 31) / 32 * 4;
+    if (h.biBitCount == 24) {
+        DrawBgrRows(painter, static_cast<const uchar*>(bits), stride, pictureHeight, h.biHeight > 0,
+                    source, target);
+        return source.height();
+    }
     QImage rows(static_cast<const uchar*>(bits), pictureWidth, pictureHeight, stride, format);
     if (colours > 0) {
         QVector<QRgb> table(colours);

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #ifdef __SSE2__
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "spl/vector.h"
@@ -20,11 +20,18 @@ namespace {
 // the loads beside it would wait on them (4K aliasing).
 constexpr int kWorkOffset = 16;
 
-// Bins N/2 + 1 to N - 1 of `bins` become the conjugates of bins N/2 - 1 down to 1: two bins at a
-// time, turned round and their imaginary parts negated, where the processor has the vectors.
-void CompleteSpectrum(SCplx* bins, int size) {
-    int j = size / 2 + 1;
+// Bins N/2 + 1 to N - 1 of `bins` become the conjugates of bins N/2 - 1 down to 1: four bins at
+// a time where the processor has 256-bit vectors, else two, turned round and their imaginary
+// parts negated; the rest one by one.
+int CompletePlain(SCplx* bins, int size, int j) {
+    for (; j < size; ++j) {
+        bins[j] = {bins[size - j].re, -bins[size - j].im};
+    }
+    return j;
+}
+
 #ifdef __SSE2__
+int CompleteTwoAtATime(SCplx* bins, int size, int j) {
     const __m128 conjugate = _mm_castsi128_ps(_mm_set_epi32(INT32_MIN, 0, INT32_MIN, 0));
     for (; j + 1 < size; j += 2) {
         // bins[j], bins[j + 1] from bins[size - j], bins[size - j - 1]
@@ -32,10 +39,39 @@ void CompleteSpectrum(SCplx* bins, int size) {
         const __m128 turned = _mm_shuffle_ps(pair, pair, _MM_SHUFFLE(1, 0, 3, 2));
         _mm_storeu_ps(&bins[j].re, _mm_xor_ps(turned, conjugate));
     }
-#endif
-    for (; j < size; ++j) {
-        bins[j] = {bins[size - j].re, -bins[size - j].im};
+    return j;
+}
+
+__attribute__((target("avx2"))) int CompleteFourAtATime(SCplx* bins, int size, int j) {
+    const __m256 conjugate = _mm256_castsi256_ps(
+        _mm256_set_epi32(INT32_MIN, 0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN, 0));
+    for (; j + 3 < size; j += 4) {
+        // bins[j .. j + 3] from bins[size - j] down to bins[size - j - 3]
+        const __m256i four =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&bins[size - j - 3]));
+        const __m256 turned = _mm256_castsi256_ps(_mm256_permute4x64_epi64(four, 0x1B));
+        _mm256_storeu_ps(&bins[j].re, _mm256_xor_ps(turned, conjugate));
     }
+    return j;
+}
+#endif
+
+// out[i] = samples[i] × weights[i], in the processor's widest vectors.
+__attribute__((target_clones("avx2", "default"))) void Weigh(const float* __restrict samples,
+                                                             const float* __restrict weights, int n,
+                                                             float* __restrict out) {
+    for (int i = 0; i < n; ++i) {
+        out[i] = samples[i] * weights[i];
+    }
+}
+
+void CompleteSpectrum(SCplx* bins, int size) {
+    int j = size / 2 + 1;
+#ifdef __SSE2__
+    static const bool wide = __builtin_cpu_supports("avx2");
+    j = wide ? CompleteFourAtATime(bins, size, j) : CompleteTwoAtATime(bins, size, j);
+#endif
+    CompletePlain(bins, size, j);
 }
 
 }  // namespace
@@ -78,25 +114,25 @@ void CSlidingSpectrum::Release() {
 // writes straight into the destination, whose upper half is then completed in place.
 void CSlidingSpectrum::Transform(int channel, const float* samples, bool window, SCplx* bins) {
     const auto index = static_cast<std::size_t>(channel);
-    float* ring = m_history[index].data();
+    const float* ring = samples;
     int& oldest = m_oldest[index];
-    const int first = std::min(m_hop, m_size - oldest);
-    std::copy(samples, samples + first, ring + oldest);
-    std::copy(samples + first, samples + m_hop, ring);
-    oldest = (oldest + m_hop) % m_size;
+    // A hop of N makes the buffer the whole window: read it where it is (the ring would hold
+    // nothing else, its oldest sample staying the first).
+    if (m_hop != m_size) {
+        float* history = m_history[index].data();
+        const int first = std::min(m_hop, m_size - oldest);
+        std::copy(samples, samples + first, history + oldest);
+        std::copy(samples + first, samples + m_hop, history);
+        oldest = (oldest + m_hop) % m_size;
+        ring = history;
+    }
 
     const int tail = m_size - oldest;  // samples from the oldest to the end of the ring
     float* __restrict work = m_work.data() + kWorkOffset;
     if (window) {
-        const float* __restrict coefficients = m_blackman.data();
-        const float* __restrict older = ring + oldest;
-        for (int i = 0; i < tail; ++i) {
-            work[i] = older[i] * coefficients[i];
-        }
-        const float* __restrict newer = ring;
-        for (int i = 0; i < oldest; ++i) {
-            work[tail + i] = newer[i] * coefficients[tail + i];
-        }
+        const float* coefficients = m_blackman.data();
+        Weigh(ring + oldest, coefficients, tail, work);
+        Weigh(ring, coefficients + tail, oldest, work + tail);
     } else {
         std::copy(ring + oldest, ring + m_size, work);
         std::copy(ring, ring + oldest, work + tail);

@@ -3,6 +3,7 @@
 
 #include "operand.h"
 #include "scale_to_float.h"
+#include "weighted_grey.h"
 
 namespace ztr::ipl {
 namespace {
@@ -147,7 +148,8 @@ void iplColorToGray(IplImage* src, IplImage* dst) {
         weights.at<float>(1) = kGreen;
         weights.at<float>(2) = blueFirst ? kRed : kBlue;
         if (in[0].depth() == out.depth()) {
-            cv::transform(in[0], out, weights);
+            if (!WeightedGrey(in[0], weights.ptr<float>(), out))
+                cv::transform(in[0], out, weights);
             return;
         }
         cv::Mat wide;

@@ -20,8 +20,18 @@ template <class Each>
 void PerChannel(const char* func, const Operand& from, const Operand& to, int width, int height,
                 Each&& each) {
     Guarded(func, [&] {
+        const cv::Mat source = from.Gather(width, height);
         cv::Mat wide;
-        from.Gather(width, height).convertTo(wide, CV_32F);
+        if (source.depth() == CV_32F)
+            wide = source;
+        else
+            source.convertTo(wide, CV_32F);
+        // One channel goes straight from the source's float pixels into the destination.
+        if (wide.channels() == 1) {
+            ProduceInto(func, to, wide.size(), CV_32FC1, from.image(),
+                        [&](cv::Mat& result) { each(wide, result); });
+            return;
+        }
         std::vector<cv::Mat> channels;
         cv::split(wide, channels);
         for (cv::Mat& channel : channels) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gaussian_5x5.h"
 #include "operand.h"
 #include "surroundings.h"
 
@@ -268,7 +269,10 @@ int iplFixedFilter(IplImage* src, IplImage* dst, IplFilter filter) {
     iplSetErrStatus(IPL_StsOk);
     const Reaching how{ReachOf(kernel.cols / 2), Native(from.depth())};
     ApplyReaching(kFunc, from, to, how, [&](const cv::Mat& source, cv::Mat& result, int border) {
-        cv::filter2D(source, result, -1, kernel, cv::Point(-1, -1), 0, border);
+        if (filter == IPL_GAUSSIAN_5x5 && source.depth() == CV_8U)
+            FixedGaussian5x5(source, result, border);
+        else
+            cv::filter2D(source, result, -1, kernel, cv::Point(-1, -1), 0, border);
     });
     const bool failed = iplGetErrStatus() != IPL_StsOk;
     if (!failed)

@@ -47,6 +47,11 @@ void Morphology(const char* func, IplImage* src, IplImage* dst, int nIterations,
             // OpenCV reads a view's real neighbours, but its second step sees only the first
             // step's result for the region: fine for the whole image or one step on a view.
             const cv::Mat source = from.Gather(r.width, r.height);
+            // In place, OpenCV buffers the rows it still reads: no copy of the image is needed.
+            if (cv::Mat same = to.SameMemory(source); !same.empty()) {
+                morph(source, same);
+                return;
+            }
             ProduceInto(func, to, source.size(), source.type(), from.image(),
                         [&](cv::Mat& result) { morph(source, result); });
             return;

@@ -2,12 +2,20 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "packed_bits.h"
 
 namespace ztr::ipl {
 
 namespace {
+
+thread_local std::int64_t t_operationElements = 0;
+
+void NoteOperationElements(const Region& region) {
+    t_operationElements =
+        std::max(t_operationElements, std::int64_t{region.width} * region.height * region.channels);
+}
 
 bool IsPlanar(const IplImage& image) {
     return image.dataOrder == IPL_DATA_ORDER_PLANE && image.nChannels > 1;
@@ -99,6 +107,10 @@ const Depth* Find(int iplDepth) {
 
 }  // namespace
 
+std::int64_t TakeOperationElements() {
+    return std::exchange(t_operationElements, 0);
+}
+
 int CvDepthOf(int iplDepth) {
     const Depth* d = Find(iplDepth);
     return d ? d->cv : -1;
@@ -157,8 +169,10 @@ Operand::Operand(IplImage* image, const char* func) {
         return;
     image_ = image;
     region_ = Region{0, 0, image->width, image->height, 0, image->nChannels};
-    if (!image->roi)
+    if (!image->roi) {
+        NoteOperationElements(region_);
         return;
+    }
     const IplROI& roi = *image->roi;
     if (roi.coi > 0) {
         region_.firstChannel = roi.coi - 1;
@@ -175,6 +189,7 @@ Operand::Operand(IplImage* image, const char* func) {
     region_.y = static_cast<int>(y0);
     region_.width = static_cast<int>(x1 - x0);
     region_.height = static_cast<int>(y1 - y0);
+    NoteOperationElements(region_);
 }
 
 int Operand::cvDepth() const {
@@ -232,6 +247,16 @@ cv::Mat Operand::DirectTarget(cv::Size size, int type, const IplImage& source) c
     const char* sourceBegin = source.imageData;
     const char* sourceEnd = sourceBegin + source.imageSize;
     if (begin < sourceEnd && sourceBegin < end)
+        return {};
+    return view;
+}
+
+cv::Mat Operand::SameMemory(const cv::Mat& source) const {
+    if (image_->maskROI || region_.width < source.cols || region_.height < source.rows)
+        return {};
+    cv::Mat view = View(source.cols, source.rows);
+    if (view.empty() || view.data != source.data || view.step != source.step ||
+        view.type() != source.type())
         return {};
     return view;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "media/ipl.h"
+#include "media/ipl_threads.h"
 
 namespace ztr::ipl {
 
@@ -65,6 +66,9 @@ public:
     // A view of the region's top-left for a result of that size and type that can be written there
     // directly: no mask, and no memory shared with `source`. Empty otherwise (use Deliver).
     cv::Mat DirectTarget(cv::Size size, int type, const IplImage& source) const;
+    // A view of the region's top-left that is `source` itself (the same memory, size, rows and
+    // type), for an operation OpenCV does in place; empty otherwise, or when a mask applies.
+    cv::Mat SameMemory(const cv::Mat& source) const;
     // The same values, as a view when possible and otherwise as a copy (1-bit as 0 and 1).
     cv::Mat Gather(int width, int height) const;
     // Writes a matrix of the gathered shape back into the region, where `mask` (8-bit, the same
@@ -100,10 +104,16 @@ void ProduceInto(const char* func, const Operand& destination, cv::Size size, in
         Deliver(destination, result, func);
 }
 
+// The most elements (pixels times channels) of the operand regions resolved on this thread since
+// the last call of Guarded took them: the size of the operation about to run.
+std::int64_t TakeOperationElements();
+
 // Translates OpenCV's, the allocator's and the standard library's exceptions into the calling
-// thread's status, so that none leaves an operation.
+// thread's status, so that none leaves an operation. OpenCV's loops split over worker threads
+// only for an operation large enough to gain by it (media/ipl_threads.h).
 template <class Fn>
 void Guarded(const char* func, Fn&& fn) {
+    const SplitScope split(TakeOperationElements() >= kSplitFromElements);
     try {
         fn();
     } catch (const cv::Exception& e) {

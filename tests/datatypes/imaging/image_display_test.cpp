@@ -194,6 +194,40 @@ TEST(ImageDisplay, DrawImageExDrawsAPartWhereAsked) {
     }
 }
 
+// Rows long enough to be converted several pixels at a time, with pixels left over, either way
+// up: every pixel as it is seen.
+TEST(ImageDisplay, WideColourPicturesDrawEveryPixel) {
+    constexpr int kWidth = 23;
+    constexpr int kHeight = 3;
+    auto seen = [](int x, int y) { return qRgb(x * 11, 255 - x * 7, y * 80 + x); };
+    for (bool flipped : {false, true}) {
+        SCOPED_TRACE(flipped);
+        ZTR_IMAGE_INIT_DATA record = BgrRecord(kWidth, kHeight);
+        record.bFlipped = flipped;
+        Ptr<IDTImage> image = MakeImage(record);
+        IplImage* ipl = IplOf(image.get());
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                char* p = ipl->imageData + (flipped ? kHeight - 1 - y : y) * ipl->widthStep + x * 3;
+                p[0] = static_cast<char>(qBlue(seen(x, y)));
+                p[1] = static_cast<char>(qGreen(seen(x, y)));
+                p[2] = static_cast<char>(qRed(seen(x, y)));
+            }
+        QImage canvas(kWidth + 2, kHeight + 1, QImage::Format_RGB32);
+        canvas.fill(kBackground);
+        {
+            QPainter painter(&canvas);
+            ASSERT_EQ(image->DrawImageEx(&painter, 0, 0, kWidth, kHeight, 1, 1), S_OK);
+        }
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                EXPECT_EQ(canvas.pixel(x + 1, y + 1), seen(x, y)) << x << "," << y;
+        EXPECT_EQ(canvas.pixel(0, 1), kBackground);
+        EXPECT_EQ(canvas.pixel(kWidth + 1, 1), kBackground);
+        EXPECT_EQ(canvas.pixel(1, 0), kBackground);
+    }
+}
+
 TEST(ImageDisplay, GreyAndBitsDrawThroughTheirColourTables) {
     Ptr<IDTImage> grey = MakeImage({2, 1, IPL_DEPTH_8U, 1, ZTR_IMAGE_GRAY, 0, 0, 1, 0});
     IplOf(grey.get())->imageData[0] = 77;

@@ -107,6 +107,33 @@ TEST_F(FiltersOracleTest, FixedFiltersSaturateAndRoundInEveryDepthAndBorder) {
     Check("filters.fixed");
 }
 
+// The 5 x 5 Gaussian of 8-bit images, computed apart, over rows long enough for its wide steps
+// and their remainders: one and three channels, every border, regions inside, at the edge and
+// none, and in place.
+TEST_F(FiltersOracleTest, TheFixedGaussianOfBytesRoundsInEveryBorderAndRegion) {
+    const int borders[] = {IPL_BORDER_CONSTANT, IPL_BORDER_REPLICATE, IPL_BORDER_REFLECT,
+                           IPL_BORDER_WRAP};
+    std::vector<TableCase> cases;
+    for (int k = 0; k < 8; ++k) {
+        TableCase c{{IPL_DEPTH_8U, k % 2 == 0 ? 1 : 3}};
+        c.roi = k % 3 == 0 ? std::optional<IplROI>() : k % 3 == 1 ? kInside : kRightEdge;
+        c.border = borders[k % 4];
+        c.inPlace = k == 6;
+        c.width = 37;
+        c.height = 6;
+        cases.push_back(c);
+    }
+    RunTable(
+        cases,
+        [&](int, IplImage* src, IplImage* dst) {
+            EXPECT_EQ(iplFixedFilter(src, dst, IPL_GAUSSIAN_5x5), 0);
+        },
+        [&](int) {
+            return Facts{{"filter", IPL_GAUSSIAN_5x5}};
+        });
+    Check("filters.fixed");
+}
+
 TEST_F(FiltersOracleTest, BlurAveragesWithEveryBorderAndWrapsRoundTheImage) {
     struct Row {
         TableCase c;

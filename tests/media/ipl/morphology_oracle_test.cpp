@@ -38,6 +38,9 @@ TEST_F(MorphologyOracleTest, StepsTakeTheImagesPixelsAroundARegionAndNoneBeyondI
     const std::vector<std::pair<TableCase, Step>> table = {
         {{{IPL_DEPTH_8U}}, {kErode, 1}},
         {{{IPL_DEPTH_8U, 3}, inside, {}, 0, true}, {kDilate, 2}},  // in place, on a view
+        // In place on the whole image, one step and two.
+        {{{IPL_DEPTH_8U, 3}, {}, {}, 0, true}, {kErode, 1}},
+        {{{IPL_DEPTH_8U}, {}, {}, 0, true}, {kOpen, 2}},
         // Two steps on a region: the second sees the first's results around the region.
         {{{IPL_DEPTH_8U}, inside}, {kOpen, 1}},
         {{{IPL_DEPTH_16U, 1, IPL_DATA_ORDER_PIXEL, IPL_ORIGIN_BL}, inside}, {kClose, 2}},
