@@ -296,6 +296,9 @@ TEST_F(PatchRunTest, CommandStatesCanBeAskedWhileThePatchLocksAndUnlocks) {
             nAsked.fetch_add(1);
         }
     });
+    // On a loaded machine the asking thread may start late: the locks begin once it asks.
+    while (nAsked.load() == 0)
+        std::this_thread::yield();
     for (int nLock = 0; nLock < 5; ++nLock) {
         ASSERT_TRUE(patch->Initialize(FALSE));
         ASSERT_TRUE(patch->Start());

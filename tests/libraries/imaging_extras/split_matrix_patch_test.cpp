@@ -8,11 +8,11 @@
 #include <thread>
 
 #include "datatype_test_support.h"
-#include "engine_fakes.h"
 #include "example_builder.h"
 #include "imaging_extras_ids.h"
 #include "math_clsids.h"
 #include "math_ids.h"
+#include "patch_view_manager.h"
 #include "zontara/app/editor/patch_view.h"
 #include "zontara/core/block_instance.h"
 #include "zontara/core/manager.h"
@@ -29,23 +29,7 @@ namespace {
 
 constexpr int kWidth = 8, kHeight = 4, kGrey = 200, kSplitAt = 3;
 
-class SplitMatrixPatchTest : public ::testing::Test {
-protected:
-    SplitMatrixPatchTest() {
-        manager.SetHost(&host);
-        manager.Initialize(&sink);
-        CPatchView::SetApplicationManager(&manager);
-    }
-    ~SplitMatrixPatchTest() override {
-        CPatchView::SetApplicationManager(nullptr);
-        manager.Uninitialize();
-        manager.SetHost(nullptr);
-    }
-
-    enginefakes::MessageLog sink{true};
-    enginefakes::RecordingHost host;
-    CManager manager;
-};
+class SplitMatrixPatchTest : public ::testing::Test, public enginefakes::PatchViewManager {};
 
 TEST_F(SplitMatrixPatchTest, TheLeftHalfReachesTheMatrixDisplay) {
     CPatchView view;
