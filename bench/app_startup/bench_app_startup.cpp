@@ -117,18 +117,13 @@ void BM_SpawnTrue(benchmark::State& state) {
 }
 BENCHMARK(BM_SpawnTrue)->Unit(benchmark::kMillisecond);
 
-void BM_HiddenAutoStart100Blocks(benchmark::State& state) {
-    std::string program = ZTR_ZONTARA_PATH;
-    std::string hidden = "-Hidden";
-    std::string autoStart = "-AutoStart";
-    std::string autoQuit = "-AutoQuit";
-    char* argv[] = {program.data(),  hidden.data(),      autoStart.data(),
-                    autoQuit.data(), g_patchPath.data(), nullptr};
+// From the spawn to the line on standard error; then SIGTERM, untimed, and the exit status.
+void TimeStartUntil(benchmark::State& state, char* const argv[], std::string_view line) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         int fd = -1;
-        const pid_t pid = Spawn(program.c_str(), argv, &fd);
-        const bool bStarted = pid > 0 && ReadUntil(fd, "Patch started.");
+        const pid_t pid = Spawn(argv[0], argv, &fd);
+        const bool bStarted = pid > 0 && ReadUntil(fd, line);
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         if (pid > 0) {
@@ -138,16 +133,35 @@ void BM_HiddenAutoStart100Blocks(benchmark::State& state) {
             int status = 0;
             waitpid(pid, &status, 0);
             if (!bStarted || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-                state.SkipWithError("the patch did not start and end cleanly");
+                state.SkipWithError("the program did not start and end cleanly");
             }
         }
         close(fd);
     }
 }
+
+void BM_HiddenAutoStart100Blocks(benchmark::State& state) {
+    std::string program = ZTR_ZONTARA_PATH;
+    std::string hidden = "-Hidden";
+    std::string autoStart = "-AutoStart";
+    std::string autoQuit = "-AutoQuit";
+    char* argv[] = {program.data(),  hidden.data(),      autoStart.data(),
+                    autoQuit.data(), g_patchPath.data(), nullptr};
+    TimeStartUntil(state, argv, "Patch started.");
+}
 BENCHMARK(BM_HiddenAutoStart100Blocks)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
+
+// The anchor: an empty Qt Widgets program, hidden as the main program runs above.
+void BM_EmptyWidgetsProgram(benchmark::State& state) {
+    std::string program = ZTR_EMPTY_WIDGETS_PATH;
+    std::string hidden = "-Hidden";
+    char* argv[] = {program.data(), hidden.data(), nullptr};
+    TimeStartUntil(state, argv, "Ready.");
+}
+BENCHMARK(BM_EmptyWidgetsProgram)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

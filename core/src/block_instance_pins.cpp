@@ -8,6 +8,7 @@
 #include "zontara/core/channel.h"
 #include "zontara/core/channel_consumer.h"
 #include "zontara/core/datatype_object.h"
+#include "zontara/core/scheduler.h"
 
 void CBlockInstance::SetInputConnection(int nInput, CChannelConsumer* pConnection) {
     if (nInput >= 0 && static_cast<std::size_t>(nInput) < m_inputConnections.size()) {
@@ -97,6 +98,23 @@ void CBlockInstance::DescribeForPass(SchedulerPassState& state) const {
     state.pSampledParams = &m_nActiveSampled;
     state.pProfileStats = GetProfileStats();
     state.pBlock = m_pBlock;
+}
+
+void CBlockInstance::DescribeRequiredInputs(std::vector<SchedulerRequiredInput>& inputs) const {
+    for (int i = 1; i < static_cast<int>(m_inputConnections.size()); ++i) {
+        const CChannelConsumer* pConnection = m_inputConnections[i];
+        const ZTR_INPUT_INFO* pInput = GetInputInfo(i);
+        if (pConnection == nullptr || pInput == nullptr ||
+            (pInput->dwFlags & (ZTRIF_REQUIRED_INITIALIZATION | ZTRIF_REQUIRED_EXECUTION)) == 0 ||
+            pConnection->GetProducer()->GetScheduler() == m_pScheduler)
+            continue;
+        inputs.push_back({pConnection->GetChannel(), &pConnection->ServedPassWord()});
+    }
+}
+
+void CBlockInstance::OnRequiredInputServed() {
+    if (CScheduler* pScheduler = m_pScheduler)
+        pScheduler->NoteRequiredInputServed();
 }
 
 HRESULT CBlockInstance::SetInputCallback(int ID, ZTR_InputCallback pNotifyFn,

@@ -182,6 +182,22 @@ bool CChannel::IsOnOtherScheduler(const CChannelConsumer* pConsumer) const {
     return pConsumer->GetConsumer()->GetScheduler() != m_pProducer->GetScheduler();
 }
 
+bool CChannel::IsAwaitedElsewhere(const CChannelConsumer* pConsumer) const {
+    if (pConsumer->IsParamLink() || pConsumer->GetIndex() == 0 || !IsOnOtherScheduler(pConsumer))
+        return false;
+    const ZTR_INPUT_INFO* pInput = pConsumer->GetConsumer()->GetInputInfo(pConsumer->GetIndex());
+    return pInput != nullptr &&
+           (pInput->dwFlags & (ZTRIF_REQUIRED_INITIALIZATION | ZTRIF_REQUIRED_EXECUTION)) != 0;
+}
+
+void CChannel::NotifyFirstData() {
+    m_bFirstDataAwaited = 0;
+    for (CChannelConsumer* pConsumer : m_consumers) {
+        if (IsAwaitedElsewhere(pConsumer))
+            pConsumer->GetConsumer()->OnRequiredInputServed();
+    }
+}
+
 BOOL CChannel::CheckTypelessLinks(REFCLSID clsid, CDatatypeType* pType) const {
     // A typeless output learns its class only now; its links were checked against nothing.
     if (m_pProducer->GetOutputInfo(m_nOutput)->iAnyNdx == -1)
@@ -309,9 +325,12 @@ BOOL CChannel::BindConsumers() {
     // that share the object on this scheduler take that lock too, as the block does.
     if (CChannelConsumer* pInPlace = InPlaceConnection())
         m_pSourceLock = pInPlace->pLock;
+    m_bFirstDataAwaited = 0;
     for (CChannelConsumer* pConsumer : m_consumers) {
         if (pConsumer->IsParamLink())
             continue;
+        if (IsAwaitedElsewhere(pConsumer))
+            m_bFirstDataAwaited = 1;
         if (IsOnOtherScheduler(pConsumer))
             pConsumer->pLock = pLock;
         else
@@ -364,6 +383,7 @@ void CChannel::ReleaseObjects() {
         pConsumer->m_llServedPass.store(ZTR_NEVER_PUBLISHED, std::memory_order_release);
     }
     llPublishedPass.store(ZTR_NEVER_PUBLISHED, std::memory_order_release);
+    m_bFirstDataAwaited = 0;
     // An in-place output's object belongs to its input's connection, whose channel releases it.
     if (m_pObject != nullptr && m_pProducer->GetOutputInfo(m_nOutput)->iInPlaceNdx == -1)
         m_pObject->GetType()->ReleaseDatatypeObject(m_pObject);

@@ -28,6 +28,16 @@ void CSchedulerHotRecords::Build(const std::vector<ISchedulerBlock*>& blocks,
         nBytes += RecordBytes(pInstance);
     std::unique_ptr<std::byte[]> pArray(new std::byte[nBytes > 0 ? nBytes : 1]);
     std::byte* pNext = pArray.get();
+    // Only the scheduler thread reads the required inputs, in its passes: they may go at once.
+    m_required.clear();
+    std::vector<size_t> firstRequired;
+    firstRequired.reserve(blocks.size() + 1);
+    for (const ISchedulerBlock* pInstance : blocks) {
+        firstRequired.push_back(m_required.size());
+        pInstance->DescribeRequiredInputs(m_required);
+    }
+    firstRequired.push_back(m_required.size());
+    size_t nBlock = 0;
     for (ISchedulerBlock* pInstance : blocks) {
         auto* pRecord = new (pNext) SchedulerHotRecord;
         pInstance->DescribeForPass(pRecord->state);
@@ -40,6 +50,10 @@ void CSchedulerHotRecords::Build(const std::vector<ISchedulerBlock*>& blocks,
         for (DWORD i = 0; i < pRecord->pins.nInputs + pRecord->pins.nOutputs; ++i)
             new (pPins + i) ZtrHotPin;
         pInstance->DescribeHotPins(pPins);
+        pRecord->nRequired = static_cast<DWORD>(firstRequired[nBlock + 1] - firstRequired[nBlock]);
+        pRecord->pRequired = pRecord->nRequired != 0 ? &m_required[firstRequired[nBlock]] : nullptr;
+        pRecord->bAwaitingInputs = pRecord->nRequired != 0 ? 1 : 0;
+        ++nBlock;
         pNext += pRecord->dwStride;
     }
     m_arrays.push_back(std::move(pArray));
@@ -48,8 +62,11 @@ void CSchedulerHotRecords::Build(const std::vector<ISchedulerBlock*>& blocks,
 
 void CSchedulerHotRecords::ResetLastExecutions() {
     SchedulerHotRecord* pRecord = First();
-    for (size_t i = 0; i < m_nRecords; ++i, pRecord = pRecord->Next())
+    for (size_t i = 0; i < m_nRecords; ++i, pRecord = pRecord->Next()) {
         pRecord->dwLastExecution = 0;
+        pRecord->bAwaitingInputs = pRecord->nRequired != 0 ? 1 : 0;
+        pRecord->bHeld = 0;
+    }
 }
 
 void CSchedulerHotRecords::ShowPins(BOOL bShow) const {

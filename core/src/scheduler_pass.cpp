@@ -84,15 +84,34 @@ bool HasMainInputData(const SchedulerPassState& state) {
            state.pMainInputNewData->load(std::memory_order_acquire);
 }
 
-// A passive block executes when its main input received new data, it is activated and its least
-// interval has passed.
-bool IsDue(const SchedulerPassState& state, DWORD dwLastExecution, DWORD dwPassTime) {
-    if (!HasMainInputData(state) || !state.pActivated->load(std::memory_order_acquire)) {
+// A passive block executes when its main input received new data (in this pass, or in one that
+// held it back), it is activated and its least interval has passed.
+bool IsDue(const SchedulerHotRecord& record, DWORD dwPassTime) {
+    const SchedulerPassState& state = record.state;
+    if ((!HasMainInputData(state) && record.bHeld == 0) ||
+        !state.pActivated->load(std::memory_order_acquire)) {
         return false;
     }
     const auto dwMinInterval =
         static_cast<DWORD>(state.pMinInterval->load(std::memory_order_relaxed));
-    return dwMinInterval == 0 || dwPassTime - dwLastExecution > dwMinInterval;
+    return dwMinInterval == 0 || dwPassTime - record.dwLastExecution > dwMinInterval;
+}
+
+bool IsWritten(const SchedulerRequiredInput& input) {
+    return input.pPin->llPublishedPass.load(std::memory_order_acquire) != ZTR_NEVER_PUBLISHED ||
+           input.pServedPass->load(std::memory_order_acquire) != ZTR_NEVER_PUBLISHED;
+}
+
+// Whether every required input of the block has been written; once they all have, the record
+// stops asking until the next start (an input, once written, keeps its data while locked).
+bool HasRequiredInputs(SchedulerHotRecord& record) {
+    for (DWORD i = 0; i < record.nRequired; ++i) {
+        if (!IsWritten(record.pRequired[i])) {
+            return false;
+        }
+    }
+    record.bAwaitingInputs = 0;
+    return true;
 }
 
 // The block's Execute, its sampled parameters brought to the pass time first.
@@ -275,8 +294,9 @@ HRESULT CScheduler::StartBlocks() {
     }
     TakePassStates(TRUE);
     m_bPriorityCheckDue = true;
-    // Every block starts as never executed.
+    // Every block starts as never executed, none held back.
     m_hotRecords.ResetLastExecutions();
+    m_nHeldBlocks = 0;
     PostToView(WM_SCHEDULER_STARTED, reinterpret_cast<WPARAM>(this), 0);
     return S_OK;
 }
@@ -310,11 +330,31 @@ void CScheduler::TakePassStates(BOOL bShowPins) {
 }
 
 BOOL CScheduler::ExecutePass() {
+    return RunPass(true);
+}
+
+BOOL CScheduler::ExecuteHeldBlocks() {
+    return m_nHeldBlocks == 0 || RunPass(false);
+}
+
+void CScheduler::NoteRequiredInputServed() {
+    m_bHeldInputServed.store(true, std::memory_order_release);
+    if (HANDLE hEvent = m_hCallbackEvent.load()) {
+        SetEvent(hEvent);
+    }
+}
+
+bool CScheduler::TakeRequiredInputNotice() {
+    return m_bHeldInputServed.exchange(false, std::memory_order_acq_rel);
+}
+
+BOOL CScheduler::RunPass(bool bWithActiveBlock) {
     ApplyQueuedParamChanges();
     // A pass asked for without a start (the blocks driven directly) reads the blocks afresh; with
     // no stop to hide them, the blocks keep reading their pins through the table.
     if (m_hotRecords.GetCount() != m_blocks.size()) {
         TakePassStates(FALSE);
+        m_nHeldBlocks = 0;
     }
     const DWORD dwPassTime = m_pServices->GetTimeStamp();
     m_dwCurrentTime.store(dwPassTime, std::memory_order_relaxed);
@@ -326,10 +366,28 @@ BOOL CScheduler::ExecutePass() {
     SchedulerHotRecord* pRecord = m_hotRecords.First();
     for (size_t i = 0; i < nBlocks; ++i, pRecord = pRecord->Next()) {
         const SchedulerPassState& state = pRecord->state;
-        // The active block, first, executes whatever its inputs hold.
-        if (i != 0) {
-            if (!IsDue(state, pRecord->dwLastExecution, dwPassTime)) {
+        // The active block, first, executes whatever its inputs hold (except in a pass for the
+        // blocks held back, which only they and what they feed take part in).
+        if (i == 0) {
+            if (!bWithActiveBlock) {
                 continue;
+            }
+        } else {
+            if (!IsDue(*pRecord, dwPassTime)) {
+                continue;
+            }
+            // Computing with an input that was never written would use whatever its object
+            // held since the lock: the block waits for it, keeping the main input's arrival.
+            if (pRecord->bAwaitingInputs != 0 && !HasRequiredInputs(*pRecord)) {
+                if (pRecord->bHeld == 0) {
+                    pRecord->bHeld = 1;
+                    ++m_nHeldBlocks;
+                }
+                continue;
+            }
+            if (pRecord->bHeld != 0) {
+                pRecord->bHeld = 0;
+                --m_nHeldBlocks;
             }
             pRecord->dwLastExecution = dwPassTime;
             m_dwCurrentTime.store(state.pMainInputTimeStamp->load(std::memory_order_acquire),

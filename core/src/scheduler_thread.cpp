@@ -323,7 +323,7 @@ std::optional<DWORD> CSchedulerThread::AwaitEvent(RunState& state) {
             OnQueuedParams(state);
             return std::nullopt;
         case SCHEDULER_EVENT_CALLBACKS:
-            m_pScheduler->RunQueuedCallbacks();
+            OnCallbacks(state);
             return std::nullopt;
         default:
             OnWake(state);
@@ -388,18 +388,34 @@ void CSchedulerThread::OnWake(RunState& state) {
     // A polling wake stands for every period that fell due since the last one.
     const int nPasses = scheduler.TakeDuePasses();
     for (int i = 0; i < nPasses && state == RunState::Running; ++i) {
-        if (!scheduler.ExecutePass()) {
-            ISchedulerBlock* pFailed = scheduler.GetFailedBlock();
-            scheduler.Report(pFailed,
-                             "\nBlockInstance::Execute() FAILED!\nStopping owner thread... ",
-                             MESSAGE_LEVEL_WARNING);
-            scheduler.StopBlocks();
-            state = RunState::Idle;
-            scheduler.Report(pFailed, "stopped.\n", MESSAGE_LEVEL_SYSTEM + MESSAGE_CONTINUATION);
+        if (!AfterPass(scheduler.ExecutePass(), state)) {
             return;
         }
-        HonourStopRequest(state);
     }
+}
+
+void CSchedulerThread::OnCallbacks(RunState& state) {
+    CScheduler& scheduler = *m_pScheduler;
+    scheduler.RunQueuedCallbacks();
+    // The notice is taken in every state: a start looks at every block afresh.
+    if (scheduler.TakeRequiredInputNotice() && state == RunState::Running) {
+        AfterPass(scheduler.ExecuteHeldBlocks(), state);
+    }
+}
+
+bool CSchedulerThread::AfterPass(BOOL bPassed, RunState& state) {
+    CScheduler& scheduler = *m_pScheduler;
+    if (!bPassed) {
+        ISchedulerBlock* pFailed = scheduler.GetFailedBlock();
+        scheduler.Report(pFailed, "\nBlockInstance::Execute() FAILED!\nStopping owner thread... ",
+                         MESSAGE_LEVEL_WARNING);
+        scheduler.StopBlocks();
+        state = RunState::Idle;
+        scheduler.Report(pFailed, "stopped.\n", MESSAGE_LEVEL_SYSTEM + MESSAGE_CONTINUATION);
+        return false;
+    }
+    HonourStopRequest(state);
+    return true;
 }
 
 void CSchedulerThread::HonourStopRequest(RunState& state) {

@@ -87,11 +87,13 @@ STDMETHODIMP CDTScalar::ConvertTo(ZTR_PARAM_CAST eParamCast, ZTR_PARAM_VALUE* pV
             break;
         case ZTRP_STRING_CAST:
             if (pValue != nullptr) {
+                if (m_pConverted == nullptr)
+                    m_pConverted = std::make_unique<ConvertedText>();
                 if (IsFloat())
-                    FormatFixed(AsDouble(m_value), m_csConvert);
+                    FormatFixed(AsDouble(m_value), m_pConverted->text);
                 else
-                    FormatInt(LowInt(m_value), m_csConvert);
-                pValue->value.pch = m_csConvert;
+                    FormatInt(LowInt(m_value), m_pConverted->text);
+                pValue->value.pch = m_pConverted->text;
             }
             break;
         default:

@@ -2,6 +2,7 @@
 // value is kept as its eight serialised bytes (value_bits.h).
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "number_text.h"
@@ -64,7 +65,12 @@ private:
 
     BOOL m_bValid = FALSE;
     std::string m_csInfoStr;
-    char m_csConvert[ztr::math::kNumberTextCapacity] = "";
+    // The text of the last string conversion, made by the first one: most scalars never take
+    // one, and the text would be most of the object.
+    struct ConvertedText {
+        char text[ztr::math::kNumberTextCapacity] = "";
+    };
+    std::unique_ptr<ConvertedText> m_pConverted;
     ZTR_SCALAR_INIT_DATA initData{};
     // initData as GetInitData hands it out: its little-endian record.
     BYTE m_abInitData[kInitDataSize] = {};

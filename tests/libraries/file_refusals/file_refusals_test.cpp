@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "datatype_test_support.h"
-#include "engine_fakes.h"
 #include "example_builder.h"
 #include "generic_clsids.h"
 #include "math_clsids.h"
 #include "midi_clsids.h"
+#include "editor_manager.h"
 #include "sound_clsids.h"
 #include "zontara/app/editor/patch_view.h"
 #include "zontara/core/manager.h"
@@ -81,12 +81,9 @@ private:
     std::thread m_thread;
 };
 
-class FileRefusalsTest : public ::testing::Test {
+class FileRefusalsTest : public ::testing::Test, public enginefakes::EditorManager {
 protected:
     FileRefusalsTest() {
-        manager.SetHost(&host);
-        manager.Initialize(&sink);
-        CPatchView::SetApplicationManager(&manager);
         std::string pattern =
             (std::filesystem::temp_directory_path() / "file-refusals-XXXXXX").string();
         EXPECT_NE(mkdtemp(pattern.data()), nullptr);
@@ -95,14 +92,8 @@ protected:
     ~FileRefusalsTest() override {
         std::error_code error;
         std::filesystem::remove_all(m_folder, error);
-        CPatchView::SetApplicationManager(nullptr);
-        manager.Uninitialize();
-        manager.SetHost(nullptr);
     }
 
-    enginefakes::MessageLog sink{true};
-    enginefakes::RecordingHost host;
-    CManager manager;
     std::filesystem::path m_folder;
 };
 

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "datatype_test_support.h"
-#include "engine_fakes.h"
 #include "example_builder.h"
 #include "generic_clsids.h"
 #include "math_clsids.h"
+#include "editor_manager.h"
 #include "zontara/app/editor/patch_file.h"
 #include "zontara/app/editor/patch_view.h"
 #include "zontara/core/manager.h"
@@ -30,12 +30,9 @@ namespace {
 
 constexpr int kLogFileName = 0;  // "Filename" of the generic block, "file_name" of the math one
 
-class FullDeviceLogRunTest : public ::testing::Test {
+class FullDeviceLogRunTest : public ::testing::Test, public enginefakes::EditorManager {
 protected:
     FullDeviceLogRunTest() {
-        manager.SetHost(&host);
-        manager.Initialize(&sink);
-        CPatchView::SetApplicationManager(&manager);
         std::string pattern =
             (std::filesystem::temp_directory_path() / "full-device-log-XXXXXX").string();
         EXPECT_NE(mkdtemp(pattern.data()), nullptr);
@@ -44,14 +41,8 @@ protected:
     ~FullDeviceLogRunTest() override {
         std::error_code error;
         std::filesystem::remove_all(m_folder, error);
-        CPatchView::SetApplicationManager(nullptr);
-        manager.Uninitialize();
-        manager.SetHost(nullptr);
     }
 
-    enginefakes::MessageLog sink{true};
-    enginefakes::RecordingHost host;
-    CManager manager;
     std::filesystem::path m_folder;
 };
 

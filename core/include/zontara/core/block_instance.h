@@ -159,6 +159,13 @@ public:
     BOOL IsInitCalled() const { return m_bInitCalled; }
     DWORD GetExecutionFlags() const override { return GetBlockInfo().dwExecutionFlags; }
     void DescribeForPass(SchedulerPassState& state) const override;
+    // The linked inputs after the main one flagged ZTRIF_REQUIRED_INITIALIZATION or
+    // ZTRIF_REQUIRED_EXECUTION and fed from another scheduler. Whether such an input's first data
+    // comes before the main input's is a race between two threads, which the block must not lose;
+    // a producer on the block's own scheduler runs before it in every pass, so whatever the block
+    // reads of it is the same on every run.
+    void DescribeRequiredInputs(std::vector<SchedulerRequiredInput>& inputs) const override;
+    void OnRequiredInputServed() override;
 
     // ---- The block's life cycle (scheduler thread).
     HRESULT ConnectToScheduler(IUnknown* pScheduler) override;

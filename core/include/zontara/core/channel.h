@@ -118,11 +118,14 @@ public:
     // Serves every consumer after a publication (producer's thread, channel locked). FALSE when a
     // value could not be converted for a parameter; the consumers after it are not served.
     BOOL Refresh() {
-        if (OnlyRaisesNewData()) {
+        BOOL bResult = TRUE;
+        if (OnlyRaisesNewData())
             RaiseNewData();
-            return TRUE;
-        }
-        return RefreshEach();
+        else
+            bResult = RefreshEach();
+        if (m_bFirstDataAwaited != 0) [[unlikely]]
+            NotifyFirstData();
+        return bResult;
     }
     // Clears the new data of every connection.
     void ClearNewData();
@@ -179,6 +182,11 @@ private:
     void ClearNewDataOf(CChannelConsumer* pConsumer);
     friend class CChannelConsumer;
     void NotifyWatch();
+    // A required input (other than the main one) of a block on another scheduler: that block may
+    // be held back until the input's first data, which its scheduler learns of from the channel.
+    bool IsAwaitedElsewhere(const CChannelConsumer* pConsumer) const;
+    // After the first refresh: tells those blocks' schedulers, once.
+    void NotifyFirstData();
     void Report(int nLevel, const char* pchText) const;
     void ReportNotImplemented(REFIID iid) const;
     void ReportCannotInstantiate() const;
@@ -201,6 +209,9 @@ private:
     BYTE m_bClassSet = 0;
     BYTE m_bInterfaceSet = 0;
     BYTE m_bCreated = 0;
+    // Some consumer IsAwaitedElsewhere, and no refresh has served it yet (producer's thread once
+    // the channel is made).
+    BYTE m_bFirstDataAwaited = 0;
     std::mutex m_watchLock;
     IDispatch* m_pWatchOutput = nullptr;
     IRemoteOutputEvents* m_pWatchSink = nullptr;

@@ -56,6 +56,9 @@ public:
     virtual HRESULT SetParam(int nParamID, const CParamValue& value) = 0;
     virtual void QueueParamChange(int nParamID, const CParamValue& value) = 0;
     virtual void PushParamSample(int nParamID, const CParamValue& value) = 0;
+    // A required input, fed from another scheduler, received its first data (producer's thread):
+    // the block's scheduler looks at what it held back for it.
+    virtual void OnRequiredInputServed() {}
 
 protected:
     IChannelBlock() = default;

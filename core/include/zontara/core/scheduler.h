@@ -152,6 +152,15 @@ public:
     void ApplyThreadPriority(BOOL bApply);
     // One pass; FALSE after a failed Execute, with the failed block recorded.
     BOOL ExecutePass();
+    // A pass without the active block, when some block is held back for a required input that
+    // was not yet written: the held blocks whose inputs all have been since execute, and the
+    // blocks they feed as in a pass. TRUE at once when none is held.
+    BOOL ExecuteHeldBlocks();
+    // Any thread: a required input of a block on this scheduler received its first data from
+    // another scheduler; the thread looks at its held blocks when it next serves its queues.
+    void NoteRequiredInputServed();
+    // Scheduler thread: whether such a notice came since the last time it asked.
+    bool TakeRequiredInputNotice();
     BOOL StartWake();
     void StopWake();
     // The polling timer's call-back (timer thread): counts the period and sets the wake event.
@@ -183,6 +192,7 @@ private:
     // What the passes read of the blocks, taken afresh at every start: the hot records (shown to
     // the blocks when bShowPins), and the publications tied to the pass number.
     void TakePassStates(BOOL bShowPins);
+    BOOL RunPass(bool bWithActiveBlock);
 
     std::atomic<LONG> m_lNotConnected{-1};
     std::atomic<LONG> m_lRefCount{0};
@@ -200,6 +210,9 @@ private:
     bool m_bPriorityCheckDue = true;
     DWORD m_dwPriorityCheckTime = 0;
     ISchedulerBlock* m_pFailedBlock = nullptr;
+    // Records held back for a required input (scheduler thread only).
+    size_t m_nHeldBlocks = 0;
+    std::atomic<bool> m_bHeldInputServed{false};
 
     HANDLE m_hActionEvent = nullptr;
     // Signalled from any thread, so read and cleared atomically.

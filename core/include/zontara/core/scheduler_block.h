@@ -52,6 +52,15 @@ struct SchedulerPassState {
     IZontaraBlock* pBlock = nullptr;
 };
 
+// An input, other than the main one, that the block needs written before it may execute (an input
+// flagged required, fed from another scheduler), as a pass reads it: written once its channel
+// published to all its consumers at once, or to it alone. Both words hold ZTR_NEVER_PUBLISHED until
+// then, from the patch's lock.
+struct SchedulerRequiredInput {
+    const ZtrOutputPin* pPin = nullptr;
+    const std::atomic<ULONGLONG>* pServedPass = nullptr;
+};
+
 class ISchedulerBlock {
 public:
     virtual ~ISchedulerBlock() = default;
@@ -78,6 +87,9 @@ public:
     // dwExecutionFlags of the block information (ZTREF_*).
     virtual DWORD GetExecutionFlags() const = 0;
     virtual void DescribeForPass(SchedulerPassState& state) const = 0;
+    // Appends the linked inputs that must have been written before the block executes; none by
+    // default.
+    virtual void DescribeRequiredInputs(std::vector<SchedulerRequiredInput>& /*inputs*/) const {}
     // The "Priority" system parameter of an active block, as an index 0..6; and its follow-up
     // setting when the thread runs at another priority.
     virtual int GetPriorityIndex() const = 0;

@@ -23,6 +23,14 @@ struct SchedulerHotRecord {
     DWORD dwLastExecution = 0;
     // From this record to the next.
     DWORD dwStride = 0;
+    // The inputs the block needs written before it executes (nRequired of them).
+    const SchedulerRequiredInput* pRequired = nullptr;
+    DWORD nRequired = 0;
+    // Some required input was not yet seen written since the start: a due block looks again.
+    BYTE bAwaitingInputs = 0;
+    // New data reached the main input while a required input had never been written: the block
+    // executes once they all have been, in a later pass.
+    BYTE bHeld = 0;
     // Followed by the block's pins.
     ZtrHotPins pins;
 
@@ -41,7 +49,7 @@ public:
         return m_arrays.empty() ? nullptr
                                 : reinterpret_cast<SchedulerHotRecord*>(m_arrays.back().get());
     }
-    // Every block as never executed.
+    // Every block as never executed, and awaiting its required inputs.
     void ResetLastExecutions();
     // Shows each block its pins, or hides them (bShow FALSE).
     void ShowPins(BOOL bShow) const;
@@ -49,5 +57,7 @@ public:
 private:
     // The current array last; the ones before stay readable for blocks that may still read them.
     std::vector<std::unique_ptr<std::byte[]>> m_arrays;
+    // What the records' pRequired point into.
+    std::vector<SchedulerRequiredInput> m_required;
     size_t m_nRecords = 0;
 };

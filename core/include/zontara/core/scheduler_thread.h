@@ -125,6 +125,12 @@ private:
     void OnQueuedParams(RunState& state);
     // The passes that fell due; a failed one stops the blocks and goes idle.
     void OnWake(RunState& state);
+    // The queued call-backs; while running, then the blocks held back for a required input that
+    // another scheduler has written since.
+    void OnCallbacks(RunState& state);
+    // A pass's outcome: a failed one stops the blocks and goes idle; else the stop request.
+    // FALSE when the pass failed.
+    bool AfterPass(BOOL bPassed, RunState& state);
     // After a pass or a change while running: a stop request stops the blocks and goes idle.
     void HonourStopRequest(RunState& state);
     void StopIfRunning(bool bRunning);
