@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 COSCReceiver::COSCReceiver() : m_changeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
@@ -116,15 +117,19 @@ void COSCReceiver::Unregister(int port, const std::string& address, COSCListener
     if (record == nullptr || !record->listeners.empty()) {
         return;
     }
-    // The thread's snapshot no longer holds the socket: it may close.
-    std::erase_if(m_ports, [&](const std::unique_ptr<Port>& p) { return p.get() == record; });
-    if (m_ports.empty()) {
-        AwaitSnapshot(guard);
-        if (m_thread.joinable() && !m_threadRunning) {
-            std::thread ended = std::move(m_thread);
-            guard.unlock();
-            ended.join();
-        }
+    // The port leaves the list first and its socket closes only once the thread has taken a
+    // snapshot without it: closed under a thread still polling it, the descriptor could be
+    // reused by another open and read in its place.
+    const auto taken =
+        std::find_if(m_ports.begin(), m_ports.end(),
+                     [&](const std::unique_ptr<Port>& p) { return p.get() == record; });
+    const std::unique_ptr<Port> closing = std::move(*taken);
+    m_ports.erase(taken);
+    AwaitSnapshot(guard);
+    if (m_ports.empty() && m_thread.joinable() && !m_threadRunning) {
+        std::thread ended = std::move(m_thread);
+        guard.unlock();
+        ended.join();
     }
 }
 
