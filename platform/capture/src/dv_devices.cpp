@@ -31,7 +31,8 @@ FrameFormat DvFrameFormat(DvStandard standard, DvResolution resolution) {
 std::vector<DeviceInfo> ListDvDevices() {
     std::vector<DeviceInfo> devices;
     if (loopback::GetDvCamera()) {
-        devices.push_back({"Zontara DV Loopback", loopback::kDvBusPath, loopback::kDvBusPath});
+        devices.push_back(
+            {"Zontara DV Loopback", loopback::kDvBusPath, loopback::kDvBusPath, std::nullopt});
     }
     return devices;
 }
