@@ -1,6 +1,6 @@
-#include "compressed_decoder.h"
+#include "platform/capture/compressed_decoder.h"
 
-#include <linux/videodev2.h>
+#include <turbojpeg.h>
 
 #include <cstring>
 
@@ -13,27 +13,30 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-namespace ztr::capture::detail {
+namespace ztr::capture {
+
+using detail::LayerAvFormat;
+using detail::LayerPlanes;
 
 namespace {
 
-AVCodecID CodecOf(std::uint32_t fourcc) {
-    switch (fourcc) {
-        case V4L2_PIX_FMT_MJPEG:
-        case V4L2_PIX_FMT_JPEG:
+AVCodecID CodecOf(Compression compression) {
+    switch (compression) {
+        case Compression::Mjpeg:
             return AV_CODEC_ID_MJPEG;
-        case V4L2_PIX_FMT_H264:
+        case Compression::H264:
             return AV_CODEC_ID_H264;
-        default:
-            return AV_CODEC_ID_NONE;
+        case Compression::DvVideo:
+            return AV_CODEC_ID_DVVIDEO;
     }
+    return AV_CODEC_ID_NONE;
 }
 
 }  // namespace
 
-CompressedDecoder::CompressedDecoder(std::uint32_t fourcc, int width, int height, PixelFormat to)
-    : m_width(width), m_height(height), m_to(to) {
-    const AVCodec* codec = avcodec_find_decoder(CodecOf(fourcc));
+CompressedDecoder::CompressedDecoder(Compression compression, const FrameFormat& to, bool scale)
+    : m_to(to), m_scale(scale) {
+    const AVCodec* codec = avcodec_find_decoder(CodecOf(compression));
     if (codec == nullptr) {
         return;
     }
@@ -47,14 +50,22 @@ CompressedDecoder::CompressedDecoder(std::uint32_t fourcc, int width, int height
     // A live picture: every buffer is shown as soon as it is decoded, on this thread.
     m_codec->flags |= AV_CODEC_FLAG_LOW_DELAY;
     m_codec->thread_count = 1;
-    m_codec->width = width;
-    m_codec->height = height;
     if (avcodec_open2(m_codec, codec, nullptr) < 0) {
         avcodec_free_context(&m_codec);
+        return;
+    }
+    // libjpeg-turbo decodes a camera's JPEG straight into BGR or grey faster than FFmpeg's
+    // decoder and libswscale together (bench/capture); the other formats go through FFmpeg.
+    if (compression == Compression::Mjpeg && !scale &&
+        (to.pixels == PixelFormat::Bgr24 || to.pixels == PixelFormat::Gray8)) {
+        m_turbo = tjInitDecompress();
     }
 }
 
 CompressedDecoder::~CompressedDecoder() {
+    if (m_turbo != nullptr) {
+        tjDestroy(m_turbo);
+    }
     sws_freeContext(m_scaler);
     av_packet_free(&m_packet);
     av_frame_free(&m_picture);
@@ -64,6 +75,25 @@ CompressedDecoder::~CompressedDecoder() {
 bool CompressedDecoder::Decode(const std::uint8_t* data, std::size_t bytes, std::uint8_t* out) {
     if (m_codec == nullptr || bytes == 0) {
         return false;
+    }
+    if (m_turbo != nullptr) {
+        int width = 0;
+        int height = 0;
+        int subsampling = 0;
+        int colourspace = 0;
+        // What libjpeg-turbo cannot read goes to FFmpeg's decoder, which reads more kinds.
+        if (tjDecompressHeader3(m_turbo, data, static_cast<unsigned long>(bytes), &width, &height,
+                                &subsampling, &colourspace) == 0) {
+            m_codedWidth = width;
+            m_codedHeight = height;
+            if (width != m_to.width || height != m_to.height) {
+                return false;
+            }
+            // A warning (a picture cut short, a damaged segment) makes no frame either.
+            return tjDecompress2(m_turbo, data, static_cast<unsigned long>(bytes), out, width, 0,
+                                 height, m_to.pixels == PixelFormat::Gray8 ? TJPF_GRAY : TJPF_BGR,
+                                 0) == 0;
+        }
     }
     m_input.resize(bytes + AV_INPUT_BUFFER_PADDING_SIZE);
     std::memcpy(m_input.data(), data, bytes);
@@ -76,8 +106,10 @@ bool CompressedDecoder::Decode(const std::uint8_t* data, std::size_t bytes, std:
     bool shown = false;
     while (avcodec_receive_frame(m_codec, m_picture) == 0) {
         // Only the newest picture of the buffer counts; one of another size is none of ours.
-        shown = m_picture->width == m_width && m_picture->height == m_height &&
-                (m_picture->decode_error_flags == 0) && Convert(*m_picture, out);
+        m_codedWidth = m_picture->width;
+        m_codedHeight = m_picture->height;
+        shown = (m_scale || (m_codedWidth == m_to.width && m_codedHeight == m_to.height)) &&
+                m_picture->decode_error_flags == 0 && Convert(*m_picture, out);
         av_frame_unref(m_picture);
     }
     return shown;
@@ -87,18 +119,22 @@ bool CompressedDecoder::Convert(const AVFrame& picture, std::uint8_t* out) {
     bool fullRange = false;
     const AVPixelFormat from =
         ztr::media::PlainTwin(static_cast<AVPixelFormat>(picture.format), &fullRange);
-    if (m_to == PixelFormat::Gray8 && from != AV_PIX_FMT_NONE &&
+    const int w = m_to.width;
+    const int h = m_to.height;
+    const bool sameSize = picture.width == w && picture.height == h;
+    if (m_to.pixels == PixelFormat::Gray8 && sameSize && from != AV_PIX_FMT_NONE &&
         (av_pix_fmt_desc_get(from)->flags & AV_PIX_FMT_FLAG_RGB) == 0) {
         // Luma as it is, as the layer gives it from every YUV camera.
-        for (int y = 0; y < m_height; ++y) {
-            std::memcpy(out + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width),
+        for (int y = 0; y < h; ++y) {
+            std::memcpy(out + static_cast<std::size_t>(y) * static_cast<std::size_t>(w),
                         picture.data[0] + static_cast<std::ptrdiff_t>(y) * picture.linesize[0],
-                        static_cast<std::size_t>(m_width));
+                        static_cast<std::size_t>(w));
         }
         return true;
     }
-    m_scaler = sws_getCachedContext(m_scaler, m_width, m_height, from, m_width, m_height,
-                                    LayerAvFormat(m_to), SWS_BILINEAR, nullptr, nullptr, nullptr);
+    m_scaler = sws_getCachedContext(m_scaler, picture.width, picture.height, from, w, h,
+                                    LayerAvFormat(m_to.pixels), sameSize ? SWS_BILINEAR : SWS_AREA,
+                                    nullptr, nullptr, nullptr);
     if (m_scaler == nullptr) {
         return false;
     }
@@ -117,9 +153,9 @@ bool CompressedDecoder::Convert(const AVFrame& picture, std::uint8_t* out) {
     }
     std::uint8_t* dst[4];
     int dstStride[4];
-    LayerPlanes({m_to, m_width, m_height}, out, dst, dstStride);
-    sws_scale(m_scaler, picture.data, picture.linesize, 0, m_height, dst, dstStride);
+    LayerPlanes(m_to, out, dst, dstStride);
+    sws_scale(m_scaler, picture.data, picture.linesize, 0, picture.height, dst, dstStride);
     return true;
 }
 
-}  // namespace ztr::capture::detail
+}  // namespace ztr::capture

@@ -54,9 +54,20 @@ bool Convertible(std::uint32_t fourcc) {
            std::end(kConvertible);
 }
 
+std::optional<Compression> CompressionOf(std::uint32_t fourcc) {
+    switch (fourcc) {
+        case V4L2_PIX_FMT_MJPEG:
+        case V4L2_PIX_FMT_JPEG:
+            return Compression::Mjpeg;
+        case V4L2_PIX_FMT_H264:
+            return Compression::H264;
+        default:
+            return std::nullopt;
+    }
+}
+
 bool Decodable(std::uint32_t fourcc) {
-    return fourcc == V4L2_PIX_FMT_MJPEG || fourcc == V4L2_PIX_FMT_JPEG ||
-           fourcc == V4L2_PIX_FMT_H264;
+    return CompressionOf(fourcc).has_value();
 }
 
 bool FormatOffer::Has(int width, int height) const {

@@ -9,10 +9,10 @@
 #include <cstring>
 #include <thread>
 
-#include "compressed_decoder.h"
 #include "device_claims.h"
 #include "frame_converter.h"
 #include "frame_planes.h"
+#include "platform/capture/compressed_decoder.h"
 #include "platform/capture/v4l2_device.h"
 #include "platform/capture/v4l2_formats.h"
 
@@ -43,9 +43,8 @@ public:
         const auto meaning = MeaningOf(settled.fourcc);
         m_exact = meaning && meaning->format == settled.delivered;
         m_swapChroma = meaning && meaning->chromaSwapped;
-        if (Decodable(settled.fourcc)) {
-            m_decoder = std::make_unique<detail::CompressedDecoder>(
-                settled.fourcc, settled.width, settled.height, settled.delivered);
+        if (const auto compression = CompressionOf(settled.fourcc)) {
+            m_decoder = std::make_unique<CompressedDecoder>(*compression, m_format, false);
         } else if (!m_exact) {
             m_converter = std::make_unique<detail::FrameConverter>(
                 settled.fourcc, settled.width, settled.height, settled.bytesPerLine,
@@ -240,7 +239,7 @@ private:
     bool m_exact = false;
     bool m_swapChroma = false;
     std::unique_ptr<detail::FrameConverter> m_converter;
-    std::unique_ptr<detail::CompressedDecoder> m_decoder;
+    std::unique_ptr<CompressedDecoder> m_decoder;
     std::vector<Mapping> m_maps;
     std::atomic<bool> m_stopping{false};
     std::thread m_thread;

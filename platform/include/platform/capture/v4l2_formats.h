@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/capture/compressed_decoder.h"
 #include "platform/capture/frame_format.h"
 
 namespace ztr::capture {
@@ -26,8 +27,9 @@ std::optional<FourccMeaning> MeaningOf(std::uint32_t fourcc);
 
 // Whether the layer can convert frames of this code (packed YUV 4:2:2, RGB, the exact codes).
 bool Convertible(std::uint32_t fourcc);
-// Whether the code is a compressed one the layer decodes.
+// Whether the code is a compressed one the layer decodes, and as what.
 bool Decodable(std::uint32_t fourcc);
+std::optional<Compression> CompressionOf(std::uint32_t fourcc);
 
 // One code a device offers and the sizes it offers it at (empty: the device does not say, or
 // takes any size in a range: the driver's answer to the format decides).
