@@ -38,7 +38,7 @@ int FakeV4l2::Open(const std::string& node) {
         m_format.width = static_cast<__u32>(SizesOf(fourccs.front()).front().width);
         m_format.height = static_cast<__u32>(SizesOf(fourccs.front()).front().height);
     }
-    return kFd;
+    return fd;
 }
 
 void FakeV4l2::Close(int /*fd*/) {
