@@ -61,9 +61,13 @@ std::vector<std::vector<std::uint8_t>> Encode(Codec codec,
         }
     };
     std::int64_t pts = 0;
+    // libswscale's vector loops read a little past a row's end: the source gets room after it.
+    std::vector<std::uint8_t> source;
     for (const auto& frame : bgr) {
         av_frame_make_writable(picture);
-        const std::uint8_t* src[1] = {frame.data()};
+        source.assign(frame.begin(), frame.end());
+        source.resize(frame.size() + 64, 0);
+        const std::uint8_t* src[1] = {source.data()};
         const int srcStride[1] = {width * 3};
         sws_scale(scaler, src, srcStride, 0, height, picture->data, picture->linesize);
         picture->pts = pts++;
