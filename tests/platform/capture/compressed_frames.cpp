@@ -32,6 +32,8 @@ std::vector<std::vector<std::uint8_t>> Encode(Codec codec,
         context->flags |= AV_CODEC_FLAG_QSCALE;
         context->global_quality = FF_QP2LAMBDA * 3;
         context->color_range = AVCOL_RANGE_JPEG;
+        // A camera's encoder uses the standard Huffman tables (so it may leave them out).
+        av_opt_set(context->priv_data, "huffman", "default", 0);
     } else {
         context->gop_size = 10;
         context->max_b_frames = 0;

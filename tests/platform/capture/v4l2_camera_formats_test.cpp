@@ -12,6 +12,7 @@
 #include "compressed_frames.h"
 #include "fake_v4l2.h"
 #include "platform/capture/capture_device.h"
+#include "platform/capture/compressed_decoder.h"
 #include "platform/capture/test_pattern.h"
 #include "platform/capture/v4l2_device.h"
 
@@ -150,6 +151,41 @@ TEST(V4l2CameraFormats, CompressedFramesComeOutAsTheyWentInWithinTheCodecsError)
                                              (c.pixels == PixelFormat::Bgr24 ? 3 : 1)),
                       sequence);
         }
+    }
+}
+
+// The JPEG without its Huffman tables (DHT segments), as many USB cameras send their frames: the
+// decoder is to use the standard tables.
+std::vector<std::uint8_t> WithoutHuffmanTables(const std::vector<std::uint8_t>& jpeg) {
+    std::vector<std::uint8_t> out(jpeg.begin(), jpeg.begin() + 2);
+    std::size_t at = 2;
+    while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF && jpeg[at + 1] != 0xDA) {
+        const std::size_t length = static_cast<std::size_t>(jpeg[at + 2]) << 8 | jpeg[at + 3];
+        if (jpeg[at + 1] != 0xC4) {
+            out.insert(out.end(), jpeg.begin() + static_cast<std::ptrdiff_t>(at),
+                       jpeg.begin() + static_cast<std::ptrdiff_t>(at + 2 + length));
+        }
+        at += 2 + length;
+    }
+    out.insert(out.end(), jpeg.begin() + static_cast<std::ptrdiff_t>(at), jpeg.end());
+    return out;
+}
+
+TEST(V4l2CameraFormats, AJpegWithoutItsHuffmanTablesDecodes) {
+    const FrameFormat colour{PixelFormat::Bgr24, 320, 240};
+    const auto picture = PatternOf(5, colour);
+    const auto jpeg = compressedtest::Encode(Codec::Mjpeg, {picture}, 320, 240).front();
+    const auto bare = WithoutHuffmanTables(jpeg);
+    ASSERT_LT(bare.size(), jpeg.size()) << "the encoder wrote tables to take out";
+    for (const PixelFormat pixels : {PixelFormat::Bgr24, PixelFormat::Gray8}) {
+        SCOPED_TRACE(PixelFormatName(pixels));
+        const FrameFormat format{pixels, 320, 240};
+        CompressedDecoder decoder(Compression::Mjpeg, format, false);
+        std::vector<std::uint8_t> withTables(FrameBytes(format));
+        std::vector<std::uint8_t> without(FrameBytes(format));
+        ASSERT_TRUE(decoder.Decode(jpeg.data(), jpeg.size(), withTables.data()));
+        ASSERT_TRUE(decoder.Decode(bare.data(), bare.size(), without.data()));
+        EXPECT_EQ(without, withTables);
     }
 }
 
