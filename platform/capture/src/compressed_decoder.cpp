@@ -2,6 +2,7 @@
 
 #include <turbojpeg.h>
 
+#include <array>
 #include <cstring>
 
 #include "frame_planes.h"
@@ -54,12 +55,69 @@ CompressedDecoder::CompressedDecoder(Compression compression, const FrameFormat&
         avcodec_free_context(&m_codec);
         return;
     }
-    // libjpeg-turbo decodes a camera's JPEG straight into BGR or grey faster than FFmpeg's
-    // decoder and libswscale together (bench/capture); the other formats go through FFmpeg.
+    // libjpeg-turbo decodes a camera's JPEG straight into BGR or grey, or into its planes for
+    // YUV 4:2:0, faster than FFmpeg's decoder and libswscale together (bench/capture); the other
+    // formats go through FFmpeg.
     if (compression == Compression::Mjpeg && !scale &&
-        (to.pixels == PixelFormat::Bgr24 || to.pixels == PixelFormat::Gray8)) {
+        (to.pixels == PixelFormat::Bgr24 || to.pixels == PixelFormat::Gray8 ||
+         to.pixels == PixelFormat::Yuv420)) {
         m_turbo = tjInitDecompress();
     }
+}
+
+bool CompressedDecoder::TurboIntoYuv420(const std::uint8_t* data, std::size_t bytes, int sampling,
+                                        std::uint8_t* out) {
+    // The JPEG's own planes, then its full range into the studio range the layer's YUV has, the
+    // chroma of 4:2:2 averaged over row pairs.
+    if (sampling != TJSAMP_420 && sampling != TJSAMP_422) {
+        return false;
+    }
+    const int w = m_to.width;
+    const int h = m_to.height;
+    const int cw = w / 2;
+    const int ch = sampling == TJSAMP_420 ? h / 2 : h;
+    m_planes.resize(static_cast<std::size_t>(w) * h + 2 * static_cast<std::size_t>(cw) * ch);
+    unsigned char* planes[3] = {
+        m_planes.data(), m_planes.data() + static_cast<std::size_t>(w) * h,
+        m_planes.data() + static_cast<std::size_t>(w) * h + static_cast<std::size_t>(cw) * ch};
+    int strides[3] = {w, cw, cw};
+    if (tjDecompressToYUVPlanes(m_turbo, data, static_cast<unsigned long>(bytes), planes, w,
+                                strides, h, 0) != 0) {
+        return false;
+    }
+    static const auto kLuma = [] {
+        std::array<std::uint8_t, 256> table{};
+        for (int v = 0; v < 256; ++v) {
+            table[static_cast<std::size_t>(v)] =
+                static_cast<std::uint8_t>(16 + (v * 219 + 127) / 255);
+        }
+        return table;
+    }();
+    static const auto kChroma = [] {
+        std::array<std::uint8_t, 511> table{};  // indexed by the sum of two samples
+        for (int sum = 0; sum < 511; ++sum) {
+            table[static_cast<std::size_t>(sum)] = static_cast<std::uint8_t>(
+                128 + ((sum - 256) * 224 + (sum >= 256 ? 255 : -255)) / 510);
+        }
+        return table;
+    }();
+    const std::size_t luma = static_cast<std::size_t>(w) * h;
+    for (std::size_t i = 0; i < luma; ++i) {
+        out[i] = kLuma[planes[0][i]];
+    }
+    for (int p = 1; p < 3; ++p) {
+        std::uint8_t* to = out + luma + static_cast<std::size_t>(p - 1) * (luma / 4);
+        for (int y = 0; y < h / 2; ++y) {
+            const int r0 = sampling == TJSAMP_420 ? y : 2 * y;
+            const int r1 = sampling == TJSAMP_420 ? y : 2 * y + 1;
+            const unsigned char* a = planes[p] + static_cast<std::size_t>(r0) * cw;
+            const unsigned char* b = planes[p] + static_cast<std::size_t>(r1) * cw;
+            for (int x = 0; x < cw; ++x) {
+                *to++ = kChroma[static_cast<std::size_t>(a[x] + b[x])];
+            }
+        }
+    }
+    return true;
 }
 
 CompressedDecoder::~CompressedDecoder() {
@@ -90,9 +148,15 @@ bool CompressedDecoder::Decode(const std::uint8_t* data, std::size_t bytes, std:
                 return false;
             }
             // A warning (a picture cut short, a damaged segment) makes no frame either.
-            return tjDecompress2(m_turbo, data, static_cast<unsigned long>(bytes), out, width, 0,
-                                 height, m_to.pixels == PixelFormat::Gray8 ? TJPF_GRAY : TJPF_BGR,
-                                 0) == 0;
+            if (m_to.pixels == PixelFormat::Yuv420) {
+                if (TurboIntoYuv420(data, bytes, subsampling, out)) {
+                    return true;
+                }
+            } else {
+                return tjDecompress2(
+                           m_turbo, data, static_cast<unsigned long>(bytes), out, width, 0, height,
+                           m_to.pixels == PixelFormat::Gray8 ? TJPF_GRAY : TJPF_BGR, 0) == 0;
+            }
         }
     }
     m_input.resize(bytes + AV_INPUT_BUFFER_PADDING_SIZE);

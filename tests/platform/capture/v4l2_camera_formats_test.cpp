@@ -189,6 +189,27 @@ TEST(V4l2CameraFormats, AJpegWithoutItsHuffmanTablesDecodes) {
     }
 }
 
+TEST(V4l2CameraFormats, JpegIntoYuv420IsFfmpegsDecodeAndConversion) {
+    // FFmpeg's decoder and libswscale (the scaling decoder takes that way) are the oracle.
+    const FrameFormat colour{PixelFormat::Bgr24, 640, 480};
+    const auto jpeg =
+        compressedtest::Encode(Codec::Mjpeg, {PatternOf(9, colour)}, 640, 480).front();
+    const FrameFormat planar{PixelFormat::Yuv420, 640, 480};
+    std::vector<std::uint8_t> ours(FrameBytes(planar));
+    std::vector<std::uint8_t> ffmpegs(FrameBytes(planar));
+    CompressedDecoder camera(Compression::Mjpeg, planar, false);
+    CompressedDecoder oracle(Compression::Mjpeg, planar, true);
+    ASSERT_TRUE(camera.Decode(jpeg.data(), jpeg.size(), ours.data()));
+    ASSERT_TRUE(oracle.Decode(jpeg.data(), jpeg.size(), ffmpegs.data()));
+    EXPECT_LT(compressedtest::Compare(ours, ffmpegs).mean, 0.5);
+    // Luma is the same range change; chroma rows may be filtered another way at sharp edges.
+    const std::size_t luma = 640 * 480;
+    EXPECT_LE(compressedtest::Compare({ours.begin(), ours.begin() + luma},
+                                      {ffmpegs.begin(), ffmpegs.begin() + luma})
+                  .largest,
+              1);
+}
+
 TEST(V4l2CameraFormats, ACorruptCompressedBufferIsNoFrame) {
     const FrameFormat colour{PixelFormat::Bgr24, 320, 240};
     auto buffers = compressedtest::Encode(Codec::Mjpeg, {PatternOf(0, colour)}, 320, 240);

@@ -39,13 +39,17 @@ public:
 
 private:
     bool Convert(const AVFrame& picture, std::uint8_t* out);
+    // libjpeg-turbo's planes of a 4:2:0 or 4:2:2 JPEG into Yuv420; false for other samplings.
+    bool TurboIntoYuv420(const std::uint8_t* data, std::size_t bytes, int sampling,
+                         std::uint8_t* out);
 
     AVCodecContext* m_codec = nullptr;
     AVFrame* m_picture = nullptr;
     AVPacket* m_packet = nullptr;
     SwsContext* m_scaler = nullptr;
-    void* m_turbo = nullptr;            // libjpeg-turbo's decompressor, for JPEG into BGR or grey
-    std::vector<std::uint8_t> m_input;  // the buffer with the padding FFmpeg's readers need
+    void* m_turbo = nullptr;             // libjpeg-turbo's decompressor, for JPEG into BGR or grey
+    std::vector<std::uint8_t> m_input;   // the buffer with the padding FFmpeg's readers need
+    std::vector<std::uint8_t> m_planes;  // a JPEG's own planes
     FrameFormat m_to;
     bool m_scale;
     int m_codedWidth = 0;
