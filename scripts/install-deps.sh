@@ -15,6 +15,7 @@ packages=(
   liblo-tools
   dbus-daemon libglib2.0-bin
   libavformat-dev libavcodec-dev libswresample-dev libswscale-dev libavutil-dev libsoxr-dev ffmpeg sox
+  libturbojpeg0-dev libraw1394-dev libiec61883-dev libavc1394-dev
   libfftw3-dev
   libfreeimage-dev
 )

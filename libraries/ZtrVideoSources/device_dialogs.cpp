@@ -12,6 +12,9 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QVBoxLayout>
 
+#include <functional>
+#include <map>
+
 namespace ztr::video {
 
 namespace {
@@ -65,6 +68,20 @@ QWidget* ControlEditor(ztr::capture::CaptureStream& stream, const DeviceControl&
     return row;
 }
 
+// Each size the device offers, largest first, with its codes ("YUYV, MJPG (decoded)").
+std::vector<std::pair<std::pair<int, int>, std::string>> OfferedSizes(
+    const std::vector<ztr::capture::OfferedFormat>& offers) {
+    std::map<std::pair<int, int>, std::string, std::greater<>> sizes;
+    for (const auto& offer : offers) {
+        for (const auto& size : offer.sizes) {
+            std::string& codes = sizes[size];
+            codes +=
+                (codes.empty() ? "" : ", ") + offer.code + (offer.compressed ? " decoded" : "");
+        }
+    }
+    return {sizes.begin(), sizes.end()};
+}
+
 }  // namespace
 
 bool ShowDeviceSettingsDialog(ztr::capture::CaptureStream& stream, const char* caption) {
@@ -97,7 +114,8 @@ bool ShowDeviceSettingsDialog(ztr::capture::CaptureStream& stream, const char* c
     return false;
 }
 
-bool ShowCaptureFormatDialog(int* width, int* height) {
+bool ShowCaptureFormatDialog(const std::vector<ztr::capture::OfferedFormat>& offers, int* width,
+                             int* height) {
     if (QApplication::instance() == nullptr) {
         return false;
     }
@@ -115,6 +133,30 @@ bool ShowCaptureFormatDialog(int* width, int* height) {
     }
     w->setValue(*width);
     h->setValue(*height);
+    const auto sizes = OfferedSizes(offers);
+    if (!sizes.empty()) {
+        auto* offered = new QComboBox(&dialog);
+        offered->setObjectName(QStringLiteral("OfferedSizes"));
+        offered->addItem(QStringLiteral("(other size)"));
+        for (const auto& [size, codes] : sizes) {
+            offered->addItem(QStringLiteral("%1 x %2  (%3)")
+                                 .arg(size.first)
+                                 .arg(size.second)
+                                 .arg(QString::fromStdString(codes)),
+                             QSize(size.first, size.second));
+            if (size == std::pair<int, int>(*width, *height)) {
+                offered->setCurrentIndex(offered->count() - 1);
+            }
+        }
+        QObject::connect(offered, &QComboBox::currentIndexChanged, [offered, w, h](int at) {
+            const QSize size = offered->itemData(at).toSize();
+            if (size.isValid()) {
+                w->setValue(size.width());
+                h->setValue(size.height());
+            }
+        });
+        form->addRow(QStringLiteral("The device offers"), offered);
+    }
     form->addRow(QStringLiteral("Width"), w);
     form->addRow(QStringLiteral("Height"), h);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);

@@ -1,10 +1,16 @@
 #include "dv_cam_input.h"
 
+#include <atomic>
+
 #include "zontara/sdk/component_table.h"
 
 namespace {
 
 using ztr::capture::DvStandard;
+
+// Why no camcorder can be found, said once in a run of the program: a machine without a
+// FireWire bus stays without one.
+std::atomic<bool> g_busProblemSaid{false};
 
 }  // namespace
 
@@ -67,6 +73,10 @@ STDMETHODIMP CDVCamInput::Init() {
     if (FAILED(m_graph.Open())) {
         PrintSevereError("DVCamInput::DV Cam not Connnected\n");
         PrintSevereError("DVCamInput::Try turn on your DV Cam\n");
+        const std::string problem = ztr::capture::DvBusProblem();
+        if (!problem.empty() && !g_busProblemSaid.exchange(true)) {
+            PrintWarning("DVCamInput::%s: a DV camcorder needs a FireWire port\n", problem.c_str());
+        }
         return E_FAIL;
     }
     ztr::capture::OpenError error;

@@ -1,7 +1,8 @@
 // DVCamInput: the live picture of a DV camcorder or deck as 24-bit colour images, woken by every
 // decoded frame. The capture layer's DV devices stand in for the DirectShow capture graph: the
-// first DV device is opened, its transport gives the signal standard and its decoder's display
-// resolution the picture size.
+// first DV device is opened (a camcorder on the FireWire bus, else the layer's loopback camera),
+// the frames it sends give the signal standard and the decoder's display resolution the picture
+// size.
 #pragma once
 
 #include <cstdint>

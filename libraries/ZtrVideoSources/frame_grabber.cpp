@@ -18,6 +18,19 @@ CFrameGrabber::CFrameGrabber(const CLSID* pCLSID) : CZtrDeclaredBlock(pCLSID) {
     for (const ztr::capture::DeviceInfo& device : ztr::capture::ListDevices()) {
         SetComboItemLabel(kDevice, index++, device.name.c_str());
         m_devicePaths.push_back(device.busPath);
+        m_deviceStandards.push_back(device.standard);
+    }
+    TakeDeviceStandard();
+}
+
+void CFrameGrabber::TakeDeviceStandard() {
+    // An analog device keeps the standard it is set to until the user picks another: "Signal
+    // Type" starts as the device's own, which opening the device then leaves as it is.
+    ztr::sdk::CParamLockGuard guard(ParamLock());
+    if (m_device >= 0 && m_device < static_cast<int>(m_deviceStandards.size())) {
+        if (const auto& standard = m_deviceStandards[static_cast<std::size_t>(m_device)]) {
+            m_signalType = ztr::video::SignalTypeOfStandard(*standard);
+        }
     }
 }
 
@@ -194,6 +207,13 @@ HRESULT CFrameGrabber::OnParamChanged(int ID) {
     if (ID == kGrabberProperties || ID == kCaptureProperties) {
         return ShowProperties(ID);
     }
+    if (ID == kDevice) {
+        const int before = Current().signalType;
+        TakeDeviceStandard();
+        if (Current().signalType != before && IsConnectedToManager()) {
+            NotifyParamChange(kSignalType);
+        }
+    }
     return S_OK;
 }
 
@@ -218,7 +238,7 @@ HRESULT CFrameGrabber::ShowProperties(int ID) {
     } else {
         int width = settings.width;
         int height = settings.height;
-        changed = ztr::video::ShowCaptureFormatDialog(&width, &height);
+        changed = ztr::video::ShowCaptureFormatDialog(m_stream->Offers(), &width, &height);
         if (changed) {
             ztr::sdk::CParamLockGuard guard(ParamLock());
             m_width = width;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,8 @@ private:
     HRESULT OpenGraph(const Settings& settings);
     HRESULT ConnectGraph(const Settings& settings);
     void SaveDeviceState();
+    // "Signal Type" from the chosen device's own standard, for a device that has one.
+    void TakeDeviceStandard();
     void TearDownGraph();
     // The property commands: the device opened on its own, its dialog, the values read back.
     HRESULT ShowProperties(int ID);
@@ -99,6 +102,7 @@ private:
     int m_signalType = 4;
 
     std::vector<std::string> m_devicePaths;
+    std::vector<std::optional<ztr::capture::VideoStandard>> m_deviceStandards;
     std::vector<std::uint8_t> m_savedState;
 
     std::string m_openPath;  // the device OpenGraph settled on

@@ -190,8 +190,12 @@ STDMETHODIMP CFrameGrabberV4W::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
         ztr::sdk::CParamLockGuard guard(ParamLock());
         refresh = m_refresh;
     }
+    // Frame-done answers a published frame only: set on a wake without one (a loss, a wake of
+    // the scheduler's own), it would release the next frame's call-back before Execute ran.
+    bool handled = false;
     {
         std::lock_guard<std::mutex> guard(m_frameLock);
+        handled = m_published != nullptr;
         if (m_capturing && !m_lost && m_published != nullptr && m_bytesUsed != 0) {
             const std::vector<std::uint8_t>& data = m_published->data;
             const std::size_t expected = ztr::capture::FrameBytes(m_frameFormat);
@@ -215,8 +219,12 @@ STDMETHODIMP CFrameGrabberV4W::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
                 }
             }
         }
+        // Answered once: a second wake before the call-back takes the answer finds none.
+        m_published = nullptr;
     }
-    SetEvent(m_frameDone);
+    if (handled) {
+        SetEvent(m_frameDone);
+    }
     return S_OK;
 }
 

@@ -68,11 +68,12 @@ INSTANTIATE_TEST_SUITE_P(
     Examples, HiddenRunTest,
     ::testing::Values(HiddenRun{"graphs.ztr", 2500},  // the vectors fill twice (50 x 20 ms)
                       HiddenRun{"imaging_extras.ztr", 1500}, HiddenRun{"video.ztr", 1500},
-                      HiddenRun{"image_analysis.ztr", 1500}, HiddenRun{"imaging_basics.ztr", 1500},
-                      HiddenRun{"imaging_filters.ztr", 1500}, HiddenRun{"click_display.ztr", 1500},
-                      HiddenRun{"freeframe.ztr", 1500}, HiddenRun{"pictures.ztr", 1500},
-                      HiddenRun{"movie.ztr", 1500}, HiddenRun{"addons.ztr", 1500},
-                      HiddenRun{"tracking.ztr", 1500}, HiddenRun{"integrators.ztr", 1500},
+                      HiddenRun{"camera.ztr", 1500}, HiddenRun{"image_analysis.ztr", 1500},
+                      HiddenRun{"imaging_basics.ztr", 1500}, HiddenRun{"imaging_filters.ztr", 1500},
+                      HiddenRun{"click_display.ztr", 1500}, HiddenRun{"freeframe.ztr", 1500},
+                      HiddenRun{"pictures.ztr", 1500}, HiddenRun{"movie.ztr", 1500},
+                      HiddenRun{"addons.ztr", 1500}, HiddenRun{"tracking.ztr", 1500},
+                      HiddenRun{"integrators.ztr", 1500},
                       HiddenRun{"addons_signal.ztr", 2000}),  // both windows full (64 x 10 ms)
     [](const ::testing::TestParamInfo<HiddenRun>& info) {
         const std::string patch = info.param.patch;

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "app_test_environment.h"
-#include "event_pump.h"
 #include "platform/capture/test_pattern.h"
+#include "run_and_grab.h"
 #include "zontara/app/shell/command_ids.h"
 #include "zontara/app/shell/main_frame.h"
 #include "zontara/app/shell/zontara_app.h"
@@ -32,59 +32,13 @@ namespace {
         {ZTR_MATH_DATATYPE_PATH, ZTR_GENERIC_DATATYPE_PATH, ZTR_GENERIC_LIBRARY_PATH,
          ZTR_IMAGING_DATATYPE_PATH, ZTR_IMAGING_LIBRARY_PATH, ZTR_VIDEO_SOURCES_PATH}));
 
-using apptest::PumpFor;
-using apptest::PumpUntil;
+using examplestest::RunAndGrab;
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
 // The pattern's luma and chroma ramps all repeat after 256 frames; only the counter cells, in
 // the top rows, tell frames 256 apart.
 constexpr int kPatternPeriod = 256;
-
-QWidget* WindowTitled(const QString& title) {
-    for (QWidget* pWidget : QApplication::topLevelWidgets()) {
-        if (pWidget->isVisible() && pWidget->windowTitle() == title)
-            return pWidget;
-    }
-    return nullptr;
-}
-
-// Opens the example in the program, runs it from the Patch menu's command for a second or two
-// and grabs the window of that title (a null image when it never showed); the picture is saved
-// under `shot` in the build tree.
-QImage RunAndGrab(const char* patch, const QString& title, const QString& shot) {
-    QImage image;
-    CZontaraApp app({"zontara", std::string(ZTR_EXAMPLES_DIR "/") + patch});
-    EXPECT_TRUE(app.InitApplication());
-    EXPECT_TRUE(app.InitInstance());
-    CMainFrame* pFrame = app.GetMainFrame();
-    EXPECT_NE(pFrame, nullptr);
-    if (pFrame == nullptr)
-        return image;
-    pFrame->UpdateCommandStates();
-    QAction* pLockAndStart = pFrame->FindCommand(kCmdLockAndStart);
-    EXPECT_TRUE(pLockAndStart != nullptr && pLockAndStart->isEnabled());
-    if (pLockAndStart != nullptr)
-        pLockAndStart->trigger();
-    const bool running = PumpUntil([pFrame] {
-        pFrame->UpdateCommandStates();
-        return pFrame->FindCommand(kCmdStop)->isEnabled();
-    });
-    EXPECT_TRUE(running) << patch << " did not start";
-    if (running) {
-        EXPECT_TRUE(PumpUntil([&] { return WindowTitled(title) != nullptr; }))
-            << title.toStdString();
-        PumpFor(1500);  // some 35 frames
-        if (QWidget* pWindow = WindowTitled(title))
-            image = pWindow->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    }
-    if (!image.isNull()) {
-        EXPECT_TRUE(QDir().mkpath(ZTR_SCREENSHOT_DIR));
-        EXPECT_TRUE(image.save(QStringLiteral(ZTR_SCREENSHOT_DIR "/") + shot, "PNG"));
-    }
-    app.ExitInstance();
-    return image;
-}
 
 // The grey of the pattern's frame n as ColorToGray makes it of the colour frame, thresholded at
 // 127 as the patch's Threshold blocks do: 255 for a bright pixel, 0 for a dark one.

@@ -279,6 +279,7 @@ const std::vector<Example>& AllExamples() {
         {"graphs.ztr", BuildGraphs},
         {"imaging_extras.ztr", BuildImagingExtras},
         {"video.ztr", BuildVideo},
+        {"camera.ztr", BuildCamera},
         {"image_analysis.ztr", BuildImagingAnalysis},
         {"imaging_basics.ztr", BuildImagingBasics},
         {"imaging_filters.ztr", BuildImagingFilters},

@@ -32,4 +32,23 @@ void BuildVideo(ExampleBuilder& b) {
     b.Link(pGrabber, 0, pDisplay, 0);
 }
 
+void BuildCamera(ExampleBuilder& b) {
+    b.Label(RECT{20, 10, 700, 130},
+            "Camera: the first capture device grabbed at 1280 x 720, 25 frames a second, into a "
+            "window. Without a camera that is the generated test pattern. To pick a real camera, "
+            "unlock the patch and open the grabber's parameters: choose it in the Device list "
+            "(cameras come first, then the test pattern), then Capture Properties lists the sizes "
+            "it offers; a webcam's larger sizes come compressed (MJPEG, H.264) and are decoded. "
+            "A capture card keeps its own TV standard until you pick another in Signal Type. A "
+            "DV camcorder on FireWire goes through a DVCamInput block instead.");
+    CBlockView* pGrabber = b.Block(CLSID_FrameGrabber, "camera", POINT{60, 160},
+                                   {{kDevice, CParamValue(0)},
+                                    {kType, CParamValue(0)},
+                                    {kWidth, CParamValue(1280)},
+                                    {kHeight, CParamValue(720)},
+                                    {kFps, CParamValue(25.0)}});
+    CBlockView* pDisplay = b.Block(CLSID_RectRegionDisplay, "camera picture", POINT{240, 160});
+    b.Link(pGrabber, 0, pDisplay, 0);
+}
+
 }  // namespace ztr::examples

@@ -1,4 +1,4 @@
-// The example patch of the video sources library.
+// The example patches of the video sources library.
 #pragma once
 
 namespace ztr::examples {
@@ -8,5 +8,9 @@ class ExampleBuilder;
 // The first capture device (the machine's default camera, or the generated test pattern when the
 // machine has none) grabbed at 320 x 240 and 25 frames a second into an image window.
 void BuildVideo(ExampleBuilder& builder);
+
+// The first capture device at 1280 x 720 (the size a webcam gives only compressed) into an image
+// window, with the patch's note on picking a real camera, card or camcorder.
+void BuildCamera(ExampleBuilder& builder);
 
 }  // namespace ztr::examples

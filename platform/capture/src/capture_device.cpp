@@ -7,9 +7,9 @@
 namespace ztr::capture {
 
 std::vector<DeviceInfo> ListDevices() {
-    std::vector<DeviceInfo> devices = ListV4l2Devices(SystemV4l2());
-    devices.push_back({"Zontara Test Pattern", kPatternBusPath, kPatternBusPath});
-    devices.push_back({"Zontara Loopback", kPushBusPath, kPushBusPath});
+    std::vector<DeviceInfo> devices = ListV4l2Devices(ActiveV4l2());
+    devices.push_back({"Zontara Test Pattern", kPatternBusPath, kPatternBusPath, std::nullopt});
+    devices.push_back({"Zontara Loopback", kPushBusPath, kPushBusPath, std::nullopt});
     return devices;
 }
 
@@ -22,9 +22,9 @@ std::unique_ptr<CaptureStream> OpenCapture(const std::string& busPath,
         return detail::OpenLoopback(busPath, !pattern, format, request.fps, std::move(events),
                                     error);
     }
-    for (const DeviceInfo& device : ListV4l2Devices(SystemV4l2())) {
+    for (const DeviceInfo& device : ListV4l2Devices(ActiveV4l2())) {
         if (device.busPath == busPath || device.node == busPath) {
-            return OpenV4l2Capture(SystemV4l2(), device.node, device.busPath, request,
+            return OpenV4l2Capture(ActiveV4l2(), device.node, device.busPath, request,
                                    std::move(events), error);
         }
     }

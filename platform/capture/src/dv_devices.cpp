@@ -2,14 +2,69 @@
 
 #include <mutex>
 
+#include "device_claims.h"
+#include "dv_bus.h"
 #include "loopback_streams.h"
 
 namespace ztr::capture {
 
 namespace {
 
+constexpr int kSignalWaitMs = 500;
+
 std::mutex g_dvLock;
 std::optional<loopback::DvCamera> g_dvCamera;
+
+class DvFeedStream;
+std::mutex g_feedLock;
+DvFeedStream* g_feed = nullptr;
+
+// The loopback camera sending DV frames: what PushDvFrame hands over goes through the receiver a
+// camcorder's frames go through.
+class DvFeedStream : public CaptureStream {
+public:
+    DvFeedStream(const std::string& busPath, DvStandard standard, DvResolution resolution,
+                 StreamEvents events)
+        : m_claim(busPath),
+          m_format(DvFrameFormat(standard, resolution)),
+          m_fps(standard == DvStandard::Pal ? 25.0 : 30000.0 / 1001.0),
+          m_receiver(resolution, std::move(events)) {}
+    ~DvFeedStream() override { Stop(); }
+
+    FrameFormat Format() const override { return m_format; }
+    double Fps() const override { return m_fps; }
+
+    bool Start(std::string* why) override {
+        std::lock_guard<std::mutex> guard(g_feedLock);
+        if (g_feed != nullptr && g_feed != this) {
+            if (why != nullptr) {
+                *why = detail::kBusy;
+            }
+            return false;
+        }
+        m_receiver.Reset();
+        g_feed = this;
+        return true;
+    }
+
+    // Frames are handed over under the feed's lock: none runs after Stop returns.
+    void Stop() override {
+        std::lock_guard<std::mutex> guard(g_feedLock);
+        if (g_feed == this) {
+            g_feed = nullptr;
+        }
+    }
+
+    bool Receive(const std::vector<std::uint8_t>& frame) {
+        return m_receiver.Receive(frame.data(), frame.size());
+    }
+
+private:
+    detail::ClaimGuard m_claim;
+    FrameFormat m_format;
+    double m_fps;
+    DvFrameReceiver m_receiver;
+};
 
 }  // namespace
 
@@ -29,16 +84,24 @@ FrameFormat DvFrameFormat(DvStandard standard, DvResolution resolution) {
 }
 
 std::vector<DeviceInfo> ListDvDevices() {
-    std::vector<DeviceInfo> devices;
+    std::vector<DeviceInfo> devices = detail::ListBusDvDevices();
     if (loopback::GetDvCamera()) {
-        devices.push_back({"Zontara DV Loopback", loopback::kDvBusPath, loopback::kDvBusPath});
+        devices.push_back(
+            {"Zontara DV Loopback", loopback::kDvBusPath, loopback::kDvBusPath, std::nullopt});
     }
     return devices;
 }
 
+std::string DvBusProblem() {
+    return detail::BusProblem();
+}
+
 std::optional<DvSignal> ReadDvSignal(const std::string& busPath) {
+    if (busPath != loopback::kDvBusPath) {
+        return detail::ProbeBusDvSignal(busPath, kSignalWaitMs);
+    }
     const auto camera = loopback::GetDvCamera();
-    if (busPath != loopback::kDvBusPath || !camera) {
+    if (!camera) {
         return std::nullopt;
     }
     DvSignal signal;
@@ -51,12 +114,25 @@ std::optional<DvSignal> ReadDvSignal(const std::string& busPath) {
 
 std::unique_ptr<CaptureStream> OpenDvCapture(const std::string& busPath, DvResolution resolution,
                                              StreamEvents events, OpenError* error) {
+    if (busPath != loopback::kDvBusPath) {
+        return detail::OpenBusDvCapture(busPath, resolution, std::move(events), error);
+    }
     const auto camera = loopback::GetDvCamera();
-    if (busPath != loopback::kDvBusPath || !camera) {
+    if (!camera) {
         if (error != nullptr) {
             *error = {OpenRefusal::NoDevice, "no DV device at " + busPath};
         }
         return nullptr;
+    }
+    if (camera->dvStream) {
+        if (!detail::Claim(busPath)) {
+            if (error != nullptr) {
+                *error = {OpenRefusal::Busy, detail::kBusy};
+            }
+            return nullptr;
+        }
+        return std::make_unique<DvFeedStream>(busPath, camera->standard, resolution,
+                                              std::move(events));
     }
     const double fps = camera->standard == DvStandard::Pal ? 25.0 : 30000.0 / 1001.0;
     return detail::OpenLoopback(busPath, camera->pushed,
@@ -65,6 +141,11 @@ std::unique_ptr<CaptureStream> OpenDvCapture(const std::string& busPath, DvResol
 }
 
 namespace loopback {
+
+bool PushDvFrame(const std::vector<std::uint8_t>& frame) {
+    std::lock_guard<std::mutex> guard(g_feedLock);
+    return g_feed != nullptr && g_feed->Receive(frame);
+}
 
 void SetDvCamera(std::optional<DvCamera> camera) {
     std::lock_guard<std::mutex> guard(g_dvLock);

@@ -2,6 +2,10 @@
 
 #include <linux/videodev2.h>
 
+#include <algorithm>
+
+#include "frame_planes.h"
+
 extern "C" {
 #include <libswscale/swscale.h>
 }
@@ -33,47 +37,8 @@ AVPixelFormat SourceOf(std::uint32_t fourcc) {
     }
 }
 
-AVPixelFormat TargetOf(PixelFormat format) {
-    switch (format) {
-        case PixelFormat::Bgr24:
-            return AV_PIX_FMT_BGR24;
-        case PixelFormat::Gray8:
-            return AV_PIX_FMT_GRAY8;
-        case PixelFormat::Yuv420:
-            return AV_PIX_FMT_YUV420P;
-        case PixelFormat::Yuv410:
-            return AV_PIX_FMT_YUV410P;
-    }
-    return AV_PIX_FMT_NONE;
-}
-
 bool Swapped(std::uint32_t fourcc) {
     return fourcc == V4L2_PIX_FMT_YVU420 || fourcc == V4L2_PIX_FMT_YVU410;
-}
-
-// The planes and strides of a frame laid out as the layer lays them out.
-void Planes(AVPixelFormat format, int width, int height, std::uint32_t bytesPerLine,
-            std::uint8_t* base, bool swapChroma, std::uint8_t* planes[4], int strides[4]) {
-    for (int i = 0; i < 4; ++i) {
-        planes[i] = nullptr;
-        strides[i] = 0;
-    }
-    const int m = format == AV_PIX_FMT_YUV420P ? 2 : (format == AV_PIX_FMT_YUV410P ? 4 : 0);
-    if (m == 0) {
-        const int bpp = format == AV_PIX_FMT_GRAY8                                   ? 1
-                        : (format == AV_PIX_FMT_BGR24 || format == AV_PIX_FMT_RGB24) ? 3
-                                                                                     : 2;
-        planes[0] = base;
-        strides[0] = bytesPerLine != 0 ? static_cast<int>(bytesPerLine) : width * bpp;
-        return;
-    }
-    const std::size_t luma = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    const std::size_t chroma = luma / static_cast<std::size_t>(m * m);
-    planes[0] = base;
-    planes[swapChroma ? 2 : 1] = base + luma;
-    planes[swapChroma ? 1 : 2] = base + luma + chroma;
-    strides[0] = width;
-    strides[1] = strides[2] = width / m;
 }
 
 }  // namespace
@@ -88,8 +53,8 @@ FrameConverter::FrameConverter(std::uint32_t fourcc, int width, int height,
     if (LumaOnly()) {
         return;
     }
-    m_context = sws_getContext(width, height, from, width, height, TargetOf(to), SWS_POINT, nullptr,
-                               nullptr, nullptr);
+    m_context = sws_getContext(width, height, from, width, height, LayerAvFormat(to), SWS_POINT,
+                               nullptr, nullptr, nullptr);
 }
 
 FrameConverter::~FrameConverter() {
@@ -107,9 +72,8 @@ void FrameConverter::Convert(const std::uint8_t* in, std::uint8_t* out) const {
         const bool packed = m_fourcc == V4L2_PIX_FMT_YUYV || m_fourcc == V4L2_PIX_FMT_UYVY;
         const std::size_t step = packed ? 2 : 1;
         const std::size_t first = m_fourcc == V4L2_PIX_FMT_UYVY ? 1 : 0;
-        const std::size_t stride = m_bytesPerLine != 0 && (packed || m_fourcc == V4L2_PIX_FMT_GREY)
-                                       ? m_bytesPerLine
-                                       : static_cast<std::size_t>(m_width) * step;
+        const std::size_t stride =
+            std::max<std::size_t>(m_bytesPerLine, static_cast<std::size_t>(m_width) * step);
         for (int y = 0; y < m_height; ++y) {
             const std::uint8_t* row = in + static_cast<std::size_t>(y) * stride + first;
             for (int x = 0; x < m_width; ++x) {
@@ -122,9 +86,9 @@ void FrameConverter::Convert(const std::uint8_t* in, std::uint8_t* out) const {
     int srcStride[4];
     std::uint8_t* dst[4];
     int dstStride[4];
-    Planes(SourceOf(m_fourcc), m_width, m_height, m_bytesPerLine, const_cast<std::uint8_t*>(in),
-           Swapped(m_fourcc), src, srcStride);
-    Planes(TargetOf(m_to), m_width, m_height, 0, out, false, dst, dstStride);
+    FramePlanes(SourceOf(m_fourcc), m_width, m_height, m_bytesPerLine,
+                const_cast<std::uint8_t*>(in), Swapped(m_fourcc), src, srcStride);
+    LayerPlanes({m_to, m_width, m_height}, out, dst, dstStride);
     sws_scale(m_context, src, srcStride, 0, m_height, dst, dstStride);
 }
 

@@ -2,12 +2,12 @@
 
 #include <linux/videodev2.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 
 #include "device_claims.h"
-#include "platform/capture/v4l2_formats.h"
 
 namespace ztr::capture {
 
@@ -36,6 +36,18 @@ std::uint32_t LoadU32(const std::uint8_t* p) {
 }
 
 constexpr std::uint8_t kSnapshotMagic[4] = {'Z', 'V', 'C', '1'};
+
+// "YUYV 640x480 320x240, MJPG 1280x720".
+std::string OffersText(const std::vector<FormatOffer>& offers) {
+    std::string text;
+    for (const FormatOffer& offer : offers) {
+        text += (text.empty() ? "" : ", ") + FourccText(offer.fourcc);
+        for (const auto& [w, h] : offer.sizes) {
+            text += " " + std::to_string(w) + "x" + std::to_string(h);
+        }
+    }
+    return text;
+}
 
 }  // namespace
 
@@ -116,6 +128,26 @@ std::vector<std::uint32_t> V4l2Device::Fourccs() {
     return codes;
 }
 
+std::vector<FormatOffer> V4l2Device::Offers() {
+    std::vector<FormatOffer> offers;
+    for (const std::uint32_t code : Fourccs()) {
+        FormatOffer offer{code, {}};
+        for (std::uint32_t index = 0;; ++index) {
+            v4l2_frmsizeenum size{};
+            size.index = index;
+            size.pixel_format = code;
+            if (Call(VIDIOC_ENUM_FRAMESIZES, &size) != 0 ||
+                size.type != V4L2_FRMSIZE_TYPE_DISCRETE) {
+                break;
+            }
+            offer.sizes.emplace_back(static_cast<int>(size.discrete.width),
+                                     static_cast<int>(size.discrete.height));
+        }
+        offers.push_back(std::move(offer));
+    }
+    return offers;
+}
+
 std::optional<V4l2Negotiated> V4l2Device::Current() {
     v4l2_format format{};
     format.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
@@ -146,10 +178,18 @@ bool V4l2Device::Negotiate(const CaptureRequest& request, V4l2Negotiated* settle
         result = *current;
         result.delivered = meaning->format;
     } else {
-        const auto fourcc = ChooseFourcc(request.format.pixels, Fourccs());
+        const auto offers = Offers();
+        const auto fourcc = ChooseFourcc(request.format.pixels, offers, request.format.width,
+                                         request.format.height);
         if (!fourcc) {
-            Say(why,
-                std::string("the device cannot deliver ") + PixelFormatName(request.format.pixels));
+            const bool usable = std::any_of(offers.begin(), offers.end(), [](const FormatOffer& o) {
+                return Convertible(o.fourcc) || Decodable(o.fourcc);
+            });
+            Say(why, usable ? "the device does not offer " + std::to_string(request.format.width) +
+                                  "x" + std::to_string(request.format.height) + " (it offers " +
+                                  OffersText(offers) + ")"
+                            : std::string("the device cannot deliver ") +
+                                  PixelFormatName(request.format.pixels));
             return false;
         }
         v4l2_format format{};
@@ -196,10 +236,10 @@ bool V4l2Device::Negotiate(const CaptureRequest& request, V4l2Negotiated* settle
                          parm.parm.capture.timeperframe.numerator;
         }
     }
-    // The analog standard, on a device that has standards at all.
+    // The analog standard, on a device that has standards at all, unless it is in force.
     if (request.standard != 0) {
         v4l2_std_id current = 0;
-        if (Call(VIDIOC_G_STD, &current) == 0) {
+        if (Call(VIDIOC_G_STD, &current) == 0 && (current & request.standard) == 0) {
             v4l2_std_id wanted = request.standard;
             if (Call(VIDIOC_S_STD, &wanted) != 0) {
                 Say(why, "the device refused the video standard");
@@ -293,10 +333,20 @@ std::vector<DeviceInfo> ListV4l2Devices(V4l2Io& io) {
     std::vector<DeviceInfo> devices;
     for (const std::string& node : io.Nodes()) {
         auto device = V4l2Device::Open(io, node, nullptr);
-        if (device != nullptr) {
-            devices.push_back(
-                {device->Card(), device->BusInfo().empty() ? node : device->BusInfo(), node});
+        if (device == nullptr) {
+            continue;
         }
+        std::string path = io.StableName(node);
+        if (path.empty()) {
+            path = device->BusInfo().empty() ? node : device->BusInfo();
+        }
+        const std::string base = path;
+        for (int n = 2; std::any_of(devices.begin(), devices.end(),
+                                    [&](const DeviceInfo& d) { return d.busPath == path; });
+             ++n) {
+            path = base + "#" + std::to_string(n);
+        }
+        devices.push_back({device->Card(), path, node, device->Standard()});
     }
     return devices;
 }

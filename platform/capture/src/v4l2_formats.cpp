@@ -54,16 +54,47 @@ bool Convertible(std::uint32_t fourcc) {
            std::end(kConvertible);
 }
 
-std::optional<std::uint32_t> ChooseFourcc(PixelFormat wanted,
-                                          const std::vector<std::uint32_t>& offered) {
-    for (std::uint32_t exact : ExactFourccs(wanted)) {
-        if (std::find(offered.begin(), offered.end(), exact) != offered.end()) {
-            return exact;
-        }
+std::optional<Compression> CompressionOf(std::uint32_t fourcc) {
+    switch (fourcc) {
+        case V4L2_PIX_FMT_MJPEG:
+        case V4L2_PIX_FMT_JPEG:
+            return Compression::Mjpeg;
+        case V4L2_PIX_FMT_H264:
+            return Compression::H264;
+        default:
+            return std::nullopt;
     }
-    for (std::uint32_t code : offered) {
-        if (Convertible(code)) {
-            return code;
+}
+
+bool Decodable(std::uint32_t fourcc) {
+    return CompressionOf(fourcc).has_value();
+}
+
+bool FormatOffer::Has(int width, int height) const {
+    return std::find(sizes.begin(), sizes.end(), std::pair<int, int>(width, height)) != sizes.end();
+}
+
+std::optional<std::uint32_t> ChooseFourcc(PixelFormat wanted,
+                                          const std::vector<FormatOffer>& offered, int width,
+                                          int height) {
+    for (const bool sizeKnown : {true, false}) {
+        auto fits = [&](const FormatOffer& offer) {
+            return sizeKnown ? offer.Has(width, height) : offer.sizes.empty();
+        };
+        // Exact codes in the layer's order of preference.
+        for (const std::uint32_t code : ExactFourccs(wanted)) {
+            for (const FormatOffer& offer : offered) {
+                if (offer.fourcc == code && fits(offer)) {
+                    return code;
+                }
+            }
+        }
+        for (bool (*usable)(std::uint32_t) : {&Convertible, &Decodable}) {
+            for (const FormatOffer& offer : offered) {
+                if (usable(offer.fourcc) && fits(offer)) {
+                    return offer.fourcc;
+                }
+            }
         }
     }
     return std::nullopt;
@@ -96,10 +127,12 @@ std::size_t FourccFrameBytes(std::uint32_t fourcc, int width, int height,
             return std::max<std::size_t>(bytesPerLine, w) * h;
         case V4L2_PIX_FMT_YUV420:
         case V4L2_PIX_FMT_YVU420:
-            return w * h + 2 * ((w / 2) * (h / 2));
         case V4L2_PIX_FMT_YUV410:
-        case V4L2_PIX_FMT_YVU410:
-            return w * h + 2 * ((w / 4) * (h / 4));
+        case V4L2_PIX_FMT_YVU410: {
+            const std::size_t m = MeaningOf(fourcc)->format == PixelFormat::Yuv420 ? 2 : 4;
+            const std::size_t stride = std::max<std::size_t>(bytesPerLine, w);
+            return stride * h + 2 * ((stride / m) * (h / m));
+        }
         default:
             return 0;
     }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 
@@ -74,13 +75,49 @@ public:
         }
         return 1;
     }
+
+    std::string StableName(const std::string& node) override {
+        std::error_code error;
+        const auto target = std::filesystem::canonical(node, error);
+        if (error) {
+            return {};
+        }
+        // by-path names the socket, so two identical cameras stay apart; by-id follows a camera
+        // to another socket, where the system has no path for it.
+        for (const char* folder : {"by-path", "by-id"}) {
+            std::vector<std::string> names;
+            for (const auto& entry :
+                 std::filesystem::directory_iterator(std::string("/dev/v4l/") + folder, error)) {
+                std::error_code ignored;
+                if (std::filesystem::canonical(entry.path(), ignored) == target && !ignored) {
+                    names.push_back(entry.path().filename().string());
+                }
+            }
+            if (!names.empty()) {
+                std::sort(names.begin(), names.end());
+                return std::string(folder) + "/" + names.front();
+            }
+        }
+        return {};
+    }
 };
+
+std::atomic<V4l2Io*> g_installed{nullptr};
 
 }  // namespace
 
 V4l2Io& SystemV4l2() {
     static SystemIo io;
     return io;
+}
+
+void InstallV4l2(V4l2Io* io) {
+    g_installed = io;
+}
+
+V4l2Io& ActiveV4l2() {
+    V4l2Io* io = g_installed.load();
+    return io != nullptr ? *io : SystemV4l2();
 }
 
 }  // namespace ztr::capture

@@ -1,5 +1,6 @@
 // Streaming capture over memory-mapped V4L2 buffers: the stream's thread waits for a filled
-// buffer, hands it on in the layer format (copied, or converted) and gives it back to the driver.
+// buffer, hands it on in the layer format (copied, converted or decoded) and gives it back to the
+// driver.
 #include <linux/videodev2.h>
 #include <time.h>
 
@@ -10,6 +11,8 @@
 
 #include "device_claims.h"
 #include "frame_converter.h"
+#include "frame_planes.h"
+#include "platform/capture/compressed_decoder.h"
 #include "platform/capture/v4l2_device.h"
 #include "platform/capture/v4l2_formats.h"
 
@@ -40,7 +43,9 @@ public:
         const auto meaning = MeaningOf(settled.fourcc);
         m_exact = meaning && meaning->format == settled.delivered;
         m_swapChroma = meaning && meaning->chromaSwapped;
-        if (!m_exact) {
+        if (const auto compression = CompressionOf(settled.fourcc)) {
+            m_decoder = std::make_unique<CompressedDecoder>(*compression, m_format, false);
+        } else if (!m_exact) {
             m_converter = std::make_unique<detail::FrameConverter>(
                 settled.fourcc, settled.width, settled.height, settled.bytesPerLine,
                 settled.delivered);
@@ -54,6 +59,10 @@ public:
 
     // Requests and maps the buffers; false with *why.
     bool Map(std::string* why) {
+        if (m_decoder != nullptr && !m_decoder->Valid()) {
+            *why = "the device's format " + FourccText(m_settled.fourcc) + " cannot be decoded";
+            return false;
+        }
         if (m_converter != nullptr && !m_converter->Valid()) {
             *why = "the device's format " + FourccText(m_settled.fourcc) + " cannot be converted";
             return false;
@@ -118,6 +127,15 @@ public:
     }
     std::optional<VideoStandard> Standard() override { return m_device->Standard(); }
     std::string DriverVersion() override { return m_device->DriverVersion(); }
+    std::vector<OfferedFormat> Offers() override {
+        std::vector<OfferedFormat> offers;
+        for (const FormatOffer& offer : m_device->Offers()) {
+            if (Convertible(offer.fourcc) || Decodable(offer.fourcc)) {
+                offers.push_back({FourccText(offer.fourcc), Decodable(offer.fourcc), offer.sizes});
+            }
+        }
+        return offers;
+    }
 
     void Stop() override {
         m_stopping = true;
@@ -174,9 +192,11 @@ private:
                     buffer.bytesused != 0 ? buffer.bytesused : m_maps[buffer.index].length;
                 const std::size_t needed = FourccFrameBytes(
                     m_settled.fourcc, m_settled.width, m_settled.height, m_settled.bytesPerLine);
-                if ((buffer.flags & V4L2_BUF_FLAG_ERROR) == 0 && needed != 0 && used >= needed &&
-                    m_maps[buffer.index].length >= needed) {
-                    Hand(m_maps[buffer.index].address,
+                const bool whole = m_decoder != nullptr ? used <= m_maps[buffer.index].length
+                                                        : needed != 0 && used >= needed &&
+                                                              m_maps[buffer.index].length >= needed;
+                if ((buffer.flags & V4L2_BUF_FLAG_ERROR) == 0 && whole) {
+                    Hand(m_maps[buffer.index].address, used,
                          buffer.sequence != 0 ? buffer.sequence : sequence);
                 }
                 ++sequence;
@@ -188,28 +208,20 @@ private:
         }
     }
 
-    void Hand(const std::uint8_t* data, std::uint64_t sequence) {
+    void Hand(const std::uint8_t* data, std::size_t used, std::uint64_t sequence) {
         if (m_frame.size() != FrameBytes(m_format)) {
             m_frame.assign(FrameBytes(m_format), 0);
         }
-        if (!m_exact) {
-            m_converter->Convert(data, m_frame.data());
-        } else if (m_format.pixels == PixelFormat::Bgr24 || m_format.pixels == PixelFormat::Gray8) {
-            const std::size_t row = static_cast<std::size_t>(m_format.width) *
-                                    (m_format.pixels == PixelFormat::Bgr24 ? 3 : 1);
-            const std::size_t stride = m_settled.bytesPerLine != 0 ? m_settled.bytesPerLine : row;
-            for (int y = 0; y < m_format.height; ++y) {
-                std::memcpy(m_frame.data() + static_cast<std::size_t>(y) * row,
-                            data + static_cast<std::size_t>(y) * stride, row);
+        if (m_decoder != nullptr) {
+            // A buffer that decodes to no whole picture is no frame.
+            if (!m_decoder->Decode(data, used, m_frame.data())) {
+                return;
             }
+        } else if (!m_exact) {
+            m_converter->Convert(data, m_frame.data());
         } else {
-            const std::size_t luma = static_cast<std::size_t>(m_format.width) *
-                                     static_cast<std::size_t>(m_format.height);
-            const std::size_t chroma = (m_frame.size() - luma) / 2;
-            std::memcpy(m_frame.data(), data, luma);
-            std::memcpy(m_frame.data() + luma, data + luma + (m_swapChroma ? chroma : 0), chroma);
-            std::memcpy(m_frame.data() + luma + chroma, data + luma + (m_swapChroma ? 0 : chroma),
-                        chroma);
+            detail::CopyIntoLayer(data, m_settled.bytesPerLine, m_swapChroma, m_format,
+                                  m_frame.data());
         }
         Frame frame{m_frame, m_format, sequence, MonotonicNs()};
         if (m_events.frame) {
@@ -227,6 +239,7 @@ private:
     bool m_exact = false;
     bool m_swapChroma = false;
     std::unique_ptr<detail::FrameConverter> m_converter;
+    std::unique_ptr<CompressedDecoder> m_decoder;
     std::vector<Mapping> m_maps;
     std::atomic<bool> m_stopping{false};
     std::thread m_thread;

@@ -4,6 +4,7 @@
 
 #include "av_error_text.h"
 #include "encoder_picture_format.h"
+#include "platform/media/av_plain_format.h"
 #include "platform/media/video_encoder_list.h"
 
 extern "C" {
@@ -29,26 +30,6 @@ void ApplyQuality(AVCodecContext* context, int quality) {
     if (context->priv_data != nullptr &&
         av_opt_find(context->priv_data, "crf", nullptr, 0, 0) != nullptr) {
         av_opt_set_double(context->priv_data, "crf", (100 - q) * kWorstRateFactor / 100.0, 0);
-    }
-}
-
-// libswscale takes the full-range (JPEG) formats as their plain twins with the full range set.
-AVPixelFormat PlainTwin(AVPixelFormat format, bool* fullRange) {
-    *fullRange = true;
-    switch (format) {
-        case AV_PIX_FMT_YUVJ420P:
-            return AV_PIX_FMT_YUV420P;
-        case AV_PIX_FMT_YUVJ422P:
-            return AV_PIX_FMT_YUV422P;
-        case AV_PIX_FMT_YUVJ444P:
-            return AV_PIX_FMT_YUV444P;
-        case AV_PIX_FMT_YUVJ440P:
-            return AV_PIX_FMT_YUV440P;
-        case AV_PIX_FMT_YUVJ411P:
-            return AV_PIX_FMT_YUV411P;
-        default:
-            *fullRange = false;
-            return format;
     }
 }
 

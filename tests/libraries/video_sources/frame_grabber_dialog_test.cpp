@@ -1,13 +1,15 @@
 // The frame grabber's property commands, as the block dialog's parameter page gives them: the
 // capture format dialog driven under QTest sets 640 × 480, which the block reads back and tells
 // the host about; the device settings dialog of a device without settings says so. Pictures of
-// both go to the build tree's screenshots folder.
+// both go to the build tree's screenshots folder. The capture format lists the sizes a camera
+// offers, each with its codes.
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QSpinBox>
@@ -15,6 +17,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "fake_v4l2.h"
+#include "platform/capture/v4l2_io.h"
 #include "video_ids.h"
 #include "video_test_support.h"
 
@@ -62,6 +66,39 @@ TEST(FrameGrabberDialogs, CaptureFormatSetsTheSizeAndTellsTheHost) {
     EXPECT_EQ(host.GetInt(kHeight), 480);
     const auto calls = host.manager.Calls();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "NotifyParamChange -1"), calls.end());
+}
+
+TEST(FrameGrabberDialogs, CaptureFormatListsWhatTheCameraOffers) {
+    fakev4l2::FakeV4l2 webcam;
+    webcam.card = "Fake HD Webcam";
+    webcam.fourccs = {V4L2_PIX_FMT_YUYV, V4L2_PIX_FMT_MJPEG};
+    webcam.sizesOf[V4L2_PIX_FMT_YUYV] = {{640, 480}, {320, 240}};
+    webcam.sizesOf[V4L2_PIX_FMT_MJPEG] = {{1280, 720}, {640, 480}};
+    fakev4l2::FakeBus bus({&webcam});
+    ztr::capture::InstallV4l2(&bus);
+    GenericHost host(CLSID_FrameGrabber);
+    host.Connect();
+    ASSERT_EQ(host.SetInt(kDevice, videotest::DeviceIndex("Fake HD Webcam")), S_OK);
+    ASSERT_EQ(host.SetInt(kWidth, 320), S_OK);
+    ASSERT_EQ(host.SetInt(kHeight, 240), S_OK);
+    QStringList items;
+    WhenShown("CaptureFormatDialog", "frame_grabber_offered_sizes.png", [&](QDialog* dialog) {
+        auto* offered = dialog->findChild<QComboBox*>(QStringLiteral("OfferedSizes"));
+        ASSERT_NE(offered, nullptr);
+        for (int i = 0; i < offered->count(); ++i) {
+            items << offered->itemText(i);
+        }
+        EXPECT_EQ(offered->currentText(), QStringLiteral("320 x 240  (YUYV)"));
+        offered->setCurrentIndex(1);
+    });
+    EXPECT_EQ(host.Command(kCaptureProperties), S_OK);
+    EXPECT_EQ(items, (QStringList{QStringLiteral("(other size)"),
+                                  QStringLiteral("1280 x 720  (MJPG decoded)"),
+                                  QStringLiteral("640 x 480  (YUYV, MJPG decoded)"),
+                                  QStringLiteral("320 x 240  (YUYV)")}));
+    EXPECT_EQ(host.GetInt(kWidth), 1280);
+    EXPECT_EQ(host.GetInt(kHeight), 720);
+    ztr::capture::InstallV4l2(nullptr);
 }
 
 TEST(FrameGrabberDialogs, DeviceSettingsOfADeviceWithoutSettingsSaySo) {

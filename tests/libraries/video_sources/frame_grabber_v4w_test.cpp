@@ -166,6 +166,24 @@ TEST(FrameGrabberV4W, ReportsAnUnpluggedDeviceOnceAndStopsProducing) {
     host.Done();
 }
 
+TEST(FrameGrabberV4W, AWakeWithoutAFrameDoesNotReleaseTheNextFrameUnread) {
+    const FrameFormat frame{PixelFormat::Bgr24, 16, 8};
+    GenericHost host(CLSID_FrameGrabberV4W);
+    Configure(host, "Zontara Loopback", kColor, frame.width, frame.height);
+    ASSERT_EQ(host.Init(), S_OK);
+    ASSERT_EQ(host.Start(), S_OK);
+    // A pass with no frame published (the scheduler's own wake).
+    ASSERT_EQ(host.Execute(), S_OK);
+    for (std::uint64_t n : {1ULL, 2ULL}) {
+        ASSERT_TRUE(loopback::PushFrame(videotest::Pattern(n, frame)));
+        ASSERT_TRUE(videotest::RunOnce(host));
+        EXPECT_EQ(videotest::PictureOf(*videotest::OutputImage(host)), videotest::Pattern(n, frame))
+            << "frame " << n;
+    }
+    host.Stop();
+    host.Done();
+}
+
 TEST(FrameGrabberV4W, KeepsThePictureWithRefreshOffAndShowsItInItsIcon) {
     const FrameFormat frame{PixelFormat::Bgr24, 16, 8};
     GenericHost host(CLSID_FrameGrabberV4W);

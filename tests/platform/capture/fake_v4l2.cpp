@@ -26,7 +26,7 @@ int Fail(int error) {
 
 int FakeV4l2::Open(const std::string& node) {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (node != kNode) {
+    if (node != this->node || m_gone) {
         return Fail(ENOENT);
     }
     if (busy) {
@@ -34,11 +34,11 @@ int FakeV4l2::Open(const std::string& node) {
     }
     ++m_open;
     if (m_format.width == 0) {
-        m_format.width = static_cast<__u32>(sizes.front().width);
-        m_format.height = static_cast<__u32>(sizes.front().height);
         m_format.pixelformat = fourccs.front();
+        m_format.width = static_cast<__u32>(SizesOf(fourccs.front()).front().width);
+        m_format.height = static_cast<__u32>(SizesOf(fourccs.front()).front().height);
     }
-    return kFd;
+    return fd;
 }
 
 void FakeV4l2::Close(int /*fd*/) {
@@ -47,10 +47,13 @@ void FakeV4l2::Close(int /*fd*/) {
 }
 
 int FakeV4l2::Ioctl(int fd, unsigned long request, void* arg) {
-    if (fd != kFd) {
+    if (fd != this->fd) {
         return Fail(EBADF);
     }
     std::lock_guard<std::mutex> guard(m_lock);
+    if (m_gone) {
+        return Fail(ENODEV);
+    }
     return Answer(request, arg);
 }
 
@@ -60,8 +63,8 @@ int FakeV4l2::Answer(unsigned long request, void* arg) {
             auto* caps = static_cast<v4l2_capability*>(arg);
             *caps = {};
             CopyText(caps->driver, sizeof caps->driver, "fakecam");
-            CopyText(caps->card, sizeof caps->card, "Fake Camera");
-            CopyText(caps->bus_info, sizeof caps->bus_info, "usb-fake-1");
+            CopyText(caps->card, sizeof caps->card, card.c_str());
+            CopyText(caps->bus_info, sizeof caps->bus_info, busInfo.c_str());
             caps->version = 0x060102;
             caps->device_caps =
                 captures ? V4L2_CAP_VIDEO_CAPTURE | V4L2_CAP_STREAMING : V4L2_CAP_META_CAPTURE;
@@ -84,26 +87,50 @@ int FakeV4l2::Answer(unsigned long request, void* arg) {
                 return Fail(EBUSY);
             }
             auto& pix = static_cast<v4l2_format*>(arg)->fmt.pix;
-            // The nearest size the camera has, and its first code for one it lacks.
-            Size best = sizes.front();
-            for (const Size& size : sizes) {
-                if (std::abs(size.width - static_cast<int>(pix.width)) <
-                    std::abs(best.width - static_cast<int>(pix.width))) {
+            if (std::find(fourccs.begin(), fourccs.end(), pix.pixelformat) == fourccs.end()) {
+                pix.pixelformat = fourccs.front();
+            }
+            // The nearest size the camera has for the code.
+            const std::vector<Size>& offered = SizesOf(pix.pixelformat);
+            Size best = offered.front();
+            auto distance = [&](const Size& size) {
+                return std::abs(size.width - static_cast<int>(pix.width)) +
+                       std::abs(size.height - static_cast<int>(pix.height));
+            };
+            for (const Size& size : offered) {
+                if (distance(size) < distance(best)) {
                     best = size;
                 }
             }
             pix.width = static_cast<__u32>(best.width);
             pix.height = static_cast<__u32>(best.height);
-            if (std::find(fourccs.begin(), fourccs.end(), pix.pixelformat) == fourccs.end()) {
-                pix.pixelformat = fourccs.front();
-            }
-            const bool packed2 = pix.pixelformat == V4L2_PIX_FMT_YUYV;
+            const bool packed2 =
+                pix.pixelformat == V4L2_PIX_FMT_YUYV || pix.pixelformat == V4L2_PIX_FMT_UYVY;
             const bool packed3 =
                 pix.pixelformat == V4L2_PIX_FMT_BGR24 || pix.pixelformat == V4L2_PIX_FMT_RGB24;
-            pix.bytesperline = static_cast<__u32>(best.width * (packed3 ? 3 : packed2 ? 2 : 1));
-            pix.sizeimage = static_cast<__u32>(ztr::capture::FourccFrameBytes(
-                pix.pixelformat, best.width, best.height, pix.bytesperline));
+            const bool compressed = ztr::capture::Decodable(pix.pixelformat);
+            pix.bytesperline = compressed ? 0
+                                          : static_cast<__u32>(best.width * (packed3   ? 3
+                                                                             : packed2 ? 2
+                                                                                       : 1)) +
+                                                padding;
+            pix.sizeimage = static_cast<__u32>(
+                compressed ? static_cast<std::size_t>(best.width) * best.height * 2
+                           : ztr::capture::FourccFrameBytes(pix.pixelformat, best.width,
+                                                            best.height, pix.bytesperline));
             m_format = pix;
+            return 0;
+        }
+        case VIDIOC_ENUM_FRAMESIZES: {
+            auto* size = static_cast<v4l2_frmsizeenum*>(arg);
+            const auto& offered = SizesOf(size->pixel_format);
+            if (!listsSizes || size->index >= offered.size() ||
+                std::find(fourccs.begin(), fourccs.end(), size->pixel_format) == fourccs.end()) {
+                return Fail(EINVAL);
+            }
+            size->type = V4L2_FRMSIZE_TYPE_DISCRETE;
+            size->discrete.width = static_cast<__u32>(offered[size->index].width);
+            size->discrete.height = static_cast<__u32>(offered[size->index].height);
             return 0;
         }
         case VIDIOC_G_PARM: {
@@ -244,10 +271,17 @@ void* FakeV4l2::Map(int /*fd*/, std::size_t length, off_t offset) {
 
 void FakeV4l2::Unmap(void* /*address*/, std::size_t /*length*/) {}
 
+const std::vector<Size>& FakeV4l2::SizesOf(std::uint32_t fourcc) const {
+    const auto own = sizesOf.find(fourcc);
+    return own != sizesOf.end() ? own->second : sizes;
+}
+
 int FakeV4l2::WaitReadable(int /*fd*/, int /*timeoutMs*/) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::lock_guard<std::mutex> guard(m_lock);
-    if (framesBeforeUnplug >= 0 && m_served >= static_cast<std::uint64_t>(framesBeforeUnplug)) {
+    if (m_gone ||
+        (framesBeforeUnplug >= 0 && m_served >= static_cast<std::uint64_t>(framesBeforeUnplug))) {
+        m_gone = true;
         errno = ENODEV;
         return -1;
     }
@@ -269,6 +303,11 @@ v4l2_std_id FakeV4l2::Standard() const {
     return m_standard;
 }
 
+void FakeV4l2::SetStandard(v4l2_std_id standard) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_standard = standard;
+}
+
 std::int32_t FakeV4l2::Control(std::uint32_t id) const {
     std::lock_guard<std::mutex> guard(m_lock);
     const auto it = m_controls.find(id);
@@ -283,6 +322,70 @@ int FakeV4l2::OpenCount() const {
 bool FakeV4l2::Streaming() const {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_streaming;
+}
+
+bool FakeV4l2::Gone() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_gone;
+}
+
+std::vector<std::string> FakeBus::Nodes() {
+    std::vector<std::string> nodes;
+    for (FakeV4l2* node : m_nodes) {
+        nodes.push_back(node->node);
+    }
+    return nodes;
+}
+
+FakeV4l2* FakeBus::ByFd(int fd) const {
+    for (FakeV4l2* node : m_nodes) {
+        if (node->fd == fd) {
+            return node;
+        }
+    }
+    return nullptr;
+}
+
+FakeV4l2* FakeBus::ByNode(const std::string& name) const {
+    for (FakeV4l2* node : m_nodes) {
+        if (node->node == name) {
+            return node;
+        }
+    }
+    return nullptr;
+}
+
+int FakeBus::Open(const std::string& node) {
+    FakeV4l2* device = ByNode(node);
+    return device != nullptr ? device->Open(node) : Fail(ENOENT);
+}
+
+void FakeBus::Close(int fd) {
+    if (FakeV4l2* device = ByFd(fd)) {
+        device->Close(fd);
+    }
+}
+
+int FakeBus::Ioctl(int fd, unsigned long request, void* arg) {
+    FakeV4l2* device = ByFd(fd);
+    return device != nullptr ? device->Ioctl(fd, request, arg) : Fail(EBADF);
+}
+
+void* FakeBus::Map(int fd, std::size_t length, off_t offset) {
+    FakeV4l2* device = ByFd(fd);
+    return device != nullptr ? device->Map(fd, length, offset) : nullptr;
+}
+
+void FakeBus::Unmap(void* /*address*/, std::size_t /*length*/) {}
+
+int FakeBus::WaitReadable(int fd, int timeoutMs) {
+    FakeV4l2* device = ByFd(fd);
+    return device != nullptr ? device->WaitReadable(fd, timeoutMs) : Fail(EBADF);
+}
+
+std::string FakeBus::StableName(const std::string& node) {
+    FakeV4l2* device = ByNode(node);
+    return device != nullptr ? device->StableName(node) : std::string();
 }
 
 }  // namespace fakev4l2

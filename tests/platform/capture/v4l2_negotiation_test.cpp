@@ -6,6 +6,7 @@
 
 #include <linux/videodev2.h>
 
+#include "capture_sink.h"
 #include "fake_v4l2.h"
 #include "platform/capture/v4l2_device.h"
 #include "platform/capture/v4l2_formats.h"
@@ -15,32 +16,46 @@ namespace {
 using namespace ztr::capture;
 using fakev4l2::FakeV4l2;
 
-CaptureRequest Request(PixelFormat pixels, int width, int height, double fps = 25.0,
-                       VideoStandard standard = 0) {
-    CaptureRequest request;
-    request.format = {pixels, width, height};
-    request.fps = fps;
-    request.standard = standard;
-    return request;
-}
+using capturetest::Request;
 
-TEST(V4l2Formats, ChooseAnExactCodeFirstThenOneTheLayerConverts) {
+TEST(V4l2Formats, ChooseAnExactCodeThenAConvertedThenACompressedOneOfferingTheSize) {
+    using Offers = std::vector<FormatOffer>;
+    const std::vector<std::pair<int, int>> vga{{640, 480}};
+    const std::vector<std::pair<int, int>> hd{{1280, 720}, {640, 480}};
     struct Case {
         PixelFormat wanted;
-        std::vector<std::uint32_t> offered;
+        Offers offered;
         std::optional<std::uint32_t> chosen;
     };
     const Case cases[] = {
-        {PixelFormat::Bgr24, {V4L2_PIX_FMT_YUYV, V4L2_PIX_FMT_BGR24}, V4L2_PIX_FMT_BGR24},
-        {PixelFormat::Gray8, {V4L2_PIX_FMT_MJPEG, V4L2_PIX_FMT_YUYV}, V4L2_PIX_FMT_YUYV},
-        {PixelFormat::Yuv420, {V4L2_PIX_FMT_YUYV, V4L2_PIX_FMT_YVU420}, V4L2_PIX_FMT_YVU420},
-        {PixelFormat::Yuv410, {V4L2_PIX_FMT_YUV410}, V4L2_PIX_FMT_YUV410},
-        {PixelFormat::Bgr24, {V4L2_PIX_FMT_MJPEG, V4L2_PIX_FMT_H264}, std::nullopt},
+        {PixelFormat::Bgr24,
+         {{V4L2_PIX_FMT_YUYV, vga}, {V4L2_PIX_FMT_BGR24, vga}},
+         V4L2_PIX_FMT_BGR24},
+        {PixelFormat::Gray8,
+         {{V4L2_PIX_FMT_MJPEG, hd}, {V4L2_PIX_FMT_YUYV, vga}},
+         V4L2_PIX_FMT_YUYV},
+        {PixelFormat::Yuv420,
+         {{V4L2_PIX_FMT_YUYV, vga}, {V4L2_PIX_FMT_YVU420, vga}},
+         V4L2_PIX_FMT_YVU420},
+        {PixelFormat::Yuv410, {{V4L2_PIX_FMT_YUV410, {}}}, V4L2_PIX_FMT_YUV410},
+        {PixelFormat::Bgr24,
+         {{V4L2_PIX_FMT_H264, hd}, {V4L2_PIX_FMT_MJPEG, hd}},
+         V4L2_PIX_FMT_H264},
+        // The size decides before the kind: only MJPEG has 1280x720.
+        {PixelFormat::Bgr24,
+         {{V4L2_PIX_FMT_YUYV, {{320, 240}}}, {V4L2_PIX_FMT_MJPEG, hd}},
+         V4L2_PIX_FMT_MJPEG},
+        // A code offering the size comes before one that does not say.
+        {PixelFormat::Bgr24,
+         {{V4L2_PIX_FMT_YUYV, {}}, {V4L2_PIX_FMT_MJPEG, vga}},
+         V4L2_PIX_FMT_MJPEG},
+        {PixelFormat::Bgr24, {{V4L2_PIX_FMT_MJPEG, {{320, 240}}}}, std::nullopt},
+        {PixelFormat::Bgr24, {{V4L2_PIX_FMT_SBGGR8, vga}}, std::nullopt},
         {PixelFormat::Gray8, {}, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(PixelFormatName(c.wanted));
-        EXPECT_EQ(ChooseFourcc(c.wanted, c.offered), c.chosen);
+        EXPECT_EQ(ChooseFourcc(c.wanted, c.offered, 640, 480), c.chosen);
     }
     EXPECT_EQ(FourccText(V4L2_PIX_FMT_YUYV), "YUYV");
     ASSERT_TRUE(MeaningOf(V4L2_PIX_FMT_YVU410).has_value());
@@ -88,8 +103,12 @@ TEST(V4l2Device, RefusesASizeOrFormatTheDriverCannotGive) {
     ASSERT_NE(device, nullptr);
     std::string why;
     EXPECT_FALSE(device->Negotiate(Request(PixelFormat::Bgr24, 352, 288), nullptr, &why));
+    EXPECT_EQ(why, "the device does not offer 352x288 (it offers YUYV 640x480 320x240)");
+    // A driver that lists no sizes has the size it answers with.
+    io.listsSizes = false;
+    EXPECT_FALSE(device->Negotiate(Request(PixelFormat::Bgr24, 352, 288), nullptr, &why));
     EXPECT_EQ(why, "the device does not support 352x288 YUYV (it offers 320x240 YUYV)");
-    io.fourccs = {V4L2_PIX_FMT_MJPEG};
+    io.fourccs = {V4L2_PIX_FMT_SGRBG10};
     EXPECT_FALSE(device->Negotiate(Request(PixelFormat::Bgr24, 320, 240), nullptr, &why));
     EXPECT_EQ(why, "the device cannot deliver RGB24");
 }
@@ -165,7 +184,7 @@ TEST(V4l2Capture, RefusesAMissingBusyOrUnsuitableDeviceClearly) {
          "the device is in use by another block"},
         {FakeV4l2::kNode,
          false,
-         {V4L2_PIX_FMT_H264},
+         {V4L2_PIX_FMT_SGRBG10},
          OpenRefusal::Format,
          "the device cannot deliver RGB24"},
     };

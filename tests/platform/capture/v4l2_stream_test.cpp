@@ -6,9 +6,7 @@
 
 #include <linux/videodev2.h>
 
-#include <condition_variable>
-#include <mutex>
-
+#include "capture_sink.h"
 #include "fake_v4l2.h"
 #include "platform/capture/v4l2_device.h"
 
@@ -17,36 +15,9 @@ namespace {
 using namespace ztr::capture;
 using fakev4l2::FakeV4l2;
 
-struct Sink {
-    std::mutex lock;
-    std::condition_variable changed;
-    std::vector<std::vector<std::uint8_t>> frames;
-    std::vector<std::string> losses;
+using capturetest::Sink;
 
-    StreamEvents Events() {
-        return {[this](Frame& frame) {
-                    std::lock_guard<std::mutex> guard(lock);
-                    frames.push_back(frame.data);
-                    changed.notify_all();
-                },
-                [this](const std::string& why) {
-                    std::lock_guard<std::mutex> guard(lock);
-                    losses.push_back(why);
-                    changed.notify_all();
-                }};
-    }
-    template <class Done>
-    bool Wait(Done done) {
-        std::unique_lock<std::mutex> guard(lock);
-        return changed.wait_for(guard, std::chrono::seconds(10), done);
-    }
-};
-
-CaptureRequest Request(PixelFormat pixels, int width, int height) {
-    CaptureRequest request;
-    request.format = {pixels, width, height};
-    return request;
-}
+using capturetest::Request;
 
 TEST(V4l2Capture, ConvertsTheCamerasYuyvIntoEachLayerFormat) {
     // A flat mid-grey YUYV picture: luma 128, chroma neutral.
@@ -77,7 +48,7 @@ TEST(V4l2Capture, ConvertsTheCamerasYuyvIntoEachLayerFormat) {
         stream->Stop();
         EXPECT_FALSE(io.Streaming());
         std::lock_guard<std::mutex> guard(sink.lock);
-        const auto& frame = sink.frames.front();
+        const auto& frame = sink.frames.begin()->second;
         ASSERT_EQ(frame.size(), c.bytes);
         // Limited-range luma 128 is 130 in full-range RGB.
         EXPECT_NEAR(frame[0], c.first, 1);
@@ -108,8 +79,8 @@ TEST(V4l2Capture, HandsOnOnlyWholeFramesAndPutsYvuPlanesInOrder) {
     std::vector<std::uint8_t> expected(48, 10);
     std::fill(expected.begin() + 32, expected.begin() + 40, 20);
     std::fill(expected.begin() + 40, expected.end(), 30);
-    for (const auto& frame : sink.frames) {
-        EXPECT_EQ(frame, expected);
+    for (const auto& [sequence, frame] : sink.frames) {
+        EXPECT_EQ(frame, expected) << sequence;
     }
 }
 

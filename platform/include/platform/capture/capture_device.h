@@ -1,6 +1,7 @@
 // The capture layer: video devices listed with a name and a bus path, opened with a request,
 // started and stopped; while started, every frame reaches the client's sink on the device's own
-// thread. Back-ends: V4L2 cameras and grabbers (/dev/video*), and the layer's own sources, always
+// thread. Back-ends: V4L2 cameras and grabbers (/dev/video*; compressed frames decoded on the
+// device's thread), and the layer's own sources, always
 // listed after the cameras so that a user without a camera can pick one:
 //   "Zontara Test Pattern" (bus path "loopback:pattern"): a moving pattern with a frame counter,
 //       paced at the requested rate, any format and size (test_pattern.h);
@@ -23,9 +24,21 @@
 namespace ztr::capture {
 
 struct DeviceInfo {
-    std::string name;     // what the driver calls it
-    std::string busPath;  // stable across restarts and device numbering: what a block keeps
-    std::string node;     // what is opened (/dev/videoN; the bus path for the layer's own)
+    std::string name;  // what the driver calls it
+    // Names this node alone (two nodes of one camera differ), stable across restarts and
+    // device numbering where the system names the node (by its socket): what a block keeps.
+    std::string busPath;
+    std::string node;  // what is opened (/dev/videoN; the bus path for the layer's own)
+    // The analog standard the device is set to now; nullopt for a device without standards.
+    std::optional<VideoStandard> standard;
+};
+
+// A picture format a device offers, as its dialog lists it: "YUYV", "MJPG" ... with the sizes
+// (empty: any size the driver takes).
+struct OfferedFormat {
+    std::string code;
+    bool compressed = false;
+    std::vector<std::pair<int, int>> sizes;
 };
 
 inline constexpr const char kPatternBusPath[] = "loopback:pattern";
@@ -84,6 +97,8 @@ public:
     virtual std::optional<VideoStandard> Standard() { return std::nullopt; }
     // The driver's name and version ("" when it has none).
     virtual std::string DriverVersion() { return {}; }
+    // What the device offers; none for the layer's own sources, which take any size.
+    virtual std::vector<OfferedFormat> Offers() { return {}; }
 };
 
 // The devices present now: V4L2 capture devices in node order, then the layer's own sources.

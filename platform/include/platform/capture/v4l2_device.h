@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/capture/capture_device.h"
+#include "platform/capture/v4l2_formats.h"
 #include "platform/capture/v4l2_io.h"
 
 namespace ztr::capture {
@@ -51,14 +52,19 @@ public:
     const std::string& BusInfo() const { return m_busInfo; }
     // The pixel codes the device offers, in its order.
     std::vector<std::uint32_t> Fourccs();
+    // The codes with their sizes (VIDIOC_ENUM_FRAMESIZES; no sizes where the driver lists none
+    // or takes a range).
+    std::vector<FormatOffer> Offers();
     // The device's current format (G_FMT); nullopt when it cannot be read.
     std::optional<V4l2Negotiated> Current();
 
     // The driver's name and version ("uvcvideo 6.1.0").
     std::string DriverVersion() const { return m_driver; }
 
-    // Sets the format the request asks for; refuses a size the driver changes ("MediaType not
-    // supported" in the block's words), a format it cannot reach, a rate or standard it refuses.
+    // Sets the format the request asks for (uncompressed at that size where the device has it,
+    // else compressed); refuses a size the driver changes ("MediaType not supported" in the
+    // block's words), a format it cannot reach, a rate or standard it refuses. The device's own
+    // standard stays when it already is (or includes) the one asked for.
     bool Negotiate(const CaptureRequest& request, V4l2Negotiated* settled, std::string* why);
 
     // The analog standard in force; nullopt for a device without standards.
@@ -84,7 +90,9 @@ private:
     std::string m_driver;
 };
 
-// The V4L2 capture devices of `io`, in node order (node, card name, bus path).
+// The V4L2 capture devices of `io`, in node order (node, card name, bus path, standard). The bus
+// path is the node's stable name, else the driver's bus_info; a second node with the same one
+// gets "#2" after it (and so on), so every node can be opened.
 std::vector<DeviceInfo> ListV4l2Devices(V4l2Io& io);
 
 // Opens the device at `node` of `io`, negotiates the request and readies streaming capture.

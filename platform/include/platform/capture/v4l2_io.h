@@ -25,9 +25,18 @@ public:
     virtual void Unmap(void* address, std::size_t length) = 0;
     // Waits for a frame: 1 ready, 0 timed out, -1 the device is gone (or failed: errno).
     virtual int WaitReadable(int fd, int timeoutMs) = 0;
+    // The node's name that survives restarts and renumbering (the udev link under /dev/v4l:
+    // by-path, else by-id, as "by-path/NAME"); "" when there is none.
+    virtual std::string StableName(const std::string& /*node*/) { return {}; }
 };
 
 // The real system calls.
 V4l2Io& SystemV4l2();
+
+// The calls the capture layer's device list and OpenCapture make: the system's, unless a test
+// installed a device of its own (NULL puts the system's back). The installed object must outlive
+// every stream opened through it.
+void InstallV4l2(V4l2Io* io);
+V4l2Io& ActiveV4l2();
 
 }  // namespace ztr::capture
