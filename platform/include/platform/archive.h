@@ -50,7 +50,7 @@ public:
     // levels per block of a chain written through its links. Records are stored and loaded on
     // stacks of their own as they nest deeper (platform/stack_room.h): no depth runs short of the
     // calling thread's stack.
-    static constexpr UINT kMaxLoadDepth = 1u << 18;
+    static constexpr UINT kMaxLoadDepth = 1u << 17;
     // Classes and objects one archive can index.
     static constexpr DWORD kMaxMapCount = 0x3FFFFFFE;
 
