@@ -9,6 +9,7 @@
 #include "zontara/core/message_levels.h"
 #include "zontara/core/scheduler.h"
 #include "zontara/core/scheduler_block.h"
+#include "zontara/core/scheduler_services.h"
 
 IMPLEMENT_DYNAMIC(CSchedulerThread, CObject)
 
@@ -396,6 +397,7 @@ void CSchedulerThread::OnWake(RunState& state) {
             scheduler.StopBlocks();
             state = RunState::Idle;
             scheduler.Report(pFailed, "stopped.\n", MESSAGE_LEVEL_SYSTEM + MESSAGE_CONTINUATION);
+            scheduler.GetServices()->OnExecuteFailed();
             return;
         }
         HonourStopRequest(state);

@@ -130,6 +130,16 @@ TEST_F(HiddenRunTest, APatchThatCannotLockEndsWithAFailureStatus) {
     EXPECT_NE(m_errors.find("Patch initialization FAILED!"), std::string::npos) << m_errors;
 }
 
+TEST_F(HiddenRunTest, ABlockWhoseExecuteFailsEndsTheRunWithAFailureStatus) {
+    const std::string path = TempPath("hidden-failing-block.ztr");
+    WriteSamplePatch(path, 1, false, 100);
+    Start({"-Hidden", "-AutoStart", "-AutoQuit", path});
+    ASSERT_TRUE(WaitForError("Execute() FAILED!")) << m_errors;
+    m_process.terminate();
+    EXPECT_EQ(WaitForExit(), 2) << m_errors;
+    EXPECT_NE(m_errors.find("Patch released."), std::string::npos) << m_errors;
+}
+
 TEST_F(HiddenRunTest, APatchThatCannotBeOpenedEndsWithAFailureStatus) {
     const std::string broken = TempPath("hidden-broken.ztr");
     std::ofstream(broken) << "not a patch";

@@ -16,7 +16,7 @@ public:
             kCounterStep, "Step", nullptr, ZTRP_INTEGER_PARAM,
             ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG | ZTRP_HASMIN_FLAG | ZTRP_HASMAX_FLAG);
         SetIntegerMin(kCounterStep, 1);
-        SetIntegerMax(kCounterStep, 100);
+        SetIntegerMax(kCounterStep, kFailingStep);
         SetParamInfo(kCounterCount, "Count", "passes", ZTRP_INTEGER_PARAM, 0);
     }
 
@@ -48,9 +48,11 @@ public:
         return S_OK;
     }
 
+    // A step of kFailingStep, the most the parameter takes, makes every pass fail: the block that
+    // fails its Execute in the tests of a run.
     STDMETHOD(Execute)(DWORD, DWORD) override {
         m_count += m_step;
-        return S_OK;
+        return m_step == kFailingStep ? E_FAIL : S_OK;
     }
 
     STDMETHOD(Stop)() override {
@@ -59,6 +61,7 @@ public:
     }
 
 private:
+    static constexpr int kFailingStep = 100;
     int m_step = 1;
     int m_count = 0;
 };

@@ -378,5 +378,7 @@ private:
     bool m_bPatchLocked = false;
     bool m_bPatchStarted = false;
     bool m_bPatchReleased = false;
+    // A block of the patch failed its Execute and stopped: the run was not clean.
+    bool m_bBlockFailed = false;
     int m_nExitStatus = 0;
 };
