@@ -112,8 +112,12 @@ void CZontaraApp::OnPatchOutcome(CZontaraDoc& document, UINT nNotice, HRESULT hr
                 m_bBlockFailed = true;
             }
             break;
+        case WM_PATCH_RELEASEFAILED:
+            m_bPatchFailed = true;
+            break;
         case WM_PATCH_INITFAILED:
         case WM_PATCH_STARTFAILED:
+            m_bPatchFailed = true;
             // A hidden run that was to quit after its patch has nobody to try again: it ends
             // (a locked patch is released first, as on the user's exit).
             if (m_switches.bHidden && m_switches.bAutoStart && m_switches.bAutoQuit) {

@@ -20,7 +20,7 @@ void RemoveTempFiles();
 
 // A patch of nCounters sample counter blocks (0: an empty patch), with a text label when bLabel,
 // saved to strPath.
-// nStep: the counters' step; 100 makes their every pass fail.
+// nStep: the counters' step; 100 makes their every pass fail, 99 their Init wait without end.
 void WriteSamplePatch(const std::string& strPath, int nCounters, bool bLabel = false,
                       int nStep = 1);
 

@@ -1,4 +1,7 @@
 // An active block that adds its step to a count on every pass and reports the count when stopped.
+#include <chrono>
+#include <thread>
+
 #include <new>
 
 #include "sample_blocks.h"
@@ -42,7 +45,12 @@ public:
         return S_OK;
     }
 
+    // A step of kBlockingStep makes Init wait without end, as an Init that opens a device which
+    // never answers.
     STDMETHOD(Init)() override {
+        while (m_step == kBlockingStep) {
+            std::this_thread::sleep_for(std::chrono::hours(1));
+        }
         m_count = 0;
         SetPollingTime(20);
         return S_OK;
@@ -62,6 +70,7 @@ public:
 
 private:
     static constexpr int kFailingStep = 100;
+    static constexpr int kBlockingStep = 99;
     int m_step = 1;
     int m_count = 0;
 };
