@@ -32,6 +32,7 @@ bool HasDisplayServer() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    CZontaraApp::HoldTerminationSignals();
     const bool bDisplay = HasDisplayServer();
     CrashReport::InstallBesideProgram(bDisplay);
     // Read while Qt, the kernel and the settings load; awaited before any text is measured.

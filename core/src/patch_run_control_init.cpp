@@ -59,6 +59,7 @@ BOOL CPatchData::Initialize(BYTE bProfiling) {
     Report(0, "\nInitializing patch...\n", MESSAGE_LEVEL_SYSTEM);
     m_initOrder.clear();
     m_bProfiling = bProfiling;
+    m_bExecuteFailed.store(false);
     m_initializationTime = std::time(nullptr);
 
     if (m_blocks.empty()) {

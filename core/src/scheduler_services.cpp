@@ -3,6 +3,7 @@
 #include "zontara/core/engine_clock.h"
 #include "zontara/core/manager.h"
 #include "zontara/core/mm_timer_service.h"
+#include "zontara/core/patch_data.h"
 
 DWORD CSchedulerServices::GetTimeStamp() {
     return GetSystemTimeStamp();
@@ -11,6 +12,12 @@ DWORD CSchedulerServices::GetTimeStamp() {
 void CEngineSchedulerServices::Message(DWORD_PTR dwCookie, const char* pszText, int nLevel) {
     if (m_pManager != nullptr) {
         m_pManager->Message(dwCookie, pszText, nLevel);
+    }
+}
+
+void CEngineSchedulerServices::OnExecuteFailed() {
+    if (m_pPatch != nullptr) {
+        m_pPatch->NoteExecuteFailure();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "zontara/core/message_levels.h"
 #include "zontara/core/scheduler.h"
 #include "zontara/core/scheduler_block.h"
+#include "zontara/core/scheduler_services.h"
 
 IMPLEMENT_DYNAMIC(CSchedulerThread, CObject)
 
@@ -412,6 +413,7 @@ bool CSchedulerThread::AfterPass(BOOL bPassed, RunState& state) {
         scheduler.StopBlocks();
         state = RunState::Idle;
         scheduler.Report(pFailed, "stopped.\n", MESSAGE_LEVEL_SYSTEM + MESSAGE_CONTINUATION);
+        scheduler.GetServices()->OnExecuteFailed();
         return false;
     }
     HonourStopRequest(state);

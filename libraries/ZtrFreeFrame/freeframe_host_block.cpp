@@ -22,6 +22,11 @@ constexpr char kDefaultDescription[] = "FreeFrame video plugin.";
 constexpr DWORD kDesignRun = ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG;
 constexpr DWORD kRangeFlags = kDesignRun | ZTRP_HASMIN_FLAG | ZTRP_HASMAX_FLAG;
 constexpr int kInputFlags = ZTRIF_REQUIRED_INITIALIZATION | ZTRIF_REQUIRED_EXECUTION;
+// What a plug-in announces is believed only as far as a block's tables hold it: its parameters
+// beside the host's own (five at most, for a source), its input frames beside a source's clock.
+constexpr int kHostParams = 5;
+constexpr std::uint32_t kMaxPluginParams = kZtrMaxTableRecords - kHostParams;
+constexpr std::uint32_t kMaxInputFrames = kZtrMaxTableRecords - 1;
 
 // A text of at most `size` bytes that need not end with a zero.
 std::string BoundedText(const char* text, std::size_t size) {
@@ -141,12 +146,23 @@ void CFreeFrameHost::ReadCapabilities() {
     m_rgb24 = ask(ff::kCapRGB24, &value) && value != 0;
     m_rgb32 = ask(ff::kCapRGB32, &value) && value != 0;
     m_frameCopy = ask(ff::kCapFrameCopy, &value) && value != 0;
-    if ((m_minKnown = ask(ff::kCapMinInputFrames, &value))) {
-        m_minInputs = static_cast<int>(value);
-    }
-    if ((m_maxKnown = ask(ff::kCapMaxInputFrames, &value))) {
-        m_maxInputs = static_cast<int>(value);
-    }
+    // A count beyond the bound is taken as unknown.
+    auto frames = [&](std::uint32_t capability, const char* what, int* count) {
+        if (!ask(capability, &value)) {
+            return false;
+        }
+        if (value > kMaxInputFrames) {
+            ShowNotice(
+                Format("The FreeFrame plugin announces a %s of %u input frames, more than "
+                       "a block can take (%u): it is not used.",
+                       what, static_cast<unsigned>(value), static_cast<unsigned>(kMaxInputFrames)));
+            return false;
+        }
+        *count = static_cast<int>(value);
+        return true;
+    };
+    m_minKnown = frames(ff::kCapMinInputFrames, "minimum", &m_minInputs);
+    m_maxKnown = frames(ff::kCapMaxInputFrames, "maximum", &m_maxInputs);
     if (ask(ff::kCapOptimisation, &value)) {
         m_optimisation = static_cast<int>(value);
     }
@@ -161,6 +177,13 @@ void CFreeFrameHost::DeclareParams() {
     const ff::MainResult count = m_plugin.Call(ff::kGetNumParameters);
     if (ztr::freeframe::PluginLibrary::Failed(count)) {
         ShowNotice("Error in loading the FreeFrame plugin: number of parameters unknown");
+        return;
+    }
+    if (ff::Code(count) > kMaxPluginParams) {
+        ShowNotice(Format(
+            "The FreeFrame plugin announces %u parameters, more than a block can "
+            "hold (%u): it gets none.",
+            static_cast<unsigned>(ff::Code(count)), static_cast<unsigned>(kMaxPluginParams)));
         return;
     }
     m_numParams = static_cast<int>(ff::Code(count));

@@ -4,12 +4,13 @@
 //
 // Listening lasts from the connection to the scheduler to the disconnection; one sender is served
 // at a time. A sender that announces sizes beyond the stream's bounds, sends a header unlike the
-// first one, or leaves in the middle of a value is dropped with one message, and the next sender is
-// accepted.
+// first one, a value its datatype does not take, or leaves in the middle of a value is dropped with
+// one message, and the next sender is accepted.
 #include <sys/socket.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "network_block.h"
@@ -19,6 +20,7 @@
 #include "zontara/datatypes/generic_pins.h"
 #include "zontara/sdk/component_table.h"
 #include "zontara/sdk/pin_locks.h"
+#include "zontara/sdk/private_datatype.h"
 #include "zontara/sdk/sdk_startup.h"
 
 namespace {
@@ -58,6 +60,7 @@ public:
     ~CReceiveFromNetwork() override {
         m_watcher.Stop();
         CloseWake();
+        ReleaseProbe();
     }
 
     void OnConnectToScheduler() override {
@@ -96,7 +99,7 @@ public:
         SetOutputCLSID(0, m_class);
         // The reader's buffer carries zeros after the announced bytes (see kNetInitDataSlack).
         SetOutputInitData(0, const_cast<BYTE*>(m_reader.InitData().data()));
-        if (FAILED(ZtrGetErrorCode())) {
+        if (FAILED(ZtrGetErrorCode()) || !MakeProbe()) {
             PrintError("Failed to initialize network output.\n");
             m_watcher.DropPeer();
             return E_FAIL;
@@ -120,6 +123,7 @@ public:
         m_watcher.Unwatch();
         m_watcher.DropPeer();
         CloseWake();
+        ReleaseProbe();
         return S_OK;
     }
 
@@ -216,8 +220,39 @@ private:
                std::equal(m_initData.begin(), m_initData.end(), m_reader.InitData().begin());
     }
 
+    // An object of the output's class and init data, which takes each value before the output
+    // does: a value the datatype refuses (a size that is not its own) never reaches the output,
+    // whose unlock would publish it again unchanged.
+    bool MakeProbe() {
+        ReleaseProbe();
+        m_probe =
+            static_cast<IZontaraDatatype*>(ZtrCreateDatatype(&m_class, &IID_IZontaraDatatype));
+        if (m_probe != nullptr &&
+            SUCCEEDED(m_probe->Init(const_cast<BYTE*>(m_reader.InitData().data())))) {
+            return true;
+        }
+        ReleaseProbe();
+        return false;
+    }
+
+    void ReleaseProbe() {
+        if (m_probe != nullptr) {
+            m_probe->Done();
+            ZtrReleaseDatatype(m_probe);
+            m_probe = nullptr;
+        }
+    }
+
     HRESULT Publish() {
         const DWORD size = m_reader.ValueSize();
+        if (FAILED(m_probe->Unserialize(size, const_cast<BYTE*>(m_reader.Value())))) {
+            char why[96];
+            std::snprintf(why, sizeof why,
+                          "its value of %u bytes is not one of the stream's datatype",
+                          static_cast<unsigned>(size));
+            Drop(why);
+            return S_OK;
+        }
         CZtrOutputLock lock(this);
         auto* output = lock.Lock<IZontaraDatatype>(0);
         if (output == nullptr) {
@@ -263,6 +298,7 @@ private:
     CLSID m_class{};
     std::vector<BYTE> m_initData;
     HANDLE m_wake = nullptr;
+    IZontaraDatatype* m_probe = nullptr;
 };
 
 }  // namespace

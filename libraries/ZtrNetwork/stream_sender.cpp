@@ -153,6 +153,11 @@ void CStreamSender::Run() {
     }
 }
 
+std::size_t CStreamSender::HeldBuffers() {
+    std::lock_guard guard(m_lock);
+    return m_waiting.size() + m_spare.size();
+}
+
 void CStreamSender::Retire() {
     if (m_spare.size() < kMostWaiting) {
         m_spare.push_back(std::move(m_waiting.front().payload));

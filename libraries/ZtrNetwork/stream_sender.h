@@ -39,6 +39,10 @@ public:
     // of an earlier queued record is answered here, once.
     Outcome Send(std::vector<BYTE>* payload, DWORD size, SocketError* error);
 
+    // The payload buffers held: those of waiting records and the spares, each at most
+    // kMostWaiting, so a peer that reads slowly or never costs at most 2 x kMostWaiting values.
+    std::size_t HeldBuffers();
+
 private:
     struct Record {
         BYTE size[4];

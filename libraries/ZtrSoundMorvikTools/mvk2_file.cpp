@@ -1,9 +1,8 @@
 #include "mvk2_file.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
+#include "platform/system_file.h"
 #include "zontara/datatypes/le_codec.h"
 
 namespace {
@@ -18,24 +17,33 @@ void LoadFloats(const std::uint8_t* at, std::size_t n, float* out) {
 
 }  // namespace
 
+bool ReadMvk2Header(const std::uint8_t* data, std::uint64_t available, CMvk2Header* header,
+                    std::uint64_t* bodyBytes) {
+    header->frameCount = ztr::le::LoadU32(data);
+    header->phaseFlag = ztr::le::LoadU32(data + 4);
+    header->numPartials = ztr::le::LoadU32(data + 8);
+    header->hopMs = ztr::le::LoadF32(data + 12);
+    if (header->frameCount == 0 || header->numPartials == 0) {
+        return false;
+    }
+    // Checked in 64 bits against what is there before anything is allocated: a header cannot
+    // announce more values than the file holds.
+    const std::uint64_t perFrame =
+        std::uint64_t{header->numPartials} * (header->phaseFlag != 0 ? 3u : 2u) * 4u;
+    if (header->frameCount > available / perFrame) {
+        return false;
+    }
+    *bodyBytes = perFrame * header->frameCount;
+    return true;
+}
+
 bool ParseMvk2(const std::uint8_t* data, std::size_t size, CMvk2Tracks* tracks) {
     if (data == nullptr || size < kMvk2HeaderSize) {
         return false;
     }
     CMvk2Header header;
-    header.frameCount = ztr::le::LoadU32(data);
-    header.phaseFlag = ztr::le::LoadU32(data + 4);
-    header.numPartials = ztr::le::LoadU32(data + 8);
-    header.hopMs = ztr::le::LoadF32(data + 12);
-    if (header.frameCount == 0 || header.numPartials == 0) {
-        return false;
-    }
-    // Checked in 64 bits before anything is allocated: a header cannot announce more values
-    // than the file holds.
-    const std::uint64_t perFrame =
-        std::uint64_t{header.numPartials} * (header.phaseFlag != 0 ? 3u : 2u);
-    const std::uint64_t body = size - kMvk2HeaderSize;
-    if (perFrame > body / 4 || header.frameCount > body / 4 / perFrame) {
+    std::uint64_t bodyBytes = 0;
+    if (!ReadMvk2Header(data, size - kMvk2HeaderSize, &header, &bodyBytes)) {
         return false;
     }
     const std::size_t n = header.numPartials;
@@ -67,13 +75,25 @@ bool ParseMvk2(const std::uint8_t* data, std::size_t size, CMvk2Tracks* tracks) 
 }
 
 bool ReadMvk2File(const std::string& path, CMvk2Tracks* tracks) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    // A regular file only, opened without waiting: a pipe or a device named as the file is
+    // refused at once, and no more is read than the header announces.
+    ztr::CSystemFile file;
+    std::uint8_t head[kMvk2HeaderSize];
+    if (!file.Open(path, ztr::kOpenRead, "partial analysis file") ||
+        !file.ReadExactly(head, sizeof head)) {
         return false;
     }
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
-                                          std::istreambuf_iterator<char>()};
-    if (file.bad()) {
+    const long long size = file.GetSize();
+    CMvk2Header header;
+    std::uint64_t bodyBytes = 0;
+    if (size < static_cast<long long>(kMvk2HeaderSize) ||
+        !ReadMvk2Header(head, static_cast<std::uint64_t>(size) - kMvk2HeaderSize, &header,
+                        &bodyBytes)) {
+        return false;
+    }
+    std::vector<std::uint8_t> bytes(kMvk2HeaderSize + bodyBytes);
+    std::memcpy(bytes.data(), head, sizeof head);
+    if (!file.ReadExactly(bytes.data() + kMvk2HeaderSize, bodyBytes)) {
         return false;
     }
     return ParseMvk2(bytes.data(), bytes.size(), tracks);

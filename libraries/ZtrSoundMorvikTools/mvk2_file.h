@@ -38,11 +38,16 @@ struct CMvk2Tracks {
     }
 };
 
+// The header at data, of a file with `available` bytes after it: false when it announces no
+// frames, no partials, or more than those bytes hold; else *bodyBytes is the size of its frames.
+bool ReadMvk2Header(const std::uint8_t* data, std::uint64_t available, CMvk2Header* header,
+                    std::uint64_t* bodyBytes);
 // The bytes of a file. False when they cannot hold what the header announces: shorter than the
 // header or than its frames x partials, no frames, no partials; extra bytes after the last frame
 // are ignored. A file without phases gets them integrated from the frequencies.
 bool ParseMvk2(const std::uint8_t* data, std::size_t size, CMvk2Tracks* tracks);
-// The file at path read whole; false when it cannot be read or ParseMvk2 refuses it.
+// The file at path: a regular file, of which the header and the frames it announces are read;
+// false when it cannot be read or ParseMvk2 refuses it.
 bool ReadMvk2File(const std::string& path, CMvk2Tracks* tracks);
 
 // An analysis file being written: the header with frame count 0 at Open, one frame per

@@ -1,12 +1,11 @@
 // CArchive: objects stored by reference, class descriptions, and who owns what a load creates.
-#include <pthread.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <memory>
 
 #include "platform/archive.h"
+#include "platform/stack_room.h"
 
 namespace {
 
@@ -15,36 +14,6 @@ constexpr WORD kNewClassTag = 0xFFFF;
 constexpr WORD kClassTag = 0x8000;
 constexpr WORD kBigObjectTag = 0x7FFF;
 constexpr DWORD kBigClassTag = 0x80000000;
-
-// Stack kept free below the deepest nested record, for the work of the record itself and for
-// unwinding; a quarter of the stack on threads with small stacks.
-constexpr size_t kStackReserve = 128 * 1024;
-
-// True when a frame at this address leaves less than the reserve free below it on the calling
-// thread's stack. The depth limit alone cannot protect a thread with a small stack, nor classes
-// whose records take large frames (as in unoptimised sanitizer builds). A frame outside the
-// thread's stack (a stack of the program's own making) is not judged.
-bool StackNearlyFull(uintptr_t frame) {
-    struct Bounds {
-        uintptr_t low = 0;
-        uintptr_t floor = 0;
-    };
-    thread_local const Bounds bounds = [] {
-        Bounds b;
-        pthread_attr_t attr;
-        if (pthread_getattr_np(pthread_self(), &attr) == 0) {
-            void* low = nullptr;
-            size_t size = 0;
-            if (pthread_attr_getstack(&attr, &low, &size) == 0) {
-                b.low = reinterpret_cast<uintptr_t>(low);
-                b.floor = b.low + std::min(kStackReserve, size / 4);
-            }
-            pthread_attr_destroy(&attr);
-        }
-        return b;
-    }();
-    return frame >= bounds.low && frame < bounds.floor;
-}
 
 // A class name from the file as it may be shown in a message: printable, not too long.
 std::string Printable(std::string_view name) {
@@ -112,7 +81,7 @@ void CArchive::WriteObject(const CObject* pOb) {
     // The index is taken before the record, so that a reference back to this object from inside
     // its own record is written as a reference.
     m_storedObjects.emplace(pOb, TakeMapIndex("objects"));
-    const_cast<CObject*>(pOb)->Serialize(*this);
+    ztr::WithStackRoom([this, pOb] { const_cast<CObject*>(pOb)->Serialize(*this); });
 }
 
 CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested) {
@@ -133,8 +102,9 @@ CObject* CArchive::ReadOutermostObject(const CRuntimeClass* pClassRefRequested) 
     }
 }
 
-// Nested records recurse through ReadObjectAtDepth and the classes' Serialize, so it keeps a
-// small frame: whatever needs more room (messages above all) lives in the functions it calls.
+// Nested records recurse through ReadObjectAtDepth and the classes' Serialize; each record is read
+// where the stack has room for it, so the depth is bounded by the limit alone, not by the thread's
+// stack.
 CObject* CArchive::ReadObjectAtDepth(const CRuntimeClass* pClassRefRequested) {
     WORD tag;
     *this >> tag;
@@ -168,7 +138,7 @@ CObject* CArchive::ReadObjectAtDepth(const CRuntimeClass* pClassRefRequested) {
             ar.m_nObjectSchema = savedSchema;
         }
     } nested(*this, m_loadArray[index].nSchema);
-    pOb->Serialize(*this);
+    ztr::WithStackRoom([this, pOb] { pOb->Serialize(*this); });
     m_loadArray[index].state = EntryState::loose;
     return pOb;
 }
@@ -229,10 +199,6 @@ DWORD CArchive::CreateLoadedObject(DWORD classIndex, const CRuntimeClass* pClass
     if (m_nDepth >= kMaxLoadDepth) {
         Fail(CArchiveException::tooDeep,
              "objects are nested more than " + std::to_string(kMaxLoadDepth) + " deep");
-    }
-    if (StackNearlyFull(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)))) {
-        Fail(CArchiveException::tooDeep,
-             "objects are nested too deep for the stack (" + std::to_string(m_nDepth) + " levels)");
     }
     if (m_loadArray.size() >= kMaxMapCount) {
         TakeMapIndex("objects");  // throws

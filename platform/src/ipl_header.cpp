@@ -75,9 +75,16 @@ IplImage* iplCreateImageHeader(int nChannels, int alphaChannel, int depth, const
     }
 
     const bool planar = dataOrder == IPL_DATA_ORDER_PLANE && nChannels > 1;
-    const std::int64_t step = AlignUp(PackedRowBytes(width, planar ? 1 : nChannels, bits), align);
-    // Offsets inside the data are ints, so the whole block must be addressable by one.
-    const std::int64_t size = step * height * (planar ? nChannels : 1);
+    // Offsets inside the data are ints, so the whole block must be addressable by one. Each
+    // product is bounded before the next is taken: ints multiplied in 64 bits stay below 2^62,
+    // and a row of no more than 8 x INT_MAX samples of at most 64 bits below 2^40.
+    const std::int64_t samplesPerRow = std::int64_t{width} * (planar ? 1 : nChannels);
+    const std::int64_t step = samplesPerRow > std::int64_t{8} * INT_MAX
+                                  ? std::int64_t{INT_MAX} + 1
+                                  : AlignUp(PackedRowBytes(samplesPerRow, 1, bits), align);
+    const std::int64_t planeSize = step > INT_MAX ? step : step * height;
+    const std::int64_t size =
+        planeSize > INT_MAX ? planeSize : planeSize * (planar ? nChannels : 1);
     if (step > INT_MAX || size > INT_MAX) {
         ZTR_IPL_ERROR(IPL_BadImageSize, kCreate, "the data would not fit in an int");
         return nullptr;

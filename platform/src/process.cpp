@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 
 namespace ztr {
@@ -52,6 +53,10 @@ bool StartDetachedProgram(const std::vector<std::string>& args) {
     if (child == 0) {
         const pid_t grandchild = ::fork();
         if (grandchild == 0) {
+            // The program starts with no signal held back, whatever this thread holds.
+            sigset_t none;
+            sigemptyset(&none);
+            ::sigprocmask(SIG_SETMASK, &none, nullptr);
             ::execv(program.c_str(), argv.data());
             ::_exit(127);
         }

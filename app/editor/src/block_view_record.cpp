@@ -27,6 +27,7 @@ constexpr DWORD kFirstRecoverableVersion = 3;
 constexpr DWORD kFirstVersionWithComment = 5;
 constexpr DWORD kFirstVersionWithSystemParams = 6;
 constexpr DWORD kFirstVersionWithDialogState = 7;
+constexpr DWORD kFirstVersionWithoutLinks = 8;
 
 [[noreturn]] void Refuse(int cause, const std::string& text) {
     throw CArchiveException(cause, text);
@@ -54,8 +55,6 @@ void CBlockView::Serialize(CArchive& ar) {
         SerializeParams(ar, kRecordVersion);
         SerializeDialogState(ar, kRecordVersion);
         SerializePrivateData(ar);
-        SerializeLinks(ar, m_outputLinks);
-        SerializeLinks(ar, m_inputLinks);
         ar << m_strComment;
         return;
     }
@@ -101,8 +100,10 @@ void CBlockView::Serialize(CArchive& ar) {
         DWORD dwUnused = 0;
         ar >> dwUnused;
     }
-    SerializeLinks(ar, m_outputLinks);
-    SerializeLinks(ar, m_inputLinks);
+    if (dwVersion < kFirstVersionWithoutLinks) {
+        LoadLinks(ar, m_outputLinks);
+        LoadLinks(ar, m_inputLinks);
+    }
     if (dwVersion >= kFirstVersionWithComment)
         ar >> m_strComment;
 
@@ -273,13 +274,7 @@ void CBlockView::SerializePrivateData(CArchive& ar) {
     }
 }
 
-void CBlockView::SerializeLinks(CArchive& ar, std::vector<CObjectView*>& links) {
-    if (ar.IsStoring()) {
-        ar.WriteCount(links.size());
-        for (CObjectView* pLink : links)
-            ar.WriteObject(pLink);
-        return;
-    }
+void CBlockView::LoadLinks(CArchive& ar, std::vector<CObjectView*>& links) {
     const DWORD_PTR nCount = ar.ReadCount();
     // Every reference takes at least a WORD.
     ar.CheckCount(nCount, sizeof(WORD));

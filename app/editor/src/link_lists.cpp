@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "zontara/app/editor/block_link_view.h"
 #include "zontara/app/editor/block_view.h"
+#include "zontara/app/editor/link_view.h"
 #include "zontara/app/shell/source_version.h"
 
 ZTR_SOURCE_VERSION()
@@ -39,6 +41,19 @@ void LeaveInputLinks(CBlockView* pBlock, CObjectView* pLink) {
 void LeaveOutputLinks(CBlockView* pBlock, CObjectView* pLink) {
     if (pBlock != nullptr) {
         pBlock->RemoveOutputLink(pLink);
+    }
+}
+
+void JoinLoadedLinks(const std::vector<CObjectView*>& objects) {
+    for (CObjectView* pObject : objects) {
+        auto* pLink = dynamic_cast<CLinkView*>(pObject);
+        if (pLink == nullptr) {
+            continue;
+        }
+        if (auto* pDataLink = dynamic_cast<CBlockLinkView*>(pLink)) {
+            JoinOutputLinks(pDataLink->GetSource(), pLink);
+        }
+        JoinInputLinks(pLink->GetDestination(), pLink);
     }
 }
 

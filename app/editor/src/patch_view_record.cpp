@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/archive.h"
+#include "zontara/app/editor/link_lists.h"
 #include "zontara/app/editor/param_changer_view.h"
 #include "zontara/app/editor/password_digest.h"
 #include "zontara/app/editor/patch_view.h"
@@ -39,6 +40,7 @@ void CPatchView::Serialize(CArchive& ar) {
     ar >> dwTextColor;
     m_textColor = dwTextColor;
     SerializeObjects(ar);
+    ztr::JoinLoadedLinks(m_objects);
     // Changers and their links name each other; a file where they disagree would leave a link
     // behind when its changer goes.
     ztr::CheckLoadedChangerLinks(m_objects);

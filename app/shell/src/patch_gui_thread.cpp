@@ -2,6 +2,7 @@
 
 #include "platform/sync.h"
 #include "platform/window_message.h"
+#include "zontara/app/shell/long_gui_work.h"
 #include "zontara/app/shell/source_version.h"
 #include "zontara/core/editor_link.h"
 #include "zontara/core/patch_data.h"
@@ -73,6 +74,8 @@ void CPatchGUIThread::Run() {
 }
 
 void CPatchGUIThread::OnInitializePatch(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+    // A block's Init may wait on a device or a peer: a termination signal cannot wait for it.
+    const ztr::CLongGuiWork locking;
     Notify(m_pPatchData->Initialize(m_bProfiling) ? WM_PATCH_INITIALIZED : WM_PATCH_INITFAILED);
 }
 

@@ -27,9 +27,12 @@ int CZontaraApp::ExitInstance() {
     // frame (its MDI area holds their windows); a patch still locked is released on the way.
     m_pDocuments->CloseAllDocuments();
     if (m_switches.bAutoStart && m_nExitStatus == 0) {
-        // The run was for its patch: it counts only when the patch locked, ran and let go.
-        m_nExitStatus =
-            m_bPatchLocked && m_bPatchStarted && m_bPatchReleased ? 0 : kExitPatchFailed;
+        // The run was for its patch: it counts only when the patch locked, ran and let go, and
+        // no block failed on the way. A run that a signal ended before its patch got that far
+        // counts when nothing of it failed: it was asked to end.
+        const bool bRan = m_bPatchLocked && m_bPatchStarted && m_bPatchReleased;
+        const bool bEndedBySignal = m_bTerminationRequested && !m_bPatchFailed;
+        m_nExitStatus = (bRan || bEndedBySignal) && !m_bBlockFailed ? 0 : kExitPatchFailed;
     }
     if (m_bEngineStarted) {
         m_settings.SaveAtExit(*m_pManager);

@@ -4,6 +4,7 @@
 #include <QtCore/QMetaObject>
 
 #include "zontara/app/dialogs/block_info_dialog.h"
+#include "zontara/app/editor/patch_view.h"
 #include "zontara/app/editor/zontara_view.h"
 #include "zontara/app/remote/remote_control.h"
 #include "zontara/app/shell/document_manager.h"
@@ -13,6 +14,7 @@
 #include "zontara/app/shell/source_version.h"
 #include "zontara/app/shell/zontara_app.h"
 #include "zontara/app/shell/zontara_doc.h"
+#include "zontara/core/patch_data.h"
 
 ZTR_SOURCE_VERSION()
 
@@ -104,9 +106,18 @@ void CZontaraApp::OnPatchOutcome(CZontaraDoc& document, UINT nNotice, HRESULT hr
             break;
         case WM_PATCH_RELEASED:
             m_bPatchReleased = m_bPatchLocked;
+            if (const CPatchView* pView = document.GetPatchView();
+                pView != nullptr && pView->GetPatchData() != nullptr &&
+                pView->GetPatchData()->HasExecuteFailed()) {
+                m_bBlockFailed = true;
+            }
+            break;
+        case WM_PATCH_RELEASEFAILED:
+            m_bPatchFailed = true;
             break;
         case WM_PATCH_INITFAILED:
         case WM_PATCH_STARTFAILED:
+            m_bPatchFailed = true;
             // A hidden run that was to quit after its patch has nobody to try again: it ends
             // (a locked patch is released first, as on the user's exit).
             if (m_switches.bHidden && m_switches.bAutoStart && m_switches.bAutoQuit) {

@@ -3,10 +3,15 @@
 // closes the program on the GUI thread.
 //
 // The event loop cannot read the pipe while the GUI thread is busy opening a patch, which a damaged
-// or hostile file can make long. A watchdog thread sees every signal too: when such work is still
-// under way a moment after the signal, it ends the program at once, as it does on a second signal,
-// which is what a terminal user pressing Ctrl+C again expects.
+// or hostile file can make long, and the program cannot end cleanly while a patch is being locked
+// (a block's Init may wait on a device that never answers). A watchdog thread sees every signal
+// too: when such work is still under way a moment after the signal, it ends the program at once,
+// as it does on a second signal, which is what a terminal user pressing Ctrl+C again expects.
+//
+// Until the handlers are installed the signals are held back (blocked), from the first line of the
+// program on: one that comes during start-up is taken as soon as they are.
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <QtCore/QCoreApplication>
@@ -28,7 +33,8 @@ ZTR_SOURCE_VERSION()
 
 namespace {
 
-// How long a load may keep the GUI thread after a signal before the program ends at once.
+// How long a load may keep the GUI thread, or a lock the patch, after a signal before the program
+// ends at once.
 constexpr auto kBusyGrace = std::chrono::seconds(2);
 // What the watchdog's pipe carries when the watch ends rather than a signal.
 constexpr unsigned char kEndWatch = 0;
@@ -83,15 +89,24 @@ void WatchForBusyLoads() {
         const ssize_t nRead = ztr::ReadRetrying(g_toWatchdog.read.Get(), &byte, 1);
         if (nRead <= 0 || byte == kEndWatch)
             return;
-        // Until the event loop takes the signal: a start-up that is merely slow is waited for, a
-        // load still running once the grace has passed is not.
+        // Until the event loop takes the signal and no work it cannot cut short is left: a
+        // start-up that is merely slow is waited for, a load or a lock still running once the
+        // grace has passed is not.
         const auto deadline = std::chrono::steady_clock::now() + kBusyGrace;
-        while (g_nHandled.load() == 0 && !g_bEnding.load()) {
+        while ((g_nHandled.load() == 0 || ztr::IsLongGuiWorkUnderWay()) && !g_bEnding.load()) {
             if (std::chrono::steady_clock::now() >= deadline && ztr::IsLongGuiWorkUnderWay())
                 EndAtOnce(byte);
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
+}
+
+sigset_t TerminationSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    return set;
 }
 
 bool InstallHandlers() {
@@ -114,6 +129,7 @@ bool CZontaraApp::WatchTerminationSignals() {
     if (!InstallHandlers()) {
         return false;
     }
+    // The watchdog is started with the signals still held, so that they reach this thread.
     g_nSignals = 0;
     g_nHandled = 0;
     g_bEnding = false;
@@ -127,7 +143,14 @@ bool CZontaraApp::WatchTerminationSignals() {
             OnTerminationSignal(byte);
         }
     });
+    const sigset_t held = TerminationSignals();
+    ::pthread_sigmask(SIG_UNBLOCK, &held, nullptr);
     return true;
+}
+
+void CZontaraApp::HoldTerminationSignals() {
+    const sigset_t held = TerminationSignals();
+    ::pthread_sigmask(SIG_BLOCK, &held, nullptr);
 }
 
 void CZontaraApp::OnTerminationSignal(int nSignal) {
@@ -141,6 +164,12 @@ void CZontaraApp::OnTerminationSignal(int nSignal) {
 void CZontaraApp::StopWatchingTerminationSignals() {
     if (m_pSignalNotifier == nullptr) {
         return;
+    }
+    // A signal from here on would find the default action, which kills: the program ends on its
+    // own anyway.
+    for (struct sigaction* pPrevious : {&g_previousInt, &g_previousTerm}) {
+        if (pPrevious->sa_handler == SIG_DFL && (pPrevious->sa_flags & SA_SIGINFO) == 0)
+            pPrevious->sa_handler = SIG_IGN;
     }
     ::sigaction(SIGINT, &g_previousInt, nullptr);
     ::sigaction(SIGTERM, &g_previousTerm, nullptr);

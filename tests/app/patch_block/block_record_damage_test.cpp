@@ -67,7 +67,7 @@ TEST_F(BlockTest, ImpossibleVersionsAndSizesAreRefused) {
     const Case cases[] = {
         {"version 0", CounterRecord(0, CLSID_SampleCounter).patchTail().v,
          CArchiveException::badSchema},
-        {"version 8", CounterRecord(8, CLSID_SampleCounter).patchTail().v,
+        {"version 9", CounterRecord(9, CLSID_SampleCounter).patchTail().v,
          CArchiveException::badSchema},
         {"private data beyond the file",
          CounterRecord(7, CLSID_SampleCounter, 0xFFFFFFF0, true).patchTail().v,

@@ -49,11 +49,11 @@ TEST_F(BlockTest, StoredRecordHasTheFileLayoutAndLoadsBackToTheSameBytes) {
         stored = Store(view);
     }
     Bytes expected = OwnerHead();
-    expected.u16(0).u32(7).u16(2).u32(40).u32(24).guid(CLSID_SampleCounter).str("Counter_A");
+    expected.u16(0).u32(8).u16(2).u32(40).u32(24).guid(CLSID_SampleCounter).str("Counter_A");
     expected.u32(kNoValue).u32(1);
     CounterParams(expected, 7, "Counter_A");
     NewDialogState(expected);
-    expected.u32(0).u16(0).u16(0).str("counts").patchTail();
+    expected.u32(0).str("counts").patchTail();  // no private data, no links
     EXPECT_EQ(stored, expected.v);
 
     std::unique_ptr<CPatchView> loaded = LoadPatch(stored);
@@ -114,11 +114,11 @@ TEST_F(BlockTest, VersionTwoRecordReadsItsExtraStringActiveFlagAndShortDialogSta
 
     // Stored again it is a record of the current version with the dialog's defaults.
     Bytes expected = OwnerHead();
-    expected.u16(0).u32(7).u16(2).u32(10).u32(20).guid(CLSID_SampleCounter).str("Counter_B");
+    expected.u16(0).u32(8).u16(2).u32(10).u32(20).guid(CLSID_SampleCounter).str("Counter_B");
     expected.u32(kNoValue).u32(0);
     CounterParams(expected, 9, "Counter_B");
     NewDialogState(expected);
-    expected.u32(0).u16(0).u16(0).str("").patchTail();
+    expected.u32(0).str("").patchTail();
     EXPECT_EQ(Store(*loaded), expected.v);
     EXPECT_EQ(TakeMessages(), "");
 }

@@ -105,18 +105,33 @@ TEST_F(HiddenRunTest, SigintEndsTheRunAsSigtermDoes) {
     EXPECT_NE(m_errors.find("Patch released."), std::string::npos) << m_errors;
 }
 
-TEST_F(HiddenRunTest, ASignalWhileThePatchIsStillLockingIsNotLost) {
+TEST_F(HiddenRunTest, ASignalAtAnyMomentOfTheRunEndsItCleanly) {
     const std::string path = TempPath("hidden-early-signal.ztr");
     WriteSamplePatch(path, 20);
-    // Whenever the signal comes, before or during the lock, the run still ends cleanly.
-    for (const char* moment : {"Loading patch", "Initializing patch..."}) {
+    // Whenever the signal comes, the run still ends cleanly: while the engine starts, while the
+    // remote control starts, before or during the lock, while the patch runs.
+    for (const char* moment : {"System initialization", "Starting DCOM Server", "Loading patch",
+                               "Initializing patch...", "Patch started."}) {
         m_errors.clear();
         Start({"-Hidden", "-AutoStart", "-AutoQuit", path});
         ASSERT_TRUE(WaitForError(moment)) << m_errors;
         m_process.terminate();
         EXPECT_EQ(WaitForExit(), 0) << moment << "\n" << m_errors;
-        EXPECT_NE(m_errors.find("Patch released."), std::string::npos) << m_errors;
+        EXPECT_EQ(m_errors.find("ending at once"), std::string::npos) << moment << "\n" << m_errors;
+        if (m_errors.find("Initializing patch...") != std::string::npos) {
+            EXPECT_NE(m_errors.find("Patch released."), std::string::npos) << m_errors;
+        }
     }
+}
+
+TEST_F(HiddenRunTest, ASignalWhileABlocksInitNeverEndsEndsTheProgramAtOnce) {
+    const std::string path = TempPath("hidden-blocked-init.ztr");
+    WriteSamplePatch(path, 1, false, 99);
+    Start({"-Hidden", "-AutoStart", "-AutoQuit", path});
+    ASSERT_TRUE(WaitForError("Initializing patch...")) << m_errors;
+    m_process.terminate();
+    EXPECT_EQ(WaitForExit(), 128 + SIGTERM) << m_errors;
+    EXPECT_NE(m_errors.find("zontara: ending at once on a signal"), std::string::npos) << m_errors;
 }
 
 TEST_F(HiddenRunTest, APatchThatCannotLockEndsWithAFailureStatus) {
@@ -128,6 +143,16 @@ TEST_F(HiddenRunTest, APatchThatCannotLockEndsWithAFailureStatus) {
     EXPECT_NE(nStatus, -1) << m_errors;
     EXPECT_NE(m_errors.find("Patch loaded."), std::string::npos) << m_errors;
     EXPECT_NE(m_errors.find("Patch initialization FAILED!"), std::string::npos) << m_errors;
+}
+
+TEST_F(HiddenRunTest, ABlockWhoseExecuteFailsEndsTheRunWithAFailureStatus) {
+    const std::string path = TempPath("hidden-failing-block.ztr");
+    WriteSamplePatch(path, 1, false, 100);
+    Start({"-Hidden", "-AutoStart", "-AutoQuit", path});
+    ASSERT_TRUE(WaitForError("Execute() FAILED!")) << m_errors;
+    m_process.terminate();
+    EXPECT_EQ(WaitForExit(), 2) << m_errors;
+    EXPECT_NE(m_errors.find("Patch released."), std::string::npos) << m_errors;
 }
 
 TEST_F(HiddenRunTest, APatchThatCannotBeOpenedEndsWithAFailureStatus) {

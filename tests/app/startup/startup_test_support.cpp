@@ -13,6 +13,7 @@
 #include "platform/profile.h"
 #include "platform/registry.h"
 #include "sample_ids.h"
+#include "zontara/app/editor/block_view.h"
 #include "zontara/app/editor/label_view.h"
 #include "zontara/app/editor/patch_file.h"
 #include "zontara/app/editor/patch_view.h"
@@ -20,6 +21,7 @@
 #include "zontara/core/library_tree.h"
 #include "zontara/core/manager.h"
 #include "zontara/core/message_sink.h"
+#include "zontara/core/param_value.h"
 
 namespace startuptest {
 
@@ -43,7 +45,7 @@ void RemoveTempFiles() {
     std::filesystem::remove_all(TempFolder(), error);
 }
 
-void WriteSamplePatch(const std::string& strPath, int nCounters, bool bLabel) {
+void WriteSamplePatch(const std::string& strPath, int nCounters, bool bLabel, int nStep) {
     enginefakes::MessageLog sink;
     CManager manager;
     ASSERT_TRUE(manager.Initialize(&sink));
@@ -55,7 +57,9 @@ void WriteSamplePatch(const std::string& strPath, int nCounters, bool bLabel) {
         ASSERT_NE(pType, nullptr);
         for (int i = 0; i < nCounters; ++i) {
             const POINT at{60 + 120 * (i % 10), 60 + 80 * (i / 10)};
-            ASSERT_NE(view.InsertBlock(pType, "", at), nullptr);
+            CBlockView* pBlock = view.InsertBlock(pType, "", at);
+            ASSERT_NE(pBlock, nullptr);
+            pBlock->SetParam(kCounterStep, CParamValue(nStep));
         }
         if (bLabel) {
             auto* pLabel = new CLabelView(&view);

@@ -20,7 +20,9 @@ void RemoveTempFiles();
 
 // A patch of nCounters sample counter blocks (0: an empty patch), with a text label when bLabel,
 // saved to strPath.
-void WriteSamplePatch(const std::string& strPath, int nCounters, bool bLabel = false);
+// nStep: the counters' step; 100 makes their every pass fail, 99 their Init wait without end.
+void WriteSamplePatch(const std::string& strPath, int nCounters, bool bLabel = false,
+                      int nStep = 1);
 
 // Clears the profile key so that each test starts from the defaults.
 void ClearProfile();

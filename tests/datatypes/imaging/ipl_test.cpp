@@ -2,6 +2,7 @@
 // conversion from bitmaps and the per-thread error status.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -142,6 +143,10 @@ TEST_F(IplTest, HeaderRefusesWhatItCannotDescribe) {
         {"height -1", 1, 0, 8, 0, 0, 4, 4, -1, false, IPL_BadImageSize},
         {"data past an int", 4, 0, 32, 0, 0, 4, 1 << 16, 1 << 14, false, IPL_BadImageSize},
         {"row past an int", 1 << 30, 0, 32, 0, 0, 4, 4, 1, false, IPL_BadImageSize},
+        // Products of the largest values that would overflow 64 bits on the way.
+        {"row of the largest counts", INT_MAX, 0, 32, 0, 0, 4, INT_MAX, 1, false, IPL_BadImageSize},
+        {"planes of the largest counts", INT_MAX, 0, 8, 1, 0, 4, 1, INT_MAX, false,
+         IPL_BadImageSize},
         {"tiled", 1, 0, 8, 0, 0, 4, 4, 4, true, IPL_StsBadArg},
     };
     for (const Case& c : cases) {

@@ -270,6 +270,28 @@ TEST_F(FreeFrameBlockTest, SyncInMakesTheSourcePassiveOnAClock) {
     EXPECT_EQ(host.Info()->iNumInputs, 0);
 }
 
+TEST_F(FreeFrameBlockTest, CountsBeyondWhatABlockHoldsAreRefusedWithAMessage) {
+    GenericHost host(fftest::TopClsid("Countless"));
+    EXPECT_EQ(fftest::TakeNotices(),
+              (std::vector<std::string>{
+                  "The FreeFrame plugin announces a minimum of 2147483647 input frames, more than "
+                  "a block can take (4095): it is not used.",
+                  "The FreeFrame plugin announces a maximum of 2147483647 input frames, more than "
+                  "a block can take (4095): it is not used.",
+                  "The FreeFrame plugin announces 2147483647 parameters, more than a block can "
+                  "hold (4091): it gets none."}));
+    // An effect on one input, with the host's own parameter alone.
+    ZTR_BLOCK_INFO* info = host.Info();
+    ASSERT_EQ(info->iNumParams, 1);
+    EXPECT_STREQ(info->pParam[0].pchName, "Disable effect");
+    EXPECT_EQ(info->iNumInputs, 1);
+    EXPECT_STREQ(info->pInput[0].pchName, "Input Image 0");
+    host.Connect();
+    host.scheduler.SetInput(0, CLSID_DTImage, fftest::ImageInit({4, 2}));
+    EXPECT_EQ(host.Init(), S_OK);
+    EXPECT_EQ(host.Done(), S_OK);
+}
+
 TEST_F(FreeFrameBlockTest, APluginThatFailsEverythingIsReportedAndNeverRun) {
     GenericHost host(fftest::TopClsid("Failing"));
     const std::vector<std::string> notices = fftest::TakeNotices();

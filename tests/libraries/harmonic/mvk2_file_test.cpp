@@ -1,13 +1,22 @@
 // The .mvk2 analysis files: the bytes the writer puts down, a file of 50 frames x 100 partials
 // read back equal, the phases made for a file without them, the player's hop and FFT size from
-// the file's hop, the files the reader refuses, and a frame count that cannot be written.
+// the file's hop, the files the reader refuses (by their bytes, or by what stands at the path),
+// and a frame count that cannot be written.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "morvik_engine.h"
 #include "mvk2_file.h"
@@ -163,6 +172,46 @@ TEST(Mvk2File, FilesThatCannotHoldWhatTheirHeaderAnnouncesAreRefused) {
     WriteBytes(path, longer);
     EXPECT_EQ(engine.OpenInputFile(path, 44100), 0);
     std::filesystem::remove(path);
+}
+
+// Whether the reader refuses the path, asked in a child process so that a reader that blocks on
+// it or reads without end fails the test (after a generous bound) instead of hanging it.
+testing::AssertionResult RefusedInAChild(const std::string& path) {
+    const pid_t child = ::fork();
+    if (child < 0) {
+        return testing::AssertionFailure() << "fork: " << std::strerror(errno);
+    }
+    if (child == 0) {
+        CMorvikEngine engine;
+        ::_exit(engine.OpenInputFile(path, 44100) == -1 ? 0 : 1);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return testing::AssertionFailure() << "still reading after a minute";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return testing::AssertionFailure() << "not refused (status " << status << ")";
+    }
+    return testing::AssertionSuccess();
+}
+
+TEST(Mvk2File, APipeADeviceOrAFolderIsRefusedWithoutReadingIt) {
+    const std::string pipe = TempFile("pipe");
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string folder = TempFile("folder");
+    std::filesystem::create_directories(folder);
+    for (const std::string& path : {pipe, std::string("/dev/zero"), folder}) {
+        EXPECT_TRUE(RefusedInAChild(path)) << path;
+    }
+    std::filesystem::remove(pipe);
+    std::filesystem::remove(folder);
 }
 
 TEST(Mvk2File, AFrameCountThatCannotBeWrittenIsReported) {

@@ -316,6 +316,45 @@ TEST(StreamBlocks, BadPeersAreDroppedAndTheNextIsServed) {
     EXPECT_EQ(rx.Done(), S_OK);
 }
 
+// A value of the right framing whose size the datatype does not take (a scalar of 4 bytes): the
+// sender is dropped with the reason, nothing is published for it, and the block keeps stepping and
+// takes every value of the next sender.
+TEST(StreamBlocks, AValueTheDatatypeRefusesDropsItsSenderOnly) {
+    const int port = FreePort();
+    gentest::GenericHost rx{CLSID_NetReceiveFromNetwork};
+    ASSERT_EQ(rx.SetInt(0, port), S_OK);
+    rx.Connect();
+    const Bytes scalarHeader = Header(CLSID_DTScalar, gentest::ScalarInitData(true));
+    auto published = [&] { return rx.scheduler.Published(0).size(); };
+
+    RawPeer wrong(port);
+    wrong.Send(scalarHeader);
+    ASSERT_EQ(rx.Init(), S_OK);
+    ASSERT_EQ(rx.Start(), S_OK);
+    wrong.Send(Record(DoubleBytes(2.5)));
+    wrong.Send(Record({1, 2, 3, 4}));
+    ASSERT_TRUE(StepUntil(rx, [&] { return !Texts(rx.manager).empty(); }));
+    EXPECT_EQ(Texts(rx.manager),
+              std::vector<std::string>{"CReceiveFromNetwork::Execute -- Sender dropped: its value "
+                                       "of 4 bytes is not one of the stream's datatype\n"});
+
+    RawPeer next(port);
+    next.Send(scalarHeader);
+    for (double d : {-1.0, -2.0, -3.0}) {
+        next.Send(Record(DoubleBytes(d)));
+    }
+    ASSERT_TRUE(StepUntil(rx, [&] { return published() == 4; }));
+    const std::vector<Bytes> expected = {DoubleBytes(2.5), DoubleBytes(-1.0), DoubleBytes(-2.0),
+                                         DoubleBytes(-3.0)};
+    std::vector<Bytes> arrived;
+    for (const auto& p : rx.scheduler.Published(0)) {
+        arrived.push_back(Bytes(p.serialized.end() - 8, p.serialized.end()));
+    }
+    EXPECT_EQ(arrived, expected);
+    EXPECT_EQ(Texts(rx.manager).size(), 1u);
+    EXPECT_EQ(rx.Done(), S_OK);
+}
+
 TEST(StreamBlocks, SenderWithoutReceiverFailsInit) {
     gentest::GenericHost tx{CLSID_NetSendToNetwork};
     ASSERT_EQ(tx.SetText(0, "127.0.0.1"), S_OK);

@@ -134,29 +134,37 @@ TEST(ArchiveLoadErrors, NestingIsBoundedAtTheLoadDepthLimit) {
     EXPECT_EQ(LoadRootExpectingFailure(ChainOf(CArchive::kMaxLoadDepth)).cause, 0);
     Rejection r = LoadRootExpectingFailure(ChainOf(CArchive::kMaxLoadDepth + 1));
     EXPECT_EQ(r.cause, CArchiveException::tooDeep);
-    EXPECT_THAT(r.message, HasSubstr("nested more than 4096 deep"));
+    EXPECT_THAT(r.message,
+                HasSubstr("nested more than " + std::to_string(CArchive::kMaxLoadDepth) + " deep"));
     EXPECT_EQ(g_liveObjects, 0);
 }
 
-TEST(ArchiveLoadErrors, NestingStopsBeforeAThreadsStackRunsOut) {
+// The records nest on stacks of the archive's own making, not on the thread's: a thread with a
+// small stack stores and loads a chain as deep as the archive takes, and a failure deep inside
+// unwinds through every one of those stacks.
+TEST(ArchiveLoadErrors, AThreadWithASmallStackStoresAndLoadsTheDeepestChain) {
     struct Job {
         std::vector<BYTE> bytes;
-        Rejection result;
-    } job{ChainOf(CArchive::kMaxLoadDepth), {}};
+        Rejection whole;
+        Rejection cut;
+    } job{};
     pthread_attr_t attr;
     pthread_attr_init(&attr);
     pthread_attr_setstacksize(&attr, 256 * 1024);
     pthread_t thread;
     auto run = [](void* p) -> void* {
         auto* j = static_cast<Job*>(p);
-        j->result = LoadRootExpectingFailure(j->bytes);
+        j->bytes = ChainOf(CArchive::kMaxLoadDepth);
+        j->whole = LoadRootExpectingFailure(j->bytes);
+        j->bytes.resize(j->bytes.size() - 3);
+        j->cut = LoadRootExpectingFailure(j->bytes);
         return nullptr;
     };
     ASSERT_EQ(pthread_create(&thread, &attr, run, &job), 0);
     pthread_join(thread, nullptr);
     pthread_attr_destroy(&attr);
-    EXPECT_EQ(job.result.cause, CArchiveException::tooDeep);
-    EXPECT_THAT(job.result.message, HasSubstr("nested too deep for the stack"));
+    EXPECT_EQ(job.whole.cause, 0) << job.whole.message;
+    EXPECT_EQ(job.cut.cause, CArchiveException::endOfFile);
     EXPECT_EQ(g_liveObjects, 0);
 }
 

@@ -1,5 +1,8 @@
 #include "test_classes.h"
 
+#include <utility>
+#include <vector>
+
 namespace archive_test {
 
 int g_liveObjects = 0;
@@ -10,8 +13,16 @@ IMPLEMENT_SERIAL(CTestOther, CObject, 3)
 IMPLEMENT_DYNAMIC(CTestDynamic, CObject)
 IMPLEMENT_DYNCREATE(CTestCreatable, CObject)
 
+// A chain of nodes as deep as the archive loads goes one node at a time, not by recursion.
 CTestNode::~CTestNode() {
-    for (CObject* child : m_children) {
+    std::vector<CObject*> pending = std::move(m_children);
+    while (!pending.empty()) {
+        CObject* child = pending.back();
+        pending.pop_back();
+        if (auto* node = dynamic_cast<CTestNode*>(child)) {
+            pending.insert(pending.end(), node->m_children.begin(), node->m_children.end());
+            node->m_children.clear();
+        }
         delete child;
     }
     --g_liveObjects;

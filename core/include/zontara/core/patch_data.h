@@ -3,6 +3,7 @@
 // the application's manager and kept for the patch's life.
 #pragma once
 
+#include <atomic>
 #include <ctime>
 #include <mutex>
 #include <string>
@@ -82,6 +83,9 @@ public:
     BOOL CanStart() const;
     BOOL IsRunning() const;
     BOOL HasProfilingInfo() const;
+    // Whether a block's Execute failed (and stopped its scheduler) since the last lock; any thread.
+    bool HasExecuteFailed() const { return m_bExecuteFailed.load(); }
+    void NoteExecuteFailure() { m_bExecuteFailed.store(true); }
 
     // Gives every passive block reached from the producer through main inputs the scheduler;
     // FALSE, reported, on a main-channel loop or a block already on another scheduler.
@@ -136,6 +140,7 @@ private:
     // profiling records change under this lock, and the command states read them under it.
     mutable std::mutex m_runStateLock;
     BYTE m_bProfiling = 0;
+    std::atomic<bool> m_bExecuteFailed{false};
     std::time_t m_initializationTime = 0;
     std::time_t m_releaseTime = 0;
     // The schedulers' reports and timers: this patch's, so that its release withdraws only them.

@@ -30,6 +30,9 @@ public:
 
     // The system time stamp in ms of the passes and the time stamps (the engine clock).
     virtual DWORD GetTimeStamp();
+
+    // A block's Execute failed and its scheduler stopped; on its scheduler thread.
+    virtual void OnExecuteFailed() {}
 };
 
 // The services of a locked patch: reports through the manager (none without one), timers of the
@@ -44,6 +47,7 @@ public:
                   UINT fuEvent, UINT uInitialDelay, DWORD_PTR dwOwner) override;
     UINT ChangeTimer(UINT uTimerId, UINT uDelay, UINT uInitialDelay) override;
     UINT KillTimer(UINT uTimerId) override;
+    void OnExecuteFailed() override;
 
 private:
     CManager* m_pManager;

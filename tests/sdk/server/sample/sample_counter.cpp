@@ -1,4 +1,7 @@
 // An active block that adds its step to a count on every pass and reports the count when stopped.
+#include <chrono>
+#include <thread>
+
 #include <new>
 
 #include "sample_blocks.h"
@@ -16,7 +19,7 @@ public:
             kCounterStep, "Step", nullptr, ZTRP_INTEGER_PARAM,
             ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG | ZTRP_HASMIN_FLAG | ZTRP_HASMAX_FLAG);
         SetIntegerMin(kCounterStep, 1);
-        SetIntegerMax(kCounterStep, 100);
+        SetIntegerMax(kCounterStep, kFailingStep);
         SetParamInfo(kCounterCount, "Count", "passes", ZTRP_INTEGER_PARAM, 0);
     }
 
@@ -42,15 +45,22 @@ public:
         return S_OK;
     }
 
+    // A step of kBlockingStep makes Init wait without end, as an Init that opens a device which
+    // never answers.
     STDMETHOD(Init)() override {
+        while (m_step == kBlockingStep) {
+            std::this_thread::sleep_for(std::chrono::hours(1));
+        }
         m_count = 0;
         SetPollingTime(20);
         return S_OK;
     }
 
+    // A step of kFailingStep, the most the parameter takes, makes every pass fail: the block that
+    // fails its Execute in the tests of a run.
     STDMETHOD(Execute)(DWORD, DWORD) override {
         m_count += m_step;
-        return S_OK;
+        return m_step == kFailingStep ? E_FAIL : S_OK;
     }
 
     STDMETHOD(Stop)() override {
@@ -59,6 +69,8 @@ public:
     }
 
 private:
+    static constexpr int kFailingStep = 100;
+    static constexpr int kBlockingStep = 99;
     int m_step = 1;
     int m_count = 0;
 };

@@ -2,6 +2,8 @@
 // when absent, and leaves it wherever it stands.
 #pragma once
 
+#include <vector>
+
 class CBlockView;
 class CObjectView;
 
@@ -11,5 +13,8 @@ void JoinInputLinks(CBlockView* pBlock, CObjectView* pLink);
 void JoinOutputLinks(CBlockView* pBlock, CObjectView* pLink);
 void LeaveInputLinks(CBlockView* pBlock, CObjectView* pLink);
 void LeaveOutputLinks(CBlockView* pBlock, CObjectView* pLink);
+// Every link of a loaded object list joins the lists of the blocks at its ends, in list order:
+// block records name no links since version 8.
+void JoinLoadedLinks(const std::vector<CObjectView*>& objects);
 
 }  // namespace ztr

@@ -156,8 +156,13 @@ public:
     // SIGINT and SIGTERM end the program as the user's exit does (a locked patch is unlocked
     // first). The handler only writes to a pipe that the event loop watches.
     bool WatchTerminationSignals();
-    // The handlers found before are put back.
+    // The handlers found before are put back; where there was none, the signals are ignored from
+    // here on, for the program is ending already.
     void StopWatchingTerminationSignals();
+    // Holds SIGINT and SIGTERM back from the calling thread and the threads it starts, until
+    // WatchTerminationSignals takes them: the program's first call, so that a signal that comes
+    // before the handler is installed waits for it instead of killing the program.
+    static void HoldTerminationSignals();
     // What a termination signal does, on the GUI thread.
     void OnTerminationSignal(int nSignal);
 
@@ -378,5 +383,9 @@ private:
     bool m_bPatchLocked = false;
     bool m_bPatchStarted = false;
     bool m_bPatchReleased = false;
+    // A block of the patch failed its Execute and stopped: the run was not clean.
+    bool m_bBlockFailed = false;
+    // The patch refused to lock, start or release.
+    bool m_bPatchFailed = false;
     int m_nExitStatus = 0;
 };
