@@ -10,6 +10,7 @@
 
 #include <QtCore/qnamespace.h>
 #include <QtCore/QPointer>
+#include <QtCore/QUrl>
 
 #include <atomic>
 #include <functional>
@@ -228,9 +229,12 @@ public:
     void SetIdleStatusText();
     // The product version: the project's version and the commit it was built from.
     static std::string GetProductVersion();
-    // The file Help opens: the README beside the program, in the documentation folder or in the
-    // sources the program was built from; "" when none exists.
+    // The manual's first page, installed beside the program (share/doc/zontara); "" when it is
+    // not there.
     std::string FindHelpFile() const;
+    // The page Help opens: the entry of the block selected in the active patch, else the first
+    // page; empty when there is no manual.
+    QUrl FindHelpPage() const;
 
     // ---- IManagerHost (any thread) ------------------------------------------------------------
 
