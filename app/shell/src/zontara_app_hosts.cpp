@@ -107,6 +107,7 @@ void CZontaraApp::OnPatchOutcome(CZontaraDoc& document, UINT nNotice, HRESULT hr
             break;
         case WM_PATCH_INITFAILED:
         case WM_PATCH_STARTFAILED:
+            ReportFailingBlock(document);
             // A hidden run that was to quit after its patch has nobody to try again: it ends
             // (a locked patch is released first, as on the user's exit).
             if (m_switches.bHidden && m_switches.bAutoStart && m_switches.bAutoQuit) {

@@ -318,6 +318,9 @@ private:
     // all.
     bool HandOverToRunningInstance(QLocalSocket& socket);
     // The block a message named (its manager cookie) is selected in its patch.
+    // After a failed lock or start: the newest line names the block that failed, and the reason
+    // it gave, where the user looks first.
+    void ReportFailingBlock(CZontaraDoc& document);
     void SelectReportingBlock(DWORD_PTR dwCookie);
     // Opens a file a later instance handed over, reporting it when it cannot be opened.
     void OpenForOtherInstance(const std::string& strPath);
