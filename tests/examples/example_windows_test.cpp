@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app_test_environment.h"
+#include "example_plugins.h"
 #include "main_window_support.h"
 #include "zontara/app/editor/block_view.h"
 #include "zontara/app/editor/patch_view.h"
@@ -39,19 +40,8 @@ using mwtest::ProgramRun;
 using mwtest::PumpUntil;
 using mwtest::Trigger;
 
-std::vector<std::string> ExamplePlugins() {
-    std::vector<std::string> paths;
-    const std::string all = ZTR_EXAMPLE_PLUGINS;
-    for (std::size_t begin = 0; begin <= all.size();) {
-        const std::size_t end = std::min(all.find('|', begin), all.size());
-        paths.push_back(all.substr(begin, end - begin));
-        begin = end + 1;
-    }
-    return paths;
-}
-
-[[maybe_unused]] auto* const g_environment =
-    ::testing::AddGlobalTestEnvironment(new apptest::ApplicationEnvironment(ExamplePlugins()));
+[[maybe_unused]] auto* const g_environment = ::testing::AddGlobalTestEnvironment(
+    new apptest::ApplicationEnvironment(examplestest::ExamplePlugins()));
 
 // The windows the patch's blocks opened: every visible top-level window but the frame, its
 // floating bars, menus and dialogs.
