@@ -360,6 +360,12 @@ void CBlockDlg::Refresh() {
         return;
     SetTitle();
     SetTabVisible(kPageParams, TRUE);
+    // A block relabels its parameters as its values come in, also while a patch loads, before
+    // it can tell the host: the grid is built from the block's own records.
+    if (CBlockInstance* pInstance = m_pOwner->GetBlockInstance()) {
+        for (int ID = 0; ID < pInstance->GetNumParams(); ++ID)
+            pInstance->UpdateParamInfo(ID);
+    }
     m_pGrid->BuildTree();
     const DWORD dwGuiFlags = m_pOwner->GetInfo().dwGuiFlags;
     const int nCurrent = m_nCurrentPage;

@@ -11,6 +11,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableWidget>
+#include <QtWidgets/QTreeWidget>
+#include <QtWidgets/QTreeWidgetItemIterator>
 #include <cstdio>
 
 #include "dialog_fixture.h"
@@ -18,8 +20,11 @@
 #include "math_clsids.h"
 #include "zontara/app/dialogs/block_dialog.h"
 #include "zontara/app/editor/block_view.h"
+#include "zontara/app/editor/patch_file.h"
+#include "zontara/app/editor/patch_view.h"
 #include "zontara/app/shell/command_ids.h"
 #include "zontara/app/shell/zontara_doc.h"
+#include "zontara/core/param_value.h"
 
 namespace dlgtest {
 namespace {
@@ -84,6 +89,35 @@ TEST_F(GeneratorDialogTest, TheEditorIsTheCustomPageAndItsEntriesEnableApply) {
     EXPECT_TRUE(pDialog->IsOpen());
     pDialog->OnCancel();
     Pump();
+}
+
+// The scalar Generator set to Sine, saved and opened again: its dialog names the waveform's
+// parameters as the sine has them, not as the constant signal it starts with.
+TEST_F(GeneratorDialogTest, AReopenedScalarGeneratorShowsTheLabelsOfItsSignal) {
+    CZontaraDoc* pFirst = OpenPatch({CLSID_MathScalarGenerator}, "sine.ztr");
+    ASSERT_NE(pFirst, nullptr);
+    constexpr int kSignalType = 2;  // after the period and the output type
+    constexpr int kSine = 5;
+    BlockOf(*pFirst, 0)->SetParam(kSignalType, CParamValue(kSine));
+    const std::string strPath = TempPath("sine-saved.ztr");
+    ASSERT_TRUE(ztr::SavePatchFile(strPath, *pFirst->GetPatchView(), nullptr));
+
+    CZontaraDoc* pDocument = host.documents.OpenDocumentFile(strPath);
+    ASSERT_NE(pDocument, nullptr);
+    CBlockView* pBlock = BlockOf(*pDocument, 0);
+    ASSERT_TRUE(RunCommand(*pDocument, pBlock, kCmdSetParams));
+    CBlockDlg* pDialog = pBlock->FindDialog();
+    ASSERT_TRUE(pDialog != nullptr && pDialog->IsOpen());
+    Pump();
+    QStringList names;
+    for (QTreeWidget* pTree : pDialog->GetWindow()->findChildren<QTreeWidget*>()) {
+        for (QTreeWidgetItemIterator it(pTree); *it != nullptr; ++it)
+            names << (*it)->text(0);
+    }
+    EXPECT_TRUE(names.contains(QStringLiteral("Amp."))) << names.join(", ").toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("Freq."))) << names.join(", ").toStdString();
+    EXPECT_FALSE(names.contains(QStringLiteral("Constant value")))
+        << names.join(", ").toStdString();
 }
 
 }  // namespace
