@@ -16,6 +16,7 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolBar>
 
@@ -26,6 +27,7 @@
 #include "app_test_environment.h"
 #include "example_plugins.h"
 #include "main_window_support.h"
+#include "zontara/app/dialogs/block_dialog.h"
 #include "zontara/app/editor/block_view.h"
 #include "zontara/app/editor/patch_view.h"
 #include "zontara/app/shell/command_ids.h"
@@ -191,6 +193,44 @@ TEST(ExampleFailure, AFailedLockShowsItsReasonWhereTheUserLooks) {
     EXPECT_EQ(pBlock->GetBlockInstance()->GetName(), "LoadFromFile");
     ASSERT_TRUE(PumpUntil([&] { return !bar.IsFlashing(); }));
     SaveScreen(frame, "playback_failed.png");
+}
+
+// The XvsTime graph's dialog, opened from the patch menu on a block low in a large patch
+// window: it lies inside the screen's available area, its OK and Cancel within it.
+TEST(ExampleDialogs, ABlockDialogFitsTheScreen) {
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    CMainFrame& frame = run.frame();
+    frame.showMaximized();
+    const std::filesystem::path examples = CopyOfExamples(run);
+    ASSERT_TRUE(run.app().OpenDocumentFile((examples / "addons_signal.ztr").c_str()));
+    CZontaraDoc* pDocument = run.ActiveDocument();
+    ASSERT_NE(pDocument, nullptr);
+    CBlockView* pGraph = nullptr;
+    for (CObjectView* pObject : pDocument->GetPatchView()->GetObjects()) {
+        auto* pBlock = dynamic_cast<CBlockView*>(pObject);
+        if (pBlock != nullptr && pBlock->GetBlockInstance()->GetName() == "XvsTime")
+            pGraph = pBlock;
+    }
+    ASSERT_NE(pGraph, nullptr);
+    pDocument->GetPatchView()->SelectObjects({pGraph});
+    ASSERT_TRUE(Trigger(frame, kCmdSetParams));
+    CBlockDlg* pDialog = pGraph->FindDialog();
+    ASSERT_TRUE(PumpUntil([&] {
+        return pDialog != nullptr && pDialog->GetWindow() != nullptr &&
+               pDialog->GetWindow()->isVisible();
+    }));
+    mwtest::Pump();
+    const QRect area = frame.screen()->availableGeometry();
+    const QRect place = pDialog->GetWindow()->frameGeometry();
+    EXPECT_TRUE(area.contains(place))
+        << place.x() << "," << place.y() << " " << place.width() << "x" << place.height();
+    for (QPushButton* pButton : pDialog->GetWindow()->findChildren<QPushButton*>()) {
+        if (pButton->text() != QStringLiteral("OK") && pButton->text() != QStringLiteral("Cancel"))
+            continue;
+        const QRect button(pButton->mapToGlobal(QPoint(0, 0)), pButton->size());
+        EXPECT_TRUE(area.contains(button)) << pButton->text().toStdString();
+    }
 }
 
 }  // namespace
