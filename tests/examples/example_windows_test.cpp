@@ -142,7 +142,8 @@ TEST_P(ExampleWindows, OpenOnTheScreenSideBySideWithoutTheKeyboardAndTakeTheShor
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleWindows,
                          ::testing::Values(WindowsCase{"harmonic.ztr", 3},
                                            WindowsCase{"spectrum.ztr", 2},
-                                           WindowsCase{"addons_signal.ztr", 3}),
+                                           WindowsCase{"addons_signal.ztr", 3},
+                                           WindowsCase{"addons.ztr", 2}),
                          [](const ::testing::TestParamInfo<WindowsCase>& info) {
                              const std::string patch = info.param.patch;
                              return patch.substr(0, patch.find('.'));
