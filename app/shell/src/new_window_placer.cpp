@@ -24,6 +24,9 @@ constexpr int kCascadeStep = 30;
 // Marks a window placed once: a window shown again stays where the user left it.
 constexpr const char* kPlacedProperty = "_ztr_placed";
 constexpr const char* kOutputProperty = "_ztr_output_window";
+constexpr const char* kUserProperty = "_ztr_user_placed";
+// The order in which the output windows were first shown.
+constexpr const char* kOrderProperty = "_ztr_shown_order";
 
 bool IsOutputKind(const QWidget& window, const QWidget* pFrame) {
     // The frame's own bars float as tool windows of their own.
@@ -87,62 +90,106 @@ QRect CNewWindowPlacer::AvailableArea(const QWidget& window) const {
 
 bool CNewWindowPlacer::eventFilter(QObject* pWatched, QEvent* pEvent) {
     const QEvent::Type type = pEvent->type();
-    if ((type != QEvent::Show && type != QEvent::Resize) || !pWatched->isWidgetType())
+    if (!pWatched->isWidgetType())
         return false;
     auto* pWindow = static_cast<QWidget*>(pWatched);
-    // A block that sizes its window to its content once the first values came grows it over
-    // its neighbours: it is placed again. A size the user gave it stays where it is.
-    if (type == QEvent::Resize) {
-        if (!m_bPlacing && !pEvent->spontaneous() && pWindow->isVisible() &&
-            IsOutputWindow(*pWindow))
-            PlaceOutputWindow(*pWindow);
+    switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::KeyPress:
+            // Once the user works with a window, where it is and how large are the user's.
+            if (QWidget* pTop = pWindow->window(); pTop != nullptr && IsOutputWindow(*pTop))
+                pTop->setProperty(kUserProperty, true);
+            return false;
+        case QEvent::Resize:
+        case QEvent::Move:
+            // A block that sizes its window to its content once the first values came, or
+            // moves it to a place of its own, puts it over its neighbours: it is placed again.
+            // (The window system reports the program's own changes as it reports the user's.)
+            if (!m_bPlacing && pWindow->isWindow() && pWindow->isVisible() &&
+                IsOutputWindow(*pWindow))
+                PlaceOutputWindows(*pWindow);
+            return false;
+        case QEvent::Show:
+            break;
+        default:
+            return false;
+    }
+    if (!pWindow->isWindow())
+        return false;
+    // A block's window shown again (a new frame style shows it anew) takes its turn again.
+    if (IsOutputWindow(*pWindow)) {
+        if (!m_bPlacing)
+            PlaceOutputWindows(*pWindow);
         return false;
     }
-    if (!pWindow->isWindow() || pWindow->property(kPlacedProperty).toBool())
+    if (pWindow->property(kPlacedProperty).toBool())
         return false;
     pWindow->setProperty(kPlacedProperty, true);
-    if (IsOutputKind(*pWindow, m_pFrame))
-        PlaceOutputWindow(*pWindow);
-    else if (qobject_cast<QDialog*>(pWindow) != nullptr)
+    if (IsOutputKind(*pWindow, m_pFrame)) {
+        AdoptOutputWindow(*pWindow);
+        PlaceOutputWindows(*pWindow);
+    } else if (qobject_cast<QDialog*>(pWindow) != nullptr) {
         FitDialog(*pWindow);
+    }
     return false;
 }
 
-void CNewWindowPlacer::PlaceOutputWindow(QWidget& window) {
+void CNewWindowPlacer::AdoptOutputWindow(QWidget& window) {
     // The show event comes before the window reaches the screen: these still apply.
     window.setProperty(kOutputProperty, true);
+    window.setProperty(kOrderProperty, ++m_nShown);
     window.setAttribute(Qt::WA_ShowWithoutActivating);
     // The frame's own commands, each key once: the patch windows' system menus keep theirs.
-    if (m_pFrame != nullptr) {
-        QList<QKeySequence> keys;
-        for (QAction* pAction : window.actions())
-            keys += pAction->shortcuts();
-        for (QAction* pAction : m_pFrame->findChildren<QAction*>(Qt::FindDirectChildrenOnly)) {
-            const QList<QKeySequence> shortcuts = pAction->shortcuts();
-            if (shortcuts.isEmpty() || !pAction->data().isValid() ||
-                std::any_of(shortcuts.begin(), shortcuts.end(),
-                            [&](const QKeySequence& key) { return keys.contains(key); }))
-                continue;
-            keys += shortcuts;
-            window.addAction(pAction);
-        }
+    if (m_pFrame == nullptr)
+        return;
+    QList<QKeySequence> keys;
+    for (QAction* pAction : window.actions())
+        keys += pAction->shortcuts();
+    for (QAction* pAction : m_pFrame->findChildren<QAction*>(Qt::FindDirectChildrenOnly)) {
+        const QList<QKeySequence> shortcuts = pAction->shortcuts();
+        if (shortcuts.isEmpty() || !pAction->data().isValid() ||
+            std::any_of(shortcuts.begin(), shortcuts.end(),
+                        [&](const QKeySequence& key) { return keys.contains(key); }))
+            continue;
+        keys += shortcuts;
+        window.addAction(pAction);
     }
-    const QRect area = AvailableArea(window);
+}
+
+void CNewWindowPlacer::PlaceOutputWindows(const QWidget& changed) {
+    const QRect area = AvailableArea(changed);
     if (area.isEmpty())
         return;
-    std::vector<QRect> taken;
-    for (QWidget* pOther : QApplication::topLevelWidgets()) {
-        if (pOther != &window && pOther->isVisible() && IsOutputWindow(*pOther))
-            taken.push_back(pOther->frameGeometry());
+    // In the order they came: a window keeps its place unless one shown before it takes it, so
+    // that a window growing or moving pushes the later ones aside, never the earlier ones.
+    std::vector<QWidget*> windows;
+    for (QWidget* pWindow : QApplication::topLevelWidgets()) {
+        if (pWindow->isVisible() && IsOutputWindow(*pWindow))
+            windows.push_back(pWindow);
     }
-    const QRect frame = window.frameGeometry();
-    const QRect place = FreePlace(frame, area, taken);
-    if (place == frame)
-        return;
+    std::sort(windows.begin(), windows.end(), [](const QWidget* a, const QWidget* b) {
+        return a->property(kOrderProperty).toInt() < b->property(kOrderProperty).toInt();
+    });
+    std::vector<QRect> taken;
+    // The user's windows stay where the user put them; the others go round them.
+    for (QWidget* pWindow : windows) {
+        if (pWindow->property(kUserProperty).toBool())
+            taken.push_back(pWindow->frameGeometry());
+    }
     m_bPlacing = true;
-    // The frame's own margins stay as they are: the client area shrinks by what the frame lost.
-    window.resize(window.size() - (frame.size() - place.size()));
-    window.move(place.topLeft());
+    for (QWidget* pWindow : windows) {
+        if (pWindow->property(kUserProperty).toBool())
+            continue;
+        const QRect frame = pWindow->frameGeometry();
+        const QRect place = FreePlace(frame, area, taken);
+        if (place != frame) {
+            // The frame's own margins stay: the client area shrinks by what the frame lost.
+            pWindow->resize(pWindow->size() - (frame.size() - place.size()));
+            pWindow->move(place.topLeft());
+        }
+        taken.push_back(place);
+    }
     m_bPlacing = false;
 }
 

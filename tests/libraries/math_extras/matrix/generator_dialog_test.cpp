@@ -7,8 +7,11 @@
 #include <QtCore/QDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QTreeWidget>
@@ -60,6 +63,27 @@ TEST_F(GeneratorDialogTest, TheEditorIsTheCustomPageAndItsEntriesEnableApply) {
     EXPECT_EQ(pList->columnCount(), 2);
     EXPECT_EQ(pList->item(0, 1)->text(), QStringLiteral("0.000000"));
     EXPECT_FALSE(pDialog->GetApplyButton()->isEnabled());
+
+    // A page larger than the screen (as a block may give one) scrolls: the dialog still shrinks
+    // to its own minimum, and OK, Cancel and Apply stay in it.
+    QDialog* pWindow = pDialog->GetWindow();
+    pPage->setMinimumSize(1500, 1500);
+    pWindow->resize(pWindow->minimumSize());
+    Pump();
+    EXPECT_EQ(pWindow->size(), pWindow->minimumSize());
+    for (QPushButton* pButton : {pDialog->GetApplyButton(), Control<QPushButton>(pWindow, 1),
+                                 Control<QPushButton>(pWindow, 2)}) {
+        ASSERT_NE(pButton, nullptr);
+        const QRect inDialog(pButton->mapTo(pWindow, QPoint(0, 0)), pButton->size());
+        EXPECT_TRUE(pWindow->rect().contains(inDialog)) << pButton->text().toStdString();
+    }
+    auto* pScroller = pWindow->findChild<QScrollArea*>();
+    ASSERT_NE(pScroller, nullptr);
+    EXPECT_EQ(pScroller->widget(), pDialog->GetTabs());
+    EXPECT_GT(pScroller->verticalScrollBar()->maximum(), 0);
+    pPage->setMinimumSize(0, 0);
+    pWindow->resize(pWindow->sizeHint());
+    Pump();
 
     QLineEdit* pEdit = mathtest::DoubleClickCell(pList, 0, 1);
     ASSERT_NE(pEdit, nullptr);

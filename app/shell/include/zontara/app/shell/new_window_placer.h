@@ -32,11 +32,15 @@ protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
-    void PlaceOutputWindow(QWidget& window);
+    // Marks a window as a block's when it is first shown: not activated, with the frame's keys.
+    void AdoptOutputWindow(QWidget& window);
+    // Places every output window again after one of them came, grew or moved (see FreePlace).
+    void PlaceOutputWindows(const QWidget& changed);
     void FitDialog(QWidget& dialog) const;
     QRect AvailableArea(const QWidget& window) const;
 
     QWidget* m_pFrame;
     // While the placer itself moves a window: the resize that causes is not the block's.
     bool m_bPlacing = false;
+    int m_nShown = 0;
 };
