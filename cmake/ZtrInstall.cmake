@@ -42,6 +42,24 @@ function(ztr_finish_installation)
   endif()
 
   include(GNUInstallDirs)
+  # The manual: the README's user part and a page per block library, written from the registered
+  # blocks once they are registered; Help opens it from share/doc/zontara beside bin.
+  if(TARGET ztr-make-manual)
+    set(manual ${CMAKE_BINARY_DIR}/share/doc/zontara)
+    add_custom_command(OUTPUT ${manual}/index.html
+      COMMAND ${CMAKE_COMMAND} -E env --unset=ZONTARA_REGISTRY
+              XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/registration-home QT_QPA_PLATFORM=offscreen
+              $<TARGET_FILE:ztr-make-manual> ${PROJECT_SOURCE_DIR}/README.md ${manual}
+      DEPENDS ${stamp} ztr-make-manual ${PROJECT_SOURCE_DIR}/README.md
+      COMMENT "Writing the manual into ${manual}"
+      VERBATIM)
+    if(ZTR_SANITIZE STREQUAL "")
+      add_custom_target(manual ALL DEPENDS ${manual}/index.html)
+    else()
+      add_custom_target(manual DEPENDS ${manual}/index.html)
+    endif()
+    install(DIRECTORY ${manual}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zontara)
+  endif()
   set(libdir ${CMAKE_INSTALL_LIBDIR}/zontara)
   # The programs find the layer in lib/zontara, the libraries find one another beside themselves.
   set(programs zontara ztr-regsvr)

@@ -3,9 +3,11 @@
 #include <QtWidgets/QApplication>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "information_switches.h"
 #include "session_leaver.h"
 #include "zontara/app/shell/crash_report.h"
 #include "zontara/app/shell/deferred_icon.h"
@@ -33,6 +35,8 @@ bool HasDisplayServer() {
 
 int main(int argc, char** argv) {
     CZontaraApp::HoldTerminationSignals();
+    if (const std::optional<int> nAnswered = ztr::app::AnswerInformationSwitches(argc, argv))
+        return *nAnswered;
     const bool bDisplay = HasDisplayServer();
     CrashReport::InstallBesideProgram(bDisplay);
     // Read while Qt, the kernel and the settings load; awaited before any text is measured.

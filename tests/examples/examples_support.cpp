@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "datatype_test_support.h"
+#include "example_plugins.h"
 #include "zontara/app/editor/patch_file.h"
 #include "zontara/app/editor/patch_view.h"
 #include "zontara/core/patch_data.h"
@@ -22,16 +23,6 @@ namespace examplestest {
 namespace {
 
 // Every plug-in the example patches use (their files, "|" between them), datatypes first.
-std::vector<std::string> ExamplePlugins() {
-    std::vector<std::string> paths;
-    const std::string all = ZTR_EXAMPLE_PLUGINS;
-    for (std::size_t begin = 0; begin <= all.size();) {
-        const std::size_t end = std::min(all.find('|', begin), all.size());
-        paths.push_back(all.substr(begin, end - begin));
-        begin = end + 1;
-    }
-    return paths;
-}
 
 [[maybe_unused]] auto* const g_environment =
     ::testing::AddGlobalTestEnvironment(new dttest::RegisteredLibraries(ExamplePlugins()));

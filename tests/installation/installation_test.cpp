@@ -116,7 +116,11 @@ void InstallationTest::Install(const std::string& prefix) {
          {"/bin/zontara", "/bin/ztr-regsvr", "/lib/zontara/ZtrPlatform.so",
           "/lib/zontara/plugins/ZtrGeneric.so", "/lib/zontara/registry/machine.db",
           "/share/zontara/examples/hello.ztr", "/share/applications/zontara.desktop",
-          "/share/mime/packages/zontara.xml", "/share/icons/hicolor/scalable/apps/zontara.svg"}) {
+          "/share/mime/packages/zontara.xml", "/share/icons/hicolor/scalable/apps/zontara.svg",
+          // The inputs the examples read beside them, and the manual Help opens.
+          "/share/zontara/examples/sweep.wav", "/share/zontara/examples/tune.flac",
+          "/share/zontara/examples/tune.mid", "/share/zontara/examples/recording.zadt",
+          "/share/doc/zontara/index.html", "/share/doc/zontara/ZtrGeneric.html"}) {
         EXPECT_TRUE(fs::exists(prefix + file)) << file;
     }
 }

@@ -236,10 +236,12 @@ void BuildRecording(ExampleBuilder& b) {
 // Replays the recording with its own timing, over and over.
 void BuildPlayback(ExampleBuilder& b) {
     b.Label(RECT{20, 10, 620, 60},
-            "Playback: replays recording.zadt (made by recording.ztr) to the message log, with "
-            "the timing it was recorded with, in a loop.");
-    CBlockView* pLoad = b.Block(CLSID_GenericLoadFromFile, "replay", POINT{60, 100},
-                                {{kRecordFileName, Text("recording.zadt")}, {kLoop, Int(1)}});
+            "Playback: replays recording.zadt (made by recording.ztr; one comes with the "
+            "examples) to the message log, with the timing it was recorded with, in a loop.");
+    // Its label is what a failed start names: it tells where the file comes from.
+    CBlockView* pLoad =
+        b.Block(CLSID_GenericLoadFromFile, "replays what recording.ztr wrote", POINT{60, 100},
+                {{kRecordFileName, Text("recording.zadt")}, {kLoop, Int(1)}});
     CBlockView* pLog =
         b.Block(CLSID_GenericStringToMessageBar, "to the message log", POINT{180, 100});
     b.Link(pLoad, 0, pLog, 0);

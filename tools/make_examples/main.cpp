@@ -8,29 +8,19 @@
 // example could not be assembled or saved (the others are still written).
 #include <cstdio>
 #include <string>
-#include <string_view>
 
+#include "catalog_session.h"
 #include "example_builder.h"
 #include "example_patches.h"
 #include "zontara/app/editor/patch_file.h"
 #include "zontara/app/editor/patch_view.h"
 #include "zontara/core/manager.h"
-#include "zontara/core/message_sink.h"
 
 namespace {
 
 constexpr int kExitUsage = 1;
 constexpr int kExitEngine = 2;
 constexpr int kExitExample = 3;
-
-// The engine's messages, kept to explain a failure.
-class MessageLog : public IMessageSink {
-public:
-    void WriteLines(std::string_view lines) override { text.append(lines); }
-    void SelectBlock(DWORD_PTR) override {}
-    void Flash() override {}
-    std::string text;
-};
 
 int WriteExamples(CManager& manager, const std::string& folder) {
     int status = 0;
@@ -61,17 +51,12 @@ int main(int argc, char** argv) {
         std::fputs("usage: ztr-make-examples FOLDER\n", stderr);
         return kExitUsage;
     }
-    MessageLog log;
-    CManager manager;
-    if (!manager.Initialize(&log) || manager.GetLibraryTree() == nullptr) {
-        std::fprintf(stderr, "ztr-make-examples: the engine did not start:\n%s", log.text.c_str());
+    ztr::tools::CCatalogSession session;
+    if (!session.Start("ztr-make-examples"))
         return kExitEngine;
-    }
-    CPatchView::SetApplicationManager(&manager);
-    const int status = WriteExamples(manager, argv[1]);
-    CPatchView::SetApplicationManager(nullptr);
-    manager.Uninitialize();
-    if (status != 0 && !log.text.empty())
-        std::fprintf(stderr, "ztr-make-examples: the engine reported:\n%s", log.text.c_str());
+    const int status = WriteExamples(session.GetManager(), argv[1]);
+    if (status != 0 && !session.GetLog().empty())
+        std::fprintf(stderr, "ztr-make-examples: the engine reported:\n%s",
+                     session.GetLog().c_str());
     return status;
 }

@@ -93,9 +93,10 @@ void BuildSpectrum(ExampleBuilder& b) {
                                   POINT{440, 440}, {{kChannel, CParamValue(kFileChannel)}});
     b.Link(pFft, 0, pViewer, 0);
     b.Label(RECT{20, 490, 900, 540},
-            "Make the file first, e.g. sox -n -r 44100 -c 1 -b 16 sweep.wav synth 6 sine "
-            "100/10000 vol 0.8, and open the SpectrumViewer's dialog (its Custom page) to watch "
-            "the sweep rise; the pitch is 0 outside 40 to 600 Hz.");
+            "sweep.wav, beside the patch, is a 2 s sweep from 100 to 10000 Hz (sox -n -r 44100 "
+            "-c 1 -b 16 sweep.wav synth 2 sine 100/10000 vol 0.8). Open the SpectrumViewer's "
+            "dialog (its Custom page) to watch the sweep rise; the pitch is 0 outside 40 to 600 "
+            "Hz.");
 }
 
 }  // namespace ztr::examples

@@ -9,6 +9,7 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
@@ -41,6 +42,19 @@ bool IsEmpty(const RECT& rc) {
     return rc.right <= rc.left || rc.bottom <= rc.top;
 }
 
+// The pages of a block dialog: as large as they ask where the screen has the room, scrolled
+// where it has not, so that the buttons below always stay on the screen.
+class CPagesScroller : public QScrollArea {
+public:
+    QSize sizeHint() const override {
+        const QWidget* pPages = widget();
+        if (pPages == nullptr)
+            return QScrollArea::sizeHint();
+        const int nFrame = 2 * frameWidth();
+        return pPages->sizeHint().expandedTo(pPages->minimumSizeHint()) + QSize(nFrame, nFrame);
+    }
+};
+
 // The window of a block dialog; its buttons and close box go to the dialog object.
 class CBlockDlgWindow : public QDialog {
 public:
@@ -71,7 +85,11 @@ public:
         pButtons->addWidget(apply);
         auto* pLayout = new QVBoxLayout(this);
         pLayout->setContentsMargins(3, 3, 3, 3);
-        pLayout->addWidget(tabs, 1);
+        auto* pScroller = new CPagesScroller;
+        pScroller->setFrameShape(QFrame::NoFrame);
+        pScroller->setWidgetResizable(true);
+        pScroller->setWidget(tabs);
+        pLayout->addWidget(pScroller, 1);
         pLayout->addLayout(pButtons);
         connect(pOk, &QPushButton::clicked, this, [this] { m_owner.OnOK(); });
         connect(pCancel, &QPushButton::clicked, this, [this] { m_owner.OnCancel(); });
@@ -360,6 +378,12 @@ void CBlockDlg::Refresh() {
         return;
     SetTitle();
     SetTabVisible(kPageParams, TRUE);
+    // A block relabels its parameters as its values come in, also while a patch loads, before
+    // it can tell the host: the grid is built from the block's own records.
+    if (CBlockInstance* pInstance = m_pOwner->GetBlockInstance()) {
+        for (int ID = 0; ID < pInstance->GetNumParams(); ++ID)
+            pInstance->UpdateParamInfo(ID);
+    }
     m_pGrid->BuildTree();
     const DWORD dwGuiFlags = m_pOwner->GetInfo().dwGuiFlags;
     const int nCurrent = m_nCurrentPage;

@@ -1,6 +1,8 @@
 #include "zontara/app/editor/live_controls.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
@@ -283,6 +285,24 @@ bool CLiveControls::eventFilter(QObject* pWatched, QEvent* pEvent) {
         case QEvent::MouseMove:
             m_window.SetCursorMode(pEdit != nullptr ? kCursorText : kCursorObject);
             return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease: {
+            // The right button belongs to the patch window, which opens the control's menu:
+            // buttons and check boxes would swallow it. The edit box keeps its own text menu.
+            auto* pMouse = static_cast<QMouseEvent*>(pEvent);
+            auto* pWidget = qobject_cast<QWidget*>(pWatched);
+            if (pEdit != nullptr || pWidget == nullptr || pMouse->button() != Qt::RightButton)
+                return false;
+            const QPointF at = pWidget->mapTo(&m_window, pMouse->position());
+            QMouseEvent move(QEvent::MouseMove, at, pMouse->globalPosition(), Qt::NoButton,
+                             Qt::NoButton, pMouse->modifiers());
+            QMouseEvent forwarded(pEvent->type(), at, pMouse->globalPosition(), pMouse->button(),
+                                  pMouse->buttons(), pMouse->modifiers());
+            if (pEvent->type() == QEvent::MouseButtonPress)
+                QCoreApplication::sendEvent(&m_window, &move);
+            QCoreApplication::sendEvent(&m_window, &forwarded);
+            return true;
+        }
         case QEvent::KeyPress: {
             auto* pKey = static_cast<QKeyEvent*>(pEvent);
             if (pEdit != nullptr) {

@@ -104,4 +104,12 @@ bool SavePatchFile(const std::string& strPath, const CPatchView& view, std::stri
     return true;
 }
 
+std::optional<std::vector<BYTE>> PatchFileBytes(const CPatchView& view) {
+    try {
+        return StoreDocument(view);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace ztr

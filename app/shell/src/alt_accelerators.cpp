@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "zontara/app/shell/new_window_placer.h"
 #include "zontara/app/shell/source_version.h"
 
 ZTR_SOURCE_VERSION()
@@ -44,7 +45,9 @@ QAction* CAltAccelerators::Match(QObject* pWatched, const QKeyEvent& key) const 
     } else if (pWatched != nullptr && pWatched == m_window.windowHandle()) {
         pWindow = &m_window;
     }
-    if (pWindow != &m_window) {
+    // The windows the patch's blocks opened take the frame's keys too.
+    if (pWindow != &m_window &&
+        (pWindow == nullptr || !CNewWindowPlacer::IsOutputWindow(*pWindow))) {
         return nullptr;
     }
     const QKeySequence pressed(key.keyCombination());

@@ -1,4 +1,5 @@
 #include "zontara/app/shell/main_frame.h"
+#include "zontara/app/shell/new_window_placer.h"
 
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QApplication>
@@ -44,6 +45,7 @@ QString CommandObjectName(UINT nCommand) {
 CMainFrame::CMainFrame(IMainFrameHost& host, QWidget* pParent)
     : QMainWindow(pParent), m_host(host), m_registration(this), m_pMdiArea(new QMdiArea(this)) {
     setCentralWidget(m_pMdiArea);
+    new CNewWindowPlacer(this);
 }
 
 // The tray icon and its menu have no parent widget. The tool windows go before the frame's own
@@ -209,12 +211,13 @@ BOOL CMainFrame::Create() {
 }
 
 void CMainFrame::ShowDefaultBars() {
-    // A user's first start: the message bar and every tool bar are in view; the block tree bar
-    // waits for the View menu.
+    // A user's first start: the message bar, the block tree the blocks are taken from and every
+    // tool bar are in view.
     for (QToolBar* pToolbar : m_toolbars) {
         pToolbar->show();
     }
     m_pMessageBar->show();
+    m_pBlockTreeBar->show();
 }
 
 CDynDialogBar* CMainFrame::CreateBlockTreeBar() {

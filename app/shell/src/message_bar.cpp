@@ -5,6 +5,7 @@
 #include <QtGui/QFont>
 #include <QtGui/QPalette>
 #include <QtGui/QTextBlock>
+#include <QtGui/QTextCharFormat>
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
 #include <QtWidgets/QApplication>
@@ -25,6 +26,8 @@ namespace {
 
 constexpr int kFlashMilliseconds = 100;
 constexpr int kConsoleFontPoints = 10;
+// Each line of a report starts with its level tag, padded to this width ("(Error)   ").
+constexpr std::size_t kTagWidth = 10;
 // Texts kept waiting while the bar is not on screen, at most: beyond, they go into the control, so
 // a long hidden run keeps no more than about this many besides the shown lines.
 constexpr std::size_t kMaxPendingTexts = 1000;
@@ -74,6 +77,14 @@ void CMessageBar::AddText(std::string_view text) {
     if (text.empty()) {
         return;
     }
+    if (m_bTakeReportingLine) {
+        // The report that selected the block comes right after the selection.
+        m_bTakeReportingLine = false;
+        std::string_view line = text.substr(0, text.find('\n'));
+        if (line.size() >= kTagWidth && line.front() == '(')
+            line.remove_prefix(kTagWidth);
+        m_strReportingLine = std::string(line);
+    }
     QString displayText = ToDisplayText(text);
     if (displayText.isEmpty()) {
         return;
@@ -117,7 +128,23 @@ void CMessageBar::InsertText(const QString& displayText) const {
     }
     QTextCursor cursor(pDocument);
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(displayText);
+    // Errors stand out from the rest: their lines are red, each to its end.
+    QTextCharFormat plain;
+    QTextCharFormat error;
+    error.setForeground(QColor(200, 0, 0));
+    error.setFontWeight(QFont::Bold);
+    qsizetype nStart = 0;
+    while (nStart < displayText.size()) {
+        qsizetype nEnd = displayText.indexOf(QLatin1Char('\n'), nStart);
+        nEnd = nEnd < 0 ? displayText.size() : nEnd + 1;
+        const QStringView line = QStringView(displayText).mid(nStart, nEnd - nStart);
+        if (line.startsWith(QLatin1String("(Error)")) || line.startsWith(QLatin1String("(Severe)")))
+            m_bInError = true;
+        else if (line.startsWith(QLatin1Char('(')))
+            m_bInError = false;
+        cursor.insertText(line.toString(), m_bInError ? error : plain);
+        nStart = nEnd;
+    }
 
     QScrollBar* pScrollBar = m_pEdit->verticalScrollBar();
     pScrollBar->setValue(pScrollBar->maximum());
@@ -166,6 +193,8 @@ void CMessageBar::SelectBlock(DWORD_PTR dwCookie) {
     QMetaObject::invokeMethod(
         this,
         [this, dwCookie] {
+            m_dwReportingBlock = dwCookie;
+            m_bTakeReportingLine = true;
             if (m_selectBlockHandler) {
                 m_selectBlockHandler(dwCookie);
             }

@@ -12,17 +12,22 @@
 #include <system_error>
 
 #include "zontara/app/dialogs/about_box.h"
+#include "zontara/app/editor/block_view.h"
 #include "zontara/app/editor/patch_printing.h"
+#include "zontara/app/editor/patch_view.h"
 #include "zontara/app/editor/zontara_view.h"
 #include "zontara/app/shell/build_version.h"
 #include "zontara/app/shell/command_ids.h"
 #include "zontara/app/shell/document_manager.h"
 #include "zontara/app/shell/main_frame.h"
 #include "zontara/app/shell/main_frame_tool_windows.h"
+#include "zontara/app/shell/manual_pages.h"
 #include "zontara/app/shell/source_version.h"
 #include "zontara/app/shell/status_bar.h"
 #include "zontara/app/shell/zontara_app.h"
 #include "zontara/app/shell/zontara_doc.h"
+#include "zontara/core/block_instance.h"
+#include "zontara/core/block_type.h"
 #include "zontara/core/library_tree.h"
 #include "zontara/core/manager.h"
 #include "zontara/core/message_levels.h"
@@ -30,8 +35,6 @@
 ZTR_SOURCE_VERSION()
 
 namespace {
-
-constexpr const char* kHelpFile = "README.md";
 
 bool IsFile(const std::string& strPath) {
     std::error_code error;
@@ -166,19 +169,38 @@ void CZontaraApp::OnReloadLibraries() {
 }
 
 std::string CZontaraApp::FindHelpFile() const {
-    std::vector<std::string> candidates = {m_strProgramFolder + kHelpFile,
-                                           m_strProgramFolder + "../" + kHelpFile};
-    std::string strDocs = CAppSettings::ReadDocsFolder();
-    if (!strDocs.empty()) {
-        candidates.push_back(strDocs + "/" + kHelpFile);
-    }
-    candidates.emplace_back(ZTR_SOURCE_README);
-    for (const std::string& strPath : candidates) {
-        if (IsFile(strPath)) {
-            return std::filesystem::path(strPath).lexically_normal().string();
+    const std::string strManual =
+        (std::filesystem::path(ztr::ManualFolder(m_strProgramFolder)) / ztr::kManualIndexPage)
+            .string();
+    return IsFile(strManual) ? strManual : std::string();
+}
+
+QUrl CZontaraApp::FindHelpPage() const {
+    const std::string strIndex = FindHelpFile();
+    if (strIndex.empty())
+        return {};
+    // A block selected in the active patch: its own entry of its library's page.
+    CZontaraDoc* pDocument = m_pActiveView != nullptr ? m_pDocuments->GetActiveDocument() : nullptr;
+    CPatchView* pPatch = pDocument != nullptr ? pDocument->GetPatchView() : nullptr;
+    if (pPatch != nullptr) {
+        for (CObjectView* pObject : pPatch->GetSelection()) {
+            auto* pBlock = dynamic_cast<CBlockView*>(pObject);
+            const CBlockInstance* pInstance =
+                pBlock != nullptr ? pBlock->GetBlockInstance() : nullptr;
+            const CBlockType* pType = pInstance != nullptr ? pInstance->GetBlockType() : nullptr;
+            if (pType == nullptr)
+                continue;
+            const std::string strPage =
+                (std::filesystem::path(strIndex).parent_path() / ztr::BlockLibraryPage(*pType))
+                    .string();
+            if (!IsFile(strPage))
+                break;
+            QUrl url = QUrl::fromLocalFile(QString::fromStdString(strPage));
+            url.setFragment(QString::fromStdString(ztr::BlockAnchor(*pType)));
+            return url;
         }
     }
-    return {};
+    return QUrl::fromLocalFile(QString::fromStdString(strIndex));
 }
 
 void CZontaraApp::OnHelp() {
@@ -186,9 +208,8 @@ void CZontaraApp::OnHelp() {
     if (m_pLockedDocument != nullptr) {
         return;
     }
-    const std::string strHelp = FindHelpFile();
-    if (strHelp.empty() ||
-        !QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(strHelp)))) {
+    const QUrl page = FindHelpPage();
+    if (page.isEmpty() || !QDesktopServices::openUrl(page)) {
         QApplication::beep();
     }
 }

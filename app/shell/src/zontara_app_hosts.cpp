@@ -118,6 +118,7 @@ void CZontaraApp::OnPatchOutcome(CZontaraDoc& document, UINT nNotice, HRESULT hr
         case WM_PATCH_INITFAILED:
         case WM_PATCH_STARTFAILED:
             m_bPatchFailed = true;
+            ReportFailingBlock(document);
             // A hidden run that was to quit after its patch has nobody to try again: it ends
             // (a locked patch is released first, as on the user's exit).
             if (m_switches.bHidden && m_switches.bAutoStart && m_switches.bAutoQuit) {

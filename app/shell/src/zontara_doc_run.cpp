@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/sync.h"
+#include "zontara/app/editor/patch_file.h"
 #include "zontara/app/editor/patch_view.h"
 #include "zontara/app/editor/zontara_view.h"
 #include "zontara/app/shell/app_settings.h"
@@ -108,6 +109,9 @@ void CZontaraDoc::ToggleLock() {
                        "); saving would drop them from its file.\n",
                    MESSAGE_LEVEL_WARNING);
     }
+    m_unchangedBytes.reset();
+    if (!IsModified())
+        m_unchangedBytes = ztr::PatchFileBytes(*m_pPatchView);
     EnterPatchFolder();
     m_pThread = CPatchGUIThread::Create();
     if (m_pThread == nullptr) {
@@ -269,6 +273,10 @@ void CZontaraDoc::HandleRelease(HRESULT hr, UINT nNotice) {
     m_bModified = m_bSavedModified;
     if (m_pPatchView != nullptr)
         m_pPatchView->OnUnlock();
+    if (m_bModified && m_unchangedBytes.has_value() && m_pPatchView != nullptr &&
+        ztr::PatchFileBytes(*m_pPatchView) == m_unchangedBytes)
+        ClearModified();
+    m_unchangedBytes.reset();
     EnableToolbarToolTips(true);
 
     CChildFrameShared& shared = m_host.GetChildFrameShared();
@@ -303,9 +311,11 @@ void CZontaraDoc::HandleRelease(HRESULT hr, UINT nNotice) {
 void CZontaraDoc::CarryOutQuitRequest() {
     const DWORD dwFlags = m_host.GetQuitFlags();
     m_host.ClearQuitRequest();
+    // Edits are dropped unasked only where nobody could have made them: with a window, a patch
+    // that quits the program asks about them as Exit does.
     if (dwFlags & kQuitSaveAll)
         m_host.GetDocumentManager().SaveAllModifiedDocuments();
-    else if (dwFlags & kQuitDiscard)
+    else if ((dwFlags & kQuitDiscard) && m_host.IsHidden())
         m_host.ClearAllModifiedFlags();
     UINT nWindows = 0;
     bool bLeave = true;

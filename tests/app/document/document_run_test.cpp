@@ -9,10 +9,12 @@
 
 #include "document_fixture.h"
 #include "sample_ids.h"
+#include "zontara/app/editor/block_view.h"
 #include "zontara/app/editor/patch_file.h"
 #include "zontara/app/editor/patch_view.h"
 #include "zontara/app/shell/command_ids.h"
 #include "zontara/app/shell/zontara_doc.h"
+#include "zontara/core/param_value.h"
 
 namespace doctest {
 namespace {
@@ -128,24 +130,36 @@ TEST_F(DocumentRunTest, CommandStatesFollowTheRunState) {
     EXPECT_EQ(RunStates(*pOther), "EE--E");
 }
 
+// What the patch was before the lock comes back at the release; a change reported while it was
+// locked counts only when the patch's file would hold other bytes (a block telling of new private
+// data that is the same as before changes nothing).
 TEST_F(DocumentRunTest, ModifiedFlagComesBackAtTheRelease) {
     host.settings.m_bAutoSave = FALSE;
+    enum class EWhileLocked { Nothing, ChangeReported, StepChanged };
     struct Case {
         bool modifiedBefore;
-        bool editedWhileLocked;
+        EWhileLocked whileLocked;
         const char* lockedTitle;
         const char* titleAfter;
         bool modifiedAfter;
     };
     const Case cases[] = {
-        {false, false, "run.ztr - <LOCKED>", "run.ztr", false},
-        {true, false, "run.ztr * - <LOCKED>", "run.ztr *", true},
-        {false, true, "run.ztr * - <LOCKED>", "run.ztr *", true},
+        {false, EWhileLocked::Nothing, "run.ztr - <LOCKED>", "run.ztr", false},
+        {true, EWhileLocked::Nothing, "run.ztr * - <LOCKED>", "run.ztr *", true},
+        {false, EWhileLocked::ChangeReported, "run.ztr * - <LOCKED>", "run.ztr", false},
+        {false, EWhileLocked::StepChanged, "run.ztr * - <LOCKED>", "run.ztr *", true},
     };
     CZontaraDoc* pDocument = OpenCounterPatch();
     ASSERT_NE(pDocument, nullptr);
+    CBlockView* pCounter = nullptr;
+    for (CObjectView* pObject : pDocument->GetPatchView()->GetObjects()) {
+        if (auto* pBlock = dynamic_cast<CBlockView*>(pObject))
+            pCounter = pBlock;
+    }
+    ASSERT_NE(pCounter, nullptr);
+    int nStep = 1;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.lockedTitle + std::string(c.editedWhileLocked ? " edited" : ""));
+        SCOPED_TRACE(c.lockedTitle + std::to_string(static_cast<int>(c.whileLocked)));
         if (pDocument->IsModified())
             pDocument->ClearModified();
         if (c.modifiedBefore)
@@ -153,8 +167,12 @@ TEST_F(DocumentRunTest, ModifiedFlagComesBackAtTheRelease) {
         const size_t nFrom = host.outcomes.size();
         pDocument->ToggleLock();
         ASSERT_TRUE(PumpUntilOutcome(WM_PATCH_INITIALIZED, nFrom)) << TakeMessages();
-        if (c.editedWhileLocked)
+        if (c.whileLocked == EWhileLocked::ChangeReported) {
+            pDocument->OnPrivateDataChanged();
+        } else if (c.whileLocked == EWhileLocked::StepChanged) {
+            pCounter->SetParam(kCounterStep, CParamValue(++nStep));
             pDocument->MarkModified();
+        }
         EXPECT_EQ(pDocument->GetTitle(), c.lockedTitle);
         pDocument->ToggleLock();
         ASSERT_TRUE(PumpUntilOutcome(WM_PATCH_RELEASED, nFrom)) << TakeMessages();
@@ -251,7 +269,9 @@ TEST_F(DocumentRunTest, ABlockAsksFromItsOwnThreadToStopAndToUnlockAndQuit) {
 
     pDocument->StartPatch();
     ASSERT_TRUE(PumpUntilOutcome(WM_PATCH_STARTED, 3)) << TakeMessages();
-    // The manager stores the quit request, then asks for the unlock.
+    // The manager stores the quit request, then asks for the unlock; hidden, nobody could have
+    // made the edits it drops.
+    host.hidden = true;
     host.quitRequested = true;
     host.quitFlags = 2;  // discard changes
     std::thread([&] { bPosted = CDocumentManager::RequestToggleLock(pPatchView); }).join();
@@ -310,26 +330,31 @@ TEST_F(DocumentRunTest, ARunWithProfilingReportsItsFiguresAfterTheRelease) {
 }
 
 TEST_F(DocumentRunTest, QuitRequestFlagsChooseWhatTheReleaseDoes) {
+    // Discarding (2) drops the edits unasked only in a hidden run: with a window the close asks.
     struct Case {
         DWORD flags;
+        bool hidden;
         bool saved;      // the modified document was written
         int clearedAll;  // ClearAllModifiedFlags calls
         int mainFrameCloses;
         std::vector<UINT> quitWindows;
     };
     const Case cases[] = {
-        {0, false, 0, 1, {}},
-        {2, false, 1, 1, {}},
-        {1 | 16, true, 0, 0, {1}},
-        {2 | 8, false, 1, 0, {2}},
-        {4 | 8 | 16 | 32, false, 0, 0, {0 | 4}},
-        {16 | 32, false, 0, 0, {1 | 4}},
+        {0, true, false, 0, 1, {}},
+        {2, true, false, 1, 1, {}},
+        {2, false, false, 0, 1, {}},
+        {1 | 16, false, true, 0, 0, {1}},
+        {2 | 8, true, false, 1, 0, {2}},
+        {2 | 8, false, false, 0, 0, {2}},
+        {4 | 8 | 16 | 32, false, false, 0, 0, {0 | 4}},
+        {16 | 32, false, false, 0, 0, {1 | 4}},
     };
     const std::string strPath = SavePatch("quit.ztr", {CLSID_SampleCounter});
     CZontaraDoc* pDocument = host.documents.OpenDocumentFile(strPath);
     ASSERT_NE(pDocument, nullptr);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.flags);
+        SCOPED_TRACE(std::to_string(c.flags) + (c.hidden ? " hidden" : ""));
+        host.hidden = c.hidden;
         host.clearAllModified = 0;
         host.mainFrameCloses = 0;
         host.quitWindows.clear();

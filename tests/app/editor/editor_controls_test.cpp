@@ -8,6 +8,7 @@
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 #include <QtGui/QPalette>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -118,6 +119,37 @@ TEST_F(EditorControlMenuTest, EachChangerHasItsOwnMenu) {
         pMenu->close();
         QApplication::processEvents();
         EXPECT_TRUE(Patch().GetObjects().empty());
+    }
+}
+
+// As a user clicks: on the control's own widget, which lies over the patch window (the edit box
+// keeps its text menu there; its changer's menu opens on its frame).
+TEST_F(EditorControlMenuTest, ARightClickOnTheControlsWidgetOpensItsMenu) {
+    const std::pair<UINT, const char*> tools[] = {{kCmdToolComboBox, "ComboBox Ctrl"},
+                                                  {kCmdToolCommand, "Command Ctrl"},
+                                                  {kCmdToolHorizontalSlider, "Slider Ctrl"},
+                                                  {kCmdToolCheckBox, "CheckBox Ctrl"}};
+    for (const auto& [nTool, pszTitle] : tools) {
+        SCOPED_TRACE(pszTitle);
+        NewDocument();
+        CObjectView* pControl = PlaceControl(nTool, POINT{200, 200}, POINT{320, 260});
+        ASSERT_NE(pControl, nullptr);
+        QWidget* pWidget = nullptr;
+        ASSERT_TRUE(PumpUntil([&] {
+            for (QWidget* pChild : View().findChildren<QWidget*>()) {
+                if (pChild->isVisible() && pChild->property("ztrControlID").isValid())
+                    pWidget = pChild;
+            }
+            return pWidget != nullptr;
+        }));
+        const QPoint centre(pWidget->width() / 2, pWidget->height() / 2);
+        QTest::mouseMove(pWidget, centre);
+        QTest::mousePress(pWidget, Qt::RightButton, Qt::NoModifier, centre);
+        QTest::mouseRelease(pWidget, Qt::RightButton, Qt::NoModifier, centre);
+        QMenu* pMenu = View().GetLastMenu();
+        ASSERT_TRUE(pMenu != nullptr && pMenu->isVisible());
+        EXPECT_EQ(pMenu->title().toStdString(), pszTitle);
+        pMenu->close();
     }
 }
 

@@ -77,17 +77,18 @@ TEST_F(FrameTest, DocksTheMessageBarAtTheBottomAndTheBlockTreeOnTheLeft) {
     EXPECT_EQ(frame->dockWidgetArea(pTree), Qt::LeftDockWidgetArea);
     EXPECT_EQ(pMessageBar->allowedAreas(), Qt::BottomDockWidgetArea);
     EXPECT_EQ(pTree->allowedAreas(), Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    // At first start the message bar shows; the block tree waits for the View menu.
+    // At first start the message bar and the block tree show.
     EXPECT_FALSE(pMessageBar->isHidden());
-    EXPECT_TRUE(pTree->isHidden());
+    EXPECT_FALSE(pTree->isHidden());
     EXPECT_EQ(frame->FindCommand(kBarMessageBar), pMessageBar->toggleViewAction());
     EXPECT_EQ(frame->FindCommand(kBarBlockTree), pTree->toggleViewAction());
 
     frame->show();
     EXPECT_TRUE(frame->ExecuteCommand(kBarMessageBar));
     EXPECT_FALSE(pMessageBar->isVisible());
-    EXPECT_TRUE(frame->ExecuteCommand(kBarBlockTree));
     EXPECT_TRUE(pTree->isVisible());
+    EXPECT_TRUE(frame->ExecuteCommand(kBarBlockTree));
+    EXPECT_FALSE(pTree->isVisible());
     EXPECT_TRUE(frame->ExecuteCommand(kBarStatusBar));
     EXPECT_FALSE(frame->statusBar()->isVisible());
     EXPECT_FALSE(frame->ExecuteCommand(12345));

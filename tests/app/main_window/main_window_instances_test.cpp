@@ -26,6 +26,7 @@ using mwtest::PumpUntil;
 struct ProcessResult {
     int nExitCode = -1;
     std::string strError;
+    std::string strOutput;
 };
 
 ProcessResult RunProgram(const QStringList& arguments, const std::filesystem::path& folder = {}) {
@@ -44,11 +45,34 @@ ProcessResult RunProgram(const QStringList& arguments, const std::filesystem::pa
     ProcessResult result;
     result.nExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     result.strError = process.readAllStandardError().toStdString();
+    result.strOutput = process.readAllStandardOutput().toStdString();
     return result;
 }
 
 std::string MessageLog(ProgramRun& run) {
     return run.frame().GetMessageBar()->GetText();
+}
+
+// --help and --version answer and end at once: the running program is not disturbed, no patch is
+// opened, no log written.
+TEST(MainWindowInstances, HelpAndVersionAnswerOnStandardOutputAndEnd) {
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    const size_t nDocuments = run.app().GetDocumentManager().GetDocuments().size();
+    struct Case {
+        const char* pszSwitch;
+        const char* pszExpected;
+    };
+    for (const Case& c : {Case{"--help", "Usage: zontara [-Hidden] [-AutoStart] [-AutoQuit]"},
+                          Case{"--version", "zontara 0.1"}}) {
+        SCOPED_TRACE(c.pszSwitch);
+        const ProcessResult result = RunProgram({QString::fromLatin1(c.pszSwitch)});
+        EXPECT_EQ(result.nExitCode, 0);
+        EXPECT_EQ(result.strOutput.rfind(c.pszExpected, 0), 0u) << result.strOutput;
+        EXPECT_EQ(result.strError, "");
+    }
+    mwtest::Pump();
+    EXPECT_EQ(run.app().GetDocumentManager().GetDocuments().size(), nDocuments);
 }
 
 TEST(MainWindowInstances, ASecondStartHandsItsFileToTheRunningProgramAndSucceeds) {

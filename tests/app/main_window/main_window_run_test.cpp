@@ -9,12 +9,16 @@
 
 #include "generic_clsids.h"
 #include "main_window_support.h"
+#include "zontara/app/editor/block_view.h"
 #include "zontara/app/editor/patch_view.h"
 #include "zontara/app/editor/zontara_view.h"
 #include "zontara/app/shell/command_ids.h"
 #include "zontara/app/shell/document_manager.h"
 #include "zontara/app/shell/main_frame.h"
 #include "zontara/app/shell/zontara_doc.h"
+#include "zontara/core/block_instance.h"
+#include "zontara/core/block_type.h"
+#include "zontara/core/param_value.h"
 #include "zontara/core/patch_data.h"
 
 namespace {
@@ -106,13 +110,27 @@ TEST(MainWindowRun, TheTrayMenuRunsThePatchAndExits) {
 }
 
 // hello.ztr quits the program by itself a few seconds after it starts: in a session with a window
-// the quit asks about the user's unsaved patches, and Cancel keeps them open.
-TEST(MainWindowRun, HelloQuittingByItselfAsksAboutTheOtherPatchesUnsavedChanges) {
+// the quit asks about the user's unsaved patches, and Cancel keeps them open. So it does when its
+// Quit block is set never to save, as the examples that quit unattended are: edits are dropped
+// unasked only in a hidden run.
+class MainWindowQuit : public ::testing::TestWithParam<int> {};
+
+TEST_P(MainWindowQuit, APatchQuittingByItselfAsksAboutTheOtherPatchesUnsavedChanges) {
     ProgramRun run({mwtest::Example("hello.ztr")});
     ASSERT_TRUE(run.Start());
     CMainFrame& frame = run.frame();
     CZontaraDoc* pHello = run.ActiveDocument();
     ASSERT_NE(pHello, nullptr);
+    CBlockView* pQuit = nullptr;
+    for (CObjectView* pObject : pHello->GetPatchView()->GetObjects()) {
+        auto* pBlock = dynamic_cast<CBlockView*>(pObject);
+        if (pBlock != nullptr &&
+            pBlock->GetBlockInstance()->GetBlockType()->GetCLSID() == CLSID_GenericQuit)
+            pQuit = pBlock;
+    }
+    ASSERT_NE(pQuit, nullptr);
+    pQuit->SetParam(0, CParamValue(GetParam()));
+    pHello->SetModifiedFlag(FALSE);
     ASSERT_TRUE(Trigger(frame, kCmdFileNew));
     CZontaraDoc* pMine = run.ActiveDocument();
     ASSERT_NE(pMine, pHello);
@@ -132,5 +150,11 @@ TEST(MainWindowRun, HelloQuittingByItselfAsksAboutTheOtherPatchesUnsavedChanges)
     // The work is the user's to keep: the test leaves it unsaved.
     pMine->SetModifiedFlag(FALSE);
 }
+
+// The Quit block's SaveMode: AskSave, NeverSave.
+INSTANTIATE_TEST_SUITE_P(SaveModes, MainWindowQuit, ::testing::Values(0, 2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == 0 ? "AskSave" : "NeverSave";
+                         });
 
 }  // namespace

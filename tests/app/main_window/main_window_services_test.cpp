@@ -1,6 +1,8 @@
 // The application's services as a user reaches them: the status bar's panes, About with its build
 // information, Help, Save All, Reload Libraries, printing, and a warning that names a block.
+#include <QtCore/QDir>
 #include <QtCore/QUrl>
+#include <QtGui/QAction>
 #include <QtGui/QDesktopServices>
 #include <QtPrintSupport/QPrinterInfo>
 #include <QtWidgets/QMessageBox>
@@ -19,8 +21,11 @@
 #include "zontara/app/shell/command_ids.h"
 #include "zontara/app/shell/document_manager.h"
 #include "zontara/app/shell/main_frame.h"
+#include "zontara/app/shell/manual_pages.h"
 #include "zontara/app/shell/status_bar.h"
 #include "zontara/app/shell/zontara_doc.h"
+#include "zontara/core/block_instance.h"
+#include "zontara/core/block_type.h"
 #include "zontara/core/manager.h"
 #include "zontara/core/message_levels.h"
 
@@ -130,17 +135,58 @@ TEST(MainWindowServices, AboutShowsTheVersionAndOnceTheBuildInfo) {
     EXPECT_GT(nSources, 100);
 }
 
-TEST(MainWindowServices, HelpOpensTheReadmeWithTheDesktopsViewer) {
-    ProgramRun run;
+// Help opens the manual the build wrote beside the program, with the desktop's viewer; F1 on a
+// block selected in the patch opens that block's entry in its library's reference page, written
+// from the block's own declaration. The page is left as a picture.
+TEST(MainWindowServices, HelpOpensTheManualAndF1TheSelectedBlocksPage) {
+    ProgramRun run({mwtest::Example("hello.ztr")});
     ASSERT_TRUE(run.Start());
     QTextBrowser viewer;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &viewer, "setSource");
     ASSERT_TRUE(Trigger(run.frame(), kCmdHelp));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     ASSERT_TRUE(viewer.source().isLocalFile());
+    const std::filesystem::path index = viewer.source().toLocalFile().toStdString();
+    EXPECT_EQ(index.filename(), "index.html");
+    EXPECT_EQ(index.parent_path().filename(), "zontara");
+    EXPECT_EQ(index.string(), run.app().FindHelpFile());
+    EXPECT_TRUE(viewer.toPlainText().contains(QStringLiteral("Reference of the block libraries")));
+    EXPECT_TRUE(viewer.toPlainText().contains(QStringLiteral("The main program")));
+    // The build's own instructions are not the user's.
+    EXPECT_FALSE(viewer.toPlainText().contains(QStringLiteral("The two commands")));
+
+    CZontaraDoc* pDocument = run.ActiveDocument();
+    ASSERT_NE(pDocument, nullptr);
+    CPatchView* pPatch = pDocument->GetPatchView();
+    CBlockView* pBang = nullptr;
+    for (CObjectView* pObject : pPatch->GetObjects()) {
+        auto* pBlock = dynamic_cast<CBlockView*>(pObject);
+        if (pBlock != nullptr && pBlock->GetBlockInstance()->GetName() == "PeriodicBang")
+            pBang = pBlock;
+    }
+    ASSERT_NE(pBang, nullptr);
+    pPatch->SelectObjects({pBang});
+    QAction* pHelp = mwtest::FindAction(run.frame(), kCmdHelp);
+    ASSERT_NE(pHelp, nullptr);
+    EXPECT_EQ(pHelp->shortcut(), QKeySequence(Qt::Key_F1));
+    ASSERT_TRUE(Trigger(run.frame(), kCmdHelp));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     EXPECT_EQ(std::filesystem::path(viewer.source().toLocalFile().toStdString()).filename(),
-              "README.md");
-    EXPECT_EQ(viewer.source().toLocalFile().toStdString(), run.app().FindHelpFile());
+              "ZtrGeneric.html");
+    EXPECT_EQ(viewer.source().fragment().toStdString(),
+              ztr::BlockAnchor(*pBang->GetBlockInstance()->GetBlockType()));
+    const QString page = viewer.toPlainText();
+    EXPECT_TRUE(page.contains(QStringLiteral("PeriodicBang"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("Parameters")));
+    EXPECT_TRUE(page.contains(
+        QString::fromUtf8(pBang->GetBlockInstance()->GetBlockInfo().pchInfo).left(30)));
+
+    viewer.resize(900, 700);
+    viewer.show();
+    mwtest::Pump();
+    viewer.scrollToAnchor(viewer.source().fragment());
+    mwtest::Pump();
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(ZTR_SCREENSHOT_DIR)));
+    EXPECT_TRUE(viewer.grab().save(QStringLiteral(ZTR_SCREENSHOT_DIR "/help_block_page.png")));
 }
 
 TEST(MainWindowServices, SaveAllSavesEveryModifiedPatch) {

@@ -20,10 +20,12 @@ protected:
     QuitRequestTest() { ClearProfile(); }
 };
 
+// Hidden, as the examples that quit unattended run: with a window the quit would ask about the
+// edit.
 TEST_F(QuitRequestTest, ABlocksQuitRequestClosesTheProgramOnceThePatchIsReleased) {
     const std::string path = TempPath("quit-request.ztr");
     WriteSamplePatch(path, 1);
-    AppRun run({"-AutoStart", path});
+    AppRun run({"-Hidden", "-AutoStart", path});
     ASSERT_TRUE(run.Start());
     CZontaraApp& app = run.app();
     CZontaraDoc* pDocument = nullptr;
@@ -43,9 +45,9 @@ TEST_F(QuitRequestTest, ABlocksQuitRequestClosesTheProgramOnceThePatchIsReleased
     block.join();
     EXPECT_TRUE(app.IsQuitRequested());
     EXPECT_EQ(app.GetQuitFlags(), 2u);
-    EXPECT_TRUE(app.GetMainFrame()->isVisible());
+    EXPECT_FALSE(app.GetDocumentManager().GetDocuments().empty());
 
-    ASSERT_TRUE(PumpUntil([&] { return !app.GetMainFrame()->isVisible(); }));
+    ASSERT_TRUE(PumpUntil([&] { return app.GetDocumentManager().GetDocuments().empty(); }));
     EXPECT_FALSE(app.IsQuitRequested());
     EXPECT_EQ(app.GetLockedDocument(), nullptr);
     EXPECT_TRUE(app.GetDocumentManager().GetDocuments().empty());

@@ -2,7 +2,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/types.h"
 
 class CPatchView;
 
@@ -15,5 +19,7 @@ std::unique_ptr<CPatchView> LoadPatchFile(const std::string& strPath, std::strin
 // the whole archive is written, so that a failure leaves the previous file as it was; a symbolic
 // link is followed and the file it names replaced. FALSE with the reason in *pError (when given).
 bool SavePatchFile(const std::string& strPath, const CPatchView& view, std::string* pError);
+// The bytes SavePatchFile would write now; none when the patch cannot be stored.
+std::optional<std::vector<BYTE>> PatchFileBytes(const CPatchView& view);
 
 }  // namespace ztr

@@ -65,6 +65,10 @@ public:
     // Where a request to select a reporting block goes, on the GUI thread; the cookie may name a
     // block view that is gone by then, so the handler looks it up among the live ones.
     void SetSelectBlockHandler(std::function<void(DWORD_PTR)> handler);
+    // The block the last report that selected one named, and the first line of that report
+    // (without its level tag); 0 and "" before any.
+    DWORD_PTR GetReportingBlock() const { return m_dwReportingBlock; }
+    const std::string& GetReportingLine() const { return m_strReportingLine; }
 
     // The context menu for the bar's current state: "&Hide" only while docked.
     std::unique_ptr<QMenu> CreateContextMenu();
@@ -105,5 +109,10 @@ private:
     QPlainTextEdit* m_pEdit;
     // The texts added while the bar was not on screen, oldest first.
     mutable std::vector<QString> m_pending;
+    // The last line put in was an error's, or continues one (a line without a level tag).
+    mutable bool m_bInError = false;
     std::function<void(DWORD_PTR)> m_selectBlockHandler;
+    DWORD_PTR m_dwReportingBlock = 0;
+    std::string m_strReportingLine;
+    bool m_bTakeReportingLine = false;
 };

@@ -10,6 +10,7 @@
 
 #include <QtCore/qnamespace.h>
 #include <QtCore/QPointer>
+#include <QtCore/QUrl>
 
 #include <atomic>
 #include <functional>
@@ -233,9 +234,12 @@ public:
     void SetIdleStatusText();
     // The product version: the project's version and the commit it was built from.
     static std::string GetProductVersion();
-    // The file Help opens: the README beside the program, in the documentation folder or in the
-    // sources the program was built from; "" when none exists.
+    // The manual's first page, installed beside the program (share/doc/zontara); "" when it is
+    // not there.
     std::string FindHelpFile() const;
+    // The page Help opens: the entry of the block selected in the active patch, else the first
+    // page; empty when there is no manual.
+    QUrl FindHelpPage() const;
 
     // ---- IManagerHost (any thread) ------------------------------------------------------------
 
@@ -319,6 +323,9 @@ private:
     // all.
     bool HandOverToRunningInstance(QLocalSocket& socket);
     // The block a message named (its manager cookie) is selected in its patch.
+    // After a failed lock or start: the newest line names the block that failed, and the reason
+    // it gave, where the user looks first.
+    void ReportFailingBlock(CZontaraDoc& document);
     void SelectReportingBlock(DWORD_PTR dwCookie);
     // Opens a file a later instance handed over, reporting it when it cannot be opened.
     void OpenForOtherInstance(const std::string& strPath);

@@ -9,7 +9,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 #include "zontara/app/shell/child_frame.h"
@@ -167,6 +169,9 @@ private:
     std::string m_strPath;
     BOOL m_bModified = FALSE;
     BOOL m_bSavedModified = FALSE;
+    // The patch as its file holds it, taken as a lock begins on an unmodified patch: a run that
+    // reports changes but leaves these bytes as they were changed nothing to save.
+    std::optional<std::vector<BYTE>> m_unchangedBytes;
     BYTE m_bReleasePending = 0;
     BYTE m_bStartPending = 0;
     BYTE m_bChangeInProgress = 0;

@@ -1,0 +1,46 @@
+// Where the program's new top-level windows appear. The windows that blocks open (displays,
+// graphs, viewers) come up inside the screen's available area (never under a panel or off the
+// screen), beside the output windows already open rather than over them, no larger than the area,
+// and without taking the keyboard from the window the user works in; the main frame's shortcuts
+// work in them as in the frame. A dialog never outgrows the area either.
+#pragma once
+
+#include <QtCore/QObject>
+#include <QtCore/QRect>
+
+#include <vector>
+
+class QWidget;
+
+class CNewWindowPlacer : public QObject {
+public:
+    // Watches every window of the application; pFrame is the main window, whose shortcut actions
+    // the output windows take on.
+    explicit CNewWindowPlacer(QWidget* pFrame);
+
+    // Where a window of the size goes in the area, beside (right of or below) the rectangles
+    // taken and clear of all of them; the current place when it is inside and clear; the area's
+    // top left corner shifted by a step per window when nothing is clear. The size is first cut
+    // down to the area.
+    // Whether the window is one a block opened, as the placer found it when it was first shown.
+    static bool IsOutputWindow(const QWidget& window);
+
+    static QRect FreePlace(const QRect& current, const QRect& area,
+                           const std::vector<QRect>& taken);
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
+private:
+    // Marks a window as a block's when it is first shown: not activated, with the frame's keys.
+    void AdoptOutputWindow(QWidget& window);
+    // Places every output window again after one of them came, grew or moved (see FreePlace).
+    void PlaceOutputWindows(const QWidget& changed);
+    void FitDialog(QWidget& dialog) const;
+    QRect AvailableArea(const QWidget& window) const;
+
+    QWidget* m_pFrame;
+    // While the placer itself moves a window: the resize that causes is not the block's.
+    bool m_bPlacing = false;
+    int m_nShown = 0;
+};

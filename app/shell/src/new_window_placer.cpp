@@ -1,0 +1,211 @@
+#include "zontara/app/shell/new_window_placer.h"
+
+#include <QtCore/QEvent>
+#include <QtGui/QAction>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QDockWidget>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QWidget>
+
+#include <algorithm>
+
+#include "zontara/app/shell/source_version.h"
+
+ZTR_SOURCE_VERSION()
+
+namespace {
+
+// The room left between two windows placed side by side, and the step of the cascade.
+constexpr int kGap = 8;
+constexpr int kCascadeStep = 30;
+// Marks a window placed once: a window shown again stays where the user left it.
+constexpr const char* kPlacedProperty = "_ztr_placed";
+constexpr const char* kOutputProperty = "_ztr_output_window";
+constexpr const char* kUserProperty = "_ztr_user_placed";
+// The order in which the output windows were first shown.
+constexpr const char* kOrderProperty = "_ztr_shown_order";
+
+bool IsOutputKind(const QWidget& window, const QWidget* pFrame) {
+    // The frame's own bars float as tool windows of their own.
+    if (&window == pFrame || qobject_cast<const QDialog*>(&window) != nullptr ||
+        qobject_cast<const QDockWidget*>(&window) != nullptr ||
+        qobject_cast<const QToolBar*>(&window) != nullptr)
+        return false;
+    const Qt::WindowType type = window.windowType();
+    return type == Qt::Window || type == Qt::Tool;
+}
+
+bool Clear(const QRect& place, const std::vector<QRect>& taken) {
+    return std::none_of(taken.begin(), taken.end(),
+                        [&](const QRect& other) { return other.intersects(place); });
+}
+
+}  // namespace
+
+bool CNewWindowPlacer::IsOutputWindow(const QWidget& window) {
+    return window.property(kOutputProperty).toBool();
+}
+
+CNewWindowPlacer::CNewWindowPlacer(QWidget* pFrame) : QObject(pFrame), m_pFrame(pFrame) {
+    QApplication::instance()->installEventFilter(this);
+}
+
+QRect CNewWindowPlacer::FreePlace(const QRect& current, const QRect& area,
+                                  const std::vector<QRect>& taken) {
+    const QSize size = current.size().boundedTo(area.size());
+    QRect place(current.topLeft(), size);
+    if (area.contains(place) && Clear(place, taken))
+        return place;
+    std::vector<QPoint> candidates = {area.topLeft()};
+    for (const QRect& other : taken) {
+        candidates.emplace_back(other.right() + 1 + kGap, other.top());
+        candidates.emplace_back(other.left(), other.bottom() + 1 + kGap);
+        candidates.emplace_back(area.left(), other.bottom() + 1 + kGap);
+    }
+    // Row by row from the top, each row from the left: the windows fill the area as text does.
+    std::sort(candidates.begin(), candidates.end(), [](const QPoint& a, const QPoint& b) {
+        return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
+    });
+    for (const QPoint& corner : candidates) {
+        place.moveTopLeft(corner);
+        if (area.contains(place) && Clear(place, taken))
+            return place;
+    }
+    const int nStep = kCascadeStep * static_cast<int>(taken.size());
+    const int nX = area.left() + std::max(0, std::min(nStep, area.width() - size.width()));
+    const int nY = area.top() + std::max(0, std::min(nStep, area.height() - size.height()));
+    return QRect(QPoint(nX, nY), size);
+}
+
+QRect CNewWindowPlacer::AvailableArea(const QWidget& window) const {
+    const QScreen* pScreen =
+        m_pFrame != nullptr && m_pFrame->isVisible() ? m_pFrame->screen() : window.screen();
+    if (pScreen == nullptr)
+        pScreen = QGuiApplication::primaryScreen();
+    return pScreen != nullptr ? pScreen->availableGeometry() : QRect();
+}
+
+bool CNewWindowPlacer::eventFilter(QObject* pWatched, QEvent* pEvent) {
+    const QEvent::Type type = pEvent->type();
+    if (!pWatched->isWidgetType())
+        return false;
+    auto* pWindow = static_cast<QWidget*>(pWatched);
+    switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::KeyPress:
+            // Once the user works with a window, where it is and how large are the user's.
+            if (QWidget* pTop = pWindow->window(); pTop != nullptr && IsOutputWindow(*pTop))
+                pTop->setProperty(kUserProperty, true);
+            return false;
+        case QEvent::Resize:
+        case QEvent::Move:
+            // A block that sizes its window to its content once the first values came, or
+            // moves it to a place of its own, puts it over its neighbours: it is placed again.
+            // (The window system reports the program's own changes as it reports the user's.)
+            if (!m_bPlacing && pWindow->isWindow() && pWindow->isVisible() &&
+                IsOutputWindow(*pWindow))
+                PlaceOutputWindows(*pWindow);
+            return false;
+        case QEvent::Show:
+            break;
+        default:
+            return false;
+    }
+    if (!pWindow->isWindow())
+        return false;
+    // A block's window shown again (a new frame style shows it anew) takes its turn again.
+    if (IsOutputWindow(*pWindow)) {
+        if (!m_bPlacing)
+            PlaceOutputWindows(*pWindow);
+        return false;
+    }
+    if (pWindow->property(kPlacedProperty).toBool())
+        return false;
+    pWindow->setProperty(kPlacedProperty, true);
+    if (IsOutputKind(*pWindow, m_pFrame)) {
+        AdoptOutputWindow(*pWindow);
+        PlaceOutputWindows(*pWindow);
+    } else if (qobject_cast<QDialog*>(pWindow) != nullptr) {
+        FitDialog(*pWindow);
+    }
+    return false;
+}
+
+void CNewWindowPlacer::AdoptOutputWindow(QWidget& window) {
+    // The show event comes before the window reaches the screen: these still apply.
+    window.setProperty(kOutputProperty, true);
+    window.setProperty(kOrderProperty, ++m_nShown);
+    window.setAttribute(Qt::WA_ShowWithoutActivating);
+    // The frame's own commands, each key once: the patch windows' system menus keep theirs.
+    if (m_pFrame == nullptr)
+        return;
+    QList<QKeySequence> keys;
+    for (QAction* pAction : window.actions())
+        keys += pAction->shortcuts();
+    for (QAction* pAction : m_pFrame->findChildren<QAction*>(Qt::FindDirectChildrenOnly)) {
+        const QList<QKeySequence> shortcuts = pAction->shortcuts();
+        if (shortcuts.isEmpty() || !pAction->data().isValid() ||
+            std::any_of(shortcuts.begin(), shortcuts.end(),
+                        [&](const QKeySequence& key) { return keys.contains(key); }))
+            continue;
+        keys += shortcuts;
+        window.addAction(pAction);
+    }
+}
+
+void CNewWindowPlacer::PlaceOutputWindows(const QWidget& changed) {
+    const QRect area = AvailableArea(changed);
+    if (area.isEmpty())
+        return;
+    // In the order they came: a window keeps its place unless one shown before it takes it, so
+    // that a window growing or moving pushes the later ones aside, never the earlier ones.
+    std::vector<QWidget*> windows;
+    for (QWidget* pWindow : QApplication::topLevelWidgets()) {
+        if (pWindow->isVisible() && IsOutputWindow(*pWindow))
+            windows.push_back(pWindow);
+    }
+    std::sort(windows.begin(), windows.end(), [](const QWidget* a, const QWidget* b) {
+        return a->property(kOrderProperty).toInt() < b->property(kOrderProperty).toInt();
+    });
+    std::vector<QRect> taken;
+    // The user's windows stay where the user put them; the others go round them.
+    for (QWidget* pWindow : windows) {
+        if (pWindow->property(kUserProperty).toBool())
+            taken.push_back(pWindow->frameGeometry());
+    }
+    m_bPlacing = true;
+    for (QWidget* pWindow : windows) {
+        if (pWindow->property(kUserProperty).toBool())
+            continue;
+        const QRect frame = pWindow->frameGeometry();
+        const QRect place = FreePlace(frame, area, taken);
+        if (place != frame) {
+            // The frame's own margins stay: the client area shrinks by what the frame lost.
+            pWindow->resize(pWindow->size() - (frame.size() - place.size()));
+            pWindow->move(place.topLeft());
+        }
+        taken.push_back(place);
+    }
+    m_bPlacing = false;
+}
+
+void CNewWindowPlacer::FitDialog(QWidget& dialog) const {
+    const QRect area = AvailableArea(dialog);
+    if (area.isEmpty())
+        return;
+    const QRect frame = dialog.frameGeometry();
+    const QSize margins = frame.size() - dialog.size();
+    const QSize most = area.size() - margins;
+    if (dialog.width() > most.width() || dialog.height() > most.height())
+        dialog.resize(dialog.size().boundedTo(most));
+    QRect place = dialog.frameGeometry();
+    // A dialog that cannot shrink enough keeps its top left corner in the area, where its title
+    // and first rows are.
+    place.moveLeft(std::max(area.left(), std::min(place.left(), area.right() + 1 - place.width())));
+    place.moveTop(std::max(area.top(), std::min(place.top(), area.bottom() + 1 - place.height())));
+    dialog.move(place.topLeft());
+}
