@@ -112,6 +112,22 @@ TEST_P(ExampleWindows, OpenOnTheScreenSideBySideWithoutTheKeyboardAndTakeTheShor
 
     const std::vector<QWidget*> windows = OutputWindows(frame);
     const QRect area = frame.screen()->availableGeometry();
+    // A window that sizes itself to its first values is placed again once the window system has
+    // reported its new geometry: on a loaded machine that can take more than the wait above.
+    const auto placed = [&] {
+        for (size_t i = 0; i < windows.size(); ++i) {
+            const QRect place = windows[i]->frameGeometry();
+            if (!area.contains(place))
+                return false;
+            for (size_t j = 0; j < i; ++j) {
+                if (place.intersects(windows[j]->frameGeometry()))
+                    return false;
+            }
+        }
+        return true;
+    };
+    if (GetParam().checkPlaces)
+        PumpUntil(placed);
     for (size_t i = 0; GetParam().checkPlaces && i < windows.size(); ++i) {
         const QRect place = windows[i]->frameGeometry();
         SCOPED_TRACE(windows[i]->windowTitle().toStdString());

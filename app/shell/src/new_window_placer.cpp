@@ -1,6 +1,7 @@
 #include "zontara/app/shell/new_window_placer.h"
 
 #include <QtCore/QEvent>
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
@@ -107,8 +108,10 @@ bool CNewWindowPlacer::eventFilter(QObject* pWatched, QEvent* pEvent) {
             // moves it to a place of its own, puts it over its neighbours: it is placed again.
             // (The window system reports the program's own changes as it reports the user's.)
             if (!m_bPlacing && pWindow->isWindow() && pWindow->isVisible() &&
-                IsOutputWindow(*pWindow))
+                IsOutputWindow(*pWindow)) {
                 PlaceOutputWindows(*pWindow);
+                PlaceOutputWindowsSoon();
+            }
             return false;
         case QEvent::Show:
             break;
@@ -191,6 +194,17 @@ void CNewWindowPlacer::PlaceOutputWindows(const QWidget& changed) {
         taken.push_back(place);
     }
     m_bPlacing = false;
+}
+
+void CNewWindowPlacer::PlaceOutputWindowsSoon() {
+    if (m_bPlacementDue)
+        return;
+    m_bPlacementDue = true;
+    QTimer::singleShot(0, this, [this] {
+        m_bPlacementDue = false;
+        if (m_pFrame != nullptr)
+            PlaceOutputWindows(*m_pFrame);
+    });
 }
 
 void CNewWindowPlacer::FitDialog(QWidget& dialog) const {

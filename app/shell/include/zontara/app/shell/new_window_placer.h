@@ -36,11 +36,16 @@ private:
     void AdoptOutputWindow(QWidget& window);
     // Places every output window again after one of them came, grew or moved (see FreePlace).
     void PlaceOutputWindows(const QWidget& changed);
+    // The same once the events of the change have all been handled: a window system may report
+    // a window's new geometry after the resize event, and a block may resize several windows in
+    // one go. Several changes before then make one placement.
+    void PlaceOutputWindowsSoon();
     void FitDialog(QWidget& dialog) const;
     QRect AvailableArea(const QWidget& window) const;
 
     QWidget* m_pFrame;
     // While the placer itself moves a window: the resize that causes is not the block's.
     bool m_bPlacing = false;
+    bool m_bPlacementDue = false;
     int m_nShown = 0;
 };
