@@ -63,6 +63,8 @@ QRect CNewWindowPlacer::FreePlace(const QRect& current, const QRect& area,
     std::vector<QPoint> candidates = {area.topLeft()};
     for (const QRect& other : taken) {
         candidates.emplace_back(other.right() + 1 + kGap, other.top());
+        // A window as tall as the area fits only beside the others, from the top.
+        candidates.emplace_back(other.right() + 1 + kGap, area.top());
         candidates.emplace_back(other.left(), other.bottom() + 1 + kGap);
         candidates.emplace_back(area.left(), other.bottom() + 1 + kGap);
     }
