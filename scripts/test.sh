@@ -30,11 +30,14 @@ echo "== tests under ASan+UBSan"
 # The leak checker's tracer crashes at a test's exit ("Tracer caught signal 11") when it walks the
 # dynamic thread-local blocks that the sanitizer runtime of clang 14 records from glibc's
 # __tls_get_addr, whose bookkeeping it misreads on this glibc: the runtime is told not to
-# intercept that call (blocks of plug-ins loaded with dlopen are then not scanned as roots). Should
+# intercept that call (blocks of plug-ins loaded with dlopen are then not scanned as roots). Leaks
+# are recorded with whole stacks, unwound without frame pointers: the libraries' own leaks are
+# suppressed by the library their stack passes through, which a frame-pointer walk can miss. Should
 # the tracer still fail, that is no finding of ours: the failed tests run once more, and must pass
 # then.
 asan_ctest() {
-  (cd build-asan && ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 \
+  (cd build-asan && ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0:fast_unwind_on_malloc=0 \
+    UBSAN_OPTIONS=print_stacktrace=1 \
     LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp" \
     ctest --output-on-failure -j"$jobs" --timeout 900 "$@")
 }
