@@ -17,10 +17,16 @@
 
 #include "asio_driver.h"
 #include "int32_sample_code.h"
+#include "platform/module.h"
 
 namespace ztr::asio {
 
 namespace {
+
+// libjack's initialisers allocate what its finalisers never free: once this plug-in has brought
+// it in, it stays, as it does with the audio layer, so a plug-in loaded and unloaded leaks nothing.
+[[maybe_unused]] const bool kJackKept =
+    ztr::KeepLoaded(reinterpret_cast<const void*>(&jack_client_open));
 
 class JackDriver : public AsioDriver {
 public:

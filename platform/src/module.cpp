@@ -68,6 +68,21 @@ HMODULE HandleOfLoaded(const char* path) {
     return handle;
 }
 
+// The loader's record of the module whose image holds address; NULL when none does.
+const link_map* LinkMapOf(const void* address) {
+    Dl_info info{};
+    link_map* map = nullptr;
+    if (dladdr1(address, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) == 0) {
+        return nullptr;
+    }
+    return map;
+}
+
+// The program's own link map has no name.
+bool IsProgram(const link_map& map) {
+    return map.l_name == nullptr || map.l_name[0] == '\0';
+}
+
 struct LoadedLibraryQuery {
     std::string wanted;  // a file name, or an absolute path when byPath
     bool byPath;
@@ -186,16 +201,27 @@ HMODULE GetModuleHandle(LPCSTR moduleName) {
 namespace ztr {
 
 HMODULE ModuleOfAddress(const void* address) {
-    Dl_info info{};
-    link_map* map = nullptr;
-    if (dladdr1(address, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) == 0 ||
-        map == nullptr) {
+    const link_map* map = LinkMapOf(address);
+    if (map == nullptr) {
         return nullptr;
     }
-    if (map->l_name == nullptr || map->l_name[0] == '\0') {
-        return Program();  // the program's own link map has no name
+    if (IsProgram(*map)) {
+        return Program();
     }
     return HandleOfLoaded(map->l_name);
+}
+
+bool KeepLoaded(const void* address) {
+    const link_map* map = LinkMapOf(address);
+    if (map == nullptr) {
+        return false;
+    }
+    if (IsProgram(*map)) {
+        return true;  // the program itself
+    }
+    // The reference this takes is never given back; RTLD_NODELETE keeps the library even if
+    // someone else closes it once too often.
+    return dlopen(map->l_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
 }
 
 std::string LastModuleErrorText() {

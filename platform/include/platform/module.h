@@ -37,6 +37,12 @@ namespace ztr {
 // count a reference.
 HMODULE ModuleOfAddress(const void* address);
 
+// Keeps the library whose image holds address mapped until the process ends, whatever releases it
+// later: for a library whose initialisers allocate what its finalisers never give back, so that
+// loading and unloading a plug-in that brings it in leaks nothing. False when no library holds
+// the address.
+bool KeepLoaded(const void* address);
+
 // The loader's text for the calling thread's last failed LoadLibrary or GetProcAddress.
 std::string LastModuleErrorText();
 

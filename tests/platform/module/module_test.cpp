@@ -73,11 +73,31 @@ TEST_F(LoadedFixture, GivesItsFileNameAndIsFoundByName) {
 TEST_F(LoadedFixture, BareNameLoadsTheSameLibraryThroughTheSystemsSearch) {
     // LD_LIBRARY_PATH names the fixture's folder (see CMakeLists.txt).
     HMODULE again = LoadLibrary(kFixtureName.c_str());
-    ASSERT_NE(again, nullptr) << ztr::LastModuleErrorText();
+    ASSERT_NE(again, nullptr) << ztr::LastModuleErrorText()
+                              << "\n(the program needs LD_LIBRARY_PATH=" ZTR_MODULE_FIXTURE_DIR
+                                 ", as ctest sets it)";
     EXPECT_EQ(again, module_);
     EXPECT_TRUE(FreeLibrary(again));
     // Still loaded: the fixture's own reference remains.
     EXPECT_EQ(GetModuleHandle(kFixtureName.c_str()), module_);
+}
+
+TEST(Module, AKeptLibraryOutlivesItsLastRelease) {
+    const std::string keptPath = std::string(ZTR_MODULE_FIXTURE_DIR) + "/ZtrModuleKeptFixture.so";
+    HMODULE plain = LoadLibrary(kFixturePath.c_str());
+    HMODULE kept = LoadLibrary(keptPath.c_str());
+    ASSERT_NE(plain, nullptr) << ztr::LastModuleErrorText();
+    ASSERT_NE(kept, nullptr) << ztr::LastModuleErrorText();
+    auto answer = reinterpret_cast<AnswerFunction>(GetProcAddress(kept, "ZtrFixtureAnswer"));
+    ASSERT_NE(answer, nullptr);
+    EXPECT_TRUE(ztr::KeepLoaded(reinterpret_cast<const void*>(answer)));
+    EXPECT_TRUE(FreeLibrary(plain));
+    EXPECT_TRUE(FreeLibrary(kept));
+    EXPECT_EQ(GetModuleHandle(kFixtureName.c_str()), nullptr);
+    EXPECT_NE(GetModuleHandle("ZtrModuleKeptFixture.so"), nullptr);
+    EXPECT_EQ(answer(), 42);
+    int onTheStack = 0;
+    EXPECT_FALSE(ztr::KeepLoaded(&onTheStack));
 }
 
 TEST(Module, ReportsALibraryThatCannotBeLoaded) {
