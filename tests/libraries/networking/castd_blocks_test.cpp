@@ -84,6 +84,17 @@ std::unique_ptr<gentest::GenericHost> Reader(const std::string& address, const c
     return host;
 }
 
+// Connects the writer to the group at address with a scalar input; the input is handed back for
+// the test to set and release.
+IDTScalar* ConnectWriter(gentest::GenericHost& writer, const std::string& address) {
+    EXPECT_EQ(writer.SetText(0, address), S_OK);
+    writer.Connect();
+    IDTScalar* input = nullptr;
+    writer.scheduler.SetInput(0, CLSID_DTScalar, gentest::ScalarInitData(true))
+        ->QueryInterface(IID_IDTScalar, reinterpret_cast<void**>(&input));
+    return input;
+}
+
 // Steps the reader on its wake until `count` values were published; false after five quiet
 // seconds.
 bool StepUntil(gentest::GenericHost& host, std::size_t count) {
@@ -109,11 +120,7 @@ TEST(CastBlocks, OneWriterThreeReaders) {
     std::thread b([&] { early[1] = readers[1]->Init(); });
 
     gentest::GenericHost writer(CLSID_NetMulticastWriterWithOut);
-    ASSERT_EQ(writer.SetText(0, address), S_OK);
-    writer.Connect();
-    IDTScalar* input = nullptr;
-    writer.scheduler.SetInput(0, CLSID_DTScalar, gentest::ScalarInitData(true))
-        ->QueryInterface(IID_IDTScalar, reinterpret_cast<void**>(&input));
+    IDTScalar* input = ConnectWriter(writer, address);
     ASSERT_EQ(writer.Init(), S_OK);
     a.join();
     b.join();
@@ -147,11 +154,7 @@ TEST(CastBlocks, TheWriterWithAnOutputPublishesWhatItSends) {
     Daemon daemon;
     const std::string address = "passing@" + daemon.Machine();
     gentest::GenericHost writer(CLSID_NetMulticastWriterWithOut);
-    ASSERT_EQ(writer.SetText(0, address), S_OK);
-    writer.Connect();
-    IDTScalar* input = nullptr;
-    writer.scheduler.SetInput(0, CLSID_DTScalar, gentest::ScalarInitData(true))
-        ->QueryInterface(IID_IDTScalar, reinterpret_cast<void**>(&input));
+    IDTScalar* input = ConnectWriter(writer, address);
     ASSERT_EQ(writer.Init(), S_OK);
     std::vector<std::unique_ptr<gentest::GenericHost>> readers;
     readers.push_back(Reader(address, "left"));
@@ -200,11 +203,7 @@ TEST(CastBlocks, ADaemonRestartedIsFoundAgain) {
     const int port = daemon->Port();
     const std::string address = "again@" + daemon->Machine();
     gentest::GenericHost writer(CLSID_NetMulticastWriter);
-    ASSERT_EQ(writer.SetText(0, address), S_OK);
-    writer.Connect();
-    IDTScalar* input = nullptr;
-    writer.scheduler.SetInput(0, CLSID_DTScalar, gentest::ScalarInitData(true))
-        ->QueryInterface(IID_IDTScalar, reinterpret_cast<void**>(&input));
+    IDTScalar* input = ConnectWriter(writer, address);
     ASSERT_EQ(writer.Init(), S_OK);
     auto reader = Reader(address, "r");
     ASSERT_EQ(reader->Init(), S_OK);
@@ -336,11 +335,7 @@ TEST(CastBlocks, ReadersInProcessesOfTheirOwn) {
     Daemon daemon;
     const std::string address = "procs@" + daemon.Machine();
     gentest::GenericHost writer(CLSID_NetMulticastWriter);
-    ASSERT_EQ(writer.SetText(0, address), S_OK);
-    writer.Connect();
-    IDTScalar* input = nullptr;
-    writer.scheduler.SetInput(0, CLSID_DTScalar, gentest::ScalarInitData(true))
-        ->QueryInterface(IID_IDTScalar, reinterpret_cast<void**>(&input));
+    IDTScalar* input = ConnectWriter(writer, address);
     ASSERT_EQ(writer.Init(), S_OK);
     pid_t pids[3] = {};
     FILE* outputs[3] = {};
