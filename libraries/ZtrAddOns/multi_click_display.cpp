@@ -323,6 +323,10 @@ STDMETHODIMP CMultiClickDisplay::Execute(DWORD /*dwFlags*/, DWORD /*dwCounter*/)
     if (m_selection.joinable())
         m_selection.join();
     m_quit = false;
+    // An undo or a reset given while no selection ran has no point to act on; served by the new
+    // selection, it would only forget a click on the new frame that came before it.
+    m_undo = false;
+    m_reset = false;
     m_selection = std::thread([this] { SelectionLoop(); });
     m_ready = false;
 
@@ -412,7 +416,7 @@ void CMultiClickDisplay::SelectionLoop() {
             const int n = static_cast<int>(m_points.size());
             if (count >= n && m_done)
                 break;
-            pending = m_reset || m_undo || (m_skip && count < n);
+            pending = m_reset || m_undo || (count < n && (m_skip || m_clicked || m_notAvailable));
         }
         if (!pending)
             WaitForSingleObject(m_selectionWake, INFINITE);
@@ -427,12 +431,15 @@ void CMultiClickDisplay::SelectionLoop() {
             if (count < n && !m_reset && !m_undo) {
                 if (m_skip)
                     break;
+                if (!m_clicked && !m_notAvailable)
+                    continue;
                 DrawPoint(m_current);
                 ShowWorking();
                 CHomogeneousPoint2D& point = m_points[static_cast<std::size_t>(count)];
                 point.SetXY(m_current.X(), m_current.Y());
                 point.SetConfidence(m_notAvailable ? 0.0 : 1.0);
                 m_notAvailable = false;
+                m_clicked = false;
                 ++count;
                 switchDone = count == n;
             } else if (m_reset || m_undo) {
@@ -463,6 +470,7 @@ void CMultiClickDisplay::Clicked(POINT image) {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     m_current.SetXY(image.x, image.y);
     m_current.SetConfidence(1.0);
+    m_clicked = true;
     if (m_selectionWake != nullptr)
         SetEvent(m_selectionWake);
 }
@@ -474,6 +482,7 @@ void CMultiClickDisplay::ResetPoints(int from) {
     }
     m_current.SetXY(-1.0, -1.0);
     m_current.SetConfidence(0.0);
+    m_clicked = false;
 }
 
 void CMultiClickDisplay::DrawPoint(const CHomogeneousPoint2D& point) {

@@ -148,6 +148,9 @@ private:
     bool m_reset = false;
     bool m_undo = false;
     bool m_done = false;
+    // A click came since the last point was stored: a wake without one (left over from commands
+    // served without waiting) stores nothing.
+    bool m_clicked = false;
     COLORREF m_color = 0x000000FF;  // red
     std::array<COLORREF, 16> m_customColors{};
     int m_drawingValue = 0;

@@ -43,6 +43,12 @@ protected:
 
     // Three points on a 160 x 120 grey colour frame shown at its own size; the first execution.
     void Open(bool flipped = false) {
+        ASSERT_NO_FATAL_FAILURE(Prepare(flipped));
+        ASSERT_EQ(host.Execute(), S_OK);
+        ASSERT_EQ(Sent(), 1u);
+    }
+    // All of Open but the first execution.
+    void Prepare(bool flipped = false) {
         ASSERT_EQ(host.SetInt(0, 3), S_OK);
         IplImage* frame = FeedImage(host.scheduler, ImageInit(160, 120, 3, flipped));
         ASSERT_NE(frame, nullptr);
@@ -52,8 +58,6 @@ protected:
         ASSERT_EQ(host.Start(), S_OK);
         window = FindWindow("CBodyJointsClkDisplayWnd");
         ASSERT_NE(window, nullptr);
-        ASSERT_EQ(host.Execute(), S_OK);
-        ASSERT_EQ(Sent(), 1u);
     }
 
     // A click that the selection thread draws: its circle shows on the right of the point.
@@ -132,6 +136,21 @@ TEST_F(MultiClickDisplay, UndoNotAvailableResetAndSkip) {
     EXPECT_TRUE(WaitUntil([&] { return Grab(window).pixel(12, 10) == kGrey; }));
     ASSERT_EQ(host.Command(1), S_OK);
     EXPECT_EQ(NextOutput(), kNone);
+}
+
+// Commands served without waiting for a wake leave it pending; it must not be taken for a click
+// (which would store a point where none was picked).
+TEST_F(MultiClickDisplay, CommandsGivenBeforeTheFrameAddNoPoint) {
+    Prepare();
+    ASSERT_EQ(host.Command(4), S_OK);
+    ASSERT_EQ(host.Command(3), S_OK);
+    ASSERT_EQ(host.Execute(), S_OK);
+    ClickDrawn(20, 30);
+    ClickDrawn(100, 40);
+    ClickDrawn(60, 90);
+    EXPECT_TRUE(WaitUntil([&] { return Called("EnableParam 5 1"); }));
+    ASSERT_EQ(host.Command(5), S_OK);
+    EXPECT_EQ(NextOutput(), (std::vector<double>{20, 30, 100, 40, 60, 90}));
 }
 
 TEST_F(MultiClickDisplay, CommandsGivenTogetherAreAllServed) {
