@@ -482,7 +482,10 @@ void CMultiClickDisplay::ResetPoints(int from) {
     }
     m_current.SetXY(-1.0, -1.0);
     m_current.SetConfidence(0.0);
+    // A click or "Not available" given once every point was picked answered nothing: it must
+    // not fill the point that an undo or reset asks for again.
     m_clicked = false;
+    m_notAvailable = false;
 }
 
 void CMultiClickDisplay::DrawPoint(const CHomogeneousPoint2D& point) {

@@ -153,6 +153,22 @@ TEST_F(MultiClickDisplay, CommandsGivenBeforeTheFrameAddNoPoint) {
     EXPECT_EQ(NextOutput(), (std::vector<double>{20, 30, 100, 40, 60, 90}));
 }
 
+TEST_F(MultiClickDisplay, NotAvailableAfterTheLastPointIsNotKeptForTheNextOne) {
+    Open();
+    ClickDrawn(20, 30);
+    ClickDrawn(100, 40);
+    ClickDrawn(60, 20);
+    EXPECT_TRUE(WaitUntil([&] { return Called("EnableParam 5 1"); }));
+    ASSERT_EQ(host.Command(2), S_OK);
+    ASSERT_EQ(host.Command(4), S_OK);
+    EXPECT_TRUE(WaitUntil([&] { return Called("EnableParam 5 0"); }));
+    host.manager.ClearCalls();
+    ClickDrawn(60, 90);
+    EXPECT_TRUE(WaitUntil([&] { return Called("EnableParam 5 1"); }));
+    ASSERT_EQ(host.Command(5), S_OK);
+    EXPECT_EQ(NextOutput(), (std::vector<double>{20, 30, 100, 40, 60, 90}));
+}
+
 TEST_F(MultiClickDisplay, CommandsGivenTogetherAreAllServed) {
     Open();
     // Undo with no point keeps the count at 0; the Skip given with it is not left waiting.
