@@ -20,23 +20,33 @@ namespace {
 // library's work at a size the fuzzer's memory limit does not hold twice.
 constexpr std::uint64_t kMostCopiedPixels = 1u << 22;
 
-const std::string& InputFile() {
-    static const std::string path = [] {
+// The file every input is written to; removed when the run ends, so runs leave nothing behind.
+class InputFile {
+public:
+    InputFile() {
         ztr::extras::StartPictureLibrary();
         char name[] = "/tmp/picture_load_fuzzer_XXXXXX";
         const int fd = mkstemp(name);
         if (fd < 0)
             std::abort();
         close(fd);
-        return std::string(name);
-    }();
-    return path;
-}
+        m_path = name;
+    }
+    ~InputFile() { unlink(m_path.c_str()); }
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string& path = InputFile();
+    static const InputFile input;
+    const std::string& path = input.Path();
     if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
         const bool written = std::fwrite(data, 1, size, file) == size;
         std::fclose(file);
