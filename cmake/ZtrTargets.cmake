@@ -1,4 +1,5 @@
-# ztr_add_test(NAME SOURCES ... [LIBS ...] [SANITIZE address thread] [DEPENDS ...] [LABELS ...])
+# ztr_add_test(NAME SOURCES ... [LIBS ...] [SANITIZE address thread] [DEPENDS ...] [LABELS ...]
+#              [JACK_SERVER])
 #
 # Registers a GoogleTest executable with CTest. In a sanitizer configuration only the tests that
 # name that sanitizer are built; the custom target `sanitizer-tests` collects them so that such a
@@ -8,7 +9,7 @@ if(NOT TARGET sanitizer-tests)
 endif()
 
 function(ztr_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;SANITIZE;DEPENDS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "JACK_SERVER" "" "SOURCES;LIBS;SANITIZE;DEPENDS;LABELS" ${ARGN})
   if(NOT ZTR_SANITIZE STREQUAL "" AND NOT ZTR_SANITIZE IN_LIST T_SANITIZE)
     return()
   endif()
@@ -26,6 +27,12 @@ function(ztr_add_test name)
     ENVIRONMENT "ZONTARA_REGISTRY=${CMAKE_BINARY_DIR}/test-registry/${name};QT_QPA_PLATFORM=offscreen;DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/no-session-bus-in-tests"
     LABELS "${T_LABELS}"
     TIMEOUT 300)
+  # A test that starts a JACK server of its own takes turns with the others that do: every server
+  # of a user shares libjack's registry and metadata store in /dev/shm, and servers started and
+  # stopped at once corrupt them (clients refused, a client open that never returns).
+  if(T_JACK_SERVER)
+    set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK jack_server)
+  endif()
   add_dependencies(sanitizer-tests ${name})
 endfunction()
 

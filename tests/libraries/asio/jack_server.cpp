@@ -58,10 +58,12 @@ JackServer::~JackServer() {
         kill(m_pid, SIGTERM);
         waitpid(m_pid, nullptr, 0);
     }
-    // A server ended under its clients leaves their semaphores in /dev/shm; they carry the
-    // server's name, which is this test process's own.
+    RemoveServerSemaphores(m_name);
+}
+
+void RemoveServerSemaphores(const std::string& name) {
     glob_t leftovers{};
-    if (glob(("/dev/shm/jack_sem.*_" + m_name + "_*").c_str(), 0, nullptr, &leftovers) == 0) {
+    if (glob(("/dev/shm/jack_sem.*_" + name + "_*").c_str(), 0, nullptr, &leftovers) == 0) {
         for (std::size_t i = 0; i < leftovers.gl_pathc; ++i) {
             unlink(leftovers.gl_pathv[i]);
         }

@@ -31,6 +31,10 @@ private:
     jack_client_t* m_recorder = nullptr;
 };
 
+// Removes the semaphores that clients of the server `name` leave in /dev/shm when the server ends
+// under them (libjack names them after the server).
+void RemoveServerSemaphores(const std::string& name);
+
 // Records `channels` input ports of the server's recording client ("recorder:in_1" ...).
 class Recording {
 public:

@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "jack_server.h"
 #include "platform/audio/audio_device.h"
 
 extern char** environ;
@@ -90,6 +91,7 @@ protected:
             kill(m_jackd, SIGTERM);
             waitpid(m_jackd, nullptr, 0);
         }
+        jacktest::RemoveServerSemaphores(m_server);
     }
 
     OpenParams Params(Direction direction) const {
