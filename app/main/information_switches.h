@@ -1,5 +1,5 @@
-// The switches that only tell something and end the program: --help prints how to start it,
-// --version which build it is.
+// The switches that only tell something and end the program: --help (or -h, -help, /?) prints
+// how to start it, --version which build it is.
 #pragma once
 
 #include <optional>

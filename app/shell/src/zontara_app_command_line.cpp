@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <array>
+#include <filesystem>
 
 #include "zontara/app/shell/source_version.h"
 #include "zontara/app/shell/zontara_app.h"
@@ -115,5 +116,17 @@ CShellCommandInfo CZontaraApp::ParseShellCommand(const std::vector<std::string>&
         info.nShellCommand = CShellCommandInfo::FileNothing;
     }
     info.bShowSplash = !info.bRunEmbedded && !info.bRunAutomated;
+    return info;
+}
+
+CShellCommandInfo CZontaraApp::ParseStartCommand() const {
+    CShellCommandInfo info = ParseShellCommand(m_args);
+    if (!info.strFileName.empty()) {
+        std::error_code error;
+        const std::filesystem::path path = std::filesystem::absolute(info.strFileName, error);
+        if (!error) {
+            info.strFileName = path.string();
+        }
+    }
     return info;
 }

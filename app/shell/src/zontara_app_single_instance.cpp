@@ -143,12 +143,9 @@ bool CZontaraApp::HandOverToRunningInstance(QLocalSocket& socket) {
     }
     // The file this start was asked to open is opened by the running program instead. A hidden
     // one is still told, so that its log says which file it did not take.
-    const CShellCommandInfo shell = ParseShellCommand(m_args);
+    const CShellCommandInfo shell = ParseStartCommand();
     if (shell.nShellCommand == CShellCommandInfo::FileOpen) {
-        std::error_code error;
-        const std::filesystem::path path = std::filesystem::absolute(shell.strFileName, error);
-        const std::string strPath = error ? shell.strFileName : path.string();
-        requests.push_back({kOpenRequest + strPath, true, strPath});
+        requests.push_back({kOpenRequest + shell.strFileName, true, shell.strFileName});
     }
     if (requests.empty()) {
         Tell("Zontara is already running, hidden; it is left alone and this start ends.");

@@ -162,7 +162,7 @@ BOOL CZontaraApp::InitInstance() {
     m_recentFiles.Read();
     WatchTerminationSignals();
 
-    m_shellCommand = ParseShellCommand(m_args);
+    m_shellCommand = ParseStartCommand();
     ParseOwnCommandLine();
     if (m_switches.bRegServer) {
         m_bDoneAtStart = RegisterServer();

@@ -53,8 +53,8 @@ std::string MessageLog(ProgramRun& run) {
     return run.frame().GetMessageBar()->GetText();
 }
 
-// --help and --version answer and end at once: the running program is not disturbed, no patch is
-// opened, no log written.
+// --help (and its usual spellings) and --version answer and end at once: the running program is not
+// disturbed, no patch is opened, no log written.
 TEST(MainWindowInstances, HelpAndVersionAnswerOnStandardOutputAndEnd) {
     ProgramRun run;
     ASSERT_TRUE(run.Start());
@@ -63,8 +63,11 @@ TEST(MainWindowInstances, HelpAndVersionAnswerOnStandardOutputAndEnd) {
         const char* pszSwitch;
         const char* pszExpected;
     };
-    for (const Case& c : {Case{"--help", "Usage: zontara [-Hidden] [-AutoStart] [-AutoQuit]"},
-                          Case{"--version", "zontara 0.1"}}) {
+    constexpr const char* kUsage = "Usage: zontara [-Hidden] [-AutoStart] [-AutoQuit]";
+    // -h and -H are no shortened -Hidden here: that would start a program nobody sees.
+    for (const Case& c : {Case{"--help", kUsage}, Case{"-h", kUsage}, Case{"-H", kUsage},
+                          Case{"-help", kUsage}, Case{"/HELP", kUsage}, Case{"/?", kUsage},
+                          Case{"-?", kUsage}, Case{"--version", "zontara 0.1"}}) {
         SCOPED_TRACE(c.pszSwitch);
         const ProcessResult result = RunProgram({QString::fromLatin1(c.pszSwitch)});
         EXPECT_EQ(result.nExitCode, 0);
@@ -242,11 +245,13 @@ std::vector<BadFile> BadFiles() {
 TEST(MainWindowInstances, AFileThatCannotBeOpenedAtStartIsReported) {
     for (const BadFile& bad : BadFiles()) {
         SCOPED_TRACE(bad.pszName);
-        // The file is named as a user types it, in the current folder of the run.
-        const std::string strPath = bad.pszName;
-        ProgramRun displayed({strPath});
+        // The file is named as a user types it, in the current folder of the run; the report
+        // names it in full, so the user sees where it was looked for.
+        const std::string strName = bad.pszName;
+        ProgramRun displayed({strName});
+        const std::string strPath = (displayed.folder() / strName).string();
         if (!bad.strContents.empty()) {
-            std::ofstream(displayed.folder() / strPath, std::ios::binary) << bad.strContents;
+            std::ofstream(strPath, std::ios::binary) << bad.strContents;
         }
         // With a display: a message box names the file and the reason, and the start ends.
         std::string strBox;
@@ -260,7 +265,7 @@ TEST(MainWindowInstances, AFileThatCannotBeOpenedAtStartIsReported) {
         displayed.Finish();
 
         // Hidden: the same reason on standard error and a failed exit.
-        const ProcessResult result = RunProgram({QString::fromStdString(strPath)});
+        const ProcessResult result = RunProgram({QString::fromStdString(strName)});
         EXPECT_NE(result.nExitCode, 0);
         EXPECT_NE(result.strError.find("zontara: " + std::string(bad.pszReason) + strPath + "\""),
                   std::string::npos)

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/profile.h"
 #include "startup_test_support.h"
 
 namespace startuptest {
@@ -168,6 +169,30 @@ TEST_F(HiddenRunTest, APatchThatCannotBeOpenedEndsWithAFailureStatus) {
         EXPECT_NE(m_errors.find("Patch load FAILED!"), std::string::npos) << m_errors;
         EXPECT_EQ(m_errors.find("Patch started."), std::string::npos) << m_errors;
     }
+}
+
+// A returning user: the settings hold the folder of the last session, which the program makes
+// current as it starts. A patch named relative to the folder the program was started in is still
+// that one, not a file of the same name in the last session's folder.
+TEST_F(HiddenRunTest, ARelativePatchNameMeansTheFolderTheProgramWasStartedIn) {
+    const std::filesystem::path started = TempPath("started-here");
+    const std::filesystem::path last = TempPath("last-session");
+    for (const std::filesystem::path& folder : {started, last}) {
+        std::filesystem::create_directories(folder / "patches");
+    }
+    WriteSamplePatch((started / "patches" / "relative.ztr").string(), 1);
+    std::ofstream(last / "patches" / "relative.ztr") << "not a patch";
+    ztr::WriteProfileString("Settings", "CurrentDirectory", last.string().c_str());
+
+    m_process.setWorkingDirectory(QString::fromStdString(started.string()));
+    Start({"-Hidden", "-AutoStart", "-AutoQuit", "patches/relative.ztr"});
+    ASSERT_TRUE(WaitForError("Patch started.")) << m_errors;
+    m_process.terminate();
+    EXPECT_EQ(WaitForExit(), 0) << m_errors;
+    const std::string opened = (started / "patches" / "relative.ztr").string();
+    EXPECT_NE(m_errors.find("Loading patch \"" + opened + "\""), std::string::npos) << m_errors;
+    // The last session's folder stays the one to come back to.
+    EXPECT_EQ(ztr::GetProfileString("Settings", "CurrentDirectory", ""), last.string());
 }
 
 std::string ReadBytes(const std::string& path) {

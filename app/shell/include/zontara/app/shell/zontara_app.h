@@ -132,6 +132,10 @@ public:
     static CAppSwitches ParseSwitches(const std::vector<std::string>& args);
     // The class library's reading of a command line (args[0] is the program).
     static CShellCommandInfo ParseShellCommand(const std::vector<std::string>& args);
+    // This start's own command line, its file named from the folder the program was started in
+    // (the current one until the main frame restores the last session's): what the user meant,
+    // whether it is opened here or handed to a running instance.
+    CShellCommandInfo ParseStartCommand() const;
 
     // ---- Documents ----------------------------------------------------------------------------
 
@@ -300,6 +304,8 @@ private:
     void OnFileSaveAll();
     void OnReloadLibraries();
     void OnHelp();
+    // Tells in the message bar which file the manual is, when no viewer showed it.
+    void ReportManualNotOpened(const QUrl& page, const std::string& strWhy);
     void OnAppAbout();
     // A file named at start-up or by a later instance that cannot be opened: the reason in a
     // message box, or on standard error when nobody would see one.
