@@ -2,6 +2,8 @@
 // All, printing, Reload Libraries, Help and About, with the rules that offer them; and the file
 // dialog and status-bar texts that the documents and bars use.
 #include <QtCore/QDir>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
 #include <QtGui/QGuiApplication>
@@ -209,9 +211,48 @@ void CZontaraApp::OnHelp() {
         return;
     }
     const QUrl page = FindHelpPage();
-    if (page.isEmpty() || !QDesktopServices::openUrl(page)) {
+    if (page.isEmpty()) {
         QApplication::beep();
+        return;
     }
+    // The desktop's opener is run here rather than by Qt, which only starts it: a desktop with no
+    // browser behind it fails after the start, and the user must still learn where the manual is.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        if (!QDesktopServices::openUrl(page)) {
+            ReportManualNotOpened(page, "nothing here opens it");
+        }
+        return;
+    }
+    auto* pProcess = new QProcess(m_pMainFrame.data());
+    // Its own complaints go where the program's do.
+    pProcess->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(pProcess, &QProcess::finished, pProcess,
+                     [this, pProcess, page](int nExitCode, QProcess::ExitStatus status) {
+                         // A signal is no verdict on the viewer: it is how an opener still
+                         // waiting when the program ends goes with the main frame.
+                         if (status == QProcess::NormalExit && nExitCode != 0) {
+                             ReportManualNotOpened(
+                                 page, "xdg-open found no program to open it (exit status " +
+                                           std::to_string(nExitCode) + ")");
+                         }
+                         pProcess->deleteLater();
+                     });
+    QObject::connect(pProcess, &QProcess::errorOccurred, pProcess,
+                     [this, pProcess, page](QProcess::ProcessError error) {
+                         if (error == QProcess::FailedToStart) {
+                             ReportManualNotOpened(page, "xdg-open did not start");
+                             pProcess->deleteLater();
+                         }
+                     });
+    pProcess->start(opener, {page.toString(QUrl::FullyEncoded)});
+}
+
+void CZontaraApp::ReportManualNotOpened(const QUrl& page, const std::string& strWhy) {
+    QApplication::beep();
+    Report("The manual could not be shown: " + strWhy +
+               ". Open it in a web browser: " + page.toLocalFile().toStdString() + "\n",
+           MESSAGE_LEVEL_WARNING);
 }
 
 void CZontaraApp::OnAppAbout() {

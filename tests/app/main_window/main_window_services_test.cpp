@@ -1,6 +1,7 @@
 // The application's services as a user reaches them: the status bar's panes, About with its build
 // information, Help, Save All, Reload Libraries, printing, and a warning that names a block.
 #include <QtCore/QDir>
+#include <QtCore/QProcess>
 #include <QtCore/QUrl>
 #include <QtGui/QAction>
 #include <QtGui/QDesktopServices>
@@ -9,6 +10,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTextBrowser>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,6 +24,7 @@
 #include "zontara/app/shell/document_manager.h"
 #include "zontara/app/shell/main_frame.h"
 #include "zontara/app/shell/manual_pages.h"
+#include "zontara/app/shell/message_bar.h"
 #include "zontara/app/shell/status_bar.h"
 #include "zontara/app/shell/zontara_doc.h"
 #include "zontara/core/block_instance.h"
@@ -135,12 +138,86 @@ TEST(MainWindowServices, AboutShowsTheVersionAndOnceTheBuildInfo) {
     EXPECT_GT(nSources, 100);
 }
 
+// PATH for as long as it lives: a folder of its own, holding the programs written into it.
+class SearchPath {
+public:
+    explicit SearchPath(std::filesystem::path folder) : m_previous(std::getenv("PATH")) {
+        std::filesystem::create_directories(folder);
+        m_folder = std::move(folder);
+        ::setenv("PATH", m_folder.c_str(), 1);
+    }
+    ~SearchPath() { ::setenv("PATH", m_previous.c_str(), 1); }
+    SearchPath(const SearchPath&) = delete;
+    SearchPath& operator=(const SearchPath&) = delete;
+
+    void AddScript(const std::string& name, const std::string& body) const {
+        const std::filesystem::path path = m_folder / name;
+        std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    }
+
+private:
+    std::string m_previous;
+    std::filesystem::path m_folder;
+};
+
+// Where nothing shows the manual (no xdg-open, or one that finds no browser), Help says in the
+// message bar which file the manual is, so that the user can open it; where it is shown, Help
+// says nothing.
+TEST(MainWindowServices, HelpWithoutAViewerNamesTheManualsFile) {
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    const std::string manual = run.app().FindHelpFile();
+    ASSERT_FALSE(manual.empty());
+    const std::filesystem::path handed = run.folder() / "handed-url.txt";
+    const struct {
+        const char* label;
+        std::string opener;  // the body of the xdg-open on PATH; none when empty
+        bool bShown;
+    } cases[] = {
+        {"no opener", "", false},
+        {"opener without a browser", "echo \"$1\" > '" + handed.string() + "'; exit 3", false},
+        {"opener with a browser", "echo \"$1\" > '" + handed.string() + "'", true},
+    };
+    int nCase = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const SearchPath path(run.folder() / ("path-" + std::to_string(nCase++)));
+        if (!c.opener.empty()) {
+            path.AddScript("xdg-open", c.opener);
+        }
+        std::filesystem::remove(handed);
+        CMessageBar* pBar = run.frame().GetMessageBar();
+        const std::size_t nBefore = pBar->GetText().size();
+        ASSERT_TRUE(Trigger(run.frame(), kCmdHelp));
+        // Done once the opener is gone.
+        ASSERT_TRUE(PumpUntil([&] { return run.frame().findChildren<QProcess*>().isEmpty(); }));
+        mwtest::Pump();
+        const std::string log = pBar->GetText().substr(nBefore);
+        if (c.bShown) {
+            EXPECT_EQ(log.find(manual), std::string::npos) << log;
+        } else {
+            EXPECT_NE(log.find("(Warning) The manual could not be shown"), std::string::npos)
+                << log;
+            EXPECT_NE(log.find(manual), std::string::npos) << log;
+        }
+        if (!c.opener.empty()) {
+            std::ifstream in(handed);
+            std::string url;
+            std::getline(in, url);
+            EXPECT_EQ(QUrl(QString::fromStdString(url)).toLocalFile().toStdString(), manual);
+        }
+    }
+}
+
 // Help opens the manual the build wrote beside the program, with the desktop's viewer; F1 on a
 // block selected in the patch opens that block's entry in its library's reference page, written
 // from the block's own declaration. The page is left as a picture.
 TEST(MainWindowServices, HelpOpensTheManualAndF1TheSelectedBlocksPage) {
     ProgramRun run({mwtest::Example("hello.ztr")});
     ASSERT_TRUE(run.Start());
+    // The viewer below stands for the desktop's: no xdg-open of the machine may take its place.
+    const SearchPath noOpener(run.folder() / "no-opener");
     QTextBrowser viewer;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &viewer, "setSource");
     ASSERT_TRUE(Trigger(run.frame(), kCmdHelp));
