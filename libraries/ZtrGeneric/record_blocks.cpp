@@ -129,6 +129,7 @@ public:
     STDMETHOD(Start)() override {
         if (!m_file.OpenReadWrite(m_fileName)) {
             PrintSevereError("Failed to create file %s\n", m_fileName.c_str());
+            PrintSevereError("%s\n", m_file.GetError().c_str());
             return E_FAIL;
         }
         if (!PrepareSession()) {

@@ -273,6 +273,7 @@ public:
             m_file.Close();
             PrintError("String.Output.StringToFile::Init -- Failed to open file %s\n",
                        m_fileName.c_str());
+            PrintError("%s\n", m_file.GetError().c_str());
             return E_FAIL;
         }
         return S_OK;

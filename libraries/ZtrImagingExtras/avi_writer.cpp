@@ -219,6 +219,7 @@ private:
                 return Refuse("Cannot create compressed stream\n");
             }
             PrintError("Cannot create %s File\n", fileName.c_str());
+            PrintError("%s: %s\n", fileName.c_str(), m_writer.Error().c_str());
             return E_FAIL;
         }
         return S_OK;

@@ -106,7 +106,10 @@ public:
         }
         LimitChannelParams(lastChannel, true);
         m_pcm.assign(static_cast<std::size_t>(m_input.dwMaxNumSamples) * m_format.nBlockAlign, 0);
+        // Where the file cannot be made (a folder the user may not write, as an installed
+        // example's), the user must learn which file and why.
         if (!m_file.Open(m_fileName, ztr::kOpenReplace)) {
+            PrintSevereError("%s\n", m_file.GetError().c_str());
             return E_FAIL;
         }
         m_file.AdviseSequential();
@@ -114,7 +117,11 @@ public:
         m_mostDataBytes = g_mostWaveDataBytes;
         m_full = false;
         const auto header = MakeWaveHeader(m_format, 4, 0);
-        return m_file.Write(header.data(), header.size()) ? S_OK : E_FAIL;
+        if (!m_file.Write(header.data(), header.size())) {
+            PrintSevereError("%s\n", m_file.GetError().c_str());
+            return E_FAIL;
+        }
+        return S_OK;
     }
 
     STDMETHOD(Execute)(DWORD /*dwFlags*/, DWORD /*dwParams*/) override {

@@ -55,7 +55,8 @@ HRESULT CMorvikAnalysis::SetUpAnalysis(const char* className, int fftItem, int n
         return E_FAIL;
     }
     if (!file.empty() && m_engine->OpenOutputFile(file) != 0) {
-        PrintSevereError("Error while opening output mvk2 file");
+        PrintSevereError("Error while opening output mvk2 file: %s\n",
+                         m_engine->GetOutputFileError().c_str());
         m_engine.reset();
         return E_FAIL;
     }

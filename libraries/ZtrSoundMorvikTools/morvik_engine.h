@@ -28,8 +28,9 @@ public:
     // False when the set-up cannot be made: an FFT size that is not a power of two from 4 up,
     // a hop of less than one sample, or more than the FFT size, or no partials.
     bool InitAnalysis(int fs, float hopMs, int fftSize, int numPartials);
-    // 0, or -1 when the file cannot be opened.
+    // 0, or -1 when the file cannot be opened (GetOutputFileError says why).
     int OpenOutputFile(const std::string& path);
+    const std::string& GetOutputFileError() const { return m_writer.GetError(); }
     // 0, or -1 when the file cannot be read, is refused by the reader, or its hop is less than
     // one sample at fs (or so long that three hops exceed 2^20 samples).
     int OpenInputFile(const std::string& path, int fs);

@@ -109,8 +109,16 @@ bool CMvk2Writer::Open(const std::string& path, std::uint32_t numPartials, float
     if (m_file != nullptr) {
         std::fclose(m_file);
     }
-    m_file = std::fopen(path.c_str(), "wb");
+    m_file = nullptr;
+    ztr::CSystemFile file;
+    // A device may take the file: /dev/null, to analyse without keeping the partials.
+    if (!file.Open(path, ztr::kOpenReplace | ztr::kOpenAnyKind, "partial analysis file")) {
+        m_error = file.GetError();
+        return false;
+    }
+    m_file = file.ToStream("wb").release();
     if (m_file == nullptr) {
+        m_error = file.GetError();
         return false;
     }
     m_numPartials = numPartials;

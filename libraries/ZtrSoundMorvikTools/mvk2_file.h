@@ -59,9 +59,11 @@ public:
     CMvk2Writer(const CMvk2Writer&) = delete;
     CMvk2Writer& operator=(const CMvk2Writer&) = delete;
 
-    // Replaces an existing file; false when it cannot be opened.
+    // Replaces an existing file; false when it cannot be opened, with GetError saying why.
     bool Open(const std::string& path, std::uint32_t numPartials, float hopMs);
     bool IsOpen() const { return m_file != nullptr; }
+    // Why the last Open failed: the file's name and the system's reason.
+    const std::string& GetError() const { return m_error; }
     void AppendFrame(const float* frequencies, const float* amplitudes, const float* phases);
     // Writes the frame count and closes the file. False when the file could not be positioned
     // back at its start or a write failed (the file is closed all the same).
@@ -74,4 +76,5 @@ private:
     std::uint32_t m_numPartials = 0;
     bool m_failed = false;
     std::vector<std::uint8_t> m_scratch;
+    std::string m_error;
 };

@@ -273,8 +273,11 @@ TEST(MorvikAnSynWri, ResynthesisesItsInputAndRefusesAFileItCannotOpen) {
     refused.SetInput(0, 1, 512, 44100);
     ASSERT_EQ(refused.host.SetText(kAnSynFile, "/nonexistent-folder/x.mvk2"), S_OK);
     EXPECT_EQ(refused.host.Init(), E_FAIL);
+    // The file and the system's reason are named.
     EXPECT_EQ(refused.host.manager.Texts(ZTRM_SEVERE_ERROR_LEVEL),
-              std::vector<std::string>{"Error while opening output mvk2 file"});
+              std::vector<std::string>{"Error while opening output mvk2 file: cannot open "
+                                       "\"/nonexistent-folder/x.mvk2\": No such file or "
+                                       "directory\n"});
     EXPECT_EQ(refused.host.SetInt(kPartials, 101), E_FAIL);
 }
 

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -160,6 +161,24 @@ TEST(AviWriter, FileNamesWithoutTheExtensionAreCorrected) {
                              : std::vector<std::string>{"NotifyParamChange 0"};
         EXPECT_EQ(host.manager.Calls(), notified) << c.given;
     }
+}
+
+// A file that cannot be made (here its folder would lie under a plain file, which no user may
+// make, root included) fails Init with the file's name and the system's reason.
+TEST(AviWriter, AFileThatCannotBeMadeIsNamedWithTheSystemsReason) {
+    const std::string plain = movietest::ClipFolder() + "/plain-file";
+    std::ofstream(plain) << "not a folder";
+    const std::string path = plain + "/written.avi";
+    GenericHost host(CLSID_ImagingExtrasAviWriter);
+    host.Connect();
+    ASSERT_EQ(host.SetText(kWriterFile, path), S_OK);
+    FeedFrame(host);
+    EXPECT_EQ(host.Init(), E_FAIL);
+    EXPECT_EQ(host.manager.Texts(ZTRM_ERROR_LEVEL),
+              (std::vector<std::string>{"Cannot create " + path + " File\n",
+                                        path + ": Not a directory\n"}));
+    EXPECT_EQ(host.Done(), S_OK);
+    std::filesystem::remove(plain);
 }
 
 TEST(AviWriter, AnInputWithoutA24BitBitmapFormIsRefused) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,18 @@ TEST_F(WriterTest, WritesTheChosenChannelsAndPatchesTheSizesAtTheEnd) {
         ASSERT_EQ(static_cast<std::int16_t>(ztr::le::LoadU16(frame)), Pcm16(InputSample(2, i)));
         ASSERT_EQ(static_cast<std::int16_t>(ztr::le::LoadU16(frame + 2)), Pcm16(InputSample(3, i)));
     }
+}
+
+// A file that cannot be made (here its folder would lie under a plain file, which no user may
+// make, root included) fails the lock with the file's name and the system's reason.
+TEST_F(WriterTest, AFileThatCannotBeMadeIsNamedWithTheSystemsReason) {
+    const std::string plain = TempPath("plain-file");
+    std::ofstream(plain) << "not a folder";
+    path = plain + "/written.wav";
+    Begin(1, 100, 44100, 0, 0, 0);
+    EXPECT_EQ(host.Init(), E_FAIL);
+    EXPECT_EQ(host.manager.Texts(ZTRM_SEVERE_ERROR_LEVEL),
+              std::vector<std::string>{"cannot open \"" + path + "\": Not a directory\n"});
 }
 
 TEST_F(WriterTest, HundredStereoBuffersGiveTheirSizes) {

@@ -209,6 +209,22 @@ TEST_F(Recording, AnotherInitialisationOfTheSameDatatypeIsNotAppendedTo) {
               std::vector<std::string>{"Mismatched InitData\n"});
 }
 
+// A recording that cannot be made (here its folder would lie under a plain file, which no user may
+// make, root included) names the file and the system's reason.
+TEST_F(Recording, AFileThatCannotBeMadeIsNamedWithTheSystemsReason) {
+    std::ofstream(folder + "/plain-file") << "not a folder";
+    file = folder + "/plain-file/take.zadt";
+    GenericHost host(CLSID_GenericSaveToFile);
+    host.SetText(kFileName, file);
+    host.Connect();
+    host.scheduler.SetInput(0, CLSID_DTScalar, ScalarInitData(false));
+    ASSERT_EQ(host.Init(), S_OK);
+    EXPECT_EQ(host.Start(), E_FAIL);
+    EXPECT_EQ(host.manager.Texts(ZTRM_SEVERE_ERROR_LEVEL),
+              (std::vector<std::string>{"Failed to create file " + file + "\n",
+                                        "cannot open \"" + file + "\": Not a directory\n"}));
+}
+
 TEST_F(Recording, AHeaderThatIsNotOursIsRefused) {
     struct Case {
         std::size_t offset;

@@ -141,17 +141,27 @@ TEST(LogToFile, WritesTheStringsAsTheyComeAppendingOrFromEmpty) {
     }
 }
 
-// /dev/full opens but takes no write: the lock fails there, not the run's every entry.
+// /dev/full opens but takes no write: the lock fails there, not the run's every entry. Each
+// failure says which file and the system's reason.
 TEST(LogToFile, AFileThatCannotBeOpenedOrWrittenFailsInit) {
-    for (const std::string file : {"/nonexistent-folder/log.txt", "/dev/full"}) {
+    const struct {
+        std::string file;
+        std::string reason;
+    } cases[] = {
+        {"/nonexistent-folder/log.txt",
+         "cannot open \"/nonexistent-folder/log.txt\": No such file or directory"},
+        {"/dev/full", "cannot write \"/dev/full\": No space left on device"},
+    };
+    for (const auto& c : cases) {
         GenericHost host(CLSID_GenericLogToFile);
-        host.SetText(0, file);
+        host.SetText(0, c.file);
         host.Connect();
         host.scheduler.SetInput(0, CLSID_DTString);
-        EXPECT_EQ(host.Init(), E_FAIL) << file;
+        EXPECT_EQ(host.Init(), E_FAIL) << c.file;
         EXPECT_EQ(host.manager.Texts(ZTRM_ERROR_LEVEL),
-                  std::vector<std::string>{
-                      "String.Output.StringToFile::Init -- Failed to open file " + file + "\n"});
+                  (std::vector<std::string>{
+                      "String.Output.StringToFile::Init -- Failed to open file " + c.file + "\n",
+                      c.reason + "\n"}));
     }
 }
 
