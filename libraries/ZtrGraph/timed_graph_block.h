@@ -25,4 +25,21 @@ public:
 
 protected:
     virtual CTimedGraphWnd& TimedWnd() = 0;
+
+    // Holds a ring to at most a million samples: when `span` / `sampleTime` exceeds that, the
+    // sample time (parameter 0) is raised to `span` / 1000000 + 1 (both read under the lock), the
+    // warning printed and the host told. True when it was raised.
+    bool HoldSampleTime(int* sampleTime, const int* span, const char* warning) {
+        constexpr int kMostSamples = 1000000;
+        {
+            CZtrSingleLock lock(&GraphLock());
+            if (*sampleTime <= 0 || *span / *sampleTime <= kMostSamples) {
+                return false;
+            }
+            *sampleTime = *span / kMostSamples + 1;
+        }
+        PrintWarning(warning);
+        NotifyParamChange(0);
+        return true;
+    }
 };

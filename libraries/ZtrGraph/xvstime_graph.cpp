@@ -39,9 +39,6 @@ enum {
 constexpr GraphParamIds kIds =
     GraphIds(kRangeMode, -1, -1, kMinRange, kMaxRange, kFadeAmount, kPlotTickness);
 
-// Beyond this many samples in the time window the sample time is raised.
-constexpr int kMostSamples = 1000000;
-
 class CXvsTimeGraph : public CZtrDeclaredBlock<CXvsTimeGraph, CTimedGraphBlock> {
 public:
     static constexpr auto Declare() {
@@ -100,13 +97,18 @@ public:
         m_wnd.SetSampleTime(static_cast<UINT>(m_sampleTime));
     }
 
+    // Either value may make the time window hold too many samples; the rule holds the sample
+    // time before the window sizes its ring by the two.
     HRESULT OnParamChanged(int ID) {
         if (ID == kSampleTime) {
+            ApplyRatioRule();
             m_wnd.SetSampleTime(static_cast<UINT>(m_sampleTime));
             return S_OK;
         }
         if (ID == kTimeWindow) {
-            ApplyRatioRule();
+            if (ApplyRatioRule()) {
+                m_wnd.SetSampleTime(static_cast<UINT>(m_sampleTime));
+            }
             Reapply();
             return S_OK;
         }
@@ -161,16 +163,10 @@ protected:
     }
 
 private:
-    void ApplyRatioRule() {
-        {
-            CZtrSingleLock lock(&ParamLock());
-            if (m_sampleTime <= 0 || m_timeWindow / m_sampleTime <= kMostSamples) {
-                return;
-            }
-            m_sampleTime = m_timeWindow / kMostSamples + 1;
-        }
-        PrintWarning("TimeWindow/SampleTime too large, overriding SampleTime.\n");
-        NotifyParamChange(kSampleTime);
+    // True when the sample time was raised.
+    bool ApplyRatioRule() {
+        return HoldSampleTime(&m_sampleTime, &m_timeWindow,
+                              "TimeWindow/SampleTime too large, overriding SampleTime.\n");
     }
 
     int m_sampleTime = 50;

@@ -22,9 +22,6 @@ enum {
 constexpr GraphParamIds kIds =
     GraphIds(kRangeMode, kXMin, kXMax, kYMin, kYMax, kFadeAmount, kPlotTickness);
 
-// Beyond this many samples in the plot time the sample time is raised.
-constexpr int kMostSamples = 1000000;
-
 class CXvsYGraph : public CZtrDeclaredBlock<CXvsYGraph, CTimedGraphBlock> {
 public:
     static constexpr auto Declare() {
@@ -61,20 +58,15 @@ public:
         GiveSampleTime();
     }
 
+    // Either value may make the plot time hold too many samples; the rule holds the sample time
+    // before the window sizes its rings by the two.
     HRESULT OnParamChanged(int ID) {
         if (ID == kSampleTime || ID == kPlotTime) {
+            ApplyRatioRule();
             GiveSampleTime();
             return S_OK;
         }
         return GraphParamChanged(ID);
-    }
-
-    // Reading PlotTime holds the sample time to the most samples a ring may have.
-    STDMETHOD(GetParam)(int ID, ZTR_PARAM_VALUE* pValue) override {
-        if (ID == kPlotTime) {
-            ApplyRatioRule();
-        }
-        return CZtrDeclaredBlock::GetParam(ID, pValue);
     }
 
     STDMETHOD(Init)() override {
@@ -117,15 +109,8 @@ private:
     }
 
     void ApplyRatioRule() {
-        {
-            CZtrSingleLock lock(&ParamLock());
-            if (m_sampleTime <= 0 || m_plotTime / m_sampleTime < kMostSamples + 1) {
-                return;
-            }
-            m_sampleTime = m_plotTime / kMostSamples + 1;
-        }
-        PrintWarning("PlotTime/SampleTime too large, overriding SampleTime.\n");
-        NotifyParamChange(kSampleTime);
+        HoldSampleTime(&m_sampleTime, &m_plotTime,
+                       "PlotTime/SampleTime too large, overriding SampleTime.\n");
     }
 
     int m_sampleTime = 50;

@@ -63,7 +63,6 @@ public:
         SetExecutionFlags(0);
         SetSchedulerFlags(0);
     }
-    ~CPatternMatching() override { FreeTurned(); }
 
     int MethodItem() const { return ItemOfMethod(m_method.load()); }
     void SetMethodItem(int item) { m_method.store(MethodOfItem(item)); }
@@ -89,15 +88,10 @@ public:
         }
         m_image = image;
         m_pattern = pattern;
-        FreeTurned();
-        if ((pattern.bFlipped != 0) != (image.bFlipped != 0)) {
-            m_turned = CreateIplImage(pattern.iWidth, pattern.iHeight, pattern.iDepth,
-                                      pattern.iNumberOfChannels,
-                                      image.bFlipped != 0 ? IPL_ORIGIN_BL : IPL_ORIGIN_TL);
-            if (m_turned == nullptr) {
-                PrintError("Not enough memory to turn the pattern to the input image's origin\n");
-                return E_FAIL;
-            }
+        if (!m_turned.Prepare(pattern.iWidth, pattern.iHeight, pattern.iDepth,
+                              pattern.iNumberOfChannels, OriginOf(pattern), OriginOf(image))) {
+            PrintError("Not enough memory to turn the pattern to the input image's origin\n");
+            return E_FAIL;
         }
         ZTR_IMAGE_INIT_DATA match = image;
         match.iWidth = image.iWidth - pattern.iWidth + 1;
@@ -135,35 +129,32 @@ public:
             UnlockInput(kImage);
             return E_FAIL;
         }
-        if (m_turned != nullptr) {
-            iplMirror(pattern, m_turned, 0);
-            pattern = m_turned;
+        // NULL only when the pattern's shape changed and no copy of it could be made.
+        IplImage* turned = m_turned.InOrigin(pattern, image->origin);
+        if (turned != nullptr) {
+            iplMatchTemplate(image, turned, match, m_method.load());
         }
-        iplMatchTemplate(image, pattern, match, m_method.load());
         UnlockOutput(0);
         UnlockInput(kPattern);
         UnlockInput(kImage);
-        return S_OK;
+        return turned != nullptr ? S_OK : E_FAIL;
     }
 
     STDMETHOD(Done)() override {
-        FreeTurned();
+        m_turned.Free();
         return S_OK;
     }
 
 private:
-    void FreeTurned() {
-        if (m_turned != nullptr) {
-            iplDeallocate(m_turned, IPL_IMAGE_ALL);
-            m_turned = nullptr;
-        }
+    static int OriginOf(const ZTR_IMAGE_INIT_DATA& format) {
+        return format.bFlipped != 0 ? IPL_ORIGIN_BL : IPL_ORIGIN_TL;
     }
 
     std::atomic<int> m_method{IPL_TM_SQDIFF_NORMED};
     ZTR_IMAGE_INIT_DATA m_image{};
     ZTR_IMAGE_INIT_DATA m_pattern{};
-    // The pattern in the picture's row order, when the two origins differ (NULL otherwise).
-    IplImage* m_turned = nullptr;
+    // The pattern in the picture's row order, when the two origins differ.
+    CRowOrderCopy m_turned;
 };
 
 }  // namespace

@@ -1,6 +1,8 @@
 // CopyColouredMask: the white part of a black-and-white mask painted in ("Red", "Green", "Blue")
 // fractions of full intensity over the destination image; elsewhere the destination shows. The
-// output has the destination's colour model.
+// output has the destination's colour model and the mask's origin: the operations walk memory
+// rows, so a destination kept the other way up than the mask (a camera's bottom-up frames under a
+// mask read from a picture file) is first turned over into the mask's row order.
 #include <cstring>
 
 #include "fx_block.h"
@@ -54,8 +56,14 @@ public:
         ZTR_IMAGE_INIT_DATA destination{};
         output.eColorModel =
             ReadImageFormat(this, kDest, &destination) ? destination.eColorModel : ZTR_IMAGE_BGR;
-        const int origin = format.bFlipped != 0 ? IPL_ORIGIN_BL : IPL_ORIGIN_TL;
+        const int origin = OriginOf(format);
         FreeImages();
+        if (destination.iNumberOfChannels != 0 &&
+            !m_turned.Prepare(destination.iWidth, destination.iHeight, destination.iDepth,
+                              destination.iNumberOfChannels, OriginOf(destination), origin)) {
+            PrintError("::Init -- Not enough memory to turn Dest to the mask's origin");
+            return E_FAIL;
+        }
         m_colour = CreateIplImage(format.iWidth, format.iHeight, format.iDepth, 3, origin);
         // The colour goes into the channels in the output's order.
         if (m_colour != nullptr && output.eColorModel == ZTR_IMAGE_RGB) {
@@ -81,6 +89,15 @@ public:
             PrintError("::Init -- Dest must be 3 channels");
             return E_FAIL;
         }
+        // The colour goes where the mask's pixels are, so the two must match pixel for pixel.
+        ZTR_IMAGE_INIT_DATA mask{};
+        if (ReadImageFormat(this, kMask, &mask) &&
+            (mask.iWidth != format.iWidth || mask.iHeight != format.iHeight)) {
+            PrintError(
+                "::Init -- Dest must have the mask's size: the mask is %d x %d, Dest %d x %d",
+                mask.iWidth, mask.iHeight, format.iWidth, format.iHeight);
+            return E_FAIL;
+        }
         return S_OK;
     }
 
@@ -104,7 +121,11 @@ public:
         }
         IplImage* mask = pass.In(kMask);
         IplImage* output = pass.Out();
-        iplCopy(pass.In(kDest), output);
+        IplImage* destination = m_turned.InOrigin(pass.In(kDest), mask->origin);
+        if (destination == nullptr) {
+            return E_FAIL;
+        }
+        iplCopy(destination, output);
         iplGrayToColor(mask, m_colour, static_cast<float>(red), static_cast<float>(green),
                        static_cast<float>(blue));
         iplNot(mask, m_inverseMask);
@@ -128,6 +149,10 @@ private:
             .Unit("MU");
     }
 
+    static int OriginOf(const ZTR_IMAGE_INIT_DATA& format) {
+        return format.bFlipped != 0 ? IPL_ORIGIN_BL : IPL_ORIGIN_TL;
+    }
+
     bool AcceptFormat(int ID, ZTR_IMAGE_INIT_DATA* format) {
         if (!ReadImageFormat(this, ID, format)) {
             PrintError("CTestImgBlock::Init -- An error occurred while getting the init data.\n");
@@ -141,6 +166,7 @@ private:
     }
 
     void FreeImages() {
+        m_turned.Free();
         for (IplImage** image : {&m_colour, &m_inverseColour, &m_inverseMask}) {
             if (*image != nullptr) {
                 iplDeallocate(*image, IPL_IMAGE_ALL);
@@ -155,6 +181,8 @@ private:
     IplImage* m_colour = nullptr;
     IplImage* m_inverseColour = nullptr;
     IplImage* m_inverseMask = nullptr;
+    // Dest in the mask's row order, when the two origins differ.
+    CRowOrderCopy m_turned;
 };
 
 }  // namespace

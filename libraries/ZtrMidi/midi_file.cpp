@@ -98,10 +98,9 @@ struct Damage {
 // The damage that ended a track before its data did, when there was one.
 using TrackEnd = std::optional<Damage>;
 
-// The events and tempo changes of one track's data, until the data end or are damaged. Stray
-// data bytes (the first of them is kept in `stray`) are left out and the track goes on.
-TrackEnd ParseTrack(Reader track, std::vector<TickEvent>& events, std::vector<TempoChange>& tempos,
-                    std::optional<Damage>& stray) {
+// The events and tempo changes of one track's data, until the data end or are damaged.
+TrackEnd ParseTrack(Reader track, std::vector<TickEvent>& events,
+                    std::vector<TempoChange>& tempos) {
     std::uint64_t tick = 0;
     std::uint8_t running = 0;
     for (;;) {
@@ -149,11 +148,10 @@ TrackEnd ParseTrack(Reader track, std::vector<TickEvent>& events, std::vector<Te
                 return Damage{at, "a channel message runs past the end of the track"};
             }
         } else if (running == 0) {
-            // No status yet in this track: the byte belongs to no message. The track goes on.
-            if (!stray) {
-                stray = Damage{at, "a data byte comes before any status byte and is left out"};
-            }
-            continue;
+            // No status yet in this track: nothing tells how many bytes the message has, so every
+            // byte after it would be read out of step (its notes turned into other messages at
+            // other times, a huge delta stretching the whole file).
+            return Damage{at, "a data byte comes before any status byte"};
         }
         std::uint8_t data2 = 0;
         const std::uint8_t kind = status & 0xF0;
@@ -243,11 +241,7 @@ std::optional<std::vector<FileEvent>> ParseMidiFile(const std::uint8_t* data, st
             return std::nullopt;
         }
         const std::size_t start = file.Position();
-        std::optional<Damage> stray;
-        const TrackEnd end = ParseTrack(Reader(file.Here(), length), events, tempos, stray);
-        if (damage != nullptr && stray) {
-            damage->push_back({t + 1, start + stray->at, stray->reason});
-        }
+        const TrackEnd end = ParseTrack(Reader(file.Here(), length), events, tempos);
         if (damage != nullptr && end) {
             damage->push_back({t + 1, start + end->at,
                                std::string(end->reason) + "; the rest of the track is left out"});

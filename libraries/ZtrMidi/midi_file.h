@@ -7,10 +7,11 @@
 // and complete. Inside a track: system-exclusive and meta events are skipped by their declared
 // lengths and leave the running status as it was; set-tempo events (three bytes or more; the
 // first three count) change the tempo from their tick on; a data byte where a status is expected
-// takes the running status, and one before any status in its track is dropped; program change
-// and channel pressure have one data byte, every other status two. Damaged data end the track at
-// the damaged event; the events before it remain, and the damage is told (which track, where,
-// why) so that a reader can say why a file plays less than it holds.
+// takes the running status, and one before any status in its track is damage (what follows it
+// cannot be read in step); program change and channel pressure have one data byte, every other
+// status two. Damaged data end the track at the damaged event; the events before it remain, and the
+// damage is told (which track, where, why) so that a reader can say why a file plays less than it
+// holds.
 #pragma once
 
 #include <cstddef>

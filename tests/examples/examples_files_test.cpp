@@ -9,11 +9,15 @@
 #include <sstream>
 
 #include "examples_support.h"
+#include "video_ids.h"
 #include "zontara/app/editor/block_link_view.h"
 #include "zontara/app/editor/block_view.h"
 #include "zontara/app/editor/label_view.h"
 #include "zontara/app/editor/patch_file.h"
 #include "zontara/app/editor/patch_view.h"
+#include "zontara/core/block_instance.h"
+#include "zontara/core/block_type.h"
+#include "zontara/core/param_value.h"
 
 namespace examplestest {
 namespace {
@@ -81,6 +85,44 @@ TEST_P(ExampleLoadTest, LoadsWholeAndStoresTheSameBytes) {
     const std::string copy = folder.Path() + "/" + GetParam();
     ASSERT_TRUE(ztr::SavePatchFile(copy, *pView, &error)) << error;
     EXPECT_TRUE(ReadBytes(copy) == ReadBytes(path));
+}
+
+using CameraExampleTest = ExamplesTest;
+
+// A shipped patch asks its capture device for no TV standard, so that a card keeps the one it is
+// set to (an NTSC card stays NTSC), although the block's own default is "PAL B". Read from every
+// committed file, so a new camera example is held to it too.
+TEST_F(CameraExampleTest, EveryShippedVideoInputStoresDigitalSensor) {
+    constexpr int kSignalType = 7;
+    std::vector<std::string> withCamera;
+    for (const std::string& name : PatchFilesIn(ExamplesFolder())) {
+        std::string error;
+        std::unique_ptr<CPatchView> pView =
+            ztr::LoadPatchFile(ExamplesFolder() + "/" + name, &error);
+        ASSERT_NE(pView, nullptr) << name << ": " << error;
+        bool found = false;
+        for (CObjectView* pObject : pView->GetObjects()) {
+            auto* pBlock = dynamic_cast<CBlockView*>(pObject);
+            CBlockInstance* pInstance = pBlock != nullptr ? pBlock->GetBlockInstance() : nullptr;
+            if (pInstance == nullptr ||
+                !IsEqualCLSID(pInstance->GetBlockType()->GetCLSID(), CLSID_FrameGrabber))
+                continue;
+            found = true;
+            const ZTR_PARAM_INFO* pInfo = pInstance->GetParamInfo(kSignalType);
+            ASSERT_NE(pInfo, nullptr) << name;
+            ASSERT_STREQ(pInfo->pchName, "Signal Type");
+            CParamValue value;
+            ASSERT_EQ(pInstance->GetParam(kSignalType, &value), S_OK) << name;
+            ASSERT_GE(value.GetInt(), 0) << name;
+            ASSERT_LT(value.GetInt(), pInfo->iNumOptions) << name;
+            EXPECT_STREQ(pInfo->pOptions[value.GetInt()], "Digital Sensor") << name;
+        }
+        if (found)
+            withCamera.push_back(name);
+    }
+    EXPECT_EQ(withCamera,
+              (std::vector<std::string>{"camera.ztr", "freeframe.ztr", "image_analysis.ztr",
+                                        "imaging_basics.ztr", "imaging_filters.ztr", "video.ztr"}));
 }
 
 std::string TestName(const ::testing::TestParamInfo<std::string>& info) {

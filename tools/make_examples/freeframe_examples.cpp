@@ -3,18 +3,12 @@
 #include "example_builder.h"
 #include "freeframe_names.h"
 #include "imaging_ids.h"
-#include "video_ids.h"
+#include "video_examples.h"
 
 namespace ztr::examples {
 
 namespace {
 
-// Parameter IDs of the FrameGrabber.
-constexpr int kDevice = 0;  // the first device listed: cameras come before the test pattern
-constexpr int kType = 3;    //   "RGB24" is 0
-constexpr int kWidth = 4;
-constexpr int kHeight = 5;
-constexpr int kFps = 6;
 constexpr int kDisableEffect = 0;  // Invert has no parameter of its own: "Disable effect" is 0
 
 }  // namespace
@@ -25,12 +19,7 @@ void BuildFreeFrame(ExampleBuilder& b) {
             "camera) at 320 x 240, 25 frames a second, through the Invert FreeFrame effect "
             "(every colour c becomes 255 - c) into a picture window. Invert is the plug-in the "
             "build puts in the FreeFramePlugins folder; tick its \"Disable effect\" to compare.");
-    CBlockView* pGrabber = b.Block(CLSID_FrameGrabber, "camera", POINT{60, 100},
-                                   {{kDevice, CParamValue(0)},
-                                    {kType, CParamValue(0)},
-                                    {kWidth, CParamValue(320)},
-                                    {kHeight, CParamValue(240)},
-                                    {kFps, CParamValue(25.0)}});
+    CBlockView* pGrabber = Camera(b, POINT{60, 100}, 320, 240);
     const CLSID invert = freeframe::ComponentClsid(freeframe::kRootCategory, "Invert");
     CBlockView* pInvert =
         b.Block(invert, "Invert", POINT{240, 100}, {{kDisableEffect, CParamValue(0)}});

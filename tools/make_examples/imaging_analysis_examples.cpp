@@ -4,18 +4,13 @@
 #include "example_builder.h"
 #include "imaging_ids.h"
 #include "math_ids.h"
-#include "video_ids.h"
+#include "video_examples.h"
 
 namespace ztr::examples {
 
 namespace {
 
 // Parameter IDs of the blocks used below.
-constexpr int kDevice = 0;        // FrameGrabber: the first device listed
-constexpr int kType = 3;          //   "RGB24" is 0
-constexpr int kWidth = 4;         //
-constexpr int kHeight = 5;        //
-constexpr int kFps = 6;           //
 constexpr int kThreshold = 0;     // Threshold
 constexpr int kDrawType = 0;      // Draw2PointElement: "Rect" is 1
 constexpr int kRows = 0;          // MatrixGenerator
@@ -36,12 +31,7 @@ void BuildImagingAnalysis(ExampleBuilder& b) {
             "no camera) is made grey and thresholded into a moving silhouette; its bounding box "
             "is drawn over the grey picture in a window and its area is shown, while the point "
             "(120, 120) is followed from frame to frame by optical flow.");
-    CBlockView* pGrabber = b.Block(CLSID_FrameGrabber, "camera", POINT{40, 160},
-                                   {{kDevice, Int(0)},
-                                    {kType, Int(0)},
-                                    {kWidth, Int(320)},
-                                    {kHeight, Int(240)},
-                                    {kFps, CParamValue(25.0)}});
+    CBlockView* pGrabber = Camera(b, POINT{40, 160}, 320, 240);
     // Three grey copies: the silhouette and the drawing change their picture in place.
     CBlockView* pGreyShape = b.Block(CLSID_ColorToGray, "grey for the shape", POINT{200, 80});
     CBlockView* pGreyShown = b.Block(CLSID_ColorToGray, "grey shown", POINT{200, 180});

@@ -3,18 +3,13 @@
 #include "example_builder.h"
 #include "generic_clsids.h"
 #include "imaging_ids.h"
-#include "video_ids.h"
+#include "video_examples.h"
 
 namespace ztr::examples {
 
 namespace {
 
 // Parameter IDs of the blocks used below.
-constexpr int kDevice = 0;        // FrameGrabber: the first device listed
-constexpr int kType = 3;          //   "RGB24" is 0
-constexpr int kWidth = 4;         //
-constexpr int kHeight = 5;        //
-constexpr int kFps = 6;           //
 constexpr int kThreshold = 0;     // Threshold
 constexpr int kQueueLength = 0;   // Queue
 constexpr int kXFactor = 0;       // Zoom
@@ -33,15 +28,6 @@ CParamValue Int(int value) {
     return CParamValue(value);
 }
 
-CBlockView* TestPattern(ExampleBuilder& b, POINT centre) {
-    return b.Block(CLSID_FrameGrabber, "camera", centre,
-                   {{kDevice, Int(0)},
-                    {kType, Int(0)},
-                    {kWidth, Int(320)},
-                    {kHeight, Int(240)},
-                    {kFps, CParamValue(25.0)}});
-}
-
 }  // namespace
 
 void BuildImagingBasics(ExampleBuilder& b) {
@@ -50,7 +36,7 @@ void BuildImagingBasics(ExampleBuilder& b) {
             "no camera) made grey and thresholded at 127, once as it comes and once five frames "
             "late through a queue. The background subtraction of the late copy from the live one "
             "shows in a window what changed between them: the strips the moving edges swept.");
-    CBlockView* pGrabber = TestPattern(b, POINT{40, 160});
+    CBlockView* pGrabber = Camera(b, POINT{40, 160}, 320, 240);
     // Two grey copies: the threshold and the queue change their picture in place.
     CBlockView* pGreyLive = b.Block(CLSID_ColorToGray, "grey", POINT{200, 100});
     CBlockView* pGreyLate = b.Block(CLSID_ColorToGray, "grey to keep", POINT{200, 240});
@@ -78,7 +64,7 @@ void BuildImagingFilters(ExampleBuilder& b) {
             "no camera) zoomed from 320 x 240 to 512 x 256 (the Fourier transforms take "
             "power-of-two sizes), median filtered over 5 x 5, transformed forward into a float "
             "spectrum and back, and bent by the morph mirror's fish-eye into a window.");
-    CBlockView* pGrabber = TestPattern(b, POINT{40, 140});
+    CBlockView* pGrabber = Camera(b, POINT{40, 140}, 320, 240);
     CBlockView* pZoom = b.Block(
         CLSID_Zoom, "to 512 x 256", POINT{180, 140},
         {{kXFactor, CParamValue(1.6)}, {kYFactor, CParamValue(1.0667)}, {kZoomFilter, Int(1)}});

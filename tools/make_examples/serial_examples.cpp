@@ -11,23 +11,29 @@ namespace ztr::examples {
 
 namespace {
 
-constexpr int kPeriodChoice = 0;   // clock Generator "Period"
-constexpr int kCustom = 2;         //   its "Custom.." choice
-constexpr int kCustomPeriod = 1;   // clock Generator "Custom period" (ms)
-constexpr int kFactor = 0;         // Demultiplier "Factor"
-constexpr int kTimingType = 0;     // TimingInfo "Type"
-constexpr int kTimingCounter = 3;  //   its "Counter" choice
-constexpr int kPrefix = 0;         // Concatenate "Prefix"
-constexpr int kPostfix = 1;        // Concatenate "Postfix"
-constexpr int kDevice = 0;         // serial blocks "Device"
+constexpr int kPeriodChoice = 0;    // clock Generator "Period"
+constexpr int kCustom = 2;          //   its "Custom.." choice
+constexpr int kCustomPeriod = 1;    // clock Generator "Custom period" (ms)
+constexpr int kFactor = 0;          // Demultiplier "Factor"
+constexpr int kTimingType = 0;      // TimingInfo "Type"
+constexpr int kTimingCounter = 3;   //   its "Counter" choice
+constexpr int kPrefix = 0;          // Concatenate "Prefix"
+constexpr int kPostfix = 1;         // Concatenate "Postfix"
+constexpr int kDevice = 0;          // serial blocks "Device"
+constexpr int kInterbyteDelay = 3;  // StringOutput "Interbyte delay" (ms)
+// The Input shows the latest byte each time it wakes, so a port looped back to itself shows
+// every character only when they come spaced; 50 ms per byte still sends a line of a dozen
+// characters well within its second.
+constexpr int kLineInterbyteDelay = 50;
 
 }  // namespace
 
 void BuildSerialClock(ExampleBuilder& b) {
     b.Label(RECT{20, 10, 660, 60},
             "Serial clock: a 100 ms clock divided by five counts the seconds and sends them as "
-            "\"tick <n>\" lines to serial port COM1; every character COM1 receives is shown in the "
-            "message bar as its code. Both blocks share the port.");
+            "\"tick <n>\" lines to serial port COM1, 50 ms between characters; every character "
+            "COM1 receives is shown in the message bar as its code (a port looped back to itself "
+            "shows every character of the lines). Both blocks share the port.");
     CBlockView* pClock =
         b.Block(CLSID_ClockGenerator, "100 ms clock", POINT{60, 100},
                 {{kPeriodChoice, CParamValue(kCustom)}, {kCustomPeriod, CParamValue(100)}});
@@ -40,7 +46,8 @@ void BuildSerialClock(ExampleBuilder& b) {
                                 {{kPrefix, CParamValue(std::string("tick "))},
                                  {kPostfix, CParamValue(std::string("\r\n"))}});
     CBlockView* pSend =
-        b.Block(CLSID_SerialStringOutput, "to COM1", POINT{660, 100}, {{kDevice, CParamValue(1)}});
+        b.Block(CLSID_SerialStringOutput, "to COM1", POINT{660, 100},
+                {{kDevice, CParamValue(1)}, {kInterbyteDelay, CParamValue(kLineInterbyteDelay)}});
     CBlockView* pReceive =
         b.Block(CLSID_SerialInput, "from COM1", POINT{60, 220}, {{kDevice, CParamValue(1)}});
     CBlockView* pCode = b.Block(CLSID_GenericFromScalar, "character code", POINT{180, 220});

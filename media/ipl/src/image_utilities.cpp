@@ -1,5 +1,7 @@
 #include "media/ipl_image_utilities.h"
 
+#include <algorithm>
+
 namespace {
 
 struct ChannelNames {
@@ -40,4 +42,39 @@ IplImage* CreateIplImage(int width, int height, int depth, int channels, int ori
         return nullptr;
     }
     return image;
+}
+
+bool CRowOrderCopy::Prepare(int width, int height, int depth, int channels, int fromOrigin,
+                            int toOrigin) {
+    if (fromOrigin == toOrigin) {
+        Free();
+        return true;
+    }
+    if (m_copy != nullptr && m_copy->width == width && m_copy->height == height &&
+        m_copy->depth == depth && m_copy->nChannels == channels && m_copy->origin == toOrigin) {
+        return true;
+    }
+    Free();
+    m_copy = CreateIplImage(width, height, depth, channels, toOrigin);
+    return m_copy != nullptr;
+}
+
+IplImage* CRowOrderCopy::InOrigin(IplImage* image, int origin) {
+    if (image->origin == origin) {
+        return image;
+    }
+    if (!Prepare(image->width, image->height, image->depth, image->nChannels, image->origin,
+                 origin)) {
+        return nullptr;
+    }
+    std::copy_n(image->channelSeq, sizeof m_copy->channelSeq, m_copy->channelSeq);
+    iplMirror(image, m_copy, 0);
+    return m_copy;
+}
+
+void CRowOrderCopy::Free() {
+    if (m_copy != nullptr) {
+        iplDeallocate(m_copy, IPL_IMAGE_ALL);
+        m_copy = nullptr;
+    }
 }

@@ -1,5 +1,4 @@
-// The scalar X-Y graph: a Lissajous figure in its window, and the ratio rule it applies when its
-// plot time is read.
+// The scalar X-Y graph: a Lissajous figure in its window.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +11,7 @@ namespace {
 
 using graphtest::GraphHost;
 
-enum { kSampleTime = 0, kPlotTime = 6, kFadeAmount = 7 };
+enum { kFadeAmount = 7 };
 
 IDTScalar* AsScalar(IZontaraDatatype* object) {
     void* typed = nullptr;
@@ -49,17 +48,6 @@ TEST(ScalarGraph, ALissajousFigureIsTracedWithItsHead) {
     EXPECT_GT(yellow, 1000);
     host.Stop();
     host.Done();
-}
-
-TEST(ScalarGraph, ReadingATooLongPlotTimeRaisesTheSampleTime) {
-    GraphHost host(CLSID_XvsYGraph);
-    host.Connect();
-    ASSERT_EQ(host.SetInt(kPlotTime, 86400000), S_OK);
-    EXPECT_TRUE(host.manager.Texts(ZTRM_WARNING_LEVEL).empty());
-    EXPECT_EQ(host.GetInt(kPlotTime), 86400000);
-    EXPECT_EQ(host.GetInt(kSampleTime), 87);
-    EXPECT_EQ(host.manager.Texts(ZTRM_WARNING_LEVEL),
-              std::vector<std::string>{"PlotTime/SampleTime too large, overriding SampleTime.\n"});
 }
 
 }  // namespace

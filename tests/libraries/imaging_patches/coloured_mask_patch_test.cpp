@@ -3,6 +3,12 @@
 // destination's colour model, so PictureWrite takes a blue-green-red one as it is, and a
 // red-green-blue one once ColorModel has turned it back; the file shows the colour where the mask
 // is white and the frame elsewhere.
+//
+// Then a mask and a destination picture each read from a file and turned bottom-up by Convert or
+// left as the file has it: whatever the two origins, the output (in the mask's origin) seen
+// upright is numpy's painting of the upright pictures.
+#include <random>
+
 #include "fx_ids.h"
 #include "imaging_extras_ids.h"
 #include "imaging_ids.h"
@@ -95,5 +101,69 @@ INSTANTIATE_TEST_SUITE_P(Destinations, ColouredMaskPatch,
                                            Case{"BgrHalfGreenBlue", false, 0.0, 0.5, 1.0},
                                            Case{"RgbOrange", true, 1.0, 0.25, 0.0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct OriginCase {
+    const char* name;
+    bool maskBottomUp, destinationBottomUp;
+};
+
+void PrintTo(const OriginCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ColouredMaskOrigins : public ImagingPatchTest,
+                            public ::testing::WithParamInterface<OriginCase> {
+protected:
+    static constexpr int kMaskWidth = 30, kMaskHeight = 20;
+
+    // A mask that is not the same upside down (a disc in the upper left, a bar hanging from the
+    // top) and a destination of noise, so that a row taken from the wrong end shows.
+    void WritePictures() {
+        auto mask = ztr::ipl::testing::MakeImage({}, kMaskWidth, kMaskHeight);
+        auto destination = ztr::ipl::testing::MakeImage({IPL_DEPTH_8U, 3}, kMaskWidth, kMaskHeight);
+        std::mt19937 noise(70);
+        for (int y = 0; y < kMaskHeight; ++y)
+            for (int x = 0; x < kMaskWidth; ++x) {
+                const bool disc = (x - 7) * (x - 7) + (y - 6) * (y - 6) <= 16;
+                const bool bar = x >= 20 && x < 24 && y < 13;
+                ztr::ipl::testing::SetAt(*mask, x, y, 0, disc || bar ? 255 : 0);
+                for (int c = 0; c < 3; ++c)
+                    ztr::ipl::testing::SetAt(*destination, x, y, c,
+                                             static_cast<double>(noise() % 256));
+            }
+        imagingpatch::SavePicture(Path("mask.png"), *mask);
+        imagingpatch::SavePicture(Path("dest.png"), *destination);
+    }
+};
+
+TEST_P(ColouredMaskOrigins, TheOutputSeenUprightIsNumpysPaintingOfTheUprightPictures) {
+    const OriginCase& c = GetParam();
+    WritePictures();
+    CBlockView* clock = Clock();
+    CBlockView* mask = PictureReader(clock, "mask.png", c.maskBottomUp);
+    CBlockView* destination = PictureReader(clock, "dest.png", c.destinationBottomUp);
+    CBlockView* paint =
+        Block(CLSID_FxCopyColouredMask, "paint",
+              {{0, CParamValue(1.0)}, {1, CParamValue(0.0)}, {2, CParamValue(0.5)}});
+    Link(mask, 0, paint, 0);
+    Link(destination, 0, paint, 1);
+    ASSERT_TRUE(Built());
+    ASSERT_TRUE(RunUntilWritten(paint, 3));
+    const auto painted = OutputImage(paint);
+    ASSERT_NE(painted, nullptr);
+    EXPECT_EQ(painted->origin, c.maskBottomUp ? IPL_ORIGIN_BL : IPL_ORIGIN_TL);
+    Facts facts{{"fraction_red", 1.0}, {"fraction_green", 0.0}, {"fraction_blue", 0.5}};
+    SaveForOracle("painted", *painted, &facts);
+    EXPECT_TRUE(OracleAgrees("coloured_mask_origins", facts));
+    EXPECT_EQ(Log().find("Error"), std::string::npos) << Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Origins, ColouredMaskOrigins,
+    ::testing::Values(OriginCase{"BothTopDown", false, false},
+                      OriginCase{"BothBottomUp", true, true},
+                      OriginCase{"TopDownMaskBottomUpDestination", false, true},
+                      OriginCase{"BottomUpMaskTopDownDestination", true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -111,6 +111,20 @@ CBlockView* ImagingPatchTest::Clock() {
                  {{0, CParamValue(8)}, {1, CParamValue(8)}, {6, CParamValue(50.0)}});
 }
 
+CBlockView* ImagingPatchTest::PictureReader(CBlockView* clock, const std::string& file,
+                                            bool bottomUp) {
+    // PictureReadSync: FileName. Convert: destination origin, bottom-left is item 2.
+    CBlockView* reader =
+        Block(CLSID_ImagingExtrasPictureReadSync, file, {{0, CParamValue(Path(file))}});
+    Link(clock, 0, reader, 0);
+    if (!bottomUp)
+        return reader;
+    CBlockView* turn =
+        Block(CLSID_ImagingExtrasConvert, file + " bottom-up", {{2, CParamValue(2)}});
+    Link(reader, 0, turn, 0);
+    return turn;
+}
+
 ::testing::AssertionResult ImagingPatchTest::Built() const {
     if (m_builder->Failed())
         return ::testing::AssertionFailure() << m_builder->GetError() << "\n" << Log();

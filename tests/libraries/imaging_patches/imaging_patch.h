@@ -39,6 +39,9 @@ protected:
     // A small filled frame 50 times a second: the clock of the blocks that read a file on every
     // datum of their sync input.
     CBlockView* Clock();
+    // PictureReadSync of the file in this test's folder on every datum of `clock`, turned
+    // bottom-up by Convert when asked (the file's top-down rows otherwise).
+    CBlockView* PictureReader(CBlockView* clock, const std::string& file, bool bottomUp);
     // Every block and link was made; the first failure otherwise.
     ::testing::AssertionResult Built() const;
 

@@ -104,8 +104,27 @@ def coloured_mask(folder, facts):
     return worst == 0
 
 
+def coloured_mask_origins(folder, facts):
+    """The output seen upright is the colour (the fractions of full intensity, rounded) where the
+    upright mask is white and the upright destination picture elsewhere."""
+    mask = picture(folder, "mask.png", cv2.IMREAD_GRAYSCALE)
+    destination = picture(folder, "dest.png", cv2.IMREAD_COLOR).astype(np.int64)
+    painted = load(folder, "painted", facts).astype(np.int64)
+    colour = np.floor(255.0 * np.array([facts["fraction_blue"], facts["fraction_green"],
+                                        facts["fraction_red"]]) + 0.5).astype(np.int64)
+    expected = np.where((mask == 255)[:, :, None], colour, destination)
+    if painted.shape != expected.shape:
+        print("the output is %s, numpy's %s" % (painted.shape, expected.shape))
+        return False
+    wrong = int(np.count_nonzero(np.any(painted != expected, axis=2)))
+    print("%d of %d pixels differ from numpy's (%d white in the mask)"
+          % (wrong, mask.size, int(np.count_nonzero(mask == 255))))
+    return wrong == 0
+
+
 CASES = {
     "coloured_mask": coloured_mask,
+    "coloured_mask_origins": coloured_mask_origins,
     "pattern_matching": pattern_matching,
     "planar_yuv": planar_yuv,
 }

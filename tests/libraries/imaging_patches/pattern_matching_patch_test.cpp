@@ -17,11 +17,6 @@ using imagingpatch::ImagingPatchTest;
 constexpr int kWidth = 64, kHeight = 48;
 constexpr int kPatternX = 37, kPatternY = 6, kPatternWidth = 12, kPatternHeight = 9;
 
-// PictureReadSync: FileName. Convert: destination origin.
-enum { kFileName = 0 };
-enum { kDestinationOrigin = 2 };
-enum { kBottomLeft = 2 };
-
 struct Case {
     const char* name;
     bool pictureBottomUp, patternBottomUp;
@@ -51,27 +46,14 @@ protected:
         imagingpatch::SavePicture(Path("picture.png"), *picture);
         imagingpatch::SavePicture(Path("pattern.png"), *pattern);
     }
-
-    // The reader of the file on every frame of the clock, turned bottom-up when asked.
-    CBlockView* Reader(CBlockView* clock, const std::string& file, bool bottomUp) {
-        CBlockView* reader =
-            Block(CLSID_ImagingExtrasPictureReadSync, file, {{kFileName, CParamValue(Path(file))}});
-        Link(clock, 0, reader, 0);
-        if (!bottomUp)
-            return reader;
-        CBlockView* turn = Block(CLSID_ImagingExtrasConvert, file + " bottom-up",
-                                 {{kDestinationOrigin, CParamValue(kBottomLeft)}});
-        Link(reader, 0, turn, 0);
-        return turn;
-    }
 };
 
 TEST_P(PatternMatchingPatch, TheMatchIsOpenCVsOnTheUprightPictures) {
     const Case& c = GetParam();
     WritePictures();
     CBlockView* clock = Clock();
-    CBlockView* picture = Reader(clock, "picture.png", c.pictureBottomUp);
-    CBlockView* pattern = Reader(clock, "pattern.png", c.patternBottomUp);
+    CBlockView* picture = PictureReader(clock, "picture.png", c.pictureBottomUp);
+    CBlockView* pattern = PictureReader(clock, "pattern.png", c.patternBottomUp);
     CBlockView* matching =
         Block(CLSID_AnalysisExtrasPatternMatching, "matching", {{0, CParamValue(c.item)}});
     Link(picture, 0, matching, 0);

@@ -129,7 +129,7 @@ TEST(CopyColouredMask, PaintsTheWhiteOfTheMaskOverTheDestination) {
     }
 }
 
-TEST(CopyColouredMask, RefusesFloatMultiChannelMasksAndGreyDestinations) {
+TEST(CopyColouredMask, RefusesFloatMultiChannelMasksAndGreyOrOtherSizedDestinations) {
     struct Case {
         const char* name;
         extrastest::ImageFormat mask, dest;
@@ -150,6 +150,24 @@ TEST(CopyColouredMask, RefusesFloatMultiChannelMasksAndGreyDestinations) {
          S_OK,
          "::Init -- Just Single channel images"},
         {"grey destination", {6, 4}, {6, 4}, S_OK, E_FAIL, "::Init -- Dest must be 3 channels"},
+        {"smaller destination",
+         {30, 20},
+         {12, 8, IPL_DEPTH_8U, 3},
+         S_OK,
+         E_FAIL,
+         "::Init -- Dest must have the mask's size: the mask is 30 x 20, Dest 12 x 8"},
+        {"larger destination",
+         {30, 20},
+         {40, 25, IPL_DEPTH_8U, 3},
+         S_OK,
+         E_FAIL,
+         "::Init -- Dest must have the mask's size: the mask is 30 x 20, Dest 40 x 25"},
+        {"destination as wide, less high",
+         {30, 20},
+         {30, 19, IPL_DEPTH_8U, 3},
+         S_OK,
+         E_FAIL,
+         "::Init -- Dest must have the mask's size: the mask is 30 x 20, Dest 30 x 19"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

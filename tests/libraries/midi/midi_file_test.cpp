@@ -162,23 +162,22 @@ TEST(MidiFile, RunningStatusAndDataLengths) {
                                                {0xE1, 0x00, 0x40, 0}}));
 }
 
-TEST(MidiFile, DataBeforeAnyStatusIsDroppedAndDamageEndsTheTrack) {
-    // Track 1's data begin at byte 22, track 2's at byte 41.
+TEST(MidiFile, DamageEndsOnlyItsOwnTrack) {
+    // Track 1's data begin at byte 22, track 2's at byte 39.
     std::vector<TrackDamage> damage;
     const Bytes file =
-        File(Header(1, 2, 96), {Track({0x00, 0x40, 0x00, 0x90, 60, 1, 0x00, 0xFF, 0x01, 0x7F, 'x'}),
+        File(Header(1, 2, 96), {Track({0x00, 0x90, 60, 1, 0x00, 0xFF, 0x01, 0x7F, 'x'}),
                                 Track({0x00, 0x91, 1, 1, 0x00, 0x91, 2})});
     const auto events = ParseMidiFile(file.data(), file.size(), &damage);
     ASSERT_TRUE(events.has_value());
     EXPECT_EQ(*events, (std::vector<FileEvent>{{0x90, 60, 1, 0}, {0x91, 1, 1, 0}}));
     const std::string rest = "; the rest of the track is left out";
     EXPECT_EQ(damage, (std::vector<TrackDamage>{
-                          {1, 22, "a data byte comes before any status byte and is left out"},
-                          {1, 28, "a meta event runs past the end of the track" + rest},
-                          {2, 45, "a channel message runs past the end of the track" + rest}}));
+                          {1, 26, "a meta event runs past the end of the track" + rest},
+                          {2, 43, "a channel message runs past the end of the track" + rest}}));
     EXPECT_EQ(
-        DamageText(damage[2]),
-        "track 2 is damaged at byte 45: a channel message runs past the end of the track" + rest);
+        DamageText(damage[1]),
+        "track 2 is damaged at byte 43: a channel message runs past the end of the track" + rest);
 }
 
 // Each way a track's data can be spoiled is told; a sound track tells nothing.
@@ -198,6 +197,8 @@ TEST(MidiFile, DamagedTracksSayWhereAndWhy) {
         {{0x00, 0x90, 60, 1, 0x00, 0xFF, 0x51}, 4, "a meta event runs past the end of the track"},
         {{0x00, 0x90, 60, 1, 0x00, 0x91}, 4, "a channel message runs past the end of the track"},
         {{0x00, 0x90, 60, 1, 0x00, 0xC0}, 4, "a channel message runs past the end of the track"},
+        // Nothing tells how long the message of a data byte before any status is.
+        {{0x00, 0x40, 0x00, 0x90, 60, 1}, 0, "a data byte comes before any status byte"},
     };
     for (const auto& c : cases) {
         std::vector<TrackDamage> damage;
@@ -261,8 +262,15 @@ std::string TempFile(const std::string& name) {
     return (tempfolder::OwnTempFolder("ztr-midi-file-test") / (name + ".mid")).string();
 }
 
-void ExpectSameAsMido(const std::string& path) {
-    const auto ours = ReadMidiFile(path);
+void WriteFile(const std::string& path, const Bytes& file) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()),
+               static_cast<std::streamsize>(file.size()));
+}
+
+// Our reading of `ours` is mido's reading of `path` (the same file unless given).
+void ExpectSameAsMido(const std::string& path, const std::string& ours_path = {}) {
+    const auto ours = ReadMidiFile(ours_path.empty() ? path : ours_path);
     ASSERT_TRUE(ours.has_value()) << path;
     const auto theirs = MidoRead(path);
     ASSERT_FALSE(theirs.empty()) << "mido read nothing from " << path;
@@ -292,11 +300,32 @@ TEST(MidiFileAgainstMido, RunningStatusAcrossMetaEvents) {
                          0x00, 0x94, 60,   100,  0x30, 0xFF, 0x01, 0x01, 'a',  0x30, 61,   100,
                          0x30, 62,   0,    0x83, 0x00, 0x80, 0x48, 0x00, 0x00, 0xFF, 0x2F, 0x00};
     const std::string path = TempFile("running_status");
-    const Bytes file = File(Header(0, 1, 120), {Track(track)});
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()),
-               static_cast<std::streamsize>(file.size()));
+    WriteFile(path, File(Header(0, 1, 120), {Track(track)}));
     ExpectSameAsMido(path);
+}
+
+// A track whose first event is a data byte ends there; the other tracks play as mido plays the
+// file without it. Read on, the damaged track's bytes would give a delta of 0x40 0x83 0x60 ticks
+// (about 12 s) and notes that are not in the file.
+TEST(MidiFileAgainstMido, AStrayDataByteEndsOnlyItsTrack) {
+    const Bytes tempo = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,  // 500000
+                         0x60, 0xFF, 0x51, 0x03, 0x03, 0xD0, 0x90,  // 250000 at tick 96
+                         0x00, 0xFF, 0x2F, 0x00};
+    const Bytes stray = {0x00, 0x40, 0x83, 0x60, 0x90, 0x3C, 0x64, 0x60,
+                         0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00};
+    const Bytes notes = {0x00, 0x91, 48, 90,   0x60, 48, 0,  0x60, 0x81, 50,   0,
+                         0x30, 0xC1, 7,  0x30, 0x91, 52, 80, 0x00, 0xFF, 0x2F, 0x00};
+    std::vector<TrackDamage> damage;
+    const Bytes whole = File(Header(1, 3, 96), {Track(tempo), Track(stray), Track(notes)});
+    ASSERT_TRUE(ParseMidiFile(whole.data(), whole.size(), &damage).has_value());
+    EXPECT_EQ(damage, (std::vector<TrackDamage>{{2, 22 + tempo.size() + 8,
+                                                 "a data byte comes before any status byte; the "
+                                                 "rest of the track is left out"}}));
+    const std::string damaged = TempFile("stray_data_byte");
+    const std::string sound = TempFile("stray_data_byte_without_track_2");
+    WriteFile(damaged, whole);
+    WriteFile(sound, File(Header(1, 2, 96), {Track(tempo), Track(notes)}));
+    ExpectSameAsMido(sound, damaged);
 }
 
 }  // namespace
