@@ -1,5 +1,6 @@
 // MessageToBuffer collects messages between two "SyncIn" values; BufferToMessage plays the
 // commands of the buffers it receives one at a time, at their relative times.
+#include <cstddef>
 #include <mutex>
 #include <set>
 
@@ -13,6 +14,11 @@ namespace {
 using ztr::midi::kSequenceMarker;
 
 constexpr DWORD kIdlePolling = 60000;  // ms: nothing queued
+// The most commands BufferToMessage holds to play (about 3 MB). It lets out one command a
+// millisecond at best, while a file whose commands are all stamped 0 arrives whole with every step
+// of the reader's clock: without a bound the queue would grow for as long as the patch runs. The
+// block's description states the number.
+constexpr std::size_t kMostQueued = 65536;
 
 class CMessageToBuffer : public CZtrDeclaredBlock<CMessageToBuffer> {
 public:
@@ -126,21 +132,35 @@ public:
                                      "on as one MIDI message at its own time, keeping the spacing "
                                      "of the time stamps. A buffer that starts a sequence (a "
                                      "command with time stamp 0 or status 0xFF) is played after "
-                                     "the previous sequence, 'Delay' milliseconds later.",
+                                     "the previous sequence, 'Delay' milliseconds later. At most "
+                                     "65536 commands wait to be played: while that many wait, "
+                                     "arriving commands are dropped, with one warning. 'Queued' "
+                                     "shows how many wait.",
                       .execution = ZtrExecution::ActivePolling}),
             ZtrInputs<1>{{MidiBufferInput("MIDICommandsBuffer")}},
             ZtrOutputs<1>{{MidiMessageOutput("MIDI message")}},
-            ZtrParams<B, 1>{
+            ZtrParams<B, 2>{
                 {ZtrParamDecl<B>(0, "Delay", ZTRP_INTEGER_PARAM, &B::m_delay, kMidiDesignRun)
                      .Unit("ms")
-                     .Min(0)}});
+                     .Min(0),
+                 ZtrParamDecl<B>(1, "Queued", ZTRP_INTEGER_PARAM,
+                                 ZtrAccessors<&B::Queued, &B::SetQueued>{}, 0)
+                     .Unit("commands")}});
     }
     using CZtrDeclaredBlock::CZtrDeclaredBlock;
+
+    // "Queued" is only shown: the number of commands waiting to be played.
+    int Queued() const {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return static_cast<int>(m_queue.size());
+    }
+    HRESULT SetQueued(int /*count*/) { return E_FAIL; }
 
     STDMETHOD(Init)() override {
         SetPollingTime(kIdlePolling);
         SetInputCallback(0, &CBufferToMessage::OnBufferInput, reinterpret_cast<DWORD_PTR>(this));
         std::lock_guard<std::mutex> guard(m_lock);
+        m_warnedFull = false;
         m_base = 0;
         m_firstBuffer = true;
         m_sequenceStart = false;
@@ -180,7 +200,8 @@ public:
         if (buffer == nullptr) {
             return;
         }
-        std::lock_guard<std::mutex> guard(m_lock);
+        std::unique_lock<std::mutex> guard(m_lock);
+        bool dropped = false;
         const DWORD count = CommandCount(buffer);
         for (DWORD i = 0; i < count; ++i) {
             ZTR_MIDICOMMAND command{};
@@ -198,11 +219,25 @@ public:
             if (command.TimeStamp != 0) {
                 m_sequenceStart = false;
             }
+            // The newest are dropped: what is already queued plays on in order.
+            if (m_queue.size() >= kMostQueued) {
+                dropped = true;
+                continue;
+            }
             m_queue.insert({MidiBytes::Of({command.StatusByte, command.Byte1, command.Byte2}),
                             command.TimeStamp + m_offset, m_sequence});
         }
         if (!m_queue.empty()) {
             SetPollingTime(WaitFor(m_queue.begin()->due));
+        }
+        const bool warn = dropped && !m_warnedFull;
+        m_warnedFull = m_warnedFull || dropped;
+        guard.unlock();
+        if (warn) {
+            Printf(ZTRM_WARNING_LEVEL,
+                   "BufferToMessage -- %zu commands wait to be played, the most it holds: "
+                   "arriving commands are dropped\n",
+                   kMostQueued);
         }
     }
 
@@ -214,8 +249,9 @@ private:
     DWORD WaitFor(DWORD due) const { return due > m_base ? due - m_base : 1; }
 
     int m_delay = 0;
-    std::mutex m_lock;
+    mutable std::mutex m_lock;
     std::multiset<QueuedMessage> m_queue;
+    bool m_warnedFull = false;  // once a run
     DWORD m_base = 0;
     bool m_firstBuffer = true;
     bool m_sequenceStart = false;

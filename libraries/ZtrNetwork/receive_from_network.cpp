@@ -4,14 +4,18 @@
 //
 // Listening lasts from the connection to the scheduler to the disconnection; one sender is served
 // at a time. A sender that announces sizes beyond the stream's bounds, sends a header unlike the
-// first one, a value its datatype does not take, or leaves in the middle of a value is dropped with
-// one message, and the next sender is accepted.
+// first one, a value its datatype does not take, leaves in the middle of a value or takes longer
+// than "Value timeout" over one (a header or a value, from its first byte to its last) is dropped
+// with one message, and the next sender is accepted: a peer trickling a byte at a time cannot
+// hold the port.
 #include <sys/socket.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "network_block.h"
 #include "platform/sync.h"
@@ -30,6 +34,11 @@ constexpr const char kDescription[] =
 // How long Init waits for a sender: Init holds up the whole patch's lock, so a sender that never
 // comes must not hold it for ever.
 constexpr int kWaitForSenderMs = 30 * 1000;
+// A value of the largest size takes a second or two even over a slow network; a sender this far
+// behind has stalled.
+constexpr int kDefaultValueTimeoutMs = 10 * 1000;
+
+using Clock = std::chrono::steady_clock;
 
 class CReceiveFromNetwork : public CZtrDeclaredBlock<CReceiveFromNetwork> {
 public:
@@ -44,9 +53,14 @@ public:
                                                     .execution = ZtrExecution::ActiveEvent});
         constexpr ZtrOutputs<1> kOutputs{{{"Data", CLSID_NULL, IID_IZontaraDatatype, -1, -1}}};
         constexpr auto kParams =
-            ZtrParams<B, 1>{{ZtrParamDecl<B>(0, "Port", ZTRP_INTEGER_PARAM, &B::m_port, kNetBounded)
+            ZtrParams<B, 2>{{ZtrParamDecl<B>(0, "Port", ZTRP_INTEGER_PARAM, &B::m_port, kNetBounded)
                                  .Min(1)
-                                 .Max(65535)}};
+                                 .Max(65535),
+                             ZtrParamDecl<B>(1, "Value timeout", ZTRP_INTEGER_PARAM,
+                                             &B::m_valueTimeoutMs, kNetBounded)
+                                 .Unit("ms")
+                                 .Min(1)
+                                 .Max(3600 * 1000)}};
         return ZtrDeclareVariants(
             ZtrDeclare<B>(kMeta, ZtrInputs<0>{}, kOutputs, kParams),
             ZtrDeclare<B>(ZtrVariantMeta(kMeta, &CLSID_NetReceiveFromNetworkSync,
@@ -83,6 +97,7 @@ public:
     }
 
     STDMETHOD(Init)() override {
+        TakeTimeout();
         m_reader.ExpectHeader();
         const int peer = m_watcher.WaitForPeer(kWaitForSenderMs);
         if (peer < 0) {
@@ -114,7 +129,13 @@ public:
 
     STDMETHOD(Execute)(DWORD, DWORD) override {
         ResetEvent(m_wake);
-        const HRESULT hr = Step();
+        TakeTimeout();
+        HRESULT hr = S_OK;
+        if (Overdue()) {
+            Drop(TimeoutText().c_str());
+        } else {
+            hr = Step();
+        }
         m_watcher.Rearm();
         return hr;
     }
@@ -132,8 +153,20 @@ private:
     // the sender left, went quiet or announced a stream beyond the bounds.
     bool ReadHeader(int peer) {
         for (;;) {
-            if (!m_watcher.WaitReadable(peer, kWaitForSenderMs)) {
-                ReportNetworkError("Init", SocketErrorOf(ETIMEDOUT));
+            // Once the header has begun, it must end by the record's deadline.
+            int waitMs = kWaitForSenderMs;
+            if (!m_reader.AtBoundary()) {
+                const auto left =
+                    std::chrono::ceil<std::chrono::milliseconds>(m_recordDeadline - Clock::now());
+                waitMs = static_cast<int>(std::clamp<long long>(left.count(), 0, waitMs));
+            }
+            if (!m_watcher.WaitReadable(peer, waitMs)) {
+                if (waitMs < kWaitForSenderMs) {
+                    PrintMessage("CReceiveFromNetwork::Init -- Sender dropped: %s\n",
+                                 TimeoutText().c_str());
+                } else {
+                    ReportNetworkError("Init", SocketErrorOf(ETIMEDOUT));
+                }
                 return false;
             }
             const ssize_t n = ::recv(peer, m_reader.Space(), m_reader.Missing(), MSG_DONTWAIT);
@@ -148,7 +181,7 @@ private:
                 PrintMessage("CReceiveFromNetwork::Init -- The sender left before its header\n");
                 return false;
             }
-            switch (m_reader.Commit(static_cast<std::size_t>(n))) {
+            switch (Commit(static_cast<std::size_t>(n))) {
                 case CNetStreamReader::Event::HeaderDone:
                     return true;
                 case CNetStreamReader::Event::Refused:
@@ -185,7 +218,7 @@ private:
                 Drop(m_reader.AtBoundary() ? nullptr : "it left in the middle of a value");
                 return S_OK;
             }
-            switch (m_reader.Commit(static_cast<std::size_t>(n))) {
+            switch (Commit(static_cast<std::size_t>(n))) {
                 case CNetStreamReader::Event::Refused:
                     Drop(m_reader.Refusal().c_str());
                     return S_OK;
@@ -211,6 +244,33 @@ private:
             }
         }
         return S_OK;
+    }
+
+    // Commits what the socket gave; a record (a header or a value) that begins here must end
+    // within the time-out, a deadline the watcher wakes the block at.
+    CNetStreamReader::Event Commit(std::size_t count) {
+        const bool wasAtBoundary = m_reader.AtBoundary();
+        const CNetStreamReader::Event event = m_reader.Commit(count);
+        if (event == CNetStreamReader::Event::HeaderDone ||
+            event == CNetStreamReader::Event::ValueDone) {
+            m_watcher.NoWake();
+        } else if (wasAtBoundary && event == CNetStreamReader::Event::None) {
+            m_recordDeadline = Clock::now() + std::chrono::milliseconds(m_timeoutMs);
+            m_watcher.WakeAt(m_recordDeadline);
+        }
+        return event;
+    }
+
+    bool Overdue() const { return !m_reader.AtBoundary() && Clock::now() >= m_recordDeadline; }
+
+    std::string TimeoutText() const {
+        return "it did not send a whole header or value within " + std::to_string(m_timeoutMs) +
+               " ms";
+    }
+
+    void TakeTimeout() {
+        ztr::sdk::CParamLockGuard guard(ParamLock());
+        m_timeoutMs = m_valueTimeoutMs;
     }
 
     // A sender accepted after the first must stream what the output was made for.
@@ -276,6 +336,7 @@ private:
             PrintMessage("CReceiveFromNetwork::Execute -- Sender dropped: %s\n", why);
         }
         m_reader.ExpectHeader();
+        m_watcher.NoWake();
         m_watcher.DropPeer();
     }
 
@@ -293,6 +354,9 @@ private:
     }
 
     int m_port = kDefaultStreamPort;
+    int m_valueTimeoutMs = kDefaultValueTimeoutMs;
+    int m_timeoutMs = kDefaultValueTimeoutMs;  // the parameter, as the step in progress took it
+    Clock::time_point m_recordDeadline;
     CStreamWatcher m_watcher;
     CNetStreamReader m_reader;
     CLSID m_class{};

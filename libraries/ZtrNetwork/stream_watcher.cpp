@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
@@ -141,10 +142,25 @@ void CStreamWatcher::Rearm() {
     Signal(m_rearmFd);
 }
 
+void CStreamWatcher::WakeAt(std::chrono::steady_clock::time_point deadline) {
+    {
+        std::lock_guard guard(m_lock);
+        m_hasDeadline = true;
+        m_deadline = deadline;
+    }
+    Signal(m_rearmFd);
+}
+
+void CStreamWatcher::NoWake() {
+    std::lock_guard guard(m_lock);
+    m_hasDeadline = false;
+}
+
 void CStreamWatcher::Run() {
     for (;;) {
         pollfd fds[3] = {{m_stopFd, POLLIN, 0}, {m_rearmFd, POLLIN, 0}, {-1, POLLIN, 0}};
         bool listening = false;
+        int timeoutMs = -1;
         {
             std::lock_guard guard(m_lock);
             if (m_dropped >= 0) {
@@ -157,8 +173,19 @@ void CStreamWatcher::Run() {
             } else if (m_event != nullptr && !m_signalled) {
                 fds[2].fd = m_peer;
             }
+            if (m_hasDeadline && m_peer >= 0 && m_event != nullptr) {
+                const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                    m_deadline - std::chrono::steady_clock::now());
+                if (left.count() <= 0) {
+                    m_hasDeadline = false;
+                    m_signalled = true;
+                    SetEvent(m_event);
+                    continue;
+                }
+                timeoutMs = static_cast<int>(std::min<long long>(left.count(), 60 * 1000));
+            }
         }
-        const int n = ::poll(fds, 3, -1);
+        const int n = ::poll(fds, 3, timeoutMs);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;

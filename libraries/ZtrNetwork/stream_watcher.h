@@ -5,9 +5,12 @@
 // selection re-arms after a read.
 //
 // A sender the block drops is closed by this thread, which then accepts the next one, so a peer
-// that sends garbage or leaves mid-value never ends the listening.
+// that sends garbage or leaves mid-value never ends the listening. A sender that goes quiet in the
+// middle of a value sets off no event of its own: the block gives a deadline, at which the thread
+// sets the wake event as if bytes had come, so that the block finds the value overdue.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -42,6 +45,9 @@ public:
     void Watch(HANDLE event);
     void Unwatch();
     void Rearm();
+    // The watched event is also set once `deadline` has passed (a later call replaces it).
+    void WakeAt(std::chrono::steady_clock::time_point deadline);
+    void NoWake();
 
 private:
     void Run();
@@ -54,6 +60,8 @@ private:
     int m_dropped = -1;  // closed by the thread
     HANDLE m_event = nullptr;
     bool m_signalled = false;
+    bool m_hasDeadline = false;
+    std::chrono::steady_clock::time_point m_deadline;
     bool m_stopping = false;
     int m_stopFd = -1;   // eventfd: end the thread, wake WaitReadable
     int m_rearmFd = -1;  // eventfd: the watched set changed

@@ -32,6 +32,12 @@ bool CFile::Open(const std::string& path, UINT nOpenFlags, CFileException* pErro
     return true;
 }
 
+void CFile::Attach(ztr::CSystemFile file, const std::string& path) {
+    Close();
+    m_file = std::move(file);
+    m_strFileName = path;
+}
+
 void CFile::ThrowFileError() const {
     throw CFileException(m_file.GetErrorCode(), m_strFileName, m_file.GetError());
 }

@@ -67,38 +67,47 @@ std::vector<BYTE> ReadBytes(const std::string& path) {
                              std::istreambuf_iterator<char>());
 }
 
-std::vector<BYTE> ExamplesTest::RecordExample(const std::string& patch, const std::string& file,
-                                              std::size_t bytes) {
-    TempFolder folder;
+bool ExamplesTest::RunExample(const std::string& patch, const std::string& folder,
+                              const std::function<bool()>& until,
+                              const std::function<void(CPatchView&)>& whileRunning) {
     const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(folder.Path());
-    const std::string path = folder.Path() + "/" + file;
+    std::filesystem::current_path(folder);
     std::string error;
     std::unique_ptr<CPatchView> pView = ztr::LoadPatchFile(ExamplesFolder() + "/" + patch, &error);
     if (pView == nullptr) {
         std::filesystem::current_path(before);
         ADD_FAILURE() << error;
-        return {};
+        return false;
     }
     CPatchData* pData = pView->GetPatchData();
     const bool bInitialized = pData->Initialize(FALSE) != FALSE;
     EXPECT_TRUE(bInitialized) << sink.Text();
     bool bStarted = false;
-    bool bRecorded = false;
+    bool bReached = false;
     if (bInitialized) {
         pView->OnLock();
         bStarted = pData->Start() != FALSE;
-        bRecorded = bStarted && WaitUntil([&] {
-                        std::error_code ec;
-                        return std::filesystem::file_size(path, ec) >= bytes;
-                    });
+        bReached = bStarted && WaitUntil(until);
+        if (bReached && whileRunning)
+            whileRunning(*pView);
         pData->Stop();
         EXPECT_TRUE(pData->Release()) << sink.Text();
         pView->OnUnlock();
     }
     std::filesystem::current_path(before);
     EXPECT_TRUE(bStarted) << sink.Text();
-    EXPECT_TRUE(bRecorded) << sink.Text();
+    EXPECT_TRUE(bReached) << sink.Text();
+    return bReached;
+}
+
+std::vector<BYTE> ExamplesTest::RecordExample(const std::string& patch, const std::string& file,
+                                              std::size_t bytes) {
+    TempFolder folder;
+    const std::string path = folder.Path() + "/" + file;
+    const bool bRecorded = RunExample(patch, folder.Path(), [&] {
+        std::error_code ec;
+        return std::filesystem::file_size(path, ec) >= bytes;
+    });
     return bRecorded ? ReadBytes(path) : std::vector<BYTE>{};
 }
 

@@ -19,6 +19,8 @@
 #include "zontara/core/manager_host.h"
 #include "zontara/core/message_sink.h"
 
+class CPatchView;
+
 namespace examplestest {
 
 // The message bar (each write completed to whole lines) and the main program's side of a block's
@@ -34,9 +36,15 @@ protected:
     ExamplesTest();
     ~ExamplesTest() override;
 
-    // Runs the example `patch` of the examples folder as a user does, locked and started in a
-    // fresh folder of its own, until `file` there holds at least `bytes` bytes; then stops,
-    // releases and unlocks it and returns the file's bytes (empty after reporting a failure).
+    // Runs the example `patch` of the examples folder as a user does, locked and started with
+    // `folder` as its working folder, until `until` holds; `whileRunning` then sees the patch
+    // before it is stopped, released and unlocked. Whether it ran until then (a failure is
+    // reported).
+    bool RunExample(const std::string& patch, const std::string& folder,
+                    const std::function<bool()>& until,
+                    const std::function<void(CPatchView&)>& whileRunning = {});
+    // RunExample in a fresh folder until `file` there holds at least `bytes` bytes; the file's
+    // bytes (empty after reporting a failure).
     std::vector<BYTE> RecordExample(const std::string& patch, const std::string& file,
                                     std::size_t bytes);
 

@@ -7,18 +7,54 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <mutex>
 
 #include "examples_support.h"
 #include "platform/midi/midi_device.h"
-#include "zontara/app/editor/patch_file.h"
+#include "zontara/app/editor/block_view.h"
 #include "zontara/app/editor/patch_view.h"
-#include "zontara/core/patch_data.h"
+#include "zontara/core/block_instance.h"
 
 namespace examplestest {
 namespace {
 
 using Message = std::array<int, 3>;
+
+// What reaches the MIDI loopback port, heard as a synthesizer would.
+class Listener {
+public:
+    Listener()
+        : m_port(ztr::midi::OpenInput(
+              "loopback",
+              [this](const ztr::midi::ShortMessage& m) {
+                  std::lock_guard<std::mutex> guard(m_lock);
+                  m_received.push_back({m.status, m.data1, m.data2});
+              },
+              nullptr)) {
+        if (m_port != nullptr)
+            m_port->Start();
+    }
+    ~Listener() {
+        if (m_port != nullptr)
+            m_port->Stop();
+    }
+    bool Open() const { return m_port != nullptr; }
+    std::vector<Message> Received() {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_received;
+    }
+    std::size_t Count() {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_received.size();
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<Message> m_received;
+    std::unique_ptr<ztr::midi::InputPort> m_port;
+};
 
 using MidiFileRunTest = ExamplesTest;
 
@@ -31,42 +67,11 @@ TEST_F(MidiFileRunTest, PlaysTheNoteOnMessagesOfTheTuneInALoop) {
         0)
         << "the mido oracle did not answer (python3-mido missing; the test command installs it)";
 
-    std::mutex lock;
-    std::vector<Message> received;
-    auto port = ztr::midi::OpenInput(
-        "loopback",
-        [&](const ztr::midi::ShortMessage& m) {
-            std::lock_guard<std::mutex> guard(lock);
-            received.push_back({m.status, m.data1, m.data2});
-        },
-        nullptr);
-    ASSERT_NE(port, nullptr);
-    port->Start();
-    const auto count = [&] {
-        std::lock_guard<std::mutex> guard(lock);
-        return received.size();
-    };
+    Listener listener;
+    ASSERT_TRUE(listener.Open());
+    ASSERT_TRUE(RunExample("midi_file.ztr", folder.Path(), [&] { return listener.Count() >= 10; }));
 
-    const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(folder.Path());
-    std::string error;
-    std::unique_ptr<CPatchView> pView =
-        ztr::LoadPatchFile(ExamplesFolder() + "/midi_file.ztr", &error);
-    ASSERT_NE(pView, nullptr) << error;
-    CPatchData* pData = pView->GetPatchData();
-    ASSERT_TRUE(pData->Initialize(FALSE)) << sink.Text();
-    pView->OnLock();
-    const bool bStarted = pData->Start() != FALSE;
-    const bool bPlayed = bStarted && WaitUntil([&] { return count() >= 10; });
-    pData->Stop();
-    EXPECT_TRUE(pData->Release()) << sink.Text();
-    pView->OnUnlock();
-    std::filesystem::current_path(before);
-    port->Stop();
-    ASSERT_TRUE(bStarted) << sink.Text();
-    ASSERT_TRUE(bPlayed) << sink.Text();
-
-    std::lock_guard<std::mutex> guard(lock);
+    const std::vector<Message> received = listener.Received();
     const std::vector<Message> pass = {
         {0x90, 60, 100}, {0x90, 62, 100}, {0x90, 64, 100}, {0x90, 65, 100}, {0x90, 67, 0}};
     for (std::size_t i = 0; i < 10; ++i) {
@@ -78,6 +83,61 @@ TEST_F(MidiFileRunTest, PlaysTheNoteOnMessagesOfTheTuneInALoop) {
     for (const char* note : {"60", "62", "64", "65", "67"}) {
         at = text.find(note, at);
         ASSERT_NE(at, std::string::npos) << note << " not in " << text;
+    }
+}
+
+// A file whose notes are all at time 0 arrives whole with every step of the clock, far faster
+// than it plays: the player's queue stops at its bound with one warning, and plays on.
+TEST_F(MidiFileRunTest, ABurstFileFillsThePlayersQueueOnlyToItsBound) {
+    TempFolder folder;
+    constexpr int kNotes = 20000;  // under a third of the bound: full after a few clock steps
+    std::string track = {0, char(0x90), 60, 64};
+    for (int i = 1; i < kNotes; ++i) {
+        track += {0, char(48 + i % 24), 64};  // running status
+    }
+    auto be32 = [](std::size_t v) {
+        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
+    std::ofstream(folder.Path() + "/tune.mid", std::ios::binary)
+        << std::string("MThd") << be32(6) << std::string{0, 0, 0, 1, 0, 96} << "MTrk"
+        << be32(track.size()) << track;
+
+    Listener listener;
+    ASSERT_TRUE(listener.Open());
+    const char* const kWarning = "commands wait to be played, the most it holds";
+    int queued = -1;
+    // A few seconds of play after the queue filled.
+    std::size_t heardWhenFull = 0;
+    ASSERT_TRUE(RunExample(
+        "midi_file.ztr", folder.Path(),
+        [&] {
+            if (heardWhenFull == 0 && sink.Text().find(kWarning) != std::string::npos)
+                heardWhenFull = listener.Count() + 1;
+            return heardWhenFull != 0 && listener.Count() >= heardWhenFull + 2000;
+        },
+        [&](CPatchView& view) {
+            for (CObjectView* pObject : view.GetObjects()) {
+                auto* pBlock = dynamic_cast<CBlockView*>(pObject);
+                if (pBlock == nullptr || pBlock->GetBlockInstance()->GetName() != "BufferToMessage")
+                    continue;
+                CBlockInstance* pInstance = pBlock->GetBlockInstance();
+                CParamValue value;
+                if (pInstance->RefreshParamFromBlock(1) == S_OK &&
+                    pInstance->GetParam(1, &value) == S_OK)
+                    queued = value.GetInt();
+            }
+        }));
+    EXPECT_GT(queued, 65536 - kNotes);
+    EXPECT_LE(queued, 65536);
+    const std::string text = sink.Text();
+    const std::size_t first = text.find(kWarning);
+    ASSERT_NE(first, std::string::npos) << text.substr(0, 2000);
+    EXPECT_EQ(text.find(kWarning, first + 1), std::string::npos);
+    // What played is the file's notes in order.
+    const std::vector<Message> received = listener.Received();
+    ASSERT_GE(received.size(), 100u);
+    for (std::size_t i = 0; i < 100; ++i) {
+        EXPECT_EQ(received[i], (Message{0x90, i == 0 ? 60 : 48 + int(i % 24), 64})) << i;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "zontara/app/editor/patch_file.h"
 
+#include <string>
 #include <vector>
 
 #include "platform/archive.h"
@@ -24,14 +25,30 @@ void SetError(std::string* pError, const std::string& text) {
         *pError = text;
 }
 
-// The whole file in memory. The helper opens without waiting, so that a pipe or a device named as
-// a patch is refused at once instead of blocking the program until a writer comes.
-bool ReadWholeFile(const std::string& strPath, std::vector<BYTE>& bytes, std::string& strReason) {
-    CSystemFile file;
-    if (!file.Open(strPath, kOpenRead, "patch file") || !file.ReadToEnd(&bytes)) {
-        strReason = file.GetReason();
+// A patch file holds a few kilobytes a block (the largest patch of the examples is under 6 KB),
+// so even a patch of many thousand blocks with long texts stays far below this. A larger file is
+// refused before a byte of it is read; a smaller one is read as it is checked, never whole.
+constexpr long long kMostPatchFileSize = 256LL * 1024 * 1024;
+
+// The helper opens without waiting, so that a pipe or a device named as a patch is refused at once
+// instead of blocking the program until a writer comes.
+bool OpenPatchFile(const std::string& strPath, CFile& file, std::string& strReason) {
+    CSystemFile opened;
+    if (!opened.Open(strPath, kOpenRead, "patch file")) {
+        strReason = opened.GetReason();
         return false;
     }
+    const long long nSize = opened.GetSize();
+    if (nSize < 0) {
+        strReason = opened.GetReason();
+        return false;
+    }
+    if (nSize > kMostPatchFileSize) {
+        strReason = "it holds " + std::to_string(nSize) +
+                    " bytes, far more than any patch (a patch file is at most 256 MB)";
+        return false;
+    }
+    file.Attach(std::move(opened), strPath);
     return true;
 }
 
@@ -54,13 +71,12 @@ std::vector<BYTE> StoreDocument(const CPatchView& view) {
 std::unique_ptr<CPatchView> LoadPatchFile(const std::string& strPath, std::string* pError) {
     const CLongGuiWork loading;
     try {
-        std::vector<BYTE> bytes;
+        CFile file;
         std::string strReason;
-        if (!ReadWholeFile(strPath, bytes, strReason)) {
+        if (!OpenPatchFile(strPath, file, strReason)) {
             SetError(pError, "Cannot open \"" + strPath + "\": " + strReason + ".");
             return nullptr;
         }
-        CMemFile file(std::move(bytes));
         CArchive ar(&file, CArchive::load);
         DWORD dwWord = 0;
         ar >> dwWord;

@@ -8,10 +8,16 @@
 // too: when such work is still under way a moment after the signal, it ends the program at once,
 // as it does on a second signal, which is what a terminal user pressing Ctrl+C again expects.
 //
+// One request may arrive twice: GNU timeout, for one, signals the program and then its whole
+// process group, the program again included. A repeat of the first signal within kSameRequestMs of
+// it is therefore the same request and changes nothing; a later one, or another signal, is a
+// second request.
+//
 // Until the handlers are installed the signals are held back (blocked), from the first line of the
 // program on: one that comes during start-up is taken as soon as they are.
 #include <fcntl.h>
 #include <pthread.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QtCore/QCoreApplication>
@@ -38,6 +44,9 @@ namespace {
 constexpr auto kBusyGrace = std::chrono::seconds(2);
 // What the watchdog's pipe carries when the watch ends rather than a signal.
 constexpr unsigned char kEndWatch = 0;
+// How soon after the first signal a repeat of it is taken for the same request: long enough for
+// the copies a process group's signal makes, short enough that a user's second Ctrl+C is heard.
+constexpr long long kSameRequestMs = 500;
 
 // Made once per process: the write ends are all the handler touches.
 struct SignalPipe {
@@ -57,7 +66,10 @@ struct SignalPipe {
 SignalPipe g_toEventLoop;
 SignalPipe g_toWatchdog;
 std::thread* g_pWatchdog = nullptr;
-std::atomic<int> g_nSignals{0};
+// The first signal of the watch and when it came (monotonic milliseconds), packed into one word
+// so that the handler reads and sets both at once: 0 until a signal came.
+std::atomic<unsigned long long> g_firstSignal{0};
+static_assert(std::atomic<unsigned long long>::is_always_lock_free);
 // Signals the event loop has taken.
 std::atomic<int> g_nHandled{0};
 // Set when the watch ends, so that a wait for the event loop ends with it.
@@ -72,9 +84,24 @@ struct sigaction g_previousTerm {};
     ::_exit(128 + nSignal);
 }
 
+// clock_gettime may be called in a signal handler.
+long long MonotonicMs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 extern "C" void OnSignal(int nSignal) {
-    if (g_nSignals.fetch_add(1) > 0)
+    const long long nNow = MonotonicMs();
+    unsigned long long first = 0;
+    const unsigned long long self =
+        static_cast<unsigned long long>(nNow) << 8 | static_cast<unsigned char>(nSignal);
+    if (!g_firstSignal.compare_exchange_strong(first, self)) {
+        const bool bSameSignal = static_cast<int>(first & 0xFF) == nSignal;
+        if (bSameSignal && nNow - static_cast<long long>(first >> 8) <= kSameRequestMs)
+            return;
         EndAtOnce(nSignal);
+    }
     const int nSavedErrno = errno;
     const unsigned char byte = static_cast<unsigned char>(nSignal);
     // A full pipe already holds a request to close: losing this one changes nothing.
@@ -130,7 +157,7 @@ bool CZontaraApp::WatchTerminationSignals() {
         return false;
     }
     // The watchdog is started with the signals still held, so that they reach this thread.
-    g_nSignals = 0;
+    g_firstSignal = 0;
     g_nHandled = 0;
     g_bEnding = false;
     if (g_pWatchdog == nullptr)

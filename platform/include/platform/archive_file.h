@@ -27,6 +27,8 @@ public:
 
     // False when the file cannot be opened; *pError (when given) then says why.
     bool Open(const std::string& path, UINT nOpenFlags, CFileException* pError = nullptr);
+    // Takes over a file its caller opened, with the checks of kind that caller chose.
+    void Attach(ztr::CSystemFile file, const std::string& path);
 
     virtual UINT Read(void* pBuf, UINT nCount);
     virtual void Write(const void* pBuf, UINT nCount);

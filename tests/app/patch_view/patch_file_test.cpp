@@ -1,7 +1,10 @@
 // The patch file on disk: a failed save leaves the previous file as it was, and a damaged file is
-// refused with a message.
+// refused with a message; a file far larger than a patch is refused unread, a smaller one is read
+// as it is checked.
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -127,6 +130,34 @@ TEST_F(PatchFileTest, ADamagedOrMissingFileIsRefusedWithAMessage) {
     }
     EXPECT_EQ(ztr::LoadPatchFile(path.string(), &error), nullptr);
     EXPECT_NE(error.find("no patch"), std::string::npos) << error;
+}
+
+long PeakMemoryKb() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Sparse files of zeros: one above the bound, refused by its size, and one at it, whose first
+// record already shows it holds no patch. Neither is taken into memory.
+TEST_F(PatchFileTest, AHugeFileIsRefusedWithoutBeingReadWhole) {
+    struct Case {
+        std::uintmax_t size;
+        const char* error;
+    };
+    for (const Case& c : {Case{(std::uintmax_t{4} << 30) + 1, "far more than any patch"},
+                          Case{std::uintmax_t{256} << 20, "holds no patch"}}) {
+        SCOPED_TRACE(c.size);
+        const fs::path path = dir / "huge.ztr";
+        { std::ofstream create(path, std::ios::binary | std::ios::trunc); }
+        fs::resize_file(path, c.size);
+        const long before = PeakMemoryKb();
+        std::string error;
+        EXPECT_EQ(ztr::LoadPatchFile(path.string(), &error), nullptr);
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_LT(PeakMemoryKb() - before, 16 * 1024);
+        fs::remove(path);
+    }
 }
 
 }  // namespace

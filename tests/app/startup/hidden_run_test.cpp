@@ -9,9 +9,12 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <thread>
 
 #include "platform/profile.h"
 #include "startup_test_support.h"
@@ -133,6 +136,54 @@ TEST_F(HiddenRunTest, ASignalWhileABlocksInitNeverEndsEndsTheProgramAtOnce) {
     m_process.terminate();
     EXPECT_EQ(WaitForExit(), 128 + SIGTERM) << m_errors;
     EXPECT_NE(m_errors.find("zontara: ending at once on a signal"), std::string::npos) << m_errors;
+}
+
+// Whether a signal sent to the process still waits to be taken (the process-wide pending set).
+bool SignalPending(pid_t pid, int nSignal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("ShdPnd:", 0) == 0)
+            return ((std::stoull(line.substr(7), nullptr, 16) >> (nSignal - 1)) & 1) != 0;
+    }
+    return false;
+}
+
+// A signal sent to the program and again to its process group (as GNU timeout does) comes twice
+// at once: the copies are one request, and the run ends cleanly. Each copy is sent once the one
+// before has been taken, so that none merges with another while pending.
+TEST_F(HiddenRunTest, RepeatsOfASignalAtOnceAreOneRequest) {
+    const std::string path = TempPath("hidden-repeated-signal.ztr");
+    WriteSamplePatch(path, 1);
+    Start({"-Hidden", "-AutoStart", "-AutoQuit", path});
+    ASSERT_TRUE(WaitForError("Patch started.")) << m_errors;
+    const auto pid = static_cast<pid_t>(m_process.processId());
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(::kill(pid, SIGTERM), 0);
+        for (int n = 0; n < 100000 && SignalPending(pid, SIGTERM); ++n) {
+            std::this_thread::yield();
+        }
+    }
+    EXPECT_EQ(WaitForExit(), 0) << m_errors;
+    EXPECT_EQ(m_errors.find("ending at once"), std::string::npos) << m_errors;
+    EXPECT_NE(m_errors.find("Patch released."), std::string::npos) << m_errors;
+}
+
+// The same signal well after the first is the user asking again: it ends the program at once,
+// here while a block's Stop never returns.
+TEST_F(HiddenRunTest, ASignalRepeatedLaterEndsTheProgramAtOnce) {
+    const std::string path = TempPath("hidden-later-signal.ztr");
+    WriteSamplePatch(path, 1, false, 98);
+    Start({"-Hidden", "-AutoStart", "-AutoQuit", path});
+    ASSERT_TRUE(WaitForError("Patch started.")) << m_errors;
+    m_process.terminate();
+    ASSERT_TRUE(WaitForError("Stopping patch...")) << m_errors;
+    // Past the time within which a repeat is taken for the first signal.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    m_process.terminate();
+    EXPECT_EQ(WaitForExit(), 128 + SIGTERM) << m_errors;
+    EXPECT_NE(m_errors.find("zontara: ending at once on a signal"), std::string::npos) << m_errors;
+    EXPECT_EQ(m_errors.find("Patch stopped"), std::string::npos) << m_errors;
 }
 
 TEST_F(HiddenRunTest, APatchThatCannotLockEndsWithAFailureStatus) {

@@ -20,7 +20,8 @@ void RemoveTempFiles();
 
 // A patch of nCounters sample counter blocks (0: an empty patch), with a text label when bLabel,
 // saved to strPath.
-// nStep: the counters' step; 100 makes their every pass fail, 99 their Init wait without end.
+// nStep: the counters' step; 100 makes their every pass fail, 99 their Init wait without end, 98
+// their Stop.
 void WriteSamplePatch(const std::string& strPath, int nCounters, bool bLabel = false,
                       int nStep = 1);
 

@@ -48,6 +48,11 @@ public:
         ASSERT_EQ(::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL),
                   static_cast<ssize_t>(bytes.size()));
     }
+    // Whether the receiver still takes bytes (false once it has dropped this sender).
+    bool TrySend(const Bytes& bytes) {
+        return ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
+               static_cast<ssize_t>(bytes.size());
+    }
     void Close() {
         if (m_fd >= 0) {
             ::close(m_fd);

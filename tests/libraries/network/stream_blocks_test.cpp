@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -353,6 +355,60 @@ TEST(StreamBlocks, AValueTheDatatypeRefusesDropsItsSenderOnly) {
     EXPECT_EQ(arrived, expected);
     EXPECT_EQ(Texts(rx.manager).size(), 1u);
     EXPECT_EQ(rx.Done(), S_OK);
+}
+
+// A sender that stalls or trickles a byte at a time inside a value, or inside its header while
+// Init waits for it, is dropped once "Value timeout" has passed since the record began; the port
+// then serves the next sender. The trickle is far slower than the time-out, so it never finishes
+// in time.
+TEST(StreamBlocks, ASlowSenderIsDroppedAtTheValueTimeout) {
+    const Bytes scalarHeader = Header(CLSID_DTScalar, gentest::ScalarInitData(true));
+    const Bytes value = Record(DoubleBytes(2.5));
+    const std::string dropped =
+        "Sender dropped: it did not send a whole header or value within "
+        "100 ms\n";
+    for (const char* how : {"stalled", "trickling", "header"}) {
+        SCOPED_TRACE(how);
+        const int port = FreePort();
+        gentest::GenericHost rx{CLSID_NetReceiveFromNetwork};
+        ASSERT_EQ(rx.SetInt(0, port), S_OK);
+        ASSERT_EQ(rx.SetInt(1, 100), S_OK);
+        rx.Connect();
+        RawPeer slow(port);
+        if (std::string(how) == "header") {
+            slow.Send(Bytes(scalarHeader.begin(), scalarHeader.begin() + 5));
+            EXPECT_EQ(rx.Init(), E_FAIL);
+            EXPECT_EQ(Texts(rx.manager),
+                      std::vector<std::string>{"CReceiveFromNetwork::Init -- " + dropped});
+            continue;
+        }
+        slow.Send(scalarHeader);
+        ASSERT_EQ(rx.Init(), S_OK);
+        ASSERT_EQ(rx.Start(), S_OK);
+        slow.Send(Bytes(value.begin(), value.begin() + 5));
+        std::atomic<bool> stop{false};
+        std::thread trickler([&] {
+            for (auto at = value.begin() + 5; std::string(how) == "trickling" && !stop &&
+                                              at != value.end() && slow.TrySend(Bytes{*at});
+                 ++at) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        });
+        const bool bDropped = StepUntil(rx, [&] { return !Texts(rx.manager).empty(); });
+        stop = true;
+        trickler.join();
+        ASSERT_TRUE(bDropped);
+        EXPECT_EQ(Texts(rx.manager),
+                  std::vector<std::string>{"CReceiveFromNetwork::Execute -- " + dropped});
+
+        RawPeer next(port);
+        next.Send(scalarHeader);
+        next.Send(Record(DoubleBytes(-1.0)));
+        ASSERT_TRUE(StepUntil(rx, [&] { return rx.scheduler.Published(0).size() == 1; }));
+        const Bytes arrived = rx.scheduler.Published(0)[0].serialized;
+        EXPECT_EQ(Bytes(arrived.end() - 8, arrived.end()), DoubleBytes(-1.0));
+        EXPECT_EQ(rx.Done(), S_OK);
+    }
 }
 
 TEST(StreamBlocks, SenderWithoutReceiverFailsInit) {

@@ -276,7 +276,10 @@ TEST_P(ComponentContract, EveryParameterRoundTripsAtItsBounds) {
         if (EmptyByDesign(m_identity.name, ID))
             continue;
         const ZTR_PARAM_INFO param = m_info->pParam[ID];
-        const bool mayRefuse = RefusesByDesign(m_identity.name, param.pchName);
+        // A parameter settable neither at design time nor at run time is only shown (a count
+        // the block keeps): the host never sets it, and the block may refuse.
+        const bool shownOnly = (param.dwFlags & (ZTRP_DESIGNTIME_FLAG | ZTRP_RUNTIME_FLAG)) == 0;
+        const bool mayRefuse = shownOnly || RefusesByDesign(m_identity.name, param.pchName);
         for (ZTR_PARAM_VALUE sent : ValuesToTry(param)) {
             SCOPED_TRACE(Describe(m_info, ID));
             ZTR_PARAM_VALUE before{};

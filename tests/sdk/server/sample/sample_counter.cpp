@@ -63,7 +63,11 @@ public:
         return m_step == kFailingStep ? E_FAIL : S_OK;
     }
 
+    // A step of kStopBlockingStep makes Stop wait without end, as a device that never lets go.
     STDMETHOD(Stop)() override {
+        while (m_step == kStopBlockingStep) {
+            std::this_thread::sleep_for(std::chrono::hours(1));
+        }
         Printf(ZTRM_MESSAGE_LEVEL, "Counted %d", m_count);
         return S_OK;
     }
@@ -71,6 +75,7 @@ public:
 private:
     static constexpr int kFailingStep = 100;
     static constexpr int kBlockingStep = 99;
+    static constexpr int kStopBlockingStep = 98;
     int m_step = 1;
     int m_count = 0;
 };
