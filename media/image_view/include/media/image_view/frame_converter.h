@@ -1,11 +1,11 @@
-// FrameConverter: the pictures behind an image display. The display buffer is what the window
+// FrameConverter: the pictures behind an image display. The display buffer holds what the window
 // draws: 8-bit (1-bit for a bitonal input), blue-green-red or grey, at the display size. An input
 // of another depth first goes through the format buffer (32-bit float scaled from [0, 1], every
 // other depth converted value by value); an input of another colour model through the colour
 // buffer (red and blue swapped for RGB, converted to RGB for HSV, HLS, XYZ, YUV, YCrCb and LUV,
 // copied as it is for YCC and undefined ones). Each frame then costs at most one depth conversion,
-// one colour conversion and one scaling; at the source size (zoom x1 outside full screen) it goes
-// into the display buffer without scaling.
+// one colour conversion and one scaling; at the source size (zoom x1 outside full screen, or a
+// nearest-neighbour display of the frame's size) it needs no scaling.
 //
 // A blue-green-red display buffer is also kept as the opaque 32-bit picture a painter draws as it
 // is, converted once per frame (straight from the frame when it needs no other step), so that
