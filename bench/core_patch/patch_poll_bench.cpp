@@ -311,10 +311,68 @@ BENCHMARK(BM_LockedPatchIdle)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The same thread work a lock does, written directly: range(0) plain threads started (the first
+// time only), then the four actions a lock hands every scheduler (create, the Inits, the Checks,
+// prepare), each signalled to all threads at once and awaited until the last has acknowledged. The
+// milliseconds of the first round (with the starts) and the mean of later rounds.
+struct DirectLockTimes {
+    double dFirstMs = 0.0;
+    double dAgainMs = 0.0;
+};
+
+DirectLockTimes LockThreadsDirectly(int nThreads, int nRounds) {
+    constexpr int kActionsPerLock = 4;
+    std::atomic<int> nAction{0};
+    std::atomic<int> nLeft{0};
+    std::atomic<bool> bQuit{false};
+    std::vector<std::thread> threads;
+    auto act = [&] {
+        nLeft.store(nThreads, std::memory_order_relaxed);
+        nAction.fetch_add(1, std::memory_order_release);
+        nAction.notify_all();
+        for (int n = nLeft.load(std::memory_order_acquire); n != 0;
+             n = nLeft.load(std::memory_order_acquire))
+            nLeft.wait(n, std::memory_order_acquire);
+    };
+    DirectLockTimes times;
+    for (int round = 0; round < nRounds; ++round) {
+        const auto start = Clock::now();
+        if (round == 0) {
+            for (int i = 0; i < nThreads; ++i) {
+                threads.emplace_back([&] {
+                    int seen = 0;
+                    for (;;) {
+                        nAction.wait(seen, std::memory_order_acquire);
+                        seen = nAction.load(std::memory_order_acquire);
+                        if (bQuit.load(std::memory_order_acquire))
+                            return;
+                        if (nLeft.fetch_sub(1, std::memory_order_acq_rel) == 1)
+                            nLeft.notify_all();
+                    }
+                });
+            }
+        }
+        for (int i = 0; i < kActionsPerLock; ++i)
+            act();
+        const double dMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (round == 0)
+            times.dFirstMs = dMs;
+        else
+            times.dAgainMs += dMs / (nRounds - 1);
+    }
+    bQuit.store(true, std::memory_order_release);
+    nAction.fetch_add(1, std::memory_order_release);
+    nAction.notify_all();
+    for (std::thread& thread : threads)
+        thread.join();
+    return times;
+}
+
 // Locking a patch of range(0) active blocks (each with its scheduler thread): Initialize, which
 // finds or makes the threads and runs every block's Init and Check on its own, then Release. The
 // first lock of the process starts every thread; later locks find the threads kept from the one
-// before. The first lock, the mean and best of the later ones, and the mean of all.
+// before. The first lock, the mean and best of the later ones, and the mean of all; beside them the
+// same starts and handshakes done with plain threads (LockThreadsDirectly).
 void BM_LockAndReleaseActiveBlocks(benchmark::State& state) {
     WarningCounter warnings;
     CManager manager;
@@ -347,6 +405,10 @@ void BM_LockAndReleaseActiveBlocks(benchmark::State& state) {
     state.counters["relock_ms"] = nLocks > 1 ? (dTotalLockMs - dFirstLockMs) / (nLocks - 1) : 0.0;
     state.counters["best_relock_ms"] = dBestRelockMs;
     manager.Uninitialize();
+    // The anchor after the engine's locks, so that it hands the engine no thread stacks to reuse.
+    const DirectLockTimes direct = LockThreadsDirectly(static_cast<int>(state.range(0)), nLocks);
+    state.counters["direct_first_ms"] = direct.dFirstMs;
+    state.counters["direct_again_ms"] = direct.dAgainMs;
 }
 BENCHMARK(BM_LockAndReleaseActiveBlocks)
     ->ArgNames({"blocks"})

@@ -1,6 +1,7 @@
 // Showing a 640 x 480 blue-green-red frame in an 800 x 600 window: the display's frame buffer
 // (scaling into the window's buffer, then the paint of it) beside cv::resize into a buffer of the
-// window's size, wrapped in a QImage and painted, on the same frame and the same canvas.
+// window's size, wrapped in a QImage and painted, on the same frame and the same canvas. And the
+// same frame shown at its own size beside cv::threshold of it.
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -48,11 +49,7 @@ public:
 
 ImageFactory g_factory;
 
-IDTImage* NewFrame() {
-    IUnknown* made = nullptr;
-    CDTImage::CreateInstance(&made, &CLSID_DTImage);
-    IDTImage* frame = nullptr;
-    made->QueryInterface(IID_IDTImage, reinterpret_cast<void**>(&frame));
+ZTR_IMAGE_INIT_DATA FrameFormat() {
     ZTR_IMAGE_INIT_DATA format{};
     format.iWidth = kWidth;
     format.iHeight = kHeight;
@@ -60,8 +57,16 @@ IDTImage* NewFrame() {
     format.iNumberOfChannels = 3;
     format.eColorModel = ZTR_IMAGE_BGR;
     format.bPixelOrder = TRUE;
+    return format;
+}
+
+IDTImage* NewFrame() {
+    IUnknown* made = nullptr;
+    CDTImage::CreateInstance(&made, &CLSID_DTImage);
+    IDTImage* frame = nullptr;
+    made->QueryInterface(IID_IDTImage, reinterpret_cast<void**>(&frame));
     BYTE bytes[ZTR_IMAGE_INIT_DATA_SIZE];
-    ZtrImageInitDataToBytes(format, bytes);
+    ZtrImageInitDataToBytes(FrameFormat(), bytes);
     frame->Init(bytes);
     return frame;
 }
@@ -72,19 +77,18 @@ IplImage* IplOf(IDTImage* frame) {
     return static_cast<IplImage*>(image);
 }
 
-void ShowFrame(benchmark::State& state, int interpolation, int cvInterpolation) {
-    IDTImage* frame = NewFrame();
-    IplImage* image = IplOf(frame);
+// Noise in every byte, so that no pass can take a short cut.
+void FillWithNoise(IplImage* image) {
     std::mt19937 random(7);
     for (int i = 0; i < image->imageSize; ++i)
         image->imageData[i] = static_cast<char>(random());
-    ZTR_IMAGE_INIT_DATA format{};
-    format.iWidth = kWidth;
-    format.iHeight = kHeight;
-    format.iDepth = IPL_DEPTH_8U;
-    format.iNumberOfChannels = 3;
-    format.eColorModel = ZTR_IMAGE_BGR;
-    format.bPixelOrder = TRUE;
+}
+
+void ShowFrame(benchmark::State& state, int interpolation, int cvInterpolation) {
+    IDTImage* frame = NewFrame();
+    IplImage* image = IplOf(frame);
+    FillWithNoise(image);
+    const ZTR_IMAGE_INIT_DATA format = FrameFormat();
     ztr::imageview::FrameBuffer buffer;
     if (buffer.Setup(format, kClient) != nullptr) {
         state.SkipWithError("the display buffer could not be made");
@@ -117,6 +121,37 @@ void ShowFrame(benchmark::State& state, int interpolation, int cvInterpolation) 
     frame->Done();
     frame->Release();
 }
+
+// A 640 x 480 frame shown at its own size (the display of a movie or camera patch), beside the
+// threshold it typically shows (cv::threshold of the same frame): the display should cost no more.
+void BM_ShowFrameAtItsSizeVsThreshold(benchmark::State& state) {
+    IDTImage* frame = NewFrame();
+    IplImage* image = IplOf(frame);
+    FillWithNoise(image);
+    const ZTR_IMAGE_INIT_DATA format = FrameFormat();
+    ztr::imageview::FrameBuffer buffer;
+    const SIZE client{kWidth, kHeight};
+    if (buffer.Setup(format, client) != nullptr) {
+        state.SkipWithError("the display buffer could not be made");
+        return;
+    }
+    QImage canvas(kWidth, kHeight, QImage::Format_RGB32);
+    const cv::Mat source = pairedbench::MatOf(image);
+    cv::Mat thresholded(kHeight, kWidth, CV_8UC3);
+    pairedbench::RunPair(
+        state,
+        [&] {
+            buffer.Push(frame, true, IPL_INTER_NN);
+            QPainter painter(&canvas);
+            bool report = false;
+            buffer.Paint(&painter, client, &report);
+        },
+        [&] { cv::threshold(source, thresholded, 127, 255, cv::THRESH_BINARY); });
+    buffer.Teardown();
+    frame->Done();
+    frame->Release();
+}
+BENCHMARK(BM_ShowFrameAtItsSizeVsThreshold)->UseManualTime();
 
 void ShowFrameNearest(benchmark::State& state) {
     ShowFrame(state, IPL_INTER_NN, cv::INTER_NEAREST);

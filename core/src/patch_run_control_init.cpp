@@ -3,6 +3,7 @@
 // failed lock leaves the patch unlocked.
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -306,8 +307,9 @@ BOOL CPatchData::CreateSchedulers() {
         // Beginning renews the blocks' profiling records, which the command states read.
         std::lock_guard lock(m_runStateLock);
         CSchedulerWorkers::CStartBatch batch(CSchedulerWorkers::Process());
+        const auto pCount = std::make_shared<CAcknowledgementCount>();
         for (size_t i = 0; i < m_activeBlocks.size(); ++i)
-            begun[i] = m_activeBlocks[i]->GetScheduler()->BeginCreate(m_bProfiling, &batch);
+            begun[i] = m_activeBlocks[i]->GetScheduler()->BeginCreate(m_bProfiling, &batch, pCount);
     }
     BOOL bResult = TRUE;
     for (size_t i = 0; i < m_activeBlocks.size(); ++i) {
@@ -380,6 +382,9 @@ BOOL CPatchData::RunInWaves(DWORD dwAction, const std::vector<std::vector<CBlock
             if (begun.back())
                 staged.push_back(pScheduler);
         }
+        const auto pCount = std::make_shared<CAcknowledgementCount>();
+        for (CScheduler* pScheduler : staged)
+            pScheduler->CountAcknowledgementIn(pCount);
         SignalStagedActions(staged);
         CBlockInstance* pFirstFailed = nullptr;
         for (size_t i = 0; i < schedulers.size(); ++i) {

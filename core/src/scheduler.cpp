@@ -100,7 +100,8 @@ BOOL CScheduler::Create(BOOL bProfiling) {
     return BeginCreate(bProfiling) && EndAction();
 }
 
-BOOL CScheduler::BeginCreate(BOOL bProfiling, CSchedulerWorkers::CStartBatch* pBatch) {
+BOOL CScheduler::BeginCreate(BOOL bProfiling, CSchedulerWorkers::CStartBatch* pBatch,
+                             const std::shared_ptr<CAcknowledgementCount>& pCount) {
     CThreadProfileStats* pThreadStats = nullptr;
     for (size_t i = 0; i < m_blocks.size(); ++i) {
         CThreadProfileStats* pMade = m_blocks[i]->RenewProfileStats(bProfiling, pThreadStats);
@@ -127,6 +128,9 @@ BOOL CScheduler::BeginCreate(BOOL bProfiling, CSchedulerWorkers::CStartBatch* pB
     }
     m_pThread = pThread;
     m_nPhase = SCHEDULER_PHASE_CREATED;
+    if (pCount != nullptr) {
+        m_pThread->CountAcknowledgementIn(pCount);
+    }
     return BeginAction(SCHEDULER_ACTION_CREATE);
 }
 
@@ -238,6 +242,10 @@ void CScheduler::SignalStagedAction() {
     m_pThread->SignalAction();
 }
 
+void CScheduler::CountAcknowledgementIn(const std::shared_ptr<CAcknowledgementCount>& pCount) {
+    m_pThread->CountAcknowledgementIn(pCount);
+}
+
 BOOL CScheduler::StageAction(DWORD dwAction) {
     SetPhaseOf(dwAction);
     if (m_pThread == nullptr) {
@@ -298,6 +306,10 @@ std::vector<BOOL> SendToEveryScheduler(const std::vector<CScheduler*>& scheduler
         if (begun.back()) {
             staged.push_back(pScheduler);
         }
+    }
+    const auto pCount = std::make_shared<CAcknowledgementCount>();
+    for (CScheduler* pScheduler : staged) {
+        pScheduler->CountAcknowledgementIn(pCount);
     }
     if (dwAction == SCHEDULER_ACTION_START || dwAction == SCHEDULER_ACTION_STOP) {
         // These may find threads running, which take an action only between their passes: each

@@ -72,7 +72,19 @@ void CSchedulerThread::RelayAction() {
     }
 }
 
+void CSchedulerThread::CountAcknowledgementIn(std::shared_ptr<CAcknowledgementCount> count) {
+    count->Expect();
+    m_pAwaitedCount = count;
+    m_pCountIn = std::move(count);
+}
+
 BOOL CSchedulerThread::AwaitAction() {
+    if (m_pAwaitedCount != nullptr) {
+        // Every thread of the count has acknowledged once it is down, this one with them.
+        std::exchange(m_pAwaitedCount, nullptr)->Wait();
+        m_nPosted = m_nAcknowledged.load(std::memory_order_acquire);
+        return m_hrResult.load() >= 0;
+    }
     // Most actions take the thread a few microseconds: watching for the acknowledgement a little
     // while spares the sender a sleep and a wake-up per action. It watches without yielding: on a
     // busy machine a yield hands the processor to a busy thread for the rest of its time slice.
@@ -95,8 +107,14 @@ DWORD CSchedulerThread::WaitForAction() {
 
 void CSchedulerThread::Acknowledge(HRESULT hr) {
     m_hrResult.store(hr);
+    // Taken before the acknowledgement is told: the sender may stage the next action at once.
+    const std::shared_ptr<CAcknowledgementCount> count = std::exchange(m_pCountIn, nullptr);
     m_nAcknowledged.fetch_add(1, std::memory_order_release);
-    SetEvent(m_pScheduler->m_hDoneEvent);
+    if (count != nullptr) {
+        count->Arrive();
+    } else {
+        SetEvent(m_pScheduler->m_hDoneEvent);
+    }
 }
 
 // ---- Waiting -----------------------------------------------------------------------------------

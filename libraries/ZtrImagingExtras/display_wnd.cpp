@@ -45,6 +45,9 @@ bool CDisplayWnd::Setup(const ZTR_IMAGE_INIT_DATA& input, const char* title, HWN
         m_owner->OnDisplayMessage(failure, false);
         return false;
     }
+    // A picture that covers the whole client area needs no background filled under it first.
+    if (auto* widget = reinterpret_cast<QWidget*>(GetSafeHwnd()))
+        widget->setAttribute(Qt::WA_OpaquePaintEvent, m_buffer.Drawable());
     Invalidate();
     return true;
 }

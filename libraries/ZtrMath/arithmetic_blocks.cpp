@@ -6,7 +6,7 @@ using namespace ztr::mathlib;
 
 // The icon shows the operation.
 HRESULT CBinaryOp::OnParamChanged(int /*ID*/) {
-    SetIcon(m_operation);
+    SetIcon(m_operation.load(std::memory_order_relaxed));
     return S_OK;
 }
 
@@ -34,11 +34,7 @@ HRESULT CBinaryOp::OnExecute() {
     if (!b.valid)
         return InvalidateOutput(*this, 0);
 
-    int operation;
-    {
-        ztr::sdk::CParamLockGuard guard(ParamLock());
-        operation = m_operation;
-    }
+    const int operation = m_operation.load(std::memory_order_relaxed);
     IntegerResult integer;
     RealResult real;
     if (m_firstIsReal) {

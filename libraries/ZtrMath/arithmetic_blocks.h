@@ -3,6 +3,8 @@
 // operation without a value (a division by zero and the like) gives an invalid output.
 #pragma once
 
+#include <atomic>
+
 #include "math_ids.h"
 #include "scalar_pins.h"
 
@@ -36,7 +38,8 @@ public:
     HRESULT OnExecute() override;
 
 private:
-    int m_operation = 0;
+    // Read at every execution without the parameter lock: one value, nothing else to agree with.
+    std::atomic<int> m_operation{0};
     bool m_firstIsReal = false;
     bool m_secondIsReal = false;
 };

@@ -1,4 +1,7 @@
 // Thread message queues: posting, retrieval and the quit request.
+#include <memory>
+
+#include "message_queue.h"
 #include "platform/clock.h"
 #include "platform/sync.h"
 #include "platform/thread.h"
@@ -61,6 +64,12 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
 
 void EnsureThreadMessageQueue() {
     ThreadObject& self = CurrentThread();
+    // Made before the lock: a new thread's first allocation may set up its heap (system calls
+    // that take milliseconds on a busy machine), and under the lock every other thread's waits
+    // and events would queue behind it. Threads started by the hundred did.
+    auto queue = std::make_unique<MessageQueue>();
     DispatcherLock lock(DispatcherMutex());
-    EnsureQueue(self);
+    if (self.queue == nullptr) {
+        self.queue = std::move(queue);
+    }
 }

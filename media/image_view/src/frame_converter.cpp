@@ -1,5 +1,11 @@
 #include "media/image_view/frame_converter.h"
 
+#include <QtGui/QPainter>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "bgr_to_rgb32.h"
 #include "media/image_view/image_objects.h"
 #include "media/ipl.h"
 
@@ -50,6 +56,8 @@ const char* FrameConverter::Prepare(const ZTR_IMAGE_INIT_DATA& input, SIZE displ
                                          "Failed to create the display buffer\n",
                                          "Failed to initialize the display buffer\n"))
         return failure;
+    m_paintsPicture =
+        m_working.iDepth == IPL_DEPTH_8U && m_working.iNumberOfChannels == 3 && Drawable();
     FitDisplay(display);
     return nullptr;
 }
@@ -66,6 +74,7 @@ void FrameConverter::FitDisplay(SIZE display) {
         m_displayBuffer->Done();
         // A size the image cannot take leaves no display picture: frames are then not shown.
         InitImage(m_displayBuffer, format, &m_displayImage);
+        m_picture = QImage();
     }
     m_scaling = ScalingFor(display, SourceSize());
 }
@@ -104,9 +113,11 @@ bool FrameConverter::Show(IDTImage* frame, bool sourceSize, int interpolation) {
         sourceObject = m_formatBuffer;
     }
     // Straight into the display buffer only while it has the frame's size: a window sized by the
-    // user at zoom x1 still gets a scaled frame.
-    const bool direct = sourceSize && m_displayImage->width == m_input.iWidth &&
-                        m_displayImage->height == m_input.iHeight;
+    // user at zoom x1 still gets a scaled frame. At the frame's size nearest-neighbour scaling
+    // gives the frame itself.
+    const bool direct = m_displayImage->width == m_input.iWidth &&
+                        m_displayImage->height == m_input.iHeight &&
+                        (sourceSize || interpolation == IPL_INTER_NN);
     if (m_colourBuffer != nullptr) {
         IplImage* target = direct ? m_displayImage : m_colourImage;
         if (m_swap)
@@ -115,16 +126,41 @@ bool FrameConverter::Show(IDTImage* frame, bool sourceSize, int interpolation) {
             m_conversion(image, target);
         if (!direct)
             Scale(m_colourImage, interpolation);
+    } else if (direct && m_paintsPicture) {
+        // Painted from the picture alone: the frame goes there without the copy in between.
+        ConvertForPainting(image);
         return true;
-    }
-    if (direct)
+    } else if (direct) {
         m_displayBuffer->CopyFrom(sourceObject);
-    else
+    } else {
         Scale(image, interpolation);
+    }
+    if (m_paintsPicture)
+        ConvertForPainting(m_displayImage);
     return true;
 }
 
+void FrameConverter::ConvertForPainting(const IplImage* from) {
+    const int width = m_displayImage->width;
+    const int height = m_displayImage->height;
+    if (m_picture.width() != width || m_picture.height() != height)
+        m_picture = QImage(width, height, QImage::Format_RGB32);
+    // A flipped image keeps its rows bottom-up, as the bitmap drawn before did.
+    const bool bottomUp = m_working.bFlipped != FALSE;
+    const auto* bits = reinterpret_cast<const unsigned char*>(from->imageData);
+    for (int y = 0; y < height; ++y) {
+        const int row = bottomUp ? height - 1 - y : y;
+        BgrToRgb32(bits + static_cast<std::ptrdiff_t>(row) * from->widthStep, width,
+                   reinterpret_cast<std::uint32_t*>(m_picture.scanLine(y)));
+    }
+}
+
 bool FrameConverter::Draw(HDC hdc) {
+    auto* painter = static_cast<QPainter*>(hdc);
+    if (m_paintsPicture && !m_picture.isNull() && painter != nullptr && painter->isActive()) {
+        painter->drawImage(QPoint(0, 0), m_picture);
+        return true;
+    }
     return m_displayBuffer != nullptr && m_displayImage != nullptr &&
            SUCCEEDED(m_displayBuffer->DrawImage(hdc));
 }
@@ -144,6 +180,8 @@ void FrameConverter::Release() {
     m_swap = false;
     m_floatInput = false;
     m_scaling = Scaling::Resize;
+    m_paintsPicture = false;
+    m_picture = QImage();
 }
 
 }  // namespace ztr::imageview

@@ -25,6 +25,14 @@ constexpr int kLargestSide = 8192;
 
 }  // namespace
 
+int CSteppedVideoSource::DecoderThreadsFor(int width, int height) {
+    // Frame threads sleep and wake at every frame, and a pulled reader asks for one frame at a
+    // time: up to full HD one thread decodes a frame in a few milliseconds for less processor
+    // time than a pool; larger frames need the pool (0: as many as the machine has) to keep up.
+    constexpr std::int64_t kMostPixelsOnOneThread = 1920 * 1088;
+    return static_cast<std::int64_t>(width) * height <= kMostPixelsOnOneThread ? 1 : 0;
+}
+
 struct CSteppedVideoSource::Decoder {
     ~Decoder() {
         sws_freeContext(scaler);
@@ -112,19 +120,25 @@ bool CSteppedVideoSource::Open(const std::string& fileName) {
     return true;
 }
 
-bool CSteppedVideoSource::Reopen() {
-    m_decoder.reset();
-    m_frameIndex = -1;
-    m_counted = 0;
-    m_skipBefore = 0;
-    m_ended = false;
+bool CSteppedVideoSource::CheckFile() {
     // FFmpeg would wait at a pipe for a writer, and read a device without end; the file helper
     // refuses anything but a regular file by its kind at once.
     ztr::CSystemFile file;
     if (!file.Open(m_fileName, ztr::kOpenRead, "movie file")) {
         return Fail(Failure::kNoFile, file.GetReason());
     }
-    file.Close();
+    return true;
+}
+
+bool CSteppedVideoSource::Reopen() {
+    m_decoder.reset();
+    m_frameIndex = -1;
+    m_counted = 0;
+    m_skipBefore = 0;
+    m_ended = false;
+    if (!CheckFile()) {
+        return false;
+    }
     auto decoder = std::make_unique<Decoder>();
     int result = avformat_open_input(&decoder->format, m_fileName.c_str(), nullptr, nullptr);
     if (result < 0) {
@@ -147,7 +161,7 @@ bool CSteppedVideoSource::Reopen() {
         avcodec_parameters_to_context(decoder->codec, stream->codecpar) < 0) {
         return Fail(Failure::kBadVideo, "cannot set up the decoder");
     }
-    decoder->codec->thread_count = 0;  // as many as the machine has
+    decoder->codec->thread_count = DecoderThreadsFor(decoder->codec->width, decoder->codec->height);
     if ((result = avcodec_open2(decoder->codec, codec, nullptr)) < 0) {
         return Fail(Failure::kBadVideo, "cannot open the decoder: " + AvErrorText(result));
     }
@@ -269,12 +283,19 @@ bool CSteppedVideoSource::Seek(std::int64_t index) {
         return false;
     }
     index = std::max<std::int64_t>(index, 0);
-    if (m_decoder == nullptr || index == 0) {
+    // Back to the start (a loop) seeks too: reopening would make the decoder and its threads
+    // anew at every pass of the clip.
+    if (m_decoder == nullptr) {
         if (!Reopen()) {
             return false;
         }
         m_skipBefore = index;
         return true;
+    }
+    // The decoder reads on from the file it opened: a file removed since is said at the loop
+    // back, as opening it again would say it.
+    if (index == 0 && !CheckFile()) {
+        return false;
     }
     Decoder& d = *m_decoder;
     const AVStream* stream = d.format->streams[d.stream];
@@ -293,6 +314,9 @@ bool CSteppedVideoSource::Seek(std::int64_t index) {
     m_ended = false;
     m_frameIndex = -1;
     m_skipBefore = index;
+    if (index == 0) {
+        m_counted = 0;
+    }
     return true;
 }
 

@@ -32,6 +32,22 @@ const Clip kClips[] = {
 
 class VideoSource : public ::testing::TestWithParam<Clip> {};
 
+// Steps to the end: every frame in order, each as ffmpeg decodes it.
+void ExpectEveryFrameInOrder(CSteppedVideoSource& source,
+                             const std::vector<std::vector<std::uint8_t>>& reference,
+                             double tolerance) {
+    std::size_t n = 0;
+    while (source.Step()) {
+        ASSERT_LT(n, reference.size());
+        EXPECT_EQ(source.FrameIndex(), static_cast<std::int64_t>(n));
+        EXPECT_LE(movietest::MeanDifference(source.Frame(), reference[n].data(), kFrameBytes),
+                  tolerance)
+            << "frame " << n;
+        ++n;
+    }
+    EXPECT_EQ(n, reference.size());
+}
+
 TEST_P(VideoSource, FramesInOrderMatchFfmpegAndCountsMatchFfprobe) {
     const Clip& clip = GetParam();
     const std::string path =
@@ -48,16 +64,7 @@ TEST_P(VideoSource, FramesInOrderMatchFfmpegAndCountsMatchFfprobe) {
     EXPECT_EQ(
         std::to_string(source.RateNumerator()) + "/" + std::to_string(source.RateDenominator()),
         movietest::ProbeVideo(path, "avg_frame_rate"));
-    std::size_t n = 0;
-    while (source.Step()) {
-        ASSERT_LT(n, reference.size());
-        EXPECT_EQ(source.FrameIndex(), static_cast<std::int64_t>(n));
-        EXPECT_LE(movietest::MeanDifference(source.Frame(), reference[n].data(), kFrameBytes),
-                  clip.tolerance)
-            << "frame " << n;
-        ++n;
-    }
-    EXPECT_EQ(n, reference.size());
+    ExpectEveryFrameInOrder(source, reference, clip.tolerance);
     EXPECT_FALSE(source.Step());  // the end stays the end
 }
 
@@ -86,6 +93,23 @@ TEST_P(VideoSource, SeekDeliversExactlyTheFrameAskedFor) {
     }
     ASSERT_TRUE(source.Seek(last + 5));
     EXPECT_FALSE(source.Step());
+    // A loop: back to the start once the decoder has been drained, every frame again as the
+    // first pass gave it.
+    ASSERT_TRUE(source.Seek(0));
+    ExpectEveryFrameInOrder(source, reference, clip.tolerance);
+}
+
+TEST(VideoSourceThreads, OneDecoderThreadUpToFullHdAndAPoolAbove) {
+    const struct {
+        int width;
+        int height;
+        int threads;
+    } kSizes[] = {{64, 48, 1},     {640, 480, 1},   {1280, 720, 1}, {1920, 1080, 1},
+                  {1920, 1088, 1}, {1920, 1090, 0}, {3840, 2160, 0}};
+    for (const auto& size : kSizes) {
+        EXPECT_EQ(CSteppedVideoSource::DecoderThreadsFor(size.width, size.height), size.threads)
+            << size.width << " x " << size.height;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, VideoSource, ::testing::ValuesIn(kClips), [](const auto& info) {

@@ -1,7 +1,8 @@
 // The frame path of a display window: a frame of each depth and colour model pushed into the
 // buffer, painted on a picture as the window paints its client area, and the pixel looked at; the
 // buffers each format needs; scaling to other display sizes; frames refused before set-up and of
-// another format; the undrawable picture's text and its once-only report.
+// another format; the undrawable picture's text and its once-only report; blue-green-red frames
+// pixel for pixel against their own bitmap drawing.
 #include "media/image_view/frame_buffer.h"
 
 #include <gtest/gtest.h>
@@ -155,6 +156,45 @@ TEST_F(FrameBufferTest, DisplaySizesChooseTheirScalingAndFillTheClient) {
         ASSERT_EQ(painted, FrameBuffer::Painted::Picture);
         EXPECT_EQ(shown.pixelColor(0, 0), QColor(0, 0, 255));
         EXPECT_EQ(shown.pixelColor(c.display.cx - 1, c.display.cy - 1), QColor(255, 0, 0));
+    }
+}
+
+// Every pixel of a blue-green-red frame (each one different) where the image object's own bitmap
+// drawing puts it, for both row orders, at the source size (straight from the frame) and scaled
+// to the same size, and each new frame replacing the one before.
+TEST_F(FrameBufferTest, BgrFramesPaintPixelForPixelAsTheirBitmapInEitherRowOrder) {
+    for (bool flipped : {false, true}) {
+        for (bool sourceSize : {true, false}) {
+            SCOPED_TRACE(std::string(flipped ? "bottom-up" : "top-down") +
+                         (sourceSize ? ", at the source size" : ", scaled to the same size"));
+            ZTR_IMAGE_INIT_DATA format = Format(8, 6, IPL_DEPTH_8U, 3, ZTR_IMAGE_BGR);
+            format.bFlipped = flipped ? TRUE : FALSE;
+            FrameBuffer buffer;
+            ASSERT_EQ(buffer.Setup(format, {8, 6}), nullptr);
+            Frame frame(format);
+            for (int shift : {0, 7}) {
+                IplImage& image = *frame.Ipl();
+                for (int y = 0; y < 6; ++y)
+                    for (int x = 0; x < 8; ++x)
+                        for (int ch = 0; ch < 3; ++ch)
+                            ztr::ipl::testing::SetAt(image, x, y, ch,
+                                                     (x * 29 + y * 41 + ch * 83 + shift) % 256);
+                ASSERT_TRUE(buffer.Push(frame.Object(), sourceSize, IPL_INTER_NN));
+                FrameBuffer::Painted painted;
+                bool report = false;
+                const QImage shown = PaintClient(buffer, {8, 6}, &painted, &report);
+                ASSERT_EQ(painted, FrameBuffer::Painted::Picture);
+                QImage expected(8, 6, QImage::Format_RGB32);
+                expected.fill(QColor(128, 128, 128));
+                QPainter painter(&expected);
+                ASSERT_TRUE(SUCCEEDED(frame.Object()->DrawImage(&painter)));
+                painter.end();
+                for (int y = 0; y < 6; ++y)
+                    for (int x = 0; x < 8; ++x)
+                        ASSERT_EQ(shown.pixel(x, y), expected.pixel(x, y))
+                            << "at " << x << ", " << y << " of frame " << shift;
+            }
+        }
     }
 }
 

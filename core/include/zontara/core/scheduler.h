@@ -21,6 +21,7 @@
 #include "zontara/core/scheduler_workers.h"
 #include "zontara/synchronizer.h"
 
+class CAcknowledgementCount;
 class CEngineBlockView;
 class CSchedulerItf;
 class CSchedulerServices;
@@ -93,7 +94,9 @@ public:
     // when there is no thread to start it on), EndAction waits for its result. BeginAction takes
     // the actions without a block: INIT, CHECK, PREPARE, START, STOP.
     // pBatch: the thread is started with that batch's others (see CSchedulerWorkers::CStartBatch).
-    BOOL BeginCreate(BOOL bProfiling, CSchedulerWorkers::CStartBatch* pBatch = nullptr);
+    // pCount: the acknowledgement counts down that count (see CountAcknowledgementIn).
+    BOOL BeginCreate(BOOL bProfiling, CSchedulerWorkers::CStartBatch* pBatch = nullptr,
+                     const std::shared_ptr<CAcknowledgementCount>& pCount = nullptr);
     BOOL BeginAction(DWORD dwAction);
     // INIT_BLOCKS or CHECK_BLOCKS: the blocks' Init (Check) in their order, up to the first that
     // fails; after EndAction, GetBatchDone tells how many succeeded.
@@ -105,6 +108,9 @@ public:
     BOOL StageAction(DWORD dwAction);
     BOOL StageBatch(DWORD dwAction, std::vector<ISchedulerBlock*> blocks);
     void SignalStagedAction();
+    // The staged action's acknowledgement counts down `pCount`, which many schedulers share, and
+    // EndAction waits on that: one sleep for all of them. Between staging and signalling.
+    void CountAcknowledgementIn(const std::shared_ptr<CAcknowledgementCount>& pCount);
     // INIT or CHECK: sets the phase now and hands the action to the thread with the next batch
     // of Inits (Checks), which the thread then takes as both in one acknowledgement; any other
     // action sent first sends it by itself beforehand. Spares the threads a wake-up each.

@@ -46,6 +46,30 @@ inline constexpr int SCHEDULER_EVENT_WAKE = 3;
 // Asks a message pump to run its idle handler; never dispatched.
 inline constexpr UINT WM_KICKIDLE = 0x036A;
 
+// The acknowledgements of one action sent to many scheduler threads, counted down together: the
+// sender sleeps once, until the last thread has acknowledged, instead of waiting for each in turn.
+class CAcknowledgementCount {
+public:
+    // Sender, before the action is signalled: one more acknowledgement to wait for.
+    void Expect() { m_nLeft.fetch_add(1, std::memory_order_relaxed); }
+    // A thread's acknowledgement; what it wrote before is seen by the sender after Wait.
+    void Arrive() {
+        if (m_nLeft.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            m_nLeft.notify_all();
+        }
+    }
+    // Until every expected acknowledgement has arrived.
+    void Wait() const {
+        for (long n = m_nLeft.load(std::memory_order_acquire); n != 0;
+             n = m_nLeft.load(std::memory_order_acquire)) {
+            m_nLeft.wait(n, std::memory_order_acquire);
+        }
+    }
+
+private:
+    std::atomic<long> m_nLeft{0};
+};
+
 class CSchedulerThread : public CObject {
     DECLARE_DYNAMIC(CSchedulerThread)
 
@@ -69,6 +93,9 @@ public:
     // Its two halves: every PostAction is followed by one AwaitAction before the next.
     void PostAction(DWORD dwAction, ISchedulerBlock* pArgument);
     BOOL AwaitAction();
+    // The next action's acknowledgement counts down `count` instead of signalling this thread's
+    // done event; its AwaitAction then waits on the count. Set before the action is signalled.
+    void CountAcknowledgementIn(std::shared_ptr<CAcknowledgementCount> count);
     // PostAction in two steps, so that many threads' actions are stored before any is signalled.
     void StageAction(DWORD dwAction, ISchedulerBlock* pArgument);
     void SignalAction();
@@ -155,5 +182,9 @@ private:
     // Acknowledgements so far (the thread's), and as many as the sender has taken (the sender's).
     std::atomic<unsigned> m_nAcknowledged{0};
     unsigned m_nPosted = 0;
+    // The count the next acknowledgement goes to (the thread's, handed over by the action event),
+    // and the one the sender waits on for it.
+    std::shared_ptr<CAcknowledgementCount> m_pCountIn;
+    std::shared_ptr<CAcknowledgementCount> m_pAwaitedCount;
     static constexpr std::chrono::microseconds kAcknowledgementSpin{100};
 };

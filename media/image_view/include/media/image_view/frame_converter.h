@@ -1,16 +1,22 @@
-// FrameConverter: the pictures behind an image display. The display buffer is what the window
+// FrameConverter: the pictures behind an image display. The display buffer holds what the window
 // draws: 8-bit (1-bit for a bitonal input), blue-green-red or grey, at the display size. An input
 // of another depth first goes through the format buffer (32-bit float scaled from [0, 1], every
 // other depth converted value by value); an input of another colour model through the colour
 // buffer (red and blue swapped for RGB, converted to RGB for HSV, HLS, XYZ, YUV, YCrCb and LUV,
 // copied as it is for YCC and undefined ones). Each frame then costs at most one depth conversion,
-// one colour conversion and one scaling; at the source size (zoom x1 outside full screen) it goes
-// into the display buffer without scaling.
+// one colour conversion and one scaling; at the source size (zoom x1 outside full screen, or a
+// nearest-neighbour display of the frame's size) it needs no scaling.
+//
+// A blue-green-red display buffer is also kept as the opaque 32-bit picture a painter draws as it
+// is, converted once per frame (straight from the frame when it needs no other step), so that
+// paints copy pixels and nothing more.
 //
 // Not locked: FrameBuffer holds it under a lock, since frames come from the block's thread and
 // drawing and resizing from the GUI thread. Image calls report through the calling thread's image
 // library status (a CIplErrorCheck of the caller turns it into a message).
 #pragma once
+
+#include <QtGui/QImage>
 
 #include "media/image_view/bgr_conversion.h"
 #include "media/image_view/display_geometry.h"
@@ -60,6 +66,9 @@ public:
 
 private:
     void Scale(IplImage* from, int interpolation);
+    // The blue-green-red picture `from` (of the display buffer's size and row order) into
+    // m_picture.
+    void ConvertForPainting(const IplImage* from);
 
     ZTR_IMAGE_INIT_DATA m_input{};
     // The display buffer's format without its size: 8-bit, blue-green-red or grey.
@@ -76,6 +85,10 @@ private:
     bool m_swap = false;
     ztr::iplblocks::CChannelRegions<3> m_channels;
     Scaling m_scaling = Scaling::Resize;
+    // Whether the display buffer is blue-green-red and drawn through m_picture; the picture is
+    // null until a frame came at the display buffer's present size.
+    bool m_paintsPicture = false;
+    QImage m_picture;
 };
 
 }  // namespace ztr::imageview

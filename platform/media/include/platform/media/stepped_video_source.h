@@ -61,9 +61,14 @@ public:
     // again. A frame beyond the end makes the next Step report the end.
     bool Seek(std::int64_t index);
 
+    // The decoder threads for frames of this size (0: as many as the machine has).
+    static int DecoderThreadsFor(int width, int height);
+
 private:
     struct Decoder;
     bool Reopen();
+    // Whether the file can be opened for reading, as a regular file; a failure when not.
+    bool CheckFile();
     bool Fail(Failure kind, const std::string& why);
     bool DecodeOne();
     std::int64_t IndexOf(std::int64_t pts) const;
