@@ -53,9 +53,10 @@ std::string ExamplesFolder() {
 std::vector<std::string> PatchFilesIn(const std::string& folder) {
     std::vector<std::string> names;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    // Subfolders too: a patch shipped there must be one the example maker writes as well.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error)) {
         if (entry.is_regular_file() && entry.path().extension() == ".ztr")
-            names.push_back(entry.path().filename().string());
+            names.push_back(std::filesystem::relative(entry.path(), folder).string());
     }
     std::sort(names.begin(), names.end());
     return names;

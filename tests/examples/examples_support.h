@@ -53,7 +53,8 @@ protected:
     CManager manager;
 };
 
-// The committed examples folder, and the file names of the patches in it, sorted.
+// The committed examples folder, and the paths of the patches in it and its subfolders, relative
+// to it and sorted.
 std::string ExamplesFolder();
 std::vector<std::string> PatchFilesIn(const std::string& folder);
 std::vector<BYTE> ReadBytes(const std::string& path);

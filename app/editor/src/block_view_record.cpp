@@ -55,6 +55,8 @@ void CBlockView::Serialize(CArchive& ar) {
         SerializeParams(ar, kRecordVersion);
         SerializeDialogState(ar, kRecordVersion);
         SerializePrivateData(ar);
+        SerializeLinks(ar, m_outputLinks);
+        SerializeLinks(ar, m_inputLinks);
         ar << m_strComment;
         return;
     }
@@ -63,7 +65,7 @@ void CBlockView::Serialize(CArchive& ar) {
     ztr::SerializeIntList(ar, exported);
     DWORD dwVersion = 0;
     ar >> dwVersion;
-    if (dwVersion == 0 || dwVersion > kRecordVersion) {
+    if (dwVersion == 0 || dwVersion > kNewestLoadedVersion) {
         char szText[96];
         std::snprintf(szText, sizeof szText, "A block record of version %u cannot be read.",
                       static_cast<unsigned>(dwVersion));
@@ -101,8 +103,8 @@ void CBlockView::Serialize(CArchive& ar) {
         ar >> dwUnused;
     }
     if (dwVersion < kFirstVersionWithoutLinks) {
-        LoadLinks(ar, m_outputLinks);
-        LoadLinks(ar, m_inputLinks);
+        SerializeLinks(ar, m_outputLinks);
+        SerializeLinks(ar, m_inputLinks);
     }
     if (dwVersion >= kFirstVersionWithComment)
         ar >> m_strComment;
@@ -274,7 +276,13 @@ void CBlockView::SerializePrivateData(CArchive& ar) {
     }
 }
 
-void CBlockView::LoadLinks(CArchive& ar, std::vector<CObjectView*>& links) {
+void CBlockView::SerializeLinks(CArchive& ar, std::vector<CObjectView*>& links) {
+    if (ar.IsStoring()) {
+        ar.WriteCount(links.size());
+        for (CObjectView* pLink : links)
+            ar.WriteObject(pLink);
+        return;
+    }
     const DWORD_PTR nCount = ar.ReadCount();
     // Every reference takes at least a WORD.
     ar.CheckCount(nCount, sizeof(WORD));

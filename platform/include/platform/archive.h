@@ -46,10 +46,10 @@ public:
     enum Mode : UINT { store = 0, load = 1 };
 
     // Nested object records a load follows before it fails with tooDeep, so that a crafted file
-    // cannot take the memory of its nesting without end. A patch of the older writers nests two
-    // levels per block of a chain written through its links. Records are stored and loaded on
-    // stacks of their own as they nest deeper (platform/stack_room.h): no depth runs short of the
-    // calling thread's stack.
+    // cannot take the memory of its nesting without end. A patch nests two levels per block of a
+    // chain written through its links: 40,000 for a chain of 20,000 blocks. Records are stored and
+    // loaded on stacks of their own as they nest deeper (platform/stack_room.h): no depth runs
+    // short of the calling thread's stack.
     static constexpr UINT kMaxLoadDepth = 1u << 17;
     // Classes and objects one archive can index.
     static constexpr DWORD kMaxMapCount = 0x3FFFFFFE;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "document_fixture.h"
@@ -75,58 +76,62 @@ TEST_F(DocumentFileTest, SaveAndLoadRoundTripKeepsThePatchAndClearsTheModifiedFl
 }
 
 // Each block of a chain feeds the next, as a user links them: saved through the document and
-// opened again, every block and link comes back, each link between the same two blocks.
-TEST_F(DocumentFileTest, ALongChainOfLinkedBlocksSavesAndOpensAgain) {
-    constexpr size_t kBlocks = 10000;
-    CZontaraDoc* pDocument = host.documents.OnFileNew();
-    CPatchView& view = *pDocument->GetPatchView();
-    std::vector<CBlockView*> chain;
-    for (size_t i = 0; i < kBlocks; ++i) {
-        const auto nPlace = static_cast<LONG>(i);
-        chain.push_back(
-            AddBlock(view, CLSID_SampleGain, POINT{(nPlace % 100) * 120, (nPlace / 100) * 80}));
-        ASSERT_NE(chain.back(), nullptr) << i;
-        if (i == 0)
-            continue;
-        auto* pLink = new CBlockLinkView(&view);
-        view.AddObject(pLink, TRUE);
-        pLink->StartAtOutput(chain[i - 1], 0);
-        ASSERT_TRUE(pLink->CanConnect(chain[i], 0, CBlockLinkView::kToInput)) << i;
-        pLink->ConnectTo(chain[i], 0, CBlockLinkView::kToInput);
-    }
-    pDocument->MarkModified();
-    host.savePath = TempPath("chain.ztr");
-    ASSERT_TRUE(pDocument->DoFileSave()) << TakeMessages();
-    host.documents.CloseDocument(pDocument);
-    TakeMessages();
-
-    CZontaraDoc* pLoaded = host.documents.OpenDocumentFile(host.savePath);
-    ASSERT_NE(pLoaded, nullptr) << TakeMessages();
-    std::map<const CBlockView*, size_t> position;
-    std::vector<const CBlockLinkView*> links;
-    for (const CObjectView* pObject : pLoaded->GetPatchView()->GetObjects()) {
-        if (const auto* pBlock = dynamic_cast<const CBlockView*>(pObject)) {
-            // Blocks keep their list order, which follows the chain.
-            position.emplace(pBlock, position.size());
-        } else if (const auto* pLink = dynamic_cast<const CBlockLinkView*>(pObject)) {
-            links.push_back(pLink);
+// opened again, every block and link comes back, each link between the same two blocks. A block's
+// record names its links, which name the next block, so the file nests two records per block.
+TEST_F(DocumentFileTest, LongChainsOfLinkedBlocksSaveAndOpenAgain) {
+    for (const size_t kBlocks : {size_t{2100}, size_t{20000}}) {
+        SCOPED_TRACE(kBlocks);
+        CZontaraDoc* pDocument = host.documents.OnFileNew();
+        CPatchView& view = *pDocument->GetPatchView();
+        std::vector<CBlockView*> chain;
+        for (size_t i = 0; i < kBlocks; ++i) {
+            const auto nPlace = static_cast<LONG>(i);
+            chain.push_back(
+                AddBlock(view, CLSID_SampleGain, POINT{(nPlace % 100) * 120, (nPlace / 100) * 80}));
+            ASSERT_NE(chain.back(), nullptr) << i;
+            if (i == 0)
+                continue;
+            auto* pLink = new CBlockLinkView(&view);
+            view.AddObject(pLink, TRUE);
+            pLink->StartAtOutput(chain[i - 1], 0);
+            ASSERT_TRUE(pLink->CanConnect(chain[i], 0, CBlockLinkView::kToInput)) << i;
+            pLink->ConnectTo(chain[i], 0, CBlockLinkView::kToInput);
         }
+        pDocument->MarkModified();
+        host.savePath = TempPath("chain" + std::to_string(kBlocks) + ".ztr");
+        ASSERT_TRUE(pDocument->DoFileSave()) << TakeMessages();
+        host.documents.CloseDocument(pDocument);
+        TakeMessages();
+
+        CZontaraDoc* pLoaded = host.documents.OpenDocumentFile(host.savePath);
+        ASSERT_NE(pLoaded, nullptr) << TakeMessages();
+        std::map<const CBlockView*, size_t> position;
+        std::vector<const CBlockLinkView*> links;
+        for (const CObjectView* pObject : pLoaded->GetPatchView()->GetObjects()) {
+            if (const auto* pBlock = dynamic_cast<const CBlockView*>(pObject)) {
+                // Blocks keep their list order, which follows the chain.
+                position.emplace(pBlock, position.size());
+            } else if (const auto* pLink = dynamic_cast<const CBlockLinkView*>(pObject)) {
+                links.push_back(pLink);
+            }
+        }
+        ASSERT_EQ(position.size(), kBlocks);
+        ASSERT_EQ(links.size(), kBlocks - 1);
+        std::vector<int> linkedFrom(kBlocks, 0);
+        for (const CBlockLinkView* pLink : links) {
+            ASSERT_NE(pLink->GetConnection(), nullptr);
+            const size_t nSource = position.at(pLink->GetSource());
+            ASSERT_EQ(position.at(pLink->GetDestination()), nSource + 1);
+            ++linkedFrom[nSource];
+            // Each block knows the links at its pins, as the editor needs to move and delete them.
+            ASSERT_EQ(pLink->GetSource()->GetOutputLinks().size(), 1u);
+            ASSERT_EQ(pLink->GetDestination()->GetInputLinks().size(), 1u);
+        }
+        EXPECT_EQ(std::count(linkedFrom.begin(), linkedFrom.end() - 1, 1),
+                  static_cast<long>(kBlocks - 1));
+        EXPECT_THAT(TakeMessages(), HasSubstr("Patch loaded."));
+        host.documents.CloseDocument(pLoaded);
     }
-    ASSERT_EQ(position.size(), kBlocks);
-    ASSERT_EQ(links.size(), kBlocks - 1);
-    std::vector<int> linkedFrom(kBlocks, 0);
-    for (const CBlockLinkView* pLink : links) {
-        ASSERT_NE(pLink->GetConnection(), nullptr);
-        const size_t nSource = position.at(pLink->GetSource());
-        ASSERT_EQ(position.at(pLink->GetDestination()), nSource + 1);
-        ++linkedFrom[nSource];
-        // Each block knows the links at its pins, as the editor needs to move and delete them.
-        ASSERT_EQ(pLink->GetSource()->GetOutputLinks().size(), 1u);
-        ASSERT_EQ(pLink->GetDestination()->GetInputLinks().size(), 1u);
-    }
-    EXPECT_EQ(std::count(linkedFrom.begin(), linkedFrom.end() - 1, 1),
-              static_cast<long>(kBlocks - 1));
-    EXPECT_THAT(TakeMessages(), HasSubstr("Patch loaded."));
 }
 
 TEST_F(DocumentFileTest, AFileThatCannotBeLoadedGivesNoDocument) {

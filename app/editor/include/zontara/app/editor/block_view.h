@@ -32,11 +32,13 @@ QFont BlockFont();
 class CBlockView : public CObjectView, public CEngineBlockView {
     DECLARE_SERIAL(CBlockView)
 public:
-    // The record's version as this program writes it. From version 8 a block's record leaves out
-    // its links: each link's own record names its ends, and the patch view joins the links to
-    // their blocks after loading. Records of version 7 and older name their links, which names
-    // their blocks in turn, so a chain of blocks nested one inside the next.
-    static constexpr DWORD kRecordVersion = 8;
+    // The record's version as this program writes it: the one every reader of patch files knows,
+    // with the block's output and input links inside it. A chain of blocks therefore nests one
+    // record inside the next; the archive stores and loads nested records on stacks of their own.
+    static constexpr DWORD kRecordVersion = 7;
+    // The newest version loaded. Version 8 (written for a while) leaves the links out: each
+    // link's own record names its ends, and the patch view joins the links to their blocks.
+    static constexpr DWORD kNewestLoadedVersion = 8;
     // The system parameters that follow the declared ones in the record.
     static constexpr DWORD kStoredSystemParams = 4;
 
@@ -164,8 +166,7 @@ private:
     void SerializeParams(CArchive& ar, DWORD dwVersion);
     void SerializeDialogState(CArchive& ar, DWORD dwVersion);
     void SerializePrivateData(CArchive& ar);
-    // The link lists of a record of version 7 or older.
-    void LoadLinks(CArchive& ar, std::vector<CObjectView*>& links);
+    void SerializeLinks(CArchive& ar, std::vector<CObjectView*>& links);
     // After the label: the type from the catalog and the instance, or a placeholder (broken).
     void LoadInstance(const GUID& clsid, const std::string& strLabel, DWORD dwVersion);
     void LoadIcon(int nIcon, const std::string& strLabel);

@@ -13,8 +13,8 @@ void JoinInputLinks(CBlockView* pBlock, CObjectView* pLink);
 void JoinOutputLinks(CBlockView* pBlock, CObjectView* pLink);
 void LeaveInputLinks(CBlockView* pBlock, CObjectView* pLink);
 void LeaveOutputLinks(CBlockView* pBlock, CObjectView* pLink);
-// Every link of a loaded object list joins the lists of the blocks at its ends, in list order:
-// block records name no links since version 8.
+// Every link of a loaded object list joins the lists of the blocks at its ends, in list order,
+// unless it is there already: block records of version 8 name no links.
 void JoinLoadedLinks(const std::vector<CObjectView*>& objects);
 
 }  // namespace ztr
