@@ -79,6 +79,8 @@ public:
     static bool CreateEmpty(const std::string& name);
     void Close();
     bool IsOpen() const { return m_file.IsOpen(); }
+    // The last failure of the file, with its name and the system's reason.
+    const std::string& Error() const { return m_file.GetError(); }
 
     long long Size() const;
     long long Tell() const { return m_offset; }

@@ -13,6 +13,7 @@
 #include "zontara/contract_ids.h"
 #include "zontara/datatypes/generic.h"
 #include "zontara/sdk/pin_locks.h"
+#include "zontara/sdk/write_failure.h"
 
 namespace {
 
@@ -275,6 +276,7 @@ public:
                        m_fileName.c_str());
             return E_FAIL;
         }
+        m_writeFailure.Reset();
         return S_OK;
     }
 
@@ -283,7 +285,8 @@ public:
         auto* string = in.Lock<IDTString>(0);
         const unsigned char* text = string != nullptr ? string->GetValue() : nullptr;
         if (text != nullptr && m_file.IsOpen()) {
-            m_file.WriteText(reinterpret_cast<const char*>(text));
+            m_writeFailure.WriteText(*this, "String.Output.StringToFile", m_file,
+                                     reinterpret_cast<const char*>(text));
         }
         return S_OK;
     }
@@ -297,6 +300,7 @@ private:
     std::string m_fileName = "Filename.txt";
     bool m_append = true;
     ztr::CSystemFile m_file;
+    CZtrWriteFailure m_writeFailure;
 };
 
 // ---- "StringToMessageBar" ----------------------------------------------------------------------
