@@ -1,0 +1,277 @@
+// Writers whose disk fills up while the patch runs, each run by the real program hidden as a script
+// runs it (-AutoStart -AutoQuit), with its file on a small tmpfs of its own mount namespace: the
+// first failed write is reported once with the block, the file and the system's reason, the block
+// writes no more, the run ends with the failure status, and what was written before reads back
+// whole (the WAV header's sizes are the data's, ffprobe times the AVI, text ends with a whole
+// line).
+#include <gtest/gtest.h>
+
+#include <QtCore/QProcess>
+#include <QtCore/QProcessEnvironment>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "atools_clsids.h"
+#include "datatype_test_support.h"
+#include "editor_manager.h"
+#include "example_builder.h"
+#include "generic_clsids.h"
+#include "imaging_extras_ids.h"
+#include "quit_after.h"
+#include "sound_clsids.h"
+#include "zontara/app/editor/patch_file.h"
+#include "zontara/app/editor/patch_view.h"
+#include "zontara/core/manager.h"
+
+namespace {
+
+[[maybe_unused]] auto* const g_environment =
+    ::testing::AddGlobalTestEnvironment(new dttest::RegisteredLibraries(
+        {ZTR_GENERIC_DATATYPE_PATH, ZTR_MATH_DATATYPE_PATH, ZTR_SOUND_DATATYPE_PATH,
+         ZTR_IMAGING_DATATYPE_PATH, ZTR_GENERIC_LIBRARY_PATH, ZTR_SOUND_LIBRARY_PATH,
+         ZTR_ATOOLS_LIBRARY_PATH, ZTR_IMAGING_EXTRAS_LIBRARY_PATH}));
+
+constexpr int kWaveform = 4, kSinusoidal = 1, kFrequency = 5;  // SoundGenerator
+constexpr int kWavFileName = 0, kWavChannels = 2, kMono = 0;   // WaveFileWriter
+constexpr int kSndToTextFile = 0;                              // SndToText
+constexpr int kPeriod = 0, kGeneratorString = 1;               // Generator (strings)
+constexpr int kLogFileName = 0;                                // LogToFile
+// FilledFrame: Width, Height, Mode (0 colour), Red, Green, Blue, Fps; AviWriter: FileName, Frame
+// Rate, Video Compression, Realtime.
+enum { kFrameWidth, kFrameHeight, kFrameMode, kRed, kGreen, kBlue, kFps };
+enum { kAviFileName, kAviRate, kAviCompression, kAviRealtime };
+
+// Every writer fills its disk within a second at most; the patch quits well after.
+constexpr int kQuitAfterSeconds = 4;
+
+std::string Output(const std::string& command) {
+    std::string text;
+    if (std::FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[512];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+            text.append(buffer, n);
+        }
+        pclose(pipe);
+    }
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+std::vector<unsigned char> Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::uint32_t U32At(const std::vector<unsigned char>& bytes, std::size_t at) {
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+           static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+class FullDiskWritersRunTest : public ::testing::Test, public enginefakes::EditorManager {
+protected:
+    FullDiskWritersRunTest() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "full-disk-writers-XXXXXX").string();
+        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
+        m_folder = pattern;
+    }
+    ~FullDiskWritersRunTest() override {
+        std::error_code error;
+        std::filesystem::remove_all(m_folder, error);
+    }
+
+    std::filesystem::path m_folder;
+};
+
+struct WriterCase {
+    const char* name;
+    const char* block;     // as its report names it
+    const char* file;      // on the small disk
+    const char* diskSize;  // of the tmpfs
+    // The source and the writer of the patch, on `path`; returns the source, which also starts
+    // the delay to the quit.
+    std::function<CBlockView*(ztr::examples::ExampleBuilder&, const std::string& path)> build;
+    // What was written before the disk filled up, read back from the copy of the file.
+    std::function<void(const std::string& copy)> check;
+};
+
+CBlockView* Sine(ztr::examples::ExampleBuilder& b) {
+    return b.Block(CLSID_SoundGenerator, "440 Hz sine", POINT{80, 100},
+                   {{kWaveform, CParamValue(kSinusoidal)}, {kFrequency, CParamValue(440.0)}});
+}
+
+// Each line whole: the file ends with a line end, and no line is cut short.
+void ExpectWholeLines(const std::string& copy, std::size_t lineBytes) {
+    const std::vector<unsigned char> bytes = Bytes(copy);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(bytes.back(), '\n');
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') {
+            EXPECT_EQ(i + 1 - start, lineBytes) << "line at " << start;
+            start = i + 1;
+        }
+    }
+}
+
+TEST_F(FullDiskWritersRunTest, EachWriterReportsOnceStopsAndKeepsWhatItWrote) {
+    const std::string text(99, 'x');  // with CR LF, lines of 101 bytes
+    const WriterCase cases[] = {
+        {"WaveFileWriter", "Sound.Output.WaveFileWriter", "sine.wav", "32k",
+         [](ztr::examples::ExampleBuilder& b, const std::string& path) {
+             CBlockView* source = Sine(b);
+             CBlockView* writer =
+                 b.Block(CLSID_SoundWaveFileWriter, "sine.wav", POINT{260, 100},
+                         {{kWavFileName, CParamValue(path)}, {kWavChannels, CParamValue(kMono)}});
+             b.Link(source, 0, writer, 0);
+             return source;
+         },
+         [](const std::string& copy) {
+             const std::vector<unsigned char> bytes = Bytes(copy);
+             ASSERT_GT(bytes.size(), 44u);
+             EXPECT_EQ(U32At(bytes, 4), bytes.size() - 8);
+             EXPECT_EQ(U32At(bytes, 40), bytes.size() - 44);
+             EXPECT_EQ(bytes.size() % 2, 0u);  // whole 16-bit mono frames
+             // Python's reader agrees: the frames it finds are the ones the header counts.
+             EXPECT_EQ(
+                 Output(
+                     "python3 -c 'import sys, wave; print(wave.open(sys.argv[1]).getnframes())' " +
+                     copy),
+                 std::to_string((bytes.size() - 44) / 2));
+         }},
+        {"SndToText", "Sound.ATools.SndToText", "samples.txt", "16k",
+         [](ztr::examples::ExampleBuilder& b, const std::string& path) {
+             CBlockView* source = Sine(b);
+             CBlockView* writer = b.Block(CLSID_AToolsSndToText, "samples.txt", POINT{260, 100},
+                                          {{kSndToTextFile, CParamValue(path)}});
+             b.Link(source, 0, writer, 0);
+             return source;
+         },
+         [](const std::string& copy) {
+             const std::vector<unsigned char> bytes = Bytes(copy);
+             ASSERT_FALSE(bytes.empty());
+             EXPECT_EQ(bytes.back(), '\n');
+             // Every line a number as the block prints it.
+             std::ifstream in(copy);
+             for (std::string line; std::getline(in, line);) {
+                 char* end = nullptr;
+                 std::strtod(line.c_str(), &end);
+                 EXPECT_TRUE(end != line.c_str() && *end == '\0') << line;
+             }
+         }},
+        {"LogToFile", "String.Output.StringToFile", "log.txt", "16k",
+         [&text](ztr::examples::ExampleBuilder& b, const std::string& path) {
+             CBlockView* source =
+                 b.Block(CLSID_GenericGenerator, "a line a millisecond", POINT{80, 100},
+                         {{kPeriod, CParamValue(1)}, {kGeneratorString, CParamValue(text + "\n")}});
+             CBlockView* log = b.Block(CLSID_GenericLogToFile, "log.txt", POINT{260, 100},
+                                       {{kLogFileName, CParamValue(path)}});
+             b.Link(source, 0, log, 0);
+             return source;
+         },
+         [&text](const std::string& copy) { ExpectWholeLines(copy, text.size() + 2); }},
+        {"AviWriter", "Imaging.Output.AviWriter", "frames.avi", "64k",
+         [](ztr::examples::ExampleBuilder& b, const std::string& path) {
+             CBlockView* frame = b.Block(CLSID_ImagingExtrasFilledFrame, "frame", POINT{80, 100},
+                                         {{kFrameWidth, CParamValue(64)},
+                                          {kFrameHeight, CParamValue(48)},
+                                          {kFrameMode, CParamValue(0)},
+                                          {kRed, CParamValue(200)},
+                                          {kFps, CParamValue(25.0)}});
+             CBlockView* writer =
+                 b.Block(CLSID_ImagingExtrasAviWriter, "frames.avi", POINT{260, 100},
+                         {{kAviFileName, CParamValue(path)},
+                          {kAviRate, CParamValue(25.0)},
+                          {kAviRealtime, CParamValue(0)}});
+             b.Link(frame, 0, writer, 0);
+             return frame;
+         },
+         [](const std::string& copy) {
+             const std::string probe = "ffprobe -v error -select_streams v:0 -show_entries ";
+             const std::string frames =
+                 Output(probe + "stream=nb_frames -of default=nw=1:nk=1 " + copy);
+             const std::string packets = Output(probe + "packet=pts -of csv=p=0 " + copy);
+             const std::string duration =
+                 Output(probe + "format=duration -of default=nw=1:nk=1 " + copy);
+             ASSERT_FALSE(frames.empty());
+             EXPECT_GT(std::stoi(frames), 0);
+             // Every frame the header counts is there to read, and the file has a length.
+             EXPECT_EQ(Count(packets, "\n") + 1, static_cast<std::size_t>(std::stoi(frames)))
+                 << packets;
+             EXPECT_NE(duration, "N/A");
+             EXPECT_GT(std::atof(duration.c_str()), 0.0) << duration;
+             EXPECT_EQ(Output("ffprobe -v error " + copy + " 2>&1"), "");
+         }},
+    };
+    for (const WriterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path disk = m_folder / (std::string(c.name) + "-disk");
+        const std::filesystem::path kept = m_folder / (std::string(c.name) + "-kept");
+        std::filesystem::create_directories(disk);
+        std::filesystem::create_directories(kept);
+        const std::string patch = (m_folder / (std::string(c.name) + ".ztr")).string();
+        {
+            CPatchView view;
+            ztr::examples::ExampleBuilder builder(manager, view);
+            CBlockView* source = c.build(builder, (disk / c.file).string());
+            ztr::examples::QuitAfter(builder, source, kQuitAfterSeconds, POINT{80, 220},
+                                     POINT{260, 220});
+            ASSERT_FALSE(builder.Failed()) << builder.GetError();
+            std::string error;
+            ASSERT_TRUE(ztr::SavePatchFile(patch, view, &error)) << error;
+        }
+
+        // The small disk lives in a mount namespace of the run alone; what the run left on it is
+        // copied out before the namespace goes.
+        const char* script =
+            "mount -t tmpfs -o size=\"$1\" tmpfs \"$2\" || exit 99\n"
+            "\"$3\" -Hidden -AutoStart -AutoQuit \"$4\"\n"
+            "status=$?\n"
+            "cp -a \"$2\"/. \"$5\"/\n"
+            "exit $status\n";
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        process.setProcessEnvironment(environment);
+        process.start("unshare",
+                      {"-m", "sh", "-c", script, "sh", c.diskSize,
+                       QString::fromStdString(disk.string()), ZTR_ZONTARA_PATH,
+                       QString::fromStdString(patch), QString::fromStdString(kept.string())});
+        ASSERT_TRUE(process.waitForStarted(10000));
+        const bool ended = process.waitForFinished(60000);
+        if (!ended) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+        const std::string errors = process.readAllStandardError().toStdString();
+        ASSERT_TRUE(ended) << "the run did not end\n" << errors.substr(0, 4000);
+        ASSERT_NE(process.exitCode(), 99) << "no tmpfs could be mounted\n" << errors;
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 2) << errors.substr(0, 4000);
+        const std::string report = std::string(c.block) + " -- cannot write \"" +
+                                   (disk / c.file).string() +
+                                   "\": No space left on device; nothing more is written to it";
+        EXPECT_EQ(Count(errors, report), 1u) << report << "\nin\n" << errors.substr(0, 4000);
+        EXPECT_NE(errors.find("Patch released."), std::string::npos) << errors.substr(0, 4000);
+        c.check((kept / c.file).string());
+    }
+}
+
+}  // namespace
