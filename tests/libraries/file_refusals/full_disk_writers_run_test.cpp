@@ -24,7 +24,9 @@
 #include "example_builder.h"
 #include "generic_clsids.h"
 #include "imaging_extras_ids.h"
+#include "math_clsids.h"
 #include "quit_after.h"
+#include "record_file.h"
 #include "sound_clsids.h"
 #include "zontara/app/editor/patch_file.h"
 #include "zontara/app/editor/patch_view.h"
@@ -36,20 +38,27 @@ namespace {
     ::testing::AddGlobalTestEnvironment(new dttest::RegisteredLibraries(
         {ZTR_GENERIC_DATATYPE_PATH, ZTR_MATH_DATATYPE_PATH, ZTR_SOUND_DATATYPE_PATH,
          ZTR_IMAGING_DATATYPE_PATH, ZTR_GENERIC_LIBRARY_PATH, ZTR_SOUND_LIBRARY_PATH,
-         ZTR_ATOOLS_LIBRARY_PATH, ZTR_IMAGING_EXTRAS_LIBRARY_PATH}));
+         ZTR_ATOOLS_LIBRARY_PATH, ZTR_IMAGING_EXTRAS_LIBRARY_PATH, ZTR_MATH_EXTRAS_LIBRARY_PATH}));
 
 constexpr int kWaveform = 4, kSinusoidal = 1, kFrequency = 5;  // SoundGenerator
 constexpr int kWavFileName = 0, kWavChannels = 2, kMono = 0;   // WaveFileWriter
 constexpr int kSndToTextFile = 0;                              // SndToText
 constexpr int kPeriod = 0, kGeneratorString = 1;               // Generator (strings)
 constexpr int kLogFileName = 0;                                // LogToFile
+// Scalar Generator: Period, Signal (5 sine), Amplitude, Frequency; scalar LogToFile: file_name,
+// FileMode, TimeStamp (1 absolute), Header.
+enum { kScalarPeriod, kScalarSignal = 2, kScalarAmplitude, kScalarFrequency };
+enum { kScalarLogFile, kScalarLogMode, kScalarLogStamp, kScalarLogHeader };
+constexpr int kRecordFileName = 0;                          // SaveToFile
+constexpr int kPictureFileName = 0, kPictureStoreMode = 1;  // PictureWrite
+constexpr int kSlideShowOverwrite = 1;                      //   pic_000.png, pic_001.png ...
 // FilledFrame: Width, Height, Mode (0 colour), Red, Green, Blue, Fps; AviWriter: FileName, Frame
 // Rate, Video Compression, Realtime.
 enum { kFrameWidth, kFrameHeight, kFrameMode, kRed, kGreen, kBlue, kFps };
 enum { kAviFileName, kAviRate, kAviCompression, kAviRealtime };
 
 // Every writer fills its disk within a second at most; the patch quits well after.
-constexpr int kQuitAfterSeconds = 4;
+constexpr int kQuitAfterSeconds = 5;
 
 std::string Output(const std::string& command) {
     std::string text;
@@ -104,13 +113,28 @@ struct WriterCase {
     const char* name;
     const char* block;     // as its report names it
     const char* file;      // on the small disk
+    const char* reported;  // the start of the name of the file that the report gives
     const char* diskSize;  // of the tmpfs
     // The source and the writer of the patch, on `path`; returns the source, which also starts
     // the delay to the quit.
     std::function<CBlockView*(ztr::examples::ExampleBuilder&, const std::string& path)> build;
-    // What was written before the disk filled up, read back from the copy of the file.
-    std::function<void(const std::string& copy)> check;
+    // What was written before the disk filled up, read back from the copy of the disk.
+    std::function<void(const std::filesystem::path& copy)> check;
 };
+
+CBlockView* Frames(ztr::examples::ExampleBuilder& b) {
+    return b.Block(CLSID_ImagingExtrasFilledFrame, "frame", POINT{80, 100},
+                   {{kFrameWidth, CParamValue(64)},
+                    {kFrameHeight, CParamValue(48)},
+                    {kFrameMode, CParamValue(0)},
+                    {kRed, CParamValue(200)},
+                    {kFps, CParamValue(25.0)}});
+}
+
+CBlockView* Lines(ztr::examples::ExampleBuilder& b, const std::string& text) {
+    return b.Block(CLSID_GenericGenerator, "a line a millisecond", POINT{80, 100},
+                   {{kPeriod, CParamValue(1)}, {kGeneratorString, CParamValue(text)}});
+}
 
 CBlockView* Sine(ztr::examples::ExampleBuilder& b) {
     return b.Block(CLSID_SoundGenerator, "440 Hz sine", POINT{80, 100},
@@ -134,7 +158,7 @@ void ExpectWholeLines(const std::string& copy, std::size_t lineBytes) {
 TEST_F(FullDiskWritersRunTest, EachWriterReportsOnceStopsAndKeepsWhatItWrote) {
     const std::string text(99, 'x');  // with CR LF, lines of 101 bytes
     const WriterCase cases[] = {
-        {"WaveFileWriter", "Sound.Output.WaveFileWriter", "sine.wav", "32k",
+        {"WaveFileWriter", "Sound.Output.WaveFileWriter", "sine.wav", "sine.wav\"", "32k",
          [](ztr::examples::ExampleBuilder& b, const std::string& path) {
              CBlockView* source = Sine(b);
              CBlockView* writer =
@@ -143,7 +167,8 @@ TEST_F(FullDiskWritersRunTest, EachWriterReportsOnceStopsAndKeepsWhatItWrote) {
              b.Link(source, 0, writer, 0);
              return source;
          },
-         [](const std::string& copy) {
+         [](const std::filesystem::path& disk) {
+             const std::string copy = (disk / "sine.wav").string();
              const std::vector<unsigned char> bytes = Bytes(copy);
              ASSERT_GT(bytes.size(), 44u);
              EXPECT_EQ(U32At(bytes, 4), bytes.size() - 8);
@@ -155,8 +180,9 @@ TEST_F(FullDiskWritersRunTest, EachWriterReportsOnceStopsAndKeepsWhatItWrote) {
                      "python3 -c 'import sys, wave; print(wave.open(sys.argv[1]).getnframes())' " +
                      copy),
                  std::to_string((bytes.size() - 44) / 2));
+             std::printf("sine.wav: %zu data bytes\n", bytes.size() - 44);
          }},
-        {"SndToText", "Sound.ATools.SndToText", "samples.txt", "16k",
+        {"SndToText", "Sound.ATools.SndToText", "samples.txt", "samples.txt\"", "16k",
          [](ztr::examples::ExampleBuilder& b, const std::string& path) {
              CBlockView* source = Sine(b);
              CBlockView* writer = b.Block(CLSID_AToolsSndToText, "samples.txt", POINT{260, 100},
@@ -164,7 +190,8 @@ TEST_F(FullDiskWritersRunTest, EachWriterReportsOnceStopsAndKeepsWhatItWrote) {
              b.Link(source, 0, writer, 0);
              return source;
          },
-         [](const std::string& copy) {
+         [](const std::filesystem::path& disk) {
+             const std::string copy = (disk / "samples.txt").string();
              const std::vector<unsigned char> bytes = Bytes(copy);
              ASSERT_FALSE(bytes.empty());
              EXPECT_EQ(bytes.back(), '\n');
@@ -176,7 +203,7 @@ TEST_F(FullDiskWritersRunTest, EachWriterReportsOnceStopsAndKeepsWhatItWrote) {
                  EXPECT_TRUE(end != line.c_str() && *end == '\0') << line;
              }
          }},
-        {"LogToFile", "String.Output.StringToFile", "log.txt", "16k",
+        {"LogToFile", "String.Output.StringToFile", "log.txt", "log.txt\"", "16k",
          [&text](ztr::examples::ExampleBuilder& b, const std::string& path) {
              CBlockView* source =
                  b.Block(CLSID_GenericGenerator, "a line a millisecond", POINT{80, 100},
@@ -186,15 +213,81 @@ TEST_F(FullDiskWritersRunTest, EachWriterReportsOnceStopsAndKeepsWhatItWrote) {
              b.Link(source, 0, log, 0);
              return source;
          },
-         [&text](const std::string& copy) { ExpectWholeLines(copy, text.size() + 2); }},
-        {"AviWriter", "Imaging.Output.AviWriter", "frames.avi", "64k",
+         [&text](const std::filesystem::path& disk) {
+             ExpectWholeLines((disk / "log.txt").string(), text.size() + 2);
+         }},
+        {"MathLogToFile", "Math.Scalar.Output.LogToFile", "scalars.txt", "scalars.txt\"", "4k",
          [](ztr::examples::ExampleBuilder& b, const std::string& path) {
-             CBlockView* frame = b.Block(CLSID_ImagingExtrasFilledFrame, "frame", POINT{80, 100},
-                                         {{kFrameWidth, CParamValue(64)},
-                                          {kFrameHeight, CParamValue(48)},
-                                          {kFrameMode, CParamValue(0)},
-                                          {kRed, CParamValue(200)},
-                                          {kFps, CParamValue(25.0)}});
+             CBlockView* source =
+                 b.Block(CLSID_MathScalarGenerator, "sine a millisecond", POINT{80, 100},
+                         {{kScalarPeriod, CParamValue(1)},
+                          {kScalarSignal, CParamValue(5)},
+                          {kScalarAmplitude, CParamValue(1.0)},
+                          {kScalarFrequency, CParamValue(2.0)}});
+             CBlockView* log = b.Block(CLSID_MathLogToFile, "scalars.txt", POINT{260, 100},
+                                       {{kScalarLogFile, CParamValue(path)},
+                                        {kScalarLogStamp, CParamValue(1)},
+                                        {kScalarLogHeader, CParamValue(1)}});
+             b.Link(source, 0, log, 0);
+             return source;
+         },
+         [](const std::filesystem::path& disk) {
+             const std::vector<unsigned char> bytes = Bytes((disk / "scalars.txt").string());
+             ASSERT_GE(bytes.size(), 2u);
+             EXPECT_EQ(std::string(bytes.end() - 2, bytes.end()), "\r\n");
+         }},
+        {"SaveToFile", "Generic.SaveToFile", "values.zadt", "values.zadt\"", "16k",
+         [&text](ztr::examples::ExampleBuilder& b, const std::string& path) {
+             CBlockView* source = Lines(b, text);
+             CBlockView* record = b.Block(CLSID_GenericSaveToFile, "values.zadt", POINT{260, 100},
+                                          {{kRecordFileName, CParamValue(path)}});
+             b.Link(source, 0, record, 0);
+             return source;
+         },
+         [](const std::filesystem::path& disk) {
+             // One session, and every value that its start chunk counts is whole in the file.
+             CRecordFile file;
+             ASSERT_TRUE(file.OpenRead((disk / "values.zadt").string()));
+             RecordHeader header;
+             RecordInputInfo input;
+             std::vector<BYTE> init;
+             RecordStartChunk start;
+             ASSERT_TRUE(file.Read(&header) && file.Read(&input) &&
+                         file.ReadBytes(input.dwInitDataSize, &init) && file.Read(&start));
+             EXPECT_EQ(header.dwNumSessions, 1u);
+             EXPECT_GT(start.dwNumChunks, 0u);
+             for (DWORD i = 0; i < start.dwNumChunks; ++i) {
+                 RecordDataChunk chunk;
+                 std::vector<BYTE> value;
+                 ASSERT_TRUE(file.Read(&chunk) && file.ReadBytes(chunk.dwSize, &value))
+                     << "value " << i << " of " << start.dwNumChunks;
+                 EXPECT_GT(chunk.dwSize, 0u);
+             }
+         }},
+        {"PictureWrite", "Imaging.Output.PictureWrite", "pic.png", "pic_", "16k",
+         [](ztr::examples::ExampleBuilder& b, const std::string& path) {
+             CBlockView* frame = Frames(b);
+             CBlockView* writer =
+                 b.Block(CLSID_ImagingExtrasPictureWrite, "pictures", POINT{260, 100},
+                         {{kPictureFileName, CParamValue(path)},
+                          {kPictureStoreMode, CParamValue(kSlideShowOverwrite)}});
+             b.Link(frame, 0, writer, 0);
+             return frame;
+         },
+         [](const std::filesystem::path& disk) {
+             // The pictures before the failed one are whole, and no part of that one is left.
+             int pictures = 0;
+             for (const auto& entry : std::filesystem::directory_iterator(disk)) {
+                 SCOPED_TRACE(entry.path().string());
+                 ++pictures;
+                 EXPECT_GT(entry.file_size(), 0u);
+                 EXPECT_EQ(Output("ffprobe -v error " + entry.path().string() + " 2>&1"), "");
+             }
+             EXPECT_GT(pictures, 0);
+         }},
+        {"AviWriter", "Imaging.Output.AviWriter", "frames.avi", "frames.avi\"", "64k",
+         [](ztr::examples::ExampleBuilder& b, const std::string& path) {
+             CBlockView* frame = Frames(b);
              CBlockView* writer =
                  b.Block(CLSID_ImagingExtrasAviWriter, "frames.avi", POINT{260, 100},
                          {{kAviFileName, CParamValue(path)},
@@ -203,7 +296,8 @@ TEST_F(FullDiskWritersRunTest, EachWriterReportsOnceStopsAndKeepsWhatItWrote) {
              b.Link(frame, 0, writer, 0);
              return frame;
          },
-         [](const std::string& copy) {
+         [](const std::filesystem::path& disk) {
+             const std::string copy = (disk / "frames.avi").string();
              const std::string probe = "ffprobe -v error -select_streams v:0 -show_entries ";
              const std::string frames =
                  Output(probe + "stream=nb_frames -of default=nw=1:nk=1 " + copy);
@@ -218,6 +312,8 @@ TEST_F(FullDiskWritersRunTest, EachWriterReportsOnceStopsAndKeepsWhatItWrote) {
              EXPECT_NE(duration, "N/A");
              EXPECT_GT(std::atof(duration.c_str()), 0.0) << duration;
              EXPECT_EQ(Output("ffprobe -v error " + copy + " 2>&1"), "");
+             std::printf("frames.avi: %s frames, %s s by ffprobe\n", frames.c_str(),
+                         duration.c_str());
          }},
     };
     for (const WriterCase& c : cases) {
@@ -265,12 +361,17 @@ TEST_F(FullDiskWritersRunTest, EachWriterReportsOnceStopsAndKeepsWhatItWrote) {
         ASSERT_NE(process.exitCode(), 99) << "no tmpfs could be mounted\n" << errors;
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 2) << errors.substr(0, 4000);
-        const std::string report = std::string(c.block) + " -- cannot write \"" +
-                                   (disk / c.file).string() +
-                                   "\": No space left on device; nothing more is written to it";
+        const std::string report =
+            std::string(c.block) + " -- cannot write \"" + (disk / c.reported).string();
         EXPECT_EQ(Count(errors, report), 1u) << report << "\nin\n" << errors.substr(0, 4000);
+        const std::size_t at = errors.find(report);
+        const std::string line =
+            at == std::string::npos ? "" : errors.substr(at, errors.find('\n', at) - at);
+        EXPECT_NE(line.find("\": No space left on device; nothing more is written to it"),
+                  std::string::npos)
+            << line;
         EXPECT_NE(errors.find("Patch released."), std::string::npos) << errors.substr(0, 4000);
-        c.check((kept / c.file).string());
+        c.check(kept);
     }
 }
 
