@@ -25,6 +25,7 @@
 #include "generic_clsids.h"
 #include "imaging_extras_ids.h"
 #include "math_clsids.h"
+#include "morvik_clsids.h"
 #include "quit_after.h"
 #include "record_file.h"
 #include "sound_clsids.h"
@@ -38,7 +39,8 @@ namespace {
     ::testing::AddGlobalTestEnvironment(new dttest::RegisteredLibraries(
         {ZTR_GENERIC_DATATYPE_PATH, ZTR_MATH_DATATYPE_PATH, ZTR_SOUND_DATATYPE_PATH,
          ZTR_IMAGING_DATATYPE_PATH, ZTR_GENERIC_LIBRARY_PATH, ZTR_SOUND_LIBRARY_PATH,
-         ZTR_ATOOLS_LIBRARY_PATH, ZTR_IMAGING_EXTRAS_LIBRARY_PATH, ZTR_MATH_EXTRAS_LIBRARY_PATH}));
+         ZTR_ATOOLS_LIBRARY_PATH, ZTR_IMAGING_EXTRAS_LIBRARY_PATH, ZTR_MATH_EXTRAS_LIBRARY_PATH,
+         ZTR_MORVIK_LIBRARY_PATH}));
 
 constexpr int kWaveform = 4, kSinusoidal = 1, kFrequency = 5;  // SoundGenerator
 constexpr int kWavFileName = 0, kWavChannels = 2, kMono = 0;   // WaveFileWriter
@@ -49,6 +51,8 @@ constexpr int kLogFileName = 0;                                // LogToFile
 // FileMode, TimeStamp (1 absolute), Header.
 enum { kScalarPeriod, kScalarSignal = 2, kScalarAmplitude, kScalarFrequency };
 enum { kScalarLogFile, kScalarLogMode, kScalarLogStamp, kScalarLogHeader };
+constexpr int kMorvikFile = 2;  // MORVIKFILEWRITE; 80 partials a frame
+constexpr std::size_t kMorvikFrameBytes = 80 * 3 * 4;
 constexpr int kRecordFileName = 0;                          // SaveToFile
 constexpr int kPictureFileName = 0, kPictureStoreMode = 1;  // PictureWrite
 constexpr int kSlideShowOverwrite = 1;                      //   pic_000.png, pic_001.png ...
@@ -235,6 +239,21 @@ TEST_F(FullDiskWritersRunTest, EachWriterReportsOnceStopsAndKeepsWhatItWrote) {
              const std::vector<unsigned char> bytes = Bytes((disk / "scalars.txt").string());
              ASSERT_GE(bytes.size(), 2u);
              EXPECT_EQ(std::string(bytes.end() - 2, bytes.end()), "\r\n");
+         }},
+        {"MORVIKFILEWRITE", "CMorvikFileWrite", "partials.mvk2", "partials.mvk2\"", "8k",
+         [](ztr::examples::ExampleBuilder& b, const std::string& path) {
+             CBlockView* source = Sine(b);
+             CBlockView* writer = b.Block(CLSID_MorvikFileWrite, "partials.mvk2", POINT{260, 100},
+                                          {{kMorvikFile, CParamValue(path)}});
+             b.Link(source, 0, writer, 0);
+             return source;
+         },
+         [](const std::filesystem::path& disk) {
+             // The frame count in the header is the whole frames the file holds.
+             const std::vector<unsigned char> bytes = Bytes((disk / "partials.mvk2").string());
+             ASSERT_GT(bytes.size(), 16u);
+             EXPECT_GT(U32At(bytes, 0), 0u);
+             EXPECT_EQ(bytes.size() - 16, U32At(bytes, 0) * kMorvikFrameBytes);
          }},
         {"SaveToFile", "Generic.SaveToFile", "values.zadt", "values.zadt\"", "16k",
          [&text](ztr::examples::ExampleBuilder& b, const std::string& path) {
