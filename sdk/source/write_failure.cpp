@@ -107,8 +107,8 @@ bool CZtrWriteFailure::Write(CZtrBlock& block, const char* pszBlock, ztr::CSyste
     }
     const std::string strError = file.GetError();
     // A device has no size to go back to; a file keeps what it held before this write.
-    if (nBefore >= 0 && file.GetSize() > nBefore) {
-        file.Truncate(nBefore);
+    if (nBefore >= 0 && file.GetSize() > nBefore && file.Truncate(nBefore)) {
+        file.Seek(nBefore);
     }
     return Fail(block, pszBlock, strError);
 }
