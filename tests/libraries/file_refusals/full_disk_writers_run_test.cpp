@@ -1,7 +1,8 @@
 // Writers whose disk fills up while the patch runs, each run by the real program hidden as a script
-// runs it (-AutoStart -AutoQuit), with its file on a small tmpfs of its own mount namespace: the
-// first failed write is reported once with the block, the file and the system's reason, the block
-// writes no more, the run ends with the failure status, and what was written before reads back
+// runs it (-AutoStart -AutoQuit), with its file on a small tmpfs of its own mount namespace and
+// ended by SIGTERM once the block has reported: the first failed write is reported once with the
+// block, the file and the system's reason, the block writes no more, the run ends with the failure
+// status, and what was written before reads back
 // whole (the WAV header's sizes are the data's, ffprobe times the AVI, text ends with a whole
 // line).
 #include <gtest/gtest.h>
@@ -9,6 +10,9 @@
 #include <QtCore/QProcess>
 #include <QtCore/QProcessEnvironment>
 
+#include <signal.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,7 +30,6 @@
 #include "imaging_extras_ids.h"
 #include "math_clsids.h"
 #include "morvik_clsids.h"
-#include "quit_after.h"
 #include "record_file.h"
 #include "sound_clsids.h"
 #include "zontara/app/editor/patch_file.h"
@@ -60,9 +63,6 @@ constexpr int kSlideShowOverwrite = 1;                      //   pic_000.png, pi
 // Rate, Video Compression, Realtime.
 enum { kFrameWidth, kFrameHeight, kFrameMode, kRed, kGreen, kBlue, kFps };
 enum { kAviFileName, kAviRate, kAviCompression, kAviRealtime };
-
-// Every writer fills its disk within a second at most; the patch quits well after.
-constexpr int kQuitAfterSeconds = 5;
 
 std::string Output(const std::string& command) {
     std::string text;
@@ -119,9 +119,8 @@ struct WriterCase {
     const char* file;      // on the small disk
     const char* reported;  // the start of the name of the file that the report gives
     const char* diskSize;  // of the tmpfs
-    // The source and the writer of the patch, on `path`; returns the source, which also starts
-    // the delay to the quit.
-    std::function<CBlockView*(ztr::examples::ExampleBuilder&, const std::string& path)> build;
+    // The source and the writer of the patch, on `path`.
+    std::function<void(ztr::examples::ExampleBuilder&, const std::string& path)> build;
     // What was written before the disk filled up, read back from the copy of the disk.
     std::function<void(const std::filesystem::path& copy)> check;
 };
@@ -169,7 +168,6 @@ TEST_F(FullDiskWritersRunTest, EachWriterReportsOnceStopsAndKeepsWhatItWrote) {
                  b.Block(CLSID_SoundWaveFileWriter, "sine.wav", POINT{260, 100},
                          {{kWavFileName, CParamValue(path)}, {kWavChannels, CParamValue(kMono)}});
              b.Link(source, 0, writer, 0);
-             return source;
          },
          [](const std::filesystem::path& disk) {
              const std::string copy = (disk / "sine.wav").string();
@@ -192,7 +190,6 @@ TEST_F(FullDiskWritersRunTest, EachWriterReportsOnceStopsAndKeepsWhatItWrote) {
              CBlockView* writer = b.Block(CLSID_AToolsSndToText, "samples.txt", POINT{260, 100},
                                           {{kSndToTextFile, CParamValue(path)}});
              b.Link(source, 0, writer, 0);
-             return source;
          },
          [](const std::filesystem::path& disk) {
              const std::string copy = (disk / "samples.txt").string();
@@ -215,7 +212,6 @@ TEST_F(FullDiskWritersRunTest, EachWriterReportsOnceStopsAndKeepsWhatItWrote) {
              CBlockView* log = b.Block(CLSID_GenericLogToFile, "log.txt", POINT{260, 100},
                                        {{kLogFileName, CParamValue(path)}});
              b.Link(source, 0, log, 0);
-             return source;
          },
          [&text](const std::filesystem::path& disk) {
              ExpectWholeLines((disk / "log.txt").string(), text.size() + 2);
@@ -233,7 +229,6 @@ TEST_F(FullDiskWritersRunTest, EachWriterReportsOnceStopsAndKeepsWhatItWrote) {
                                         {kScalarLogStamp, CParamValue(1)},
                                         {kScalarLogHeader, CParamValue(1)}});
              b.Link(source, 0, log, 0);
-             return source;
          },
          [](const std::filesystem::path& disk) {
              const std::vector<unsigned char> bytes = Bytes((disk / "scalars.txt").string());
@@ -246,7 +241,6 @@ TEST_F(FullDiskWritersRunTest, EachWriterReportsOnceStopsAndKeepsWhatItWrote) {
              CBlockView* writer = b.Block(CLSID_MorvikFileWrite, "partials.mvk2", POINT{260, 100},
                                           {{kMorvikFile, CParamValue(path)}});
              b.Link(source, 0, writer, 0);
-             return source;
          },
          [](const std::filesystem::path& disk) {
              // The frame count in the header is the whole frames the file holds.
@@ -261,7 +255,6 @@ TEST_F(FullDiskWritersRunTest, EachWriterReportsOnceStopsAndKeepsWhatItWrote) {
              CBlockView* record = b.Block(CLSID_GenericSaveToFile, "values.zadt", POINT{260, 100},
                                           {{kRecordFileName, CParamValue(path)}});
              b.Link(source, 0, record, 0);
-             return source;
          },
          [](const std::filesystem::path& disk) {
              // One session, and every value that its start chunk counts is whole in the file.
@@ -291,7 +284,6 @@ TEST_F(FullDiskWritersRunTest, EachWriterReportsOnceStopsAndKeepsWhatItWrote) {
                          {{kPictureFileName, CParamValue(path)},
                           {kPictureStoreMode, CParamValue(kSlideShowOverwrite)}});
              b.Link(frame, 0, writer, 0);
-             return frame;
          },
          [](const std::filesystem::path& disk) {
              // The pictures before the failed one are whole, and no part of that one is left.
@@ -313,7 +305,6 @@ TEST_F(FullDiskWritersRunTest, EachWriterReportsOnceStopsAndKeepsWhatItWrote) {
                           {kAviRate, CParamValue(25.0)},
                           {kAviRealtime, CParamValue(0)}});
              b.Link(frame, 0, writer, 0);
-             return frame;
          },
          [](const std::filesystem::path& disk) {
              const std::string copy = (disk / "frames.avi").string();
@@ -345,19 +336,19 @@ TEST_F(FullDiskWritersRunTest, EachWriterReportsOnceStopsAndKeepsWhatItWrote) {
         {
             CPatchView view;
             ztr::examples::ExampleBuilder builder(manager, view);
-            CBlockView* source = c.build(builder, (disk / c.file).string());
-            ztr::examples::QuitAfter(builder, source, kQuitAfterSeconds, POINT{80, 220},
-                                     POINT{260, 220});
+            c.build(builder, (disk / c.file).string());
             ASSERT_FALSE(builder.Failed()) << builder.GetError();
             std::string error;
             ASSERT_TRUE(ztr::SavePatchFile(patch, view, &error)) << error;
         }
 
         // The small disk lives in a mount namespace of the run alone; what the run left on it is
-        // copied out before the namespace goes.
+        // copied out before the namespace goes. The script gives the program's id first.
         const char* script =
             "mount -t tmpfs -o size=\"$1\" tmpfs \"$2\" || exit 99\n"
-            "\"$3\" -Hidden -AutoStart -AutoQuit \"$4\"\n"
+            "\"$3\" -Hidden -AutoStart -AutoQuit \"$4\" &\n"
+            "echo $!\n"
+            "wait $!\n"
             "status=$?\n"
             "cp -a \"$2\"/. \"$5\"/\n"
             "exit $status\n";
@@ -370,18 +361,32 @@ TEST_F(FullDiskWritersRunTest, EachWriterReportsOnceStopsAndKeepsWhatItWrote) {
                        QString::fromStdString(disk.string()), ZTR_ZONTARA_PATH,
                        QString::fromStdString(patch), QString::fromStdString(kept.string())});
         ASSERT_TRUE(process.waitForStarted(10000));
+        // Once the block has said that its disk is full, the run is asked to end as a user would
+        // end it; it releases the patch, which finishes the file.
+        const std::string report =
+            std::string(c.block) + " -- cannot write \"" + (disk / c.reported).string();
+        std::string errors;
+        std::string program;
+        const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (process.state() == QProcess::Running && errors.find(report) == std::string::npos &&
+               std::chrono::steady_clock::now() < patience) {
+            process.waitForReadyRead(100);
+            program += process.readAllStandardOutput().toStdString();
+            errors += process.readAllStandardError().toStdString();
+        }
+        if (const int pid = std::atoi(program.c_str()); pid > 0) {
+            ::kill(pid, SIGTERM);
+        }
         const bool ended = process.waitForFinished(60000);
         if (!ended) {
             process.kill();
             process.waitForFinished(5000);
         }
-        const std::string errors = process.readAllStandardError().toStdString();
+        errors += process.readAllStandardError().toStdString();
         ASSERT_TRUE(ended) << "the run did not end\n" << errors.substr(0, 4000);
         ASSERT_NE(process.exitCode(), 99) << "no tmpfs could be mounted\n" << errors;
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 2) << errors.substr(0, 4000);
-        const std::string report =
-            std::string(c.block) + " -- cannot write \"" + (disk / c.reported).string();
         EXPECT_EQ(Count(errors, report), 1u) << report << "\nin\n" << errors.substr(0, 4000);
         const std::size_t at = errors.find(report);
         const std::string line =
