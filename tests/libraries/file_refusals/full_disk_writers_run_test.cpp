@@ -48,6 +48,7 @@ namespace {
 constexpr int kWaveform = 4, kSinusoidal = 1, kFrequency = 5;  // SoundGenerator
 constexpr int kWavFileName = 0, kWavChannels = 2, kMono = 0;   // WaveFileWriter
 constexpr int kSndToTextFile = 0;                              // SndToText
+constexpr int kPsycho1File = 1;                                // Psycho1 "OutputFile"
 constexpr int kPeriod = 0, kGeneratorString = 1;               // Generator (strings)
 constexpr int kLogFileName = 0;                                // LogToFile
 // Scalar Generator: Period, Signal (5 sine), Amplitude, Frequency; scalar LogToFile: file_name,
@@ -203,6 +204,23 @@ TEST_F(FullDiskWritersRunTest, EachWriterReportsOnceStopsAndKeepsWhatItWrote) {
                  std::strtod(line.c_str(), &end);
                  EXPECT_TRUE(end != line.c_str() && *end == '\0') << line;
              }
+         }},
+        {"Psycho1", "Sound.ATools.Psycho1", "listening.txt", "listening.txt\"", "4k",
+         [](ztr::examples::ExampleBuilder& b, const std::string& path) {
+             CBlockView* source = Sine(b);
+             CBlockView* writer = b.Block(CLSID_AToolsPsycho1, "listening.txt", POINT{260, 100},
+                                          {{kPsycho1File, CParamValue(path)}});
+             b.Link(source, 0, writer, 0);
+         },
+         [](const std::filesystem::path& disk) {
+             std::ifstream in(disk / "listening.txt");
+             int lines = 0;
+             for (std::string line; std::getline(in, line); ++lines) {
+                 EXPECT_EQ(line.rfind("Sample Value: ", 0), 0u) << line;
+                 EXPECT_NE(line.find("Slider Value: 0 "), std::string::npos) << line;
+             }
+             EXPECT_GT(lines, 0);
+             EXPECT_EQ(Bytes((disk / "listening.txt").string()).back(), '\n');
          }},
         {"LogToFile", "String.Output.StringToFile", "log.txt", "log.txt\"", "16k",
          [&text](ztr::examples::ExampleBuilder& b, const std::string& path) {
