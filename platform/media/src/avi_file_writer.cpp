@@ -1,6 +1,7 @@
 #include "platform/media/avi_file_writer.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 
 #include <cerrno>
 #include <cstring>
@@ -81,6 +82,13 @@ struct CAviFileWriter::File {
     // Room on the disk up to `end`, taken ahead of the writes; false (the file failed) when the
     // disk has no more. A file system that cannot take room ahead is written as it comes.
     bool Reserve(std::int64_t end) {
+        // A file the process may not grow so far is full there as well: its index must fit below.
+        struct rlimit limit {};
+        if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+            static_cast<std::uint64_t>(end) > limit.rlim_cur) {
+            NoteFailure("cannot write \"" + out.GetPath() + "\": " + std::strerror(EFBIG));
+            return false;
+        }
         if (!canReserve || end <= reserved) {
             return true;
         }

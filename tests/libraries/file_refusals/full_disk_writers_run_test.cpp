@@ -1,10 +1,10 @@
 // Writers whose disk fills up while the patch runs, each run by the real program hidden as a script
-// runs it (-AutoStart -AutoQuit), with its file on a small tmpfs of its own mount namespace and
-// ended by SIGTERM once the block has reported: the first failed write is reported once with the
-// block, the file and the system's reason, the block writes no more, the run ends with the failure
-// status, and what was written before reads back
-// whole (the WAV header's sizes are the data's, ffprobe times the AVI, text ends with a whole
-// line).
+// runs it (-AutoStart -AutoQuit), with its file on a small tmpfs of its own mount namespace (where
+// a mount is allowed) and again under a small RLIMIT_FSIZE, and ended by SIGTERM once the block
+// has reported: the first failed write is reported once with the block, the file and the system's
+// reason, the block writes no more, the run ends with the failure status, and what was written
+// before reads back whole (the WAV header's sizes are the data's, ffprobe times the AVI, text ends
+// with a whole line, the recording's values are whole, the pictures open).
 #include <gtest/gtest.h>
 
 #include <QtCore/QProcess>
@@ -98,6 +98,28 @@ std::size_t Count(const std::string& text, const std::string& what) {
     return n;
 }
 
+struct WriterCase {
+    const char* name;
+    const char* block;     // as its report names it
+    const char* file;      // on the small disk
+    const char* reported;  // the start of the name of the file that the report gives
+    int kib;               // the size of the tmpfs, or of the largest file the run may write
+    // The source and the writer of the patch, on `path`.
+    std::function<void(ztr::examples::ExampleBuilder&, const std::string& path)> build;
+    // What was written before the disk filled up, read back from the copy of the disk.
+    std::function<void(const std::filesystem::path& copy)> check;
+    // Whether the case fills its space with one file, so that a limit on the size of each file
+    // stands for a full disk.
+    bool oneFile = true;
+};
+
+// Many small files: only a full disk stops them.
+constexpr bool kDiskOnly = false;
+
+// How the space runs out: a tmpfs of a few pages, mounted in a mount namespace of the run alone,
+// or RLIMIT_FSIZE (with SIGXFSZ ignored, so that a write too large fails instead of killing).
+enum class Space { kFullDisk, kSizeLimit };
+
 class FullDiskWritersRunTest : public ::testing::Test, public enginefakes::EditorManager {
 protected:
     FullDiskWritersRunTest() {
@@ -111,19 +133,9 @@ protected:
         std::filesystem::remove_all(m_folder, error);
     }
 
-    std::filesystem::path m_folder;
-};
+    void RunToTheEnd(const WriterCase& c, Space space);
 
-struct WriterCase {
-    const char* name;
-    const char* block;     // as its report names it
-    const char* file;      // on the small disk
-    const char* reported;  // the start of the name of the file that the report gives
-    const char* diskSize;  // of the tmpfs
-    // The source and the writer of the patch, on `path`.
-    std::function<void(ztr::examples::ExampleBuilder&, const std::string& path)> build;
-    // What was written before the disk filled up, read back from the copy of the disk.
-    std::function<void(const std::filesystem::path& copy)> check;
+    std::filesystem::path m_folder;
 };
 
 CBlockView* Frames(ztr::examples::ExampleBuilder& b) {
@@ -162,7 +174,7 @@ void ExpectWholeLines(const std::string& copy, std::size_t lineBytes) {
 TEST_F(FullDiskWritersRunTest, EachWriterReportsOnceStopsAndKeepsWhatItWrote) {
     const std::string text(99, 'x');  // with CR LF, lines of 101 bytes
     const WriterCase cases[] = {
-        {"WaveFileWriter", "Sound.Output.WaveFileWriter", "sine.wav", "sine.wav\"", "32k",
+        {"WaveFileWriter", "Sound.Output.WaveFileWriter", "sine.wav", "sine.wav\"", 32,
          [](ztr::examples::ExampleBuilder& b, const std::string& path) {
              CBlockView* source = Sine(b);
              CBlockView* writer =
@@ -185,7 +197,7 @@ TEST_F(FullDiskWritersRunTest, EachWriterReportsOnceStopsAndKeepsWhatItWrote) {
                  std::to_string((bytes.size() - 44) / 2));
              std::printf("sine.wav: %zu data bytes\n", bytes.size() - 44);
          }},
-        {"SndToText", "Sound.ATools.SndToText", "samples.txt", "samples.txt\"", "16k",
+        {"SndToText", "Sound.ATools.SndToText", "samples.txt", "samples.txt\"", 16,
          [](ztr::examples::ExampleBuilder& b, const std::string& path) {
              CBlockView* source = Sine(b);
              CBlockView* writer = b.Block(CLSID_AToolsSndToText, "samples.txt", POINT{260, 100},
@@ -205,7 +217,7 @@ TEST_F(FullDiskWritersRunTest, EachWriterReportsOnceStopsAndKeepsWhatItWrote) {
                  EXPECT_TRUE(end != line.c_str() && *end == '\0') << line;
              }
          }},
-        {"Psycho1", "Sound.ATools.Psycho1", "listening.txt", "listening.txt\"", "4k",
+        {"Psycho1", "Sound.ATools.Psycho1", "listening.txt", "listening.txt\"", 4,
          [](ztr::examples::ExampleBuilder& b, const std::string& path) {
              CBlockView* source = Sine(b);
              CBlockView* writer = b.Block(CLSID_AToolsPsycho1, "listening.txt", POINT{260, 100},
@@ -222,7 +234,7 @@ TEST_F(FullDiskWritersRunTest, EachWriterReportsOnceStopsAndKeepsWhatItWrote) {
              EXPECT_GT(lines, 0);
              EXPECT_EQ(Bytes((disk / "listening.txt").string()).back(), '\n');
          }},
-        {"LogToFile", "String.Output.StringToFile", "log.txt", "log.txt\"", "16k",
+        {"LogToFile", "String.Output.StringToFile", "log.txt", "log.txt\"", 16,
          [&text](ztr::examples::ExampleBuilder& b, const std::string& path) {
              CBlockView* source =
                  b.Block(CLSID_GenericGenerator, "a line a millisecond", POINT{80, 100},
@@ -234,7 +246,7 @@ TEST_F(FullDiskWritersRunTest, EachWriterReportsOnceStopsAndKeepsWhatItWrote) {
          [&text](const std::filesystem::path& disk) {
              ExpectWholeLines((disk / "log.txt").string(), text.size() + 2);
          }},
-        {"MathLogToFile", "Math.Scalar.Output.LogToFile", "scalars.txt", "scalars.txt\"", "4k",
+        {"MathLogToFile", "Math.Scalar.Output.LogToFile", "scalars.txt", "scalars.txt\"", 4,
          [](ztr::examples::ExampleBuilder& b, const std::string& path) {
              CBlockView* source =
                  b.Block(CLSID_MathScalarGenerator, "sine a millisecond", POINT{80, 100},
@@ -253,7 +265,7 @@ TEST_F(FullDiskWritersRunTest, EachWriterReportsOnceStopsAndKeepsWhatItWrote) {
              ASSERT_GE(bytes.size(), 2u);
              EXPECT_EQ(std::string(bytes.end() - 2, bytes.end()), "\r\n");
          }},
-        {"MORVIKFILEWRITE", "CMorvikFileWrite", "partials.mvk2", "partials.mvk2\"", "8k",
+        {"MORVIKFILEWRITE", "CMorvikFileWrite", "partials.mvk2", "partials.mvk2\"", 8,
          [](ztr::examples::ExampleBuilder& b, const std::string& path) {
              CBlockView* source = Sine(b);
              CBlockView* writer = b.Block(CLSID_MorvikFileWrite, "partials.mvk2", POINT{260, 100},
@@ -267,7 +279,7 @@ TEST_F(FullDiskWritersRunTest, EachWriterReportsOnceStopsAndKeepsWhatItWrote) {
              EXPECT_GT(U32At(bytes, 0), 0u);
              EXPECT_EQ(bytes.size() - 16, U32At(bytes, 0) * kMorvikFrameBytes);
          }},
-        {"SaveToFile", "Generic.SaveToFile", "values.zadt", "values.zadt\"", "16k",
+        {"SaveToFile", "Generic.SaveToFile", "values.zadt", "values.zadt\"", 16,
          [&text](ztr::examples::ExampleBuilder& b, const std::string& path) {
              CBlockView* source = Lines(b, text);
              CBlockView* record = b.Block(CLSID_GenericSaveToFile, "values.zadt", POINT{260, 100},
@@ -294,7 +306,7 @@ TEST_F(FullDiskWritersRunTest, EachWriterReportsOnceStopsAndKeepsWhatItWrote) {
                  EXPECT_GT(chunk.dwSize, 0u);
              }
          }},
-        {"PictureWrite", "Imaging.Output.PictureWrite", "pic.png", "pic_", "16k",
+        {"PictureWrite", "Imaging.Output.PictureWrite", "pic.png", "pic_", 16,
          [](ztr::examples::ExampleBuilder& b, const std::string& path) {
              CBlockView* frame = Frames(b);
              CBlockView* writer =
@@ -313,8 +325,9 @@ TEST_F(FullDiskWritersRunTest, EachWriterReportsOnceStopsAndKeepsWhatItWrote) {
                  EXPECT_EQ(Output("ffprobe -v error " + entry.path().string() + " 2>&1"), "");
              }
              EXPECT_GT(pictures, 0);
-         }},
-        {"AviWriter", "Imaging.Output.AviWriter", "frames.avi", "frames.avi\"", "64k",
+         },
+         kDiskOnly},
+        {"AviWriter", "Imaging.Output.AviWriter", "frames.avi", "frames.avi\"", 64,
          [](ztr::examples::ExampleBuilder& b, const std::string& path) {
              CBlockView* frame = Frames(b);
              CBlockView* writer =
@@ -332,10 +345,10 @@ TEST_F(FullDiskWritersRunTest, EachWriterReportsOnceStopsAndKeepsWhatItWrote) {
              const std::string packets = Output(probe + "packet=pts -of csv=p=0 " + copy);
              const std::string duration =
                  Output(probe + "format=duration -of default=nw=1:nk=1 " + copy);
-             ASSERT_FALSE(frames.empty());
-             EXPECT_GT(std::stoi(frames), 0);
+             ASSERT_GT(std::atoi(frames.c_str()), 0) << frames;
              // Every frame the header counts is there to read, and the file has a length.
-             EXPECT_EQ(Count(packets, "\n") + 1, static_cast<std::size_t>(std::stoi(frames)))
+             EXPECT_EQ(Count(packets, "\n") + 1,
+                       static_cast<std::size_t>(std::atoi(frames.c_str())))
                  << packets;
              EXPECT_NE(duration, "N/A");
              EXPECT_GT(std::atof(duration.c_str()), 0.0) << duration;
@@ -345,12 +358,27 @@ TEST_F(FullDiskWritersRunTest, EachWriterReportsOnceStopsAndKeepsWhatItWrote) {
          }},
     };
     for (const WriterCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::filesystem::path disk = m_folder / (std::string(c.name) + "-disk");
-        const std::filesystem::path kept = m_folder / (std::string(c.name) + "-kept");
+        for (const Space space : {Space::kFullDisk, Space::kSizeLimit}) {
+            if (space == Space::kSizeLimit && !c.oneFile) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(c.name) +
+                         (space == Space::kFullDisk ? " on a full tmpfs" : " at RLIMIT_FSIZE"));
+            RunToTheEnd(c, space);
+        }
+    }
+}
+
+void FullDiskWritersRunTest::RunToTheEnd(const WriterCase& c, Space space) {
+    {
+        const std::string tag =
+            std::string(c.name) + (space == Space::kFullDisk ? "-disk" : "-limit");
+        const std::filesystem::path disk = m_folder / tag;
+        const std::filesystem::path kept =
+            space == Space::kFullDisk ? m_folder / (tag + "-kept") : disk;
         std::filesystem::create_directories(disk);
         std::filesystem::create_directories(kept);
-        const std::string patch = (m_folder / (std::string(c.name) + ".ztr")).string();
+        const std::string patch = (m_folder / (tag + ".ztr")).string();
         {
             CPatchView view;
             ztr::examples::ExampleBuilder builder(manager, view);
@@ -362,22 +390,36 @@ TEST_F(FullDiskWritersRunTest, EachWriterReportsOnceStopsAndKeepsWhatItWrote) {
 
         // The small disk lives in a mount namespace of the run alone; what the run left on it is
         // copied out before the namespace goes. The script gives the program's id first.
-        const char* script =
-            "mount -t tmpfs -o size=\"$1\" tmpfs \"$2\" || exit 99\n"
+        const char* disk_script =
+            "mount -t tmpfs -o size=\"$1\"k tmpfs \"$2\" || exit 99\n"
             "\"$3\" -Hidden -AutoStart -AutoQuit \"$4\" &\n"
             "echo $!\n"
             "wait $!\n"
             "status=$?\n"
             "cp -a \"$2\"/. \"$5\"/\n"
             "exit $status\n";
+        // ulimit -f counts blocks of 512 bytes.
+        const char* limit_script =
+            "ulimit -f $(($1 * 2)) || exit 99\n"
+            "trap '' XFSZ\n"
+            "\"$3\" -Hidden -AutoStart -AutoQuit \"$4\" &\n"
+            "echo $!\n"
+            "wait $!\n";
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         process.setProcessEnvironment(environment);
-        process.start("unshare",
-                      {"-m", "sh", "-c", script, "sh", c.diskSize,
-                       QString::fromStdString(disk.string()), ZTR_ZONTARA_PATH,
-                       QString::fromStdString(patch), QString::fromStdString(kept.string())});
+        const QStringList arguments = {"sh",
+                                       QString::number(c.kib),
+                                       QString::fromStdString(disk.string()),
+                                       ZTR_ZONTARA_PATH,
+                                       QString::fromStdString(patch),
+                                       QString::fromStdString(kept.string())};
+        if (space == Space::kFullDisk) {
+            process.start("unshare", QStringList{"-m", "sh", "-c", disk_script} + arguments);
+        } else {
+            process.start("sh", QStringList{"-c", limit_script} + arguments);
+        }
         ASSERT_TRUE(process.waitForStarted(10000));
         // Once the block has said that its disk is full, the run is asked to end as a user would
         // end it; it releases the patch, which finishes the file.
@@ -402,15 +444,21 @@ TEST_F(FullDiskWritersRunTest, EachWriterReportsOnceStopsAndKeepsWhatItWrote) {
         }
         errors += process.readAllStandardError().toStdString();
         ASSERT_TRUE(ended) << "the run did not end\n" << errors.substr(0, 4000);
-        ASSERT_NE(process.exitCode(), 99) << "no tmpfs could be mounted\n" << errors;
+        if (process.exitCode() == 99 && space == Space::kFullDisk) {
+            // No mount allowed here: the size limit stands in for the full disk.
+            std::printf("%s: no tmpfs can be mounted here\n", c.name);
+            return;
+        }
+        ASSERT_NE(process.exitCode(), 99) << "no size limit could be set\n" << errors;
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 2) << errors.substr(0, 4000);
         EXPECT_EQ(Count(errors, report), 1u) << report << "\nin\n" << errors.substr(0, 4000);
         const std::size_t at = errors.find(report);
         const std::string line =
             at == std::string::npos ? "" : errors.substr(at, errors.find('\n', at) - at);
-        EXPECT_NE(line.find("\": No space left on device; nothing more is written to it"),
-                  std::string::npos)
+        const std::string reason =
+            space == Space::kFullDisk ? "No space left on device" : "File too large";
+        EXPECT_NE(line.find("\": " + reason + "; nothing more is written to it"), std::string::npos)
             << line;
         EXPECT_NE(errors.find("Patch released."), std::string::npos) << errors.substr(0, 4000);
         c.check(kept);
