@@ -1,6 +1,5 @@
 #include "zontara/sdk/write_failure.h"
 
-#include <cstring>
 #include <mutex>
 #include <unordered_map>
 
@@ -88,12 +87,6 @@ bool CZtrWriteFailure::Fail(CZtrBlock& block, const char* pszBlock, const std::s
     block.PrintError("%s -- %s; nothing more is written to it\n", pszBlock, strError.c_str());
     ztr::sdk::NoteOutputLost(&block);
     return false;
-}
-
-bool CZtrWriteFailure::FailWithErrno(CZtrBlock& block, const char* pszBlock,
-                                     const std::string& strPath, int nError) {
-    return Fail(block, pszBlock,
-                "cannot write \"" + strPath + "\": " + std::string(std::strerror(nError)));
 }
 
 bool CZtrWriteFailure::Write(CZtrBlock& block, const char* pszBlock, ztr::CSystemFile& file,

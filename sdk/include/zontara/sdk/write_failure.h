@@ -28,9 +28,6 @@ public:
     // failure with its file and reason, as ztr::CSystemFile::GetError gives it. Only the first
     // call of a run reports. Always false, for `return m_writeFailure.Fail(...)`.
     bool Fail(CZtrBlock& block, const char* pszBlock, const std::string& strError);
-    // The same for a failure known by its errno, on the file at strPath.
-    bool FailWithErrno(CZtrBlock& block, const char* pszBlock, const std::string& strPath,
-                       int nError);
 
     // Appends nSize bytes to a file written at its end: true when all of them are there. A write
     // that fails is cut back off the file, which so keeps only whole records, and reported as
