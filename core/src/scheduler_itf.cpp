@@ -34,6 +34,8 @@ STDMETHODIMP CSchedulerItf::QueryInterface(REFIID riid, void** ppv) {
         *ppv = static_cast<IZontaraSchedulerEx*>(this);
     } else if (IsEqualIID(riid, IID_IZontaraSchedulerPins)) {
         *ppv = static_cast<IZontaraSchedulerPins*>(this);
+    } else if (IsEqualIID(riid, IID_IZontaraSchedulerOutcome)) {
+        *ppv = static_cast<IZontaraSchedulerOutcome*>(this);
     } else {
         *ppv = nullptr;
         return E_NOINTERFACE;
@@ -248,5 +250,12 @@ STDMETHODIMP CSchedulerItf::SetHotPinsSlot(DWORD_PTR dwCookie,
         return E_NOTIMPL;
     }
     Instance(dwCookie)->SetHotPinsSlot(pSlot);
+    return S_OK;
+}
+
+// ---- IZontaraSchedulerOutcome ------------------------------------------------------------------
+
+STDMETHODIMP CSchedulerItf::NoteOutputLost(DWORD_PTR /*dwCookie*/) {
+    m_pScheduler->GetServices()->OnExecuteFailed();
     return S_OK;
 }

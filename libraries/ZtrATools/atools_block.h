@@ -3,6 +3,8 @@
 // datatype's (zontara/datatypes/sound_pins.h).
 #pragma once
 
+#include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 
@@ -15,6 +17,7 @@
 #include "zontara/sdk/declared_block.h"
 #include "zontara/sdk/pin_locks.h"
 #include "zontara/sdk/sdk_startup.h"
+#include "zontara/sdk/write_failure.h"
 
 // The library's about dialog, which every block names.
 inline constexpr UINT kAToolsAboutDialog = 22000;
@@ -62,24 +65,40 @@ protected:
     ZTR_SOUNDBUFFER_INIT_DATA m_input{};
 };
 
-// A text file opened for appending (created when missing) for one pass, closed when it goes. What
-// stands at the name and is no regular file (a pipe, a device, a folder) is refused by its kind,
-// so a pass never waits on a pipe nobody reads nor writes into one. A name that cannot be opened
-// gives a file that takes nothing: the pass's lines are lost.
-class CAppendedTextFile {
+// The lines of one pass, appended at once to a text file (created when missing) when the pass
+// ends. What stands at the name and is no regular file (a pipe, a device, a folder) is refused by
+// its kind, so a pass never waits on a pipe nobody reads nor writes into one. A name that cannot be
+// opened takes nothing: the pass's lines are lost. A file that stops taking lines (a full disk) is
+// reported once and written no more in the run; it keeps the whole passes it took.
+class CAppendedText {
 public:
-    explicit CAppendedTextFile(const std::string& name) {
-        ztr::CSystemFile file;
-        if (file.Open(name, ztr::kOpenAppendCreate, "text file")) {
-            m_stream = file.ToStream("a");
+    explicit CAppendedText(const std::string& name) {
+        m_file.Open(name, ztr::kOpenAppendCreate, "text file");
+    }
+
+    bool IsOpen() const { return m_file.IsOpen(); }
+
+    void Printf(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+        char line[256];
+        va_list args;
+        va_start(args, format);
+        const int n = std::vsnprintf(line, sizeof line, format, args);
+        va_end(args);
+        if (n > 0) {
+            m_text.append(line,
+                          std::min<std::size_t>(static_cast<std::size_t>(n), sizeof line - 1));
         }
     }
 
-    bool IsOpen() const { return m_stream != nullptr; }
-    std::FILE* Get() const { return m_stream.get(); }
+    // The pass's lines, into the file.
+    void Append(CZtrBlock& block, CZtrWriteFailure& failure, const char* blockName) {
+        failure.Write(block, blockName, m_file, m_text.data(), m_text.size());
+        m_text.clear();
+    }
 
 private:
-    ztr::FileStream m_stream;
+    ztr::CSystemFile m_file;
+    std::string m_text;
 };
 
 // A step in samples that the blocks can count with: at least 1.

@@ -37,6 +37,7 @@ public:
 
     STDMETHOD(Init)() override {
         m_elapsed = 0.0;
+        m_writeFailure.Reset();
         return ReadInputFormat() ? S_OK : FailureCode();
     }
 
@@ -64,15 +65,19 @@ public:
         if (FAILED(input->GetBuffer(0, &samples)) || samples == nullptr) {
             return S_OK;
         }
-        CAppendedTextFile file(fileName);
-        if (!file.IsOpen()) {
+        if (m_writeFailure.Failed()) {
+            return S_OK;
+        }
+        CAppendedText text(fileName);
+        if (!text.IsOpen()) {
             return S_OK;
         }
         for (long long i = 0; i < m_input.dwMaxNumSamples; i += step) {
             m_elapsed += stepSeconds;
-            std::fprintf(file.Get(), "Sample Value: %.5f     Tempo: %.2f    Slider Value: %d \n",
-                         static_cast<double>(samples[i]), m_elapsed, slider);
+            text.Printf("Sample Value: %.5f     Tempo: %.2f    Slider Value: %d \n",
+                        static_cast<double>(samples[i]), m_elapsed, slider);
         }
+        text.Append(*this, m_writeFailure, "Sound.ATools.Psycho1");
         return S_OK;
     }
 
@@ -82,6 +87,7 @@ private:
     double m_stepSeconds = 0.1;
     // Seconds of the lines written since Init.
     double m_elapsed = 0.0;
+    CZtrWriteFailure m_writeFailure;
 };
 
 }  // namespace

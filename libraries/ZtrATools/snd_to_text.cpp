@@ -53,7 +53,10 @@ public:
         return S_OK;
     }
 
-    STDMETHOD(Init)() override { return ReadInputFormat() ? S_OK : FailureCode(); }
+    STDMETHOD(Init)() override {
+        m_writeFailure.Reset();
+        return ReadInputFormat() ? S_OK : FailureCode();
+    }
 
     STDMETHOD(Execute)(DWORD /*dwFlags*/, DWORD /*dwParams*/) override {
         CZtrInputLock inputLock(this);
@@ -68,8 +71,11 @@ public:
             fileName = m_fileName;
             step = UsableStep(m_step);
         }
-        CAppendedTextFile file(fileName);
-        if (!file.IsOpen()) {
+        if (m_writeFailure.Failed()) {
+            return S_OK;
+        }
+        CAppendedText text(fileName);
+        if (!text.IsOpen()) {
             return S_OK;
         }
         for (DWORD channel = 0; channel < m_input.dwNumChannels; ++channel) {
@@ -78,15 +84,17 @@ public:
                 continue;
             }
             for (long long j = 0; j < m_input.dwMaxNumSamples; j += step) {
-                std::fprintf(file.Get(), "%.8f\n", static_cast<double>(samples[j]));
+                text.Printf("%.8f\n", static_cast<double>(samples[j]));
             }
         }
+        text.Append(*this, m_writeFailure, "Sound.ATools.SndToText");
         return S_OK;
     }
 
 private:
     std::string m_fileName = "Insert your default value";
     int m_step = 10;
+    CZtrWriteFailure m_writeFailure;
 };
 
 }  // namespace

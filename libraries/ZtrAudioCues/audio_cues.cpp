@@ -51,6 +51,7 @@ public:
             PrintError("CAudioCues::Init -- An error occurred while getting the init data.\n");
             return E_FAIL;
         }
+        m_writeFailure.Reset();
         for (int output = 0; output < kNumOutputs; ++output) {
             DeclareScalarOutput(this, output, true);
         }
@@ -123,17 +124,18 @@ private:
         return S_OK;
     }
 
-    static void WriteCueFile(const std::string& fileName, const CAudioCueValues& cues) {
+    void WriteCueFile(const std::string& fileName, const CAudioCueValues& cues) {
         char line[512];
         std::snprintf(line, sizeof line, "%.5f  %.5f  %.5f %.5f %.8f  %.5f \r\n", cues.tempo,
                       static_cast<double>(cues.articulationMean),
                       static_cast<double>(cues.articulationVariance),
                       static_cast<double>(cues.levelMean), static_cast<double>(cues.levelVariance),
                       static_cast<double>(cues.attackVelocityMean));
-        AppendCueLine(fileName, line);
+        AppendCueLine(*this, m_writeFailure, "Sound.ZtrAudioCues.AudioCues", fileName, line);
     }
 
     std::string m_fileName = kNoCueFile;
+    CZtrWriteFailure m_writeFailure;
     ZTR_SOUNDBUFFER_INIT_DATA m_format[2]{};
     CAudioCueAnalysis m_analysis;
 };

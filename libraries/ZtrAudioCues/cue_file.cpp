@@ -1,8 +1,12 @@
 #include "cue_file.h"
 
-#include <cstdio>
+#include "platform/system_file.h"
 
-bool AppendCueLine(const std::string& path, const std::string& line) {
+bool AppendCueLine(CZtrBlock& block, CZtrWriteFailure& failure, const char* blockName,
+                   const std::string& path, const std::string& line) {
+    if (failure.Failed()) {
+        return false;
+    }
     std::string bytes;
     bytes.reserve(line.size() + 4);
     for (const char c : line) {
@@ -11,10 +15,9 @@ bool AppendCueLine(const std::string& path, const std::string& line) {
         }
         bytes += c;
     }
-    std::FILE* file = std::fopen(path.c_str(), "ab");
-    if (file == nullptr) {
+    ztr::CSystemFile file;
+    if (!file.Open(path, ztr::kOpenAppendCreate | ztr::kOpenAnyKind, "cue file")) {
         return false;
     }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
+    return failure.Write(block, blockName, file, bytes.data(), bytes.size()) && file.Close();
 }

@@ -6,9 +6,13 @@
 
 #include <string>
 
+#include "zontara/sdk/write_failure.h"
+
 // The name that switches a block's cue file off; any other, in any case, names a file.
 inline constexpr const char* kNoCueFile = "nofile";
 
-// Appends `line` to the file at `path`, creating it; false when it cannot be opened or written
-// (the blocks lose the line without a message).
-bool AppendCueLine(const std::string& path, const std::string& line);
+// Appends `line` to the file at `path`, creating it. A file that cannot be opened loses the line
+// without a message; one that takes no more (a full disk) is reported once through `failure`,
+// keeps the whole lines it took and is written no more in the run. False when the line is lost.
+bool AppendCueLine(CZtrBlock& block, CZtrWriteFailure& failure, const char* blockName,
+                   const std::string& path, const std::string& line);

@@ -48,6 +48,7 @@ public:
     }
 
     STDMETHOD(Init)() override {
+        m_writeFailure.Reset();
         for (int output = 0; output < kNumOutputs; ++output) {
             DeclareScalarOutput(this, output, output != kDetect);
         }
@@ -100,7 +101,7 @@ public:
                 char line[512];
                 std::snprintf(line, sizeof line, "%.5f  %.5f  %.5f  %.5f  %.5f\r\n", r.ioi, r.art,
                               r.sndLevel, r.sndMax, r.attVel);
-                AppendCueLine(fileName, line);
+                AppendCueLine(*this, m_writeFailure, "Sound.ZtrAudioCues.NCues", fileName, line);
             }
         }
         if (frame.outside && out[kDetect] != nullptr) {
@@ -124,6 +125,7 @@ private:
     std::string m_fileName = kNoCueFile;
     int m_step = 10;
     CNoteCueTracker m_tracker;
+    CZtrWriteFailure m_writeFailure;
 };
 
 }  // namespace

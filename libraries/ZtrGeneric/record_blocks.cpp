@@ -11,6 +11,7 @@
 #include "zontara/datatype.h"
 #include "zontara/sdk/pin_locks.h"
 #include "zontara/sdk/sdk_startup.h"
+#include "zontara/sdk/write_failure.h"
 
 namespace {
 
@@ -142,6 +143,8 @@ public:
     STDMETHOD(Execute)(DWORD, DWORD) override {
         if (!m_file.IsOpen())
             return E_FAIL;
+        if (m_writeFailure.Failed())
+            return S_OK;
         CZtrInputLock in(this);
         auto* value = static_cast<IZontaraDatatype*>(in.Lock(0));
         RecordDataChunk chunk;
@@ -166,13 +169,10 @@ public:
             }
         }
         chunk.dwSize = size;
-        if (!m_file.Write(chunk)) {
-            PrintSevereError("Failed to write Serialize chunk\n");
-            return E_FAIL;
-        }
-        if (!m_file.WriteBytes(m_buffer.data(), size)) {
-            PrintSevereError("Failed to write serialized data\n");
-            return E_FAIL;
+        const long long before = m_file.Tell();
+        if (!m_file.Write(chunk) || !m_file.WriteBytes(m_buffer.data(), size)) {
+            LoseTheRest(before);
+            return S_OK;
         }
         // Counted on disk only once the value is whole.
         ++m_start.dwNumChunks;
@@ -188,6 +188,7 @@ public:
             return S_OK;
         const bool ok = FinishSession();
         m_file.Close();
+        m_writeFailure.Reset();
         return ok ? S_OK : E_FAIL;
     }
 
@@ -198,6 +199,15 @@ public:
     }
 
 private:
+    // A file that takes no more (a full disk) keeps the values it took: what did not fit is cut
+    // off, the failure is reported once and the session ends with the last whole value.
+    void LoseTheRest(long long end) {
+        const std::string error = m_file.GetError();
+        if (m_file.Seek(end))
+            m_file.TruncateHere();
+        m_writeFailure.Fail(*this, "Generic.SaveToFile", error);
+    }
+
     // Writes the header of an empty file, checks that the file records this input, walks over its
     // sessions and writes the start chunk of a new one.
     bool PrepareSession() {
@@ -264,9 +274,16 @@ private:
 
     bool FinishSession() {
         const RecordStopChunk stop{GetSystemTimeStamp(), 0};
+        const long long end = m_file.Tell();
         if (!m_file.Write(stop)) {
-            PrintSevereError("Failed to write stop chunk\n");
-            return false;
+            if (!m_writeFailure.Failed()) {
+                PrintSevereError("Failed to write stop chunk\n");
+                return false;
+            }
+            // After a lost write the session may end without its stop chunk, which the next
+            // session mends; its values and their count are on the disk.
+            if (m_file.Seek(end))
+                m_file.TruncateHere();
         }
         if (!m_file.Seek(m_startOffset)) {
             PrintSevereError("Failed to move the file pointer to start chunk\n");
@@ -292,6 +309,7 @@ private:
     RecordStartChunk m_start;
     long long m_startOffset = 0;
     std::vector<BYTE> m_buffer;
+    CZtrWriteFailure m_writeFailure;
 };
 
 // ---- "LoadFromFile" ----------------------------------------------------------------------------

@@ -79,7 +79,7 @@ public:
     static bool CreateEmpty(const std::string& name);
     void Close();
     bool IsOpen() const { return m_file.IsOpen(); }
-    // The last failure with the file's name and the system's reason.
+    // The last failure of the file, with its name and the system's reason.
     const std::string& GetError() const { return m_file.GetError(); }
 
     long long Size() const;

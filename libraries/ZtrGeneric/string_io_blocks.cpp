@@ -13,6 +13,7 @@
 #include "zontara/contract_ids.h"
 #include "zontara/datatypes/generic.h"
 #include "zontara/sdk/pin_locks.h"
+#include "zontara/sdk/write_failure.h"
 
 namespace {
 
@@ -276,6 +277,7 @@ public:
             PrintError("%s\n", m_file.GetError().c_str());
             return E_FAIL;
         }
+        m_writeFailure.Reset();
         return S_OK;
     }
 
@@ -284,7 +286,8 @@ public:
         auto* string = in.Lock<IDTString>(0);
         const unsigned char* text = string != nullptr ? string->GetValue() : nullptr;
         if (text != nullptr && m_file.IsOpen()) {
-            m_file.WriteText(reinterpret_cast<const char*>(text));
+            m_writeFailure.WriteText(*this, "String.Output.StringToFile", m_file,
+                                     reinterpret_cast<const char*>(text));
         }
         return S_OK;
     }
@@ -298,6 +301,7 @@ private:
     std::string m_fileName = "Filename.txt";
     bool m_append = true;
     ztr::CSystemFile m_file;
+    CZtrWriteFailure m_writeFailure;
 };
 
 // ---- "StringToMessageBar" ----------------------------------------------------------------------

@@ -18,11 +18,14 @@
 #include "zontara/sdk/pin_locks.h"
 #include "zontara/sdk/private_datatype.h"
 #include "zontara/sdk/sdk_startup.h"
+#include "zontara/sdk/write_failure.h"
 
 namespace ztr::extras {
 namespace {
 
 enum { kFileNameID, kFrameRateID, kCompressionID, kRealtimeID };
+
+constexpr const char* kBlockName = "Imaging.Output.AviWriter";
 
 // Whether the name ends in ".avi", in any case.
 bool HasAviExtension(const std::string& name) {
@@ -96,6 +99,7 @@ public:
         m_firstCounter = 0;
         m_firstSeen = false;
         m_error = false;
+        m_writeFailure.Reset();
         const HRESULT result = OpenFile();
         m_error = FAILED(result);
         return result;
@@ -139,13 +143,19 @@ public:
         } else {
             index = static_cast<DWORD>(counter - m_firstCounter);
         }
-        m_writer.WriteFrame(index, reinterpret_cast<const std::uint8_t*>(ipl->imageData),
-                            ipl->widthStep, ipl->origin == IPL_ORIGIN_BL);
+        if (!m_writer.WriteFrame(index, reinterpret_cast<const std::uint8_t*>(ipl->imageData),
+                                 ipl->widthStep, ipl->origin == IPL_ORIGIN_BL) &&
+            m_writer.WriteFailed()) {
+            m_writeFailure.Fail(*this, kBlockName, m_writer.Error());
+        }
         return S_OK;
     }
 
+    // The file ends with the frames it took, also after a failed write.
     STDMETHOD(Done)() override {
-        m_writer.Close();
+        if (m_writer.IsOpen() && !m_writer.Close()) {
+            m_writeFailure.Fail(*this, kBlockName, m_writer.Error());
+        }
         return S_OK;
     }
 
@@ -239,6 +249,7 @@ private:
     DWORD m_firstTimeStamp = 0;
     DWORD m_firstCounter = 0;
     bool m_error = false;
+    CZtrWriteFailure m_writeFailure;
     ztr::media::CAviFileWriter m_writer;
 };
 

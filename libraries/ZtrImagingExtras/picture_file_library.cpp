@@ -205,7 +205,8 @@ PictureFormatCheck CheckWritableFormat(const std::string& fileName) {
 }
 
 PictureSave SavePicture(const std::string& formatName, const std::string& target,
-                        const std::uint8_t* rows, int width, int height, int pitch, bool topDown) {
+                        const std::uint8_t* rows, int width, int height, int pitch, bool topDown,
+                        std::string* writeError) {
     // Emptied under the lock, so that no load sees it half written; only a regular file, opened
     // without waiting: a pipe with nobody reading it would otherwise hold every picture block.
     std::lock_guard guard(PictureLibraryLock());
@@ -221,7 +222,17 @@ PictureSave SavePicture(const std::string& formatName, const std::string& target
     FreeImageIO io = FileAccess();
     const BOOL saved = FreeImage_SaveToHandle(format, bitmap, &io, &file, 0);
     FreeImage_Unload(bitmap);
-    return saved && file.Close() ? PictureSave::Saved : PictureSave::Failed;
+    // A writer may go on past a write that failed: any failed write spoils the picture.
+    const bool written = file.GetErrorCode() == 0;
+    if (written && file.Close()) {
+        return saved ? PictureSave::Saved : PictureSave::Failed;
+    }
+    if (writeError != nullptr) {
+        *writeError = file.GetError();
+    }
+    file.Close();
+    std::remove(target.c_str());
+    return PictureSave::WriteFailed;
 }
 
 }  // namespace ztr::extras

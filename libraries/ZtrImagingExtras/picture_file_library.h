@@ -58,10 +58,12 @@ private:
 enum class PictureFormatCheck { Writable, UnknownFormat, NotWritable, No24Bits };
 PictureFormatCheck CheckWritableFormat(const std::string& fileName);
 
-enum class PictureSave { Saved, NotConverted, Failed };
+// WriteFailed: the file took no more (a full disk); what was written of it is removed.
+enum class PictureSave { Saved, NotConverted, Failed, WriteFailed };
 // Writes 24-bit blue-green-red rows (the top row first when topDown) to `target`, in the format
-// of `formatName`'s extension.
+// of `formatName`'s extension. *writeError: the file, and the system's reason, of a WriteFailed.
 PictureSave SavePicture(const std::string& formatName, const std::string& target,
-                        const std::uint8_t* rows, int width, int height, int pitch, bool topDown);
+                        const std::uint8_t* rows, int width, int height, int pitch, bool topDown,
+                        std::string* writeError = nullptr);
 
 }  // namespace ztr::extras

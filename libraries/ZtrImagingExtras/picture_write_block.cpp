@@ -13,6 +13,7 @@
 #include "media/ipl_blocks/ipl_block.h"
 #include "picture_file_library.h"
 #include "zontara/sdk/pin_locks.h"
+#include "zontara/sdk/write_failure.h"
 
 namespace ztr::extras {
 namespace {
@@ -81,6 +82,7 @@ public:
         CIplErrorCheck check(this);
         m_counter = 0;
         m_fullReported = false;
+        m_writeFailure.Reset();
         if (m_fileName.empty()) {
             PrintError("Empty file name.\n");
             return E_FAIL;
@@ -114,6 +116,8 @@ public:
 
     STDMETHOD(Execute)(DWORD, DWORD) override {
         CIplErrorCheck check(this);
+        if (m_writeFailure.Failed())
+            return S_OK;
         std::string target;
         switch (m_storeMode) {
             case kSingleFile:
@@ -136,9 +140,10 @@ public:
         IplImage* image = IplOf(input.Lock<IDTImage>(0));
         if (image == nullptr)
             return E_FAIL;
+        std::string writeError;
         switch (SavePicture(m_fileName, target, reinterpret_cast<std::uint8_t*>(image->imageData),
                             image->width, image->height, image->widthStep,
-                            image->origin == IPL_ORIGIN_TL)) {
+                            image->origin == IPL_ORIGIN_TL, &writeError)) {
             case PictureSave::Saved:
                 break;
             case PictureSave::NotConverted:
@@ -146,6 +151,9 @@ public:
                 return E_FAIL;
             case PictureSave::Failed:
                 PrintError("Can't save picture file %s\n", target.c_str());
+                break;
+            case PictureSave::WriteFailed:
+                m_writeFailure.Fail(*this, "Imaging.Output.PictureWrite", writeError);
                 break;
         }
         return S_OK;
@@ -172,6 +180,7 @@ private:
     int m_numDigits = 3;
     int m_counter = 0;
     bool m_fullReported = false;
+    CZtrWriteFailure m_writeFailure;
 };
 
 }  // namespace

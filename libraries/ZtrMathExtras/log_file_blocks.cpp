@@ -10,6 +10,7 @@
 #include "math_block.h"
 #include "math_clsids.h"
 #include "platform/system_file.h"
+#include "zontara/sdk/write_failure.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ std::string Now() {
     return ztr::math::FormatLongDateTime(local);
 }
 
-// The layout both blocks share; Block gives Entry(text*) for one execution and whether its
-// reports are errors (else messages).
+// The layout both blocks share; Block gives Entry(text*) for one execution, whether its reports
+// are errors (else messages) and the name its messages give it.
 template <class Block>
 class CLogBlock : public CZtrDeclaredBlock<Block> {
 public:
@@ -53,7 +54,8 @@ public:
         const std::string started = "//  Log started at: " + Now() + "\n";
         for (const char* piece : {"\n", kSeparator, started.c_str(), kSeparator, "\n"}) {
             if (!Write(piece)) {
-                return E_FAIL;
+                // A file that took no more is reported and the patch runs on without it.
+                return m_writeFailure.Failed() ? S_OK : E_FAIL;
             }
         }
         return S_OK;
@@ -110,6 +112,7 @@ protected:
             Close();
             return false;
         }
+        m_writeFailure.Reset();
         return true;
     }
 
@@ -129,17 +132,14 @@ protected:
         return {};
     }
 
-    // Writes text with each "\n" as CR LF; a failure is reported and answered false.
+    // Writes text with each "\n" as CR LF; a failure is reported and answered false. A file
+    // that took no more is reported once and written no more in the run.
     bool Write(const char* text) {
         if (!m_file.IsOpen()) {
             Report("Error attempting to write to log file ", "The file is not open.");
             return false;
         }
-        if (!m_file.WriteText(text)) {
-            Report("Error attempting to write to log file ", m_file.GetReason().c_str());
-            return false;
-        }
-        return true;
+        return m_writeFailure.WriteText(*this, Block::kMessageName, m_file, text);
     }
 
     std::string m_fileName;
@@ -164,6 +164,7 @@ private:
     void Close() { m_file.Close(); }
 
     ztr::CSystemFile m_file;
+    CZtrWriteFailure m_writeFailure;
     DWORD m_firstTimeStamp = 0;
     bool m_hasFirstTimeStamp = false;
     std::time_t m_runStart = 0;
@@ -174,6 +175,7 @@ private:
 class CLogToFile : public CLogBlock<CLogToFile> {
 public:
     static constexpr bool kReportsErrors = false;
+    static constexpr const char* kMessageName = "Math.Scalar.Output.LogToFile";
 
     static constexpr auto Declare() {
         using P = ZtrParamDecl<CLogToFile>;
@@ -247,6 +249,7 @@ private:
 class CMatrixLogToFile : public CLogBlock<CMatrixLogToFile> {
 public:
     static constexpr bool kReportsErrors = true;
+    static constexpr const char* kMessageName = "Math.Matrix.Output.MatrixLogToFile";
 
     static constexpr auto Declare() {
         using P = ZtrParamDecl<CMatrixLogToFile>;

@@ -15,6 +15,7 @@
 #include "zontara/sdk/component_table.h"
 #include "zontara/sdk/plugin_exports.h"
 #include "zontara/sdk/sdk_startup.h"
+#include "zontara/sdk/write_failure.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ namespace {
 std::atomic<DWORD> g_mostWaveDataBytes{kMostWaveDataBytes};
 
 constexpr DWORD kWriterIcon = 22013;
+constexpr const char* kBlockName = "Sound.Output.WaveFileWriter";
 
 enum WriterParam { kFileName, kBitsPerSample, kNumChannels, kLeftChannel, kRightChannel };
 
@@ -116,6 +118,7 @@ public:
         m_dataBytes = 0;
         m_mostDataBytes = g_mostWaveDataBytes;
         m_full = false;
+        m_writeFailure.Reset();
         const auto header = MakeWaveHeader(m_format, 4, 0);
         if (!m_file.Write(header.data(), header.size())) {
             PrintSevereError("%s\n", m_file.GetError().c_str());
@@ -144,16 +147,8 @@ public:
                 "hold: the rest of the recording is not written\n",
                 m_fileName.c_str());
         }
-        // Only what reached the file counts, so that the header never claims bytes it lacks:
-        // after a failed write the file's end says how much did.
-        if (bytes == 0) {
-            // Nothing more fits.
-        } else if (!m_file.Write(m_pcm.data(), bytes)) {
-            const long long end = m_file.GetPosition();
-            m_dataBytes = end > static_cast<long long>(kWaveHeaderSize)
-                              ? static_cast<DWORD>(end - kWaveHeaderSize)
-                              : 0;
-        } else {
+        // Only what reached the file counts, so that the header never claims bytes it lacks.
+        if (bytes > 0 && m_writeFailure.Write(*this, kBlockName, m_file, m_pcm.data(), bytes)) {
             m_dataBytes += bytes;
         }
         UnlockInput(0);
@@ -169,6 +164,9 @@ public:
                                PatchSize(kRiffSizeOffset, 36 + m_dataBytes);
             const bool closed = m_file.Close();
             hr = sizes && closed ? S_OK : E_FAIL;
+            if (FAILED(hr)) {
+                m_writeFailure.Fail(*this, kBlockName, m_file.GetError());
+            }
         }
         LimitChannelParams(static_cast<int>(m_input.dwNumChannels) - 1, false);
         return hr;
@@ -202,6 +200,7 @@ private:
     DWORD m_dataBytes = 0;
     DWORD m_mostDataBytes = kMostWaveDataBytes;
     bool m_full = false;
+    CZtrWriteFailure m_writeFailure;
     std::vector<BYTE> m_pcm;
 };
 

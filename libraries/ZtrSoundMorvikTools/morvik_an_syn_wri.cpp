@@ -80,6 +80,7 @@ public:
         float harmonic = 0.0f;
         float residual = 0.0f;
         m_engine->AnalyzeFrame(samples, synthesis, &pitch, &harmonic, &residual);
+        CheckOutputFile();
         return S_OK;
     }
 

@@ -23,6 +23,8 @@ int MorvikFftSizeOf(int item, DWORD bufferLength, DWORD samplingRate) {
 
 HRESULT CMorvikAnalysis::SetUpAnalysis(const char* className, int fftItem, int numPartials,
                                        const std::string& file) {
+    m_className = className;
+    m_writeFailure.Reset();
     if (!ReadSoundFormat(this, 0, &m_format)) {
         PrintSevereError("%s::Init -- An error occurred while getting the init data.\n", className);
         return E_FAIL;
@@ -67,8 +69,15 @@ void CMorvikAnalysis::EndAnalysis() {
     if (m_engine == nullptr) {
         return;
     }
-    if (!m_engine->CloseFile()) {
+    CheckOutputFile();
+    if (!m_engine->CloseFile() && !m_writeFailure.Failed()) {
         PrintError("Error while closing output mvk2 file: its frame count could not be written\n");
     }
     m_engine.reset();
+}
+
+void CMorvikAnalysis::CheckOutputFile() {
+    if (m_engine != nullptr && m_engine->Output().Failed()) {
+        m_writeFailure.Fail(*this, m_className, m_engine->Output().Error());
+    }
 }

@@ -7,6 +7,7 @@
 
 #include "morvik_block.h"
 #include "zontara/datatypes/sound.h"
+#include "zontara/sdk/write_failure.h"
 
 // What the least FFT ("FFT buffer size" item 0) holds: four hops, so that every input sample is
 // analysed in four frames, and three periods of the lowest pitch the engine searches, which the
@@ -32,7 +33,14 @@ protected:
     HRESULT SetUpAnalysis(const char* className, int fftItem, int numPartials,
                           const std::string& file);
     void EndAnalysis();
+    // After each frame analysed: an analysis file that took no more is reported once, and the
+    // analysis goes on without it.
+    void CheckOutputFile();
 
     std::unique_ptr<CMorvikEngine> m_engine;
     ZTR_SOUNDBUFFER_INIT_DATA m_format{};
+
+private:
+    const char* m_className = "";
+    CZtrWriteFailure m_writeFailure;
 };

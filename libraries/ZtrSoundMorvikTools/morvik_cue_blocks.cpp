@@ -73,6 +73,7 @@ public:
             }
             this->m_engine->AnalyzeFrame(samples, m_scratch.data(), &values[0], &values[1],
                                          &values[2]);
+            this->CheckOutputFile();
         }
         for (int output = 0; output < 3; ++output) {
             CZtrOutputLock out(this);

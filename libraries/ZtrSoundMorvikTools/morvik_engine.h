@@ -44,6 +44,8 @@ public:
     // True unless the analysis file's frame count could not be written (nothing to close counts
     // as done).
     bool CloseFile();
+    // The analysis file being written, to see whether it took every frame.
+    const CMvk2Writer& Output() const { return m_writer; }
 
     void SetPositionToEnd() { m_position = static_cast<float>(m_frameCount - 1); }
     void ResetPosition() { m_position = 0.0f; }

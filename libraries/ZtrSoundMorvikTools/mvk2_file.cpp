@@ -1,5 +1,7 @@
 #include "mvk2_file.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/system_file.h"
@@ -99,72 +101,68 @@ bool ReadMvk2File(const std::string& path, CMvk2Tracks* tracks) {
     return ParseMvk2(bytes.data(), bytes.size(), tracks);
 }
 
-CMvk2Writer::~CMvk2Writer() {
-    if (m_file != nullptr) {
-        std::fclose(m_file);
-    }
-}
-
 bool CMvk2Writer::Open(const std::string& path, std::uint32_t numPartials, float hopMs) {
-    if (m_file != nullptr) {
-        std::fclose(m_file);
-    }
-    m_file = nullptr;
-    ztr::CSystemFile file;
-    // A device may take the file: /dev/null, to analyse without keeping the partials.
-    if (!file.Open(path, ztr::kOpenReplace | ztr::kOpenAnyKind, "partial analysis file")) {
-        m_error = file.GetError();
-        return false;
-    }
-    m_file = file.ToStream("wb").release();
-    if (m_file == nullptr) {
-        m_error = file.GetError();
+    m_failed = false;
+    m_error.clear();
+    m_written = 0;
+    if (!m_file.Open(path, ztr::kOpenReplace | ztr::kOpenAnyKind, "partial analysis file")) {
+        m_error = m_file.GetError();
         return false;
     }
     m_numPartials = numPartials;
-    m_failed = false;
-    m_scratch.assign(std::size_t{numPartials} * 4, 0);
+    m_scratch.assign(std::size_t{numPartials} * 4 * 3, 0);
     std::uint8_t header[kMvk2HeaderSize];
     ztr::le::StoreU32(header, 0);
     ztr::le::StoreU32(header + 4, 1);
     ztr::le::StoreU32(header + 8, numPartials);
     ztr::le::StoreU32(header + 12, std::bit_cast<std::uint32_t>(hopMs));
-    m_failed = std::fwrite(header, 1, sizeof header, m_file) != sizeof header;
+    if (!m_file.Write(header, sizeof header)) {
+        Fail();
+    }
     return true;
 }
 
-void CMvk2Writer::WriteFloats(const float* values) {
+void CMvk2Writer::StoreFloats(const float* values, std::uint8_t* at) const {
     for (std::size_t i = 0; i < m_numPartials; ++i) {
-        ztr::le::StoreU32(m_scratch.data() + 4 * i, std::bit_cast<std::uint32_t>(values[i]));
+        ztr::le::StoreU32(at + 4 * i, std::bit_cast<std::uint32_t>(values[i]));
     }
-    if (std::fwrite(m_scratch.data(), 1, m_scratch.size(), m_file) != m_scratch.size()) {
-        m_failed = true;
-    }
+}
+
+void CMvk2Writer::Fail() {
+    m_failed = true;
+    m_error = m_file.GetError();
 }
 
 void CMvk2Writer::AppendFrame(const float* frequencies, const float* amplitudes,
                               const float* phases) {
-    if (m_file == nullptr) {
+    if (!m_file.IsOpen() || m_failed) {
         return;
     }
-    WriteFloats(frequencies);
-    WriteFloats(amplitudes);
-    WriteFloats(phases);
+    const std::size_t part = std::size_t{m_numPartials} * 4;
+    StoreFloats(frequencies, m_scratch.data());
+    StoreFloats(amplitudes, m_scratch.data() + part);
+    StoreFloats(phases, m_scratch.data() + 2 * part);
+    const long long before = m_file.GetSize();
+    if (m_file.Write(m_scratch.data(), m_scratch.size())) {
+        ++m_written;
+        return;
+    }
+    Fail();
+    if (before >= 0 && m_file.GetSize() > before) {
+        m_file.Truncate(before);
+    }
 }
 
 bool CMvk2Writer::Close(std::uint32_t frameCount) {
-    if (m_file == nullptr) {
+    if (!m_file.IsOpen()) {
         return false;
     }
-    bool written = !m_failed && std::fflush(m_file) == 0;
-    if (std::fseek(m_file, 0, SEEK_SET) == 0) {
-        std::uint8_t count[4];
-        ztr::le::StoreU32(count, frameCount);
-        written = std::fwrite(count, 1, sizeof count, m_file) == sizeof count && written;
-    } else {
-        written = false;
+    std::uint8_t count[4];
+    ztr::le::StoreU32(count, std::min(frameCount, m_written));
+    bool written = m_file.WriteAt(0, count, sizeof count);
+    if (!written && !m_failed) {
+        Fail();
     }
-    written = std::fclose(m_file) == 0 && written;
-    m_file = nullptr;
-    return written;
+    written = m_file.Close() && written;
+    return written && !m_failed;
 }

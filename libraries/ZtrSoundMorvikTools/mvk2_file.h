@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/system_file.h"
+
 inline constexpr std::size_t kMvk2HeaderSize = 16;
 inline constexpr const char* kMvk2FileFilter = "mvk2 Files (*.mvk2)|*.mvk2|All Files (*.*)|*.*||";
 inline constexpr const char* kMvk2DefaultName = "MvkFile.mvk2";
@@ -51,30 +53,36 @@ bool ParseMvk2(const std::uint8_t* data, std::size_t size, CMvk2Tracks* tracks);
 bool ReadMvk2File(const std::string& path, CMvk2Tracks* tracks);
 
 // An analysis file being written: the header with frame count 0 at Open, one frame per
-// AppendFrame, the count written over the first header word at Close.
+// AppendFrame, the count written over the first header word at Close. A frame that the file does
+// not take whole (a full disk) is cut off again, and no frame is written after it: the file holds
+// the frames before, and Close counts only those.
 class CMvk2Writer {
 public:
     CMvk2Writer() = default;
-    ~CMvk2Writer();
+    ~CMvk2Writer() = default;
     CMvk2Writer(const CMvk2Writer&) = delete;
     CMvk2Writer& operator=(const CMvk2Writer&) = delete;
 
-    // Replaces an existing file; false when it cannot be opened, with GetError saying why.
+    // Replaces an existing file; false when it cannot be opened.
     bool Open(const std::string& path, std::uint32_t numPartials, float hopMs);
-    bool IsOpen() const { return m_file != nullptr; }
-    // Why the last Open failed: the file's name and the system's reason.
-    const std::string& GetError() const { return m_error; }
+    bool IsOpen() const { return m_file.IsOpen(); }
     void AppendFrame(const float* frequencies, const float* amplitudes, const float* phases);
-    // Writes the frame count and closes the file. False when the file could not be positioned
-    // back at its start or a write failed (the file is closed all the same).
+    // Writes the frame count (at most the frames the file took) and closes the file. False when
+    // the count could not be written or a write failed before (the file is closed all the same).
     bool Close(std::uint32_t frameCount);
+    // Whether a write failed. GetError gives the file and the system's reason of a failed Open
+    // or write.
+    bool Failed() const { return m_failed; }
+    const std::string& GetError() const { return m_error; }
 
 private:
-    void WriteFloats(const float* values);
+    void StoreFloats(const float* values, std::uint8_t* at) const;
+    void Fail();
 
-    std::FILE* m_file = nullptr;
+    ztr::CSystemFile m_file;
     std::uint32_t m_numPartials = 0;
+    std::uint32_t m_written = 0;
     bool m_failed = false;
-    std::vector<std::uint8_t> m_scratch;
     std::string m_error;
+    std::vector<std::uint8_t> m_scratch;
 };

@@ -8,6 +8,7 @@
 #include "platform/sync.h"
 #include "platform/thread.h"
 #include "sdk_state.h"
+#include "write_failure_registry.h"
 #include "zontara/contract_ids.h"
 #include "zontara/scheduler_pins.h"
 #include "zontara/sdk/sdk_startup.h"
@@ -31,6 +32,7 @@ CZtrBlock::CZtrBlock(const CLSID* pCLSID, int nInputs, int nOutputs, int nParams
 CZtrBlock::~CZtrBlock() {
     ZtrSdkEntryCheck();
     InterlockedDecrement(&g_cComponents);
+    ztr::sdk::ForgetSchedulerOutcome(this);
     // The block owns its about dialog: a dialog left open would outlive what it describes.
     if (m_pAboutDlg != nullptr) {
         ztr::sdk::CloseAboutDialog(m_pAboutDlg);
@@ -131,6 +133,7 @@ STDMETHODIMP CZtrBlock::ConnectToScheduler(IUnknown* pUnknown, DWORD_PTR dwCooki
             pPins->SetHotPinsSlot(dwCookie, &m_hotPins);
         pPins->Release();
     }
+    ztr::sdk::RememberSchedulerOutcome(this, m_pScheduler, dwCookie);
     OnConnectToScheduler();
     return hr;
 }
@@ -138,6 +141,7 @@ STDMETHODIMP CZtrBlock::ConnectToScheduler(IUnknown* pUnknown, DWORD_PTR dwCooki
 STDMETHODIMP CZtrBlock::DisconnectFromScheduler() {
     ZtrSdkEntryCheck();
     OnDisconnectFromScheduler();
+    ztr::sdk::ForgetSchedulerOutcome(this);
     m_dwSchedulerThreadId = 0;
     m_hotPins.store(nullptr, std::memory_order_release);
     m_pPins = nullptr;

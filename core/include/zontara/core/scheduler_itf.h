@@ -4,13 +4,15 @@
 #pragma once
 
 #include "zontara/scheduler.h"
+#include "zontara/scheduler_outcome.h"
 #include "zontara/scheduler_pins.h"
 
 class CScheduler;
 
 class CSchedulerItf : public IZontaraScheduler,
                       public IZontaraSchedulerEx,
-                      public IZontaraSchedulerPins {
+                      public IZontaraSchedulerPins,
+                      public IZontaraSchedulerOutcome {
 public:
     explicit CSchedulerItf(CScheduler* pScheduler) : m_pScheduler(pScheduler) {}
     virtual ~CSchedulerItf() = default;
@@ -67,6 +69,9 @@ public:
     // ---- IZontaraSchedulerPins: the instance's table, with this scheduler's pass time.
     STDMETHOD(GetPinTable)(DWORD_PTR dwCookie, const ZtrPinTable** ppTable) override;
     STDMETHOD(SetHotPinsSlot)(DWORD_PTR dwCookie, std::atomic<const ZtrHotPins*>* pSlot) override;
+
+    // ---- IZontaraSchedulerOutcome: counted as a block that failed while the patch ran.
+    STDMETHOD(NoteOutputLost)(DWORD_PTR dwCookie) override;
 
 private:
     CScheduler* m_pScheduler;

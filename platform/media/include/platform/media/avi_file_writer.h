@@ -30,14 +30,18 @@ public:
     // Creates (or replaces) the file; false with Error() and LastFailure() saying why.
     bool Open(const std::string& fileName, int width, int height, std::uint32_t scale,
               std::uint32_t rate, const VideoCompressionOptions& compression = {});
-    // Ends the file (its index and header); false when that fails.
+    // Ends the file (its index and header); false when that fails, or when a write failed before.
     bool Close();
     bool IsOpen() const { return m_file != nullptr; }
+    // Whether the file took no more (a full disk): Error() says why. The frames written before
+    // stay, and Close still ends the file with them. Cleared by the next Open.
+    bool WriteFailed() const { return m_writeFailed; }
     const std::string& Error() const { return m_error; }
     Failure LastFailure() const { return m_failure; }
 
     // Frame `index` from `rows` (height rows of `stride` bytes); bottomUp: the last picture row
-    // comes first. False when it could not be written (or the index is not past the last one).
+    // comes first. False when it could not be written (or the index is not past the last one);
+    // after a failed write (WriteFailed) nothing more is written.
     bool WriteFrame(std::int64_t index, const std::uint8_t* rows, int stride, bool bottomUp);
 
 private:
@@ -48,6 +52,7 @@ private:
     std::unique_ptr<File> m_file;
     std::string m_error;
     Failure m_failure = Failure::kNone;
+    bool m_writeFailed = false;
 };
 
 }  // namespace ztr::media
