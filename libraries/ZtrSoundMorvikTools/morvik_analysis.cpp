@@ -78,6 +78,6 @@ void CMorvikAnalysis::EndAnalysis() {
 
 void CMorvikAnalysis::CheckOutputFile() {
     if (m_engine != nullptr && m_engine->Output().Failed()) {
-        m_writeFailure.Fail(*this, m_className, m_engine->Output().Error());
+        m_writeFailure.Fail(*this, m_className, m_engine->Output().GetError());
     }
 }
