@@ -249,12 +249,9 @@ double Criterion(const FitInput& in, double p, double el, double* c, const Work&
         }
     }
     BandDecompose(n, w.bwe);
-    // GCC 12 at -O3 cannot see that n is a count here and warns of a copy of a negative size
-    // (a false -Wstringop-overflow).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wstringop-overflow"
-    std::copy(in.y, in.y + n, c);
-#pragma GCC diagnostic pop
+    // n is a count; said so, GCC 12 at -O3 no longer warns of a copy of a negative size (a false
+    // -Wstringop-overflow).
+    std::copy(in.y, in.y + std::max(n, 0), c);
     BandSolve(n, w.bwe, c);
     stat[kStatDegreesOfFreedom] = dp * TraceOfInverse(n, w.bwe, w.we);
     const double trn = stat[kStatDegreesOfFreedom] / n;
