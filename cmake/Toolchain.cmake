@@ -1,12 +1,18 @@
-# Compiler settings shared by every target: warnings are errors, ccache when present, and the
-# build tree laid out like the install tree.
+# Compiler settings shared by every target: the warnings, ccache when present, and the build tree
+# laid out like the install tree.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
 endif()
 
-add_compile_options(-Wall -Wextra -Wpedantic -Werror -Wno-unused-parameter)
+# Warnings are errors only where the project's own test command asks for it: a user's or a
+# packager's build with another compiler or other flags must not stop on a warning new to them.
+option(ZTR_WARNINGS_AS_ERRORS "Turn every compiler warning into an error" OFF)
+add_compile_options(-Wall -Wextra -Wpedantic -Wno-unused-parameter)
+if(ZTR_WARNINGS_AS_ERRORS)
+  add_compile_options(-Werror)
+endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # Unique symbols (from templates and inline statics anywhere a plug-in links, the static SDK
   # included) would pin a plug-in in memory, and DllCanUnloadNow could never let it go.

@@ -13,26 +13,42 @@ function(ztr_note_installed_plugin name)
   set_property(GLOBAL APPEND PROPERTY ZTR_INSTALLED_PLUGINS ${name})
 endfunction()
 
+# Called for each plug-in of a host library that its registration finds in the library's folder
+# (VST or FreeFrame plug-ins built beside it, in this tree or in its tests): the build tree's
+# registration must wait for it, and run again when it changes.
+function(ztr_note_scanned_plugin name)
+  set_property(GLOBAL APPEND PROPERTY ZTR_SCANNED_PLUGINS ${name})
+endfunction()
+
+# The build tree's registration step. Run when the top folder is done, so that it depends on every
+# plug-in, the scanned ones the tests build included: a plug-in linked after the step would be
+# missing from the registry until the next build.
+function(ztr_add_registration_step)
+  get_property(plugins GLOBAL PROPERTY ZTR_INSTALLED_PLUGINS)
+  get_property(scanned GLOBAL PROPERTY ZTR_SCANNED_PLUGINS)
+  set(files "")
+  foreach(plugin ${plugins})
+    list(APPEND files $<TARGET_FILE:${plugin}>)
+  endforeach()
+  add_custom_command(OUTPUT ${ZTR_LIB_DIR}/registry/.registered
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${ZTR_LIB_DIR}/registry
+    COMMAND ${CMAKE_COMMAND} -E env --unset=ZONTARA_REGISTRY
+            XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/registration-home
+            $<TARGET_FILE:ztr-regsvr> -s ${files}
+    COMMAND ${CMAKE_COMMAND} -E touch ${ZTR_LIB_DIR}/registry/.registered
+    DEPENDS ${plugins} ${scanned} ztr-regsvr
+    COMMENT "Registering the plug-ins into ${ZTR_LIB_DIR}/registry"
+    VERBATIM)
+endfunction()
+
 # After every folder was added: the registration step of the build tree and the install rules.
 function(ztr_finish_installation)
   get_property(plugins GLOBAL PROPERTY ZTR_INSTALLED_PLUGINS)
   if(NOT plugins OR NOT TARGET ztr-regsvr)
     return()
   endif()
-  set(files "")
-  foreach(plugin ${plugins})
-    list(APPEND files $<TARGET_FILE:${plugin}>)
-  endforeach()
   set(stamp ${ZTR_LIB_DIR}/registry/.registered)
-  add_custom_command(OUTPUT ${stamp}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${ZTR_LIB_DIR}/registry
-    COMMAND ${CMAKE_COMMAND} -E env --unset=ZONTARA_REGISTRY
-            XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/registration-home
-            $<TARGET_FILE:ztr-regsvr> -s ${files}
-    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-    DEPENDS ${plugins} ztr-regsvr
-    COMMENT "Registering the plug-ins into ${ZTR_LIB_DIR}/registry"
-    VERBATIM)
+  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL ztr_add_registration_step)
   # Part of every normal build; the sanitizer builds build only their tests, which bring their
   # own registry folders.
   if(ZTR_SANITIZE STREQUAL "")

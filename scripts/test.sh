@@ -8,9 +8,10 @@ jobs=$(nproc)
 
 bash scripts/install-deps.sh
 
+# Warnings are errors in the test command's builds (and so in CI), never in a user's build.
 configure() { # dir, extra cmake arguments...
   local dir=$1; shift
-  cmake -S "$root" -B "$dir" -G Ninja "$@" >"$dir.configure.log" 2>&1 || {
+  cmake -S "$root" -B "$dir" -G Ninja -DZTR_WARNINGS_AS_ERRORS=ON "$@" >"$dir.configure.log" 2>&1 || {
     cat "$dir.configure.log"; return 1; }
 }
 

@@ -34,6 +34,19 @@ BOOL GetParamInfoBounds(const ZTR_PARAM_INFO& info, double* pdMin, double* pdMax
     return bHasMin || bHasMax;
 }
 
+namespace {
+
+// The text in double quotes, appended piece by piece: GCC 12 at -O3 takes a literal put before a
+// temporary string for an overlapping copy (a false -Wrestrict).
+std::string Quoted(const std::string& text) {
+    std::string quoted(1, '"');
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
+
+}  // namespace
+
 void FormatParamValue(CBlockInstance* pInstance, int nParamID, std::string* pstrType,
                       std::string* pstrValue) {
     const ZTR_PARAM_INFO* pInfo = pInstance->GetParamInfo(nParamID);
@@ -68,7 +81,7 @@ void FormatParamValue(CBlockInstance* pInstance, int nParamID, std::string* pstr
         }
         case ZTRP_STRING_PARAM:
             *pstrType = "String";
-            *pstrValue = "\"" + value.GetString() + "\"";
+            *pstrValue = Quoted(value.GetString());
             break;
         case ZTRP_COMMAND_PARAM:
             *pstrType = "Command";
@@ -76,7 +89,7 @@ void FormatParamValue(CBlockInstance* pInstance, int nParamID, std::string* pstr
             break;
         case ZTRP_FILE_PARAM:
             *pstrType = "FileName";
-            *pstrValue = "\"" + value.GetString() + "\"";
+            *pstrValue = Quoted(value.GetString());
             break;
         default:
             *pstrType = "undefined!";

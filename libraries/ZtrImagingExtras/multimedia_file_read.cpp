@@ -413,8 +413,12 @@ public:
         }
         const int now = m_playState.load();
         // A graph run again from a new position holds that position's frame for the next
-        // execution; releasing it now would show the frame after it instead.
-        if (!realtime && now != kStopped && now != kPaused && !m_repositioned) {
+        // execution; releasing it now would show the frame after it instead. Nor is a frame
+        // released that this execution did not hand on: Play pressed (on another thread) while a
+        // stopped or paused reader executed leaves the held frame for the next execution, which
+        // plays it, rather than skipping it.
+        const bool handedOn = state != kStopped && state != kPaused;
+        if (!realtime && handedOn && now != kStopped && now != kPaused && !m_repositioned) {
             m_graph.NextFrame();
         }
         m_repositioned = false;

@@ -57,7 +57,9 @@ public:
     }
     ZTR_MATH_COMPONENT_TEXTS("UnaryGenericFunction", "Kelvora.ScalarMath.UnaryGenericFunction")
 
-    CUnaryGenericFunction() { m_formula = "x"; }
+    // A character, not a one-character literal: GCC 12 at -O3 takes the literal's copy for an
+    // overlapping one (a false -Wrestrict).
+    CUnaryGenericFunction() { m_formula = 'x'; }
 
     STDMETHOD(Init)() override;
     STDMETHOD(Check)() override;

@@ -249,7 +249,9 @@ double Criterion(const FitInput& in, double p, double el, double* c, const Work&
         }
     }
     BandDecompose(n, w.bwe);
-    std::copy(in.y, in.y + n, c);
+    // n is a count; said so, GCC 12 at -O3 no longer warns of a copy of a negative size (a false
+    // -Wstringop-overflow).
+    std::copy(in.y, in.y + std::max(n, 0), c);
     BandSolve(n, w.bwe, c);
     stat[kStatDegreesOfFreedom] = dp * TraceOfInverse(n, w.bwe, w.we);
     const double trn = stat[kStatDegreesOfFreedom] / n;

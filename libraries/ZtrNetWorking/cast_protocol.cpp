@@ -47,9 +47,11 @@ Writer& Writer::Append(const Writer& other) {
 }
 
 Bytes Writer::Frame() const {
-    Bytes frame(4);
+    // Made at its whole size at once: no reallocation, which also keeps GCC 12 from misreading
+    // the copy behind a four-byte vector as out of bounds.
+    Bytes frame(4 + m_body.size());
     le::StoreU32(frame.data(), static_cast<DWORD>(m_body.size()));
-    frame.insert(frame.end(), m_body.begin(), m_body.end());
+    std::copy(m_body.begin(), m_body.end(), frame.begin() + 4);
     return frame;
 }
 

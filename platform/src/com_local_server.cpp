@@ -14,14 +14,13 @@ namespace {
 
 // Bus-name elements allow letters, digits, '_' and '-', and must not start with a digit.
 std::string BusElement(const std::string& text) {
-    std::string element;
+    // Digits stay digits, so the text tells at once whether the element needs a lead.
+    std::string element = text.empty() || (text[0] >= '0' && text[0] <= '9') ? "_" : "";
     for (char c : text) {
         const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
                              (c >= '0' && c <= '9') || c == '_' || c == '-';
         element += allowed ? c : '_';
     }
-    if (element.empty() || (element[0] >= '0' && element[0] <= '9'))
-        element.insert(0, "_");
     return element;
 }
 
@@ -63,8 +62,11 @@ std::string ProgIdElements(const std::string& progId) {
         const std::size_t dot = progId.find('.', start);
         const std::string part =
             progId.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-        if (!part.empty())
-            name += (name.empty() ? "" : ".") + BusElement(part);
+        if (!part.empty()) {
+            if (!name.empty())
+                name += '.';
+            name += BusElement(part);
+        }
         if (dot == std::string::npos)
             break;
         start = dot + 1;
@@ -108,7 +110,10 @@ std::string LocalServerBusName(REFCLSID rclsid) {
 }
 
 std::string LocalServerRootPathForProgId(const std::string& progId) {
-    std::string path = "/" + ProgIdElements(progId);
+    // Appended to, not put after a literal: GCC 12 at -O3 takes "/" + a temporary string for an
+    // overlapping copy (a false -Wrestrict).
+    std::string path = "/";
+    path += ProgIdElements(progId);
     for (char& c : path)
         if (c == '.' || c == '-')
             c = c == '.' ? '/' : '_';

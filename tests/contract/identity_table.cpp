@@ -37,7 +37,14 @@ private:
 };
 
 std::string Quoted(const char* text) {
-    return text == nullptr ? std::string("(null)") : "\"" + std::string(text) + "\"";
+    if (text == nullptr)
+        return "(null)";
+    // Appended to, not put after a literal: GCC 12 at -O3 takes a literal put before a temporary
+    // string for an overlapping copy (a false -Wrestrict).
+    std::string quoted(1, '"');
+    quoted += text;
+    quoted += '"';
+    return quoted;
 }
 
 std::string Number(double value) {

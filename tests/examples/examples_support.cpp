@@ -1,6 +1,9 @@
 #include "examples_support.h"
 
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +19,8 @@
 #include "example_plugins.h"
 #include "zontara/app/editor/patch_file.h"
 #include "zontara/app/editor/patch_view.h"
+#include "zontara/core/block_instance.h"
+#include "zontara/core/param_value.h"
 #include "zontara/core/patch_data.h"
 
 namespace examplestest {
@@ -26,6 +31,30 @@ namespace {
 
 [[maybe_unused]] auto* const g_environment =
     ::testing::AddGlobalTestEnvironment(new dttest::RegisteredLibraries(ExamplePlugins()));
+
+// A socket of the kind bound to the port on every address (0: one the system picks), or -1.
+int BoundSocket(int type, int port) {
+    const int fd = ::socket(AF_INET, type, 0);
+    if (fd < 0)
+        return -1;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int BoundPort(int fd) {
+    sockaddr_in address{};
+    socklen_t size = sizeof address;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+        return 0;
+    return ntohs(address.sin_port);
+}
 
 std::string Quoted(const std::string& text) {
     return "'" + text + "'";
@@ -143,6 +172,61 @@ int MakeExamples(const std::string& folder, std::string* pOutput) {
         pOutput->append(buffer, nRead);
     const int status = pclose(pipe);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::map<int, int> UnusedPorts() {
+    std::map<int, int> ports;
+    // Held until every stand-in is chosen, so that no two are the same.
+    std::vector<int> held;
+    for (int shipped : kShippedPorts) {
+        for (int attempt = 0; attempt < 100 && ports.count(shipped) == 0; ++attempt) {
+            const int tcp = BoundSocket(SOCK_STREAM, 0);
+            const int port = tcp < 0 ? 0 : BoundPort(tcp);
+            const int udp = port == 0 ? -1 : BoundSocket(SOCK_DGRAM, port);
+            for (int fd : {tcp, udp}) {
+                if (fd >= 0)
+                    held.push_back(fd);
+            }
+            if (udp >= 0)
+                ports[shipped] = port;
+        }
+        EXPECT_EQ(ports.count(shipped), 1u) << "no unused port for " << shipped;
+    }
+    for (int fd : held)
+        ::close(fd);
+    return ports;
+}
+
+int MovePorts(CPatchData* pData, const std::map<int, int>& ports) {
+    int moved = 0;
+    for (CBlockInstance* pBlock : pData->GetBlocks()) {
+        for (int id = 0; id < pBlock->GetNumParams(); ++id) {
+            const ZTR_PARAM_INFO* pInfo = pBlock->GetParamInfo(id);
+            CParamValue value;
+            if (pInfo == nullptr || pInfo->pchName == nullptr ||
+                std::string_view(pInfo->pchName).find("Port") == std::string_view::npos ||
+                pBlock->GetParam(id, &value) != S_OK || value.GetType() != ZTRP_INTEGER_CAST) {
+                continue;
+            }
+            const auto standIn = ports.find(value.GetInt());
+            if (standIn != ports.end() &&
+                pBlock->SetParam(id, CParamValue(standIn->second)) == S_OK)
+                ++moved;
+        }
+    }
+    return moved;
+}
+
+bool MovePortsOfFile(const std::string& path, const std::map<int, int>& ports,
+                     std::string* pError) {
+    std::unique_ptr<CPatchView> pView = ztr::LoadPatchFile(path, pError);
+    if (pView == nullptr)
+        return false;
+    if (MovePorts(pView->GetPatchData(), ports) == 0) {
+        *pError = "the patch has no port parameter holding a shipped port";
+        return false;
+    }
+    return ztr::SavePatchFile(path, *pView, pError);
 }
 
 bool WaitUntil(const std::function<bool()>& condition) {

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "zontara/core/manager_host.h"
 #include "zontara/core/message_sink.h"
 
+class CPatchData;
 class CPatchView;
 
 namespace examplestest {
@@ -79,6 +81,16 @@ private:
 
 // Runs ztr-make-examples into the folder; its exit status, with its output in *pOutput.
 int MakeExamples(const std::string& folder, std::string* pOutput);
+
+// The fixed ports network.ztr ships with (the TCP datatype stream and the OSC messages). A test
+// run gives the patch ports of its own, so that no other program on the machine can fail it.
+inline constexpr int kShippedPorts[] = {7777, 7778};
+// A stand-in for each shipped port that nothing listens on now, for TCP and UDP alike.
+std::map<int, int> UnusedPorts();
+// Every port parameter of the patch that holds a port of the map gets its stand-in; how many did.
+int MovePorts(CPatchData* pData, const std::map<int, int>& ports);
+// The same on the patch file, saved in its place; false with the reason in *pError.
+bool MovePortsOfFile(const std::string& path, const std::map<int, int>& ports, std::string* pError);
 
 // Waits (on real threads) until the condition holds; false if it never does in 20 s.
 bool WaitUntil(const std::function<bool()>& condition);

@@ -1,6 +1,7 @@
 // network.ztr as a user runs it: a count sent by the patch to itself over 127.0.0.1 comes back
 // over the TCP datatype stream as text and in OSC messages as a number, both written to the
-// message log in order, and the patch asks to quit by itself.
+// message log in order, and the patch asks to quit by itself. The patch runs on ports of its own
+// (nothing else listens there), as the shipped ones may be taken on the machine.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -37,6 +38,7 @@ TEST_F(NetworkRunTest, TheCountComesBackOverTcpAndOsc) {
         ztr::LoadPatchFile(ExamplesFolder() + "/network.ztr", &error);
     ASSERT_NE(pView, nullptr) << error;
     CPatchData* pData = pView->GetPatchData();
+    ASSERT_EQ(MovePorts(pData, UnusedPorts()), 4);
     ASSERT_TRUE(pData->Initialize(FALSE)) << sink.Text();
     pView->OnLock();
     const bool bStarted = pData->Start() != FALSE;

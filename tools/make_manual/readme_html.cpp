@@ -109,7 +109,10 @@ public:
             Begin(Kind::List);
             m_block.push_back(line.substr(2));
         } else if (m_kind == Kind::List && StartsWith(line, "  ")) {
-            m_block.back() += " " + line.substr(2);
+            // Appended, not put after a literal: GCC 12 at -O3 takes a literal put before a
+            // temporary string for an overlapping copy (a false -Wrestrict).
+            m_block.back() += ' ';
+            m_block.back().append(line, 2);
         } else {
             if (m_kind != Kind::Paragraph)
                 Begin(Kind::Paragraph);

@@ -24,7 +24,12 @@ namespace {
 constexpr const char* kParamIndent = "\n                ";
 
 std::string Quoted(const std::string& text) {
-    return "\"" + CStringBody(text) + "\"";
+    // Appended to, not put after a literal: GCC 12 at -O3 takes a literal put before a temporary
+    // string for an overlapping copy (a false -Wrestrict).
+    std::string quoted = "\"";
+    quoted += CStringBody(text);
+    quoted += '"';
+    return quoted;
 }
 
 // The member that holds a parameter's value, or nothing for a command.
@@ -195,7 +200,9 @@ CBlockTexts BlockTexts(const CWizardData& data, const std::string& projectName,
     for (std::size_t i = 0; i < data.params.size(); ++i) {
         CParamEntry param = data.params[i];
         if (param.defaultValue.empty()) {
-            param.defaultValue = "0";
+            // A character, not a one-character literal: GCC 12 at -O3 takes the literal's copy
+            // for an overlapping one (a false -Wrestrict).
+            param.defaultValue = '0';
         }
         const std::string id = "ZTRPAR_" + UpperCase(param.name);
         ReplaceMarker(header, "//%%DEFINE%%", "#define " + id + " " + std::to_string(i) + "\n");

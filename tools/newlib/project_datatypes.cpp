@@ -20,7 +20,11 @@ bool ReadIdLine(const std::string& line, const std::string& what, const std::str
         line.compare(lead.size() + 36, tail.size(), tail) != 0) {
         return false;
     }
-    id = "{" + line.substr(lead.size(), 36) + "}";
+    // Appended to a character, not put after a literal: GCC 12 at -O3 takes the literal's copy
+    // for an overlapping one (a false -Wrestrict).
+    id = '{';
+    id.append(line, lead.size(), 36);
+    id += '}';
     name = line.substr(lead.size() + 36 + tail.size());
     return !name.empty();
 }

@@ -46,7 +46,10 @@ std::string CAboutDlg::MakeBuildInfo() {
     strText += std::string("Compiled: ") + __DATE__ + " - <RETAIL BUILD>" + kLineEnd;
     strText += std::string("Commit: ") + ZTR_GIT_COMMIT;
     for (std::size_t i = 0; i < ztr::GetSourceVersionCount(); ++i) {
-        strText += kLineEnd + ztr::GetSourceVersionLine(i);
+        // Appended one by one: GCC 12 at -O3 takes a literal put before a temporary string for
+        // an overlapping copy (a false -Wrestrict).
+        strText += kLineEnd;
+        strText += ztr::GetSourceVersionLine(i);
     }
     return strText;
 }

@@ -266,8 +266,10 @@ public:
         if (!m_height->text().isEmpty()) {
             m_data.height = Text(m_height);
         }
-        m_data.customDialog = m_custom->isChecked() ? "1" : "0";
-        m_data.ownerDrawn = m_ownerDrawn->isChecked() ? "1" : "0";
+        // Characters, not one-character literals: GCC 12 at -O3 takes the literal's copy for an
+        // overlapping one (a false -Wrestrict).
+        m_data.customDialog = m_custom->isChecked() ? '1' : '0';
+        m_data.ownerDrawn = m_ownerDrawn->isChecked() ? '1' : '0';
         return true;
     }
 

@@ -192,8 +192,13 @@ void CCommandModeDlg::EnableForEvent(int nEvent) {
 }
 
 std::string CCommandModeDlg::KeyName(UINT nKey) {
-    if (nKey >= 112 && nKey <= 123)
-        return "F" + std::to_string(nKey - 111);
+    if (nKey >= 112 && nKey <= 123) {
+        // Appended to, not put after a literal: GCC 12 at -O3 takes a literal put before a
+        // temporary string for an overlapping copy (a false -Wrestrict).
+        std::string name(1, 'F');
+        name += std::to_string(nKey - 111);
+        return name;
+    }
     return std::string(1, static_cast<char>(nKey));
 }
 

@@ -74,22 +74,38 @@ std::string DescribeParam(const ZTR_PARAM_INFO& info) {
     auto integerBound = [](double dBound) {
         return std::to_string(static_cast<long long>(std::trunc(dBound)));
     };
+    // The bounds appended piece by piece: GCC 12 at -O3 takes a literal put before a temporary
+    // string for an overlapping copy (a false -Wrestrict).
+    auto bounds = [&](auto format) {
+        if (bHasMin) {
+            text += '[';
+            text += format(info.dMin);
+            text += ", ";
+        } else {
+            text += "(-inf, ";
+        }
+        if (bHasMax) {
+            text += format(info.dMax);
+            text += ']';
+        } else {
+            text += "+inf)";
+        }
+    };
     switch (info.type) {
         case ZTRP_INTEGER_PARAM:
             text += "Integer;  Bounds: ";
-            text += bHasMin ? "[" + integerBound(info.dMin) + ", " : "(-inf, ";
-            text += bHasMax ? integerBound(info.dMax) + "]" : "+inf)";
+            bounds(integerBound);
             break;
         case ZTRP_DOUBLE_PARAM:
             text += "Double;  Bounds: ";
-            text += bHasMin ? "[" + ztr::FormatG(info.dMin) + ", " : "(-inf, ";
-            text += bHasMax ? ztr::FormatG(info.dMax) + "]" : "+inf)";
+            bounds([](double dBound) { return ztr::FormatG(dBound); });
             break;
         case ZTRP_BOOLEAN_PARAM:
             text += "Boolean";
             break;
         case ZTRP_COMBO_PARAM:
-            text += "Combo;   Items: " + std::to_string(info.iNumOptions);
+            text += "Combo;   Items: ";
+            text += std::to_string(info.iNumOptions);
             break;
         case ZTRP_STRING_PARAM:
             text += "String";

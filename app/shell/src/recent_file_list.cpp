@@ -64,7 +64,11 @@ void CRecentFileList::Write() const {
 
 std::string CRecentFileList::MenuText(std::size_t nIndex, const std::string& strPath) {
     // A '&' of the path is shown as itself, not as a mnemonic.
-    std::string strText = "&" + std::to_string(nIndex + 1) + " ";
+    // Appended to, not put after a literal: GCC 12 at -O3 takes a literal put before a temporary
+    // string for an overlapping copy (a false -Wrestrict).
+    std::string strText(1, '&');
+    strText += std::to_string(nIndex + 1);
+    strText += ' ';
     for (char c : strPath) {
         strText += c;
         if (c == '&')

@@ -41,9 +41,16 @@ constexpr std::uint8_t kSnapshotMagic[4] = {'Z', 'V', 'C', '1'};
 std::string OffersText(const std::vector<FormatOffer>& offers) {
     std::string text;
     for (const FormatOffer& offer : offers) {
-        text += (text.empty() ? "" : ", ") + FourccText(offer.fourcc);
+        // Each piece appended on its own: GCC 12 at -O3 takes a literal put before a temporary
+        // string for an overlapping copy (a false -Wrestrict).
+        if (!text.empty())
+            text += ", ";
+        text += FourccText(offer.fourcc);
         for (const auto& [w, h] : offer.sizes) {
-            text += " " + std::to_string(w) + "x" + std::to_string(h);
+            text += ' ';
+            text += std::to_string(w);
+            text += 'x';
+            text += std::to_string(h);
         }
     }
     return text;

@@ -66,8 +66,13 @@ TEST_F(MessageBarSink, LinesFromManyThreadsArriveInTheOrderWritten) {
             for (int i = 0; i < kMessagesPerThread; ++i) {
                 // Every other message has two lines, so the pieces of one message must stay
                 // together.
-                const std::string text = "T" + std::to_string(t) + " " + std::to_string(i) +
-                                         (i % 2 == 0 ? "\n" : "\n  more\n");
+                // (Appended piece by piece: GCC 12 at -O3 takes a literal put before a temporary
+                // string for an overlapping copy, a false -Wrestrict.)
+                std::string text(1, 'T');
+                text += std::to_string(t);
+                text += ' ';
+                text += std::to_string(i);
+                text += i % 2 == 0 ? "\n" : "\n  more\n";
                 m_output.Message(0, text.c_str(), MESSAGE_LEVEL_MESSAGE);
             }
         });

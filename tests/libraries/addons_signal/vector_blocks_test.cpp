@@ -134,6 +134,12 @@ struct DotCase {
     bool real;
 };
 
+// GCC 12 at -O3 takes the vectors of this test's table of cases for ones that may be destroyed
+// uninitialised (a false -Wmaybe-uninitialized): every case is constructed before use.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 TEST(DotProduct, ShapesKindsAndRefusals) {
     const DotCase cases[] = {
         {"a row and a column", Vector(true, true, {1, 2, 3, 4, 5.5}),
@@ -172,6 +178,9 @@ TEST(DotProduct, ShapesKindsAndRefusals) {
         EXPECT_EQ(block.scheduler.OpenLocks(), 0);
     }
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 TEST(DotProduct, InvalidInputGivesAnInvalidOutput) {
     SignalHost block(CLSID_AddOnsDotProduct);

@@ -23,7 +23,7 @@ TEST(ComposeChannels, SourcesBecomeChannelsOneTwoThree) {
     int n = 0;
     for (int depth : {IPL_DEPTH_8U, IPL_DEPTH_16S, IPL_DEPTH_32F, IPL_DEPTH_32S}) {
         for (bool pixelOrder : {true, false}) {
-            const std::string name = "k" + std::to_string(n++);
+            const std::string name = CaseName('k', n++);
             BlockUnderTest host(new CImageComposeChannels);
             ZTR_IMAGE_INIT_DATA format = Format(7, 3, depth, 1);
             format.bPixelOrder = pixelOrder;
@@ -141,7 +141,7 @@ TEST(ExtractChannel, TheChannelIsCopiedInEachDepthAndLayout) {
     std::ostringstream manifest;
     int n = 0;
     for (const auto& c : cases) {
-        const std::string name = "x" + std::to_string(n++);
+        const std::string name = CaseName('x', n++);
         BlockUnderTest host(new CImageExtractChannel);
         ASSERT_EQ(host.SetInt(0, c.channel), S_OK);
         ZTR_IMAGE_INIT_DATA format = Format(5, 3, c.depth, c.channels);

@@ -35,7 +35,7 @@ TEST(ColorToGray, GreyLevelsAgreeWithTheOracle) {
     std::ostringstream manifest;
     int n = 0;
     for (const auto& c : cases) {
-        const std::string name = "g" + std::to_string(n++);
+        const std::string name = CaseName('g', n++);
         BlockUnderTest host(new CColorToGray);
         ASSERT_EQ(host.SetInt(0, c.index), S_OK) << name;
         ZTR_IMAGE_INIT_DATA format = Format(9, 4, c.depth, 3);
@@ -104,7 +104,7 @@ TEST(GrayToColor, EachChannelIsTheGreyTimesItsFraction) {
     std::ostringstream manifest;
     int n = 0;
     for (const auto& c : cases) {
-        const std::string name = "f" + std::to_string(n++);
+        const std::string name = CaseName('f', n++);
         BlockUnderTest host(new CGrayToColor);
         ASSERT_EQ(host.SetDouble(0, c.red), S_OK);
         ASSERT_EQ(host.SetDouble(1, c.green), S_OK);
@@ -165,7 +165,7 @@ TEST(BitonalToGray, BitsTakeTheZeroAndOneValuesInEachDepth) {
     std::ostringstream manifest;
     int n = 0;
     for (const auto& c : cases) {
-        const std::string name = "b" + std::to_string(n++);
+        const std::string name = CaseName('b', n++);
         BlockUnderTest host(new CBitonalToGray);
         ASSERT_EQ(host.SetInt(0, c.index), S_OK);
         if (c.zero != 0 || c.one != 0) {

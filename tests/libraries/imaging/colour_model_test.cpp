@@ -68,7 +68,7 @@ TEST(ColorModel, EveryModelBothWaysAgreesWithTheOracle) {
     std::ostringstream manifest;
     int n = 0;
     for (const Conversion& c : EveryConversion()) {
-        const std::string name = "c" + std::to_string(n++);
+        const std::string name = CaseName('c', n++);
         const std::string label = ModelName(c.source) + " to index " + std::to_string(c.index) +
                                   " (" + DepthName(c.depth) + ")";
         BlockUnderTest host(new CColorConvert);

@@ -28,7 +28,7 @@ void ExpectScalings(const std::string& caseName, const std::vector<Scaling>& cas
     std::ostringstream manifest;
     int n = 0;
     for (const auto& c : cases) {
-        const std::string name = "s" + std::to_string(n++);
+        const std::string name = CaseName('s', n++);
         BlockUnderTest host(new CScale);
         ASSERT_EQ(host.SetInt(0, c.index), S_OK) << name;
         IplImage* src = host.scheduler.SetInput(0, Format(9, 4, c.depth, 3));

@@ -102,7 +102,7 @@ TEST(FftTransforms, AgreeWithNumpy) {
     std::ostringstream manifest;
     int n = 0;
     for (const auto& c : cases) {
-        const std::string name = "t" + std::to_string(n++);
+        const std::string name = CaseName('t', n++);
         BlockUnderTest host(MakeTransform(c.complex));
         ASSERT_EQ(host.SetInt(kDepthParam, c.index), S_OK) << name;
         ASSERT_EQ(host.SetInt(kTransformationParam, c.transformation), S_OK) << name;
@@ -268,7 +268,7 @@ TEST(PackedMultiply, AgreesWithNumpy) {
     std::ostringstream manifest;
     int n = 0;
     for (const auto& c : cases) {
-        const std::string name = "m" + std::to_string(n++);
+        const std::string name = CaseName('m', n++);
         BlockUnderTest host(new CPackedMultiply);
         IplImage* a =
             host.scheduler.SetInput(0, Format(c.width, c.height, IPL_DEPTH_32F, c.channels));
@@ -317,7 +317,7 @@ TEST(FftUnpack, PartsOfAForwardTransformAgreeWithNumpy) {
     std::ostringstream manifest;
     int n = 0;
     for (const auto& c : cases) {
-        const std::string name = "u" + std::to_string(n++);
+        const std::string name = CaseName('u', n++);
         BlockUnderTest fft(new CRealFFT);
         ASSERT_EQ(fft.SetInt(kDepthParam, k32F), S_OK);
         IplImage* src =

@@ -39,7 +39,7 @@ TEST(LinearFilterFixed, EveryKernelAgreesWithTheOracle) {
     std::ostringstream manifest;
     int n = 0;
     for (const FixedCase& c : FixedCases()) {
-        const std::string name = "f" + std::to_string(n++);
+        const std::string name = CaseName('f', n++);
         BlockUnderTest host(new CLinearFilterFixed);
         IplImage* src = host.scheduler.SetInput(0, Format(12, 9, c.depth, c.channels));
         FillForConversion(*src, n);
@@ -97,7 +97,7 @@ TEST(LinearFilterBlur, BlursInputZerosOwnImage) {
     std::ostringstream manifest;
     int n = 0;
     for (const BlurCase& c : kBlurCases) {
-        const std::string name = "b" + std::to_string(n++);
+        const std::string name = CaseName('b', n++);
         BlockUnderTest host(new CLinearFilterBlur);
         host.scheduler.MakeInPlace(0, 0);
         IplImage* src = host.scheduler.SetInput(0, Format(19, 11, c.depth, c.channels));

@@ -36,7 +36,7 @@ TEST(MorphologicalOp, EveryOperationAgreesWithTheOracle) {
     std::ostringstream manifest;
     int n = 0;
     for (const MorphCase& c : kMorphCases) {
-        const std::string name = "m" + std::to_string(n++);
+        const std::string name = CaseName('m', n++);
         BlockUnderTest host(new CMorphologicalOp);
         host.scheduler.MakeInPlace(0, 0);
         IplImage* src = host.scheduler.SetInput(0, Format(17, 12, c.depth, c.channels));

@@ -50,7 +50,7 @@ TEST(NonlinearFilter, EveryFilterAgreesWithTheOracle) {
     std::ostringstream manifest;
     int n = 0;
     for (const RankCase& c : kRankCases) {
-        const std::string name = "r" + std::to_string(n++);
+        const std::string name = CaseName('r', n++);
         BlockUnderTest host(new CNonlinearFilter);
         // Set before the block knows its input, as a patch being loaded does.
         ASSERT_EQ(host.SetInt(0, c.type), S_OK) << name;

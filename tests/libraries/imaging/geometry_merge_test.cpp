@@ -46,7 +46,7 @@ TEST(Merge, PlacesImageOneLeftOfOrAboveImageTwoAgainstTheTopEdge) {
     std::ostringstream manifest;
     int n = 0;
     for (const Case& c : cases) {
-        const std::string name = "g" + std::to_string(n++);
+        const std::string name = CaseName('g', n++);
         BlockUnderTest host(new CMerge);
         ASSERT_EQ(host.SetInt(0, c.mode), S_OK) << name;
         IplImage* a =

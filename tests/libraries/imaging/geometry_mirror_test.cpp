@@ -30,7 +30,7 @@ TEST(Mirror, EachChoiceOfAxesAgreesWithNumpyInPlace) {
         for (int axes = 0; axes < 4; ++axes) {
             const bool horizontal = (axes & 1) != 0;
             const bool vertical = (axes & 2) != 0;
-            const std::string name = "m" + std::to_string(n++);
+            const std::string name = CaseName('m', n++);
             BlockUnderTest host(new CMirror);
             host.scheduler.MakeInPlace(0, 0);
             ZTR_IMAGE_INIT_DATA format = Format(9, 7, p.depth, p.channels);

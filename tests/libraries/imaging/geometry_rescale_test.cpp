@@ -56,7 +56,7 @@ TEST(RescaleBlocks, EachInterpolationAndDepthAgreesWithOpenCVResize) {
     for (const Scaling& s : kScalings) {
         for (int interpolation = 0; interpolation < s.interpolations; ++interpolation) {
             for (const Pixels& p : kPixels) {
-                const std::string name = "r" + std::to_string(n++);
+                const std::string name = CaseName('r', n++);
                 const std::string label = name + " " + s.block + " " + std::to_string(s.xFactor) +
                                           " x " + std::to_string(s.yFactor) + " " +
                                           DepthName(p.depth);

@@ -12,6 +12,15 @@
 
 namespace imagingtest {
 
+// A table case's name: the letter and the case's number ("k0", "k1", ...). Appended to, not put
+// after a literal: GCC 12 at -O3 takes a literal put before a temporary string for an overlapping
+// copy (a false -Wrestrict).
+inline std::string CaseName(char letter, int number) {
+    std::string name(1, letter);
+    name += std::to_string(number);
+    return name;
+}
+
 class OracleCase {
 public:
     // A fresh folder for the case `name` (unique within the test program).

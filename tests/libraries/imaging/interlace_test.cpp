@@ -41,7 +41,7 @@ TEST(Deinterlacer, SplitsTheRowsAsNumpySlicesThem) {
     std::ostringstream manifest;
     int n = 0;
     for (const ZTR_IMAGE_INIT_DATA& frame : frames) {
-        const std::string name = "d" + std::to_string(n++);
+        const std::string name = CaseName('d', n++);
         BlockUnderTest host(new CDeinterlacer);
         IplImage* src = host.scheduler.SetInput(0, frame);
         ASSERT_NE(src, nullptr) << name;
@@ -79,7 +79,7 @@ TEST(Interlacer, JoinsTheRowsAsNumpyInterleavesThem) {
     std::ostringstream manifest;
     int n = 0;
     for (const Fields& f : fields) {
-        const std::string name = "i" + std::to_string(n++);
+        const std::string name = CaseName('i', n++);
         BlockUnderTest host(new CInterlacer);
         IplImage* odd = host.scheduler.SetInput(0, f.odd);
         IplImage* even = host.scheduler.SetInput(1, f.even);

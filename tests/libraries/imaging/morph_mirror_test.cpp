@@ -44,7 +44,7 @@ TEST(MorphMirror, EveryMirrorAndBlendAgreesWithTheOracle) {
     manifest.precision(17);
     int n = 0;
     for (const MirrorCase& c : kMirrorCases) {
-        const std::string name = "m" + std::to_string(n++);
+        const std::string name = CaseName('m', n++);
         BlockUnderTest host(new CMorphMirror);
         IplImage* src = host.scheduler.SetInput(0, Format(c.width, c.height, c.depth, c.channels));
         FillForConversion(*src, n);

@@ -66,7 +66,7 @@ TEST(ReduceBits, EachDitheringAgreesWithTheOracle) {
     std::ostringstream manifest;
     int n = 0;
     for (const auto& c : cases) {
-        const std::string name = "r" + std::to_string(n++);
+        const std::string name = CaseName('r', n++);
         BlockUnderTest host(new CReduceBits);
         ASSERT_EQ(host.SetInt(kDepthParam, c.index), S_OK) << name;
         ASSERT_EQ(host.SetInt(kDitheringParam, c.dithering), S_OK) << name;

@@ -28,7 +28,7 @@ TEST(Threshold, BinarisesInputZerosOwnImageInEachDepth) {
     std::ostringstream manifest;
     int n = 0;
     for (const Case& c : kCases) {
-        const std::string name = "t" + std::to_string(n++);
+        const std::string name = CaseName('t', n++);
         BlockUnderTest host(new CThreshold);
         host.scheduler.MakeInPlace(0, 0);
         IplImage* src = host.scheduler.SetInput(0, Format(11, 4, c.depth, 1));
@@ -70,7 +70,7 @@ TEST(ThresholdBitonal, GivesAOneBitImageOfTheSameSize) {
     std::vector<Case> cases(std::begin(kCases), std::end(kCases));
     cases.push_back({IPL_DEPTH_32F, 1});  // not refused: any depth the operation takes
     for (const Case& c : cases) {
-        const std::string name = "b" + std::to_string(n++);
+        const std::string name = CaseName('b', n++);
         BlockUnderTest host(new CThresholdBitonal);
         ASSERT_EQ(host.SetInt(0, c.threshold), S_OK);
         IplImage* src = host.scheduler.SetInput(0, Format(13, 3, c.depth, 1));

@@ -108,6 +108,12 @@ const Box kWide{2, 1, 17, 14};
 // A box of 8 x 12 pixels: the left quarter is too small for the left elbow.
 const Box kNarrow{4, 2, 11, 13};
 
+// GCC 12 at -O3 takes the vectors of this test's table of cases for ones that may be destroyed
+// uninitialised (a false -Wmaybe-uninitialized): every case is constructed before use.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 TEST(CentroidsCalc, VectorOfGeneratedSilhouettes) {
     struct Case {
         const char* name;
@@ -147,6 +153,9 @@ TEST(CentroidsCalc, VectorOfGeneratedSilhouettes) {
         EXPECT_EQ(block.Run(c.picture), c.expected);
     }
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 // The centre of gravity weighs by value: a bright half pulls it over.
 TEST(CentroidsCalc, CentreOfGravityFollowsTheWeights) {

@@ -109,7 +109,7 @@ TEST_F(ColourOracleTest, ModelsConvertBothWaysInEachDepthTheyTake) {
                     {"blue_first", c.sequence[0] == 'B' ? 1 : 0}};
         AddLayout(facts, "src", *src);
         AddLayout(facts, "dst", *dst);
-        SaveFacts("c" + std::to_string(k), facts);
+        SaveFacts(CaseName(k), facts);
         src->roi = dst->roi = nullptr;
         Save(Prefix(k) + "out", *dst);
         ++k;

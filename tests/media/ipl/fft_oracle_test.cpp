@@ -59,7 +59,7 @@ TEST_F(FftOracleTest, ForwardTransformsPackTheSpectrumOfEveryChannel) {
         Facts facts;
         AddLayout(facts, "src", *src);
         AddLayout(facts, "dst", *dst);
-        SaveFacts("c" + std::to_string(k), facts);
+        SaveFacts(CaseName(k), facts);
         src->roi = nullptr;
         Save(Prefix(k) + "out", *dst);
         ++k;
@@ -99,7 +99,7 @@ TEST_F(FftOracleTest, InversesReadEitherSpectrumAndScaleUnlessToldNotTo) {
         Save(Prefix(k) + "scaled", *scaled);
         Save(Prefix(k) + "unscaled", *unscaled);
         Save(Prefix(k) + "rounded", *rounded);
-        SaveFacts("c" + std::to_string(k), Facts{});
+        SaveFacts(CaseName(k), Facts{});
         ++k;
     }
     SaveCount(k);
@@ -149,7 +149,7 @@ TEST_F(FftOracleTest, PackedProductIsTheSpectrumOfTheCyclicConvolution) {
         }
         Facts facts;
         AddLayout(facts, "dst", *product);
-        SaveFacts("c" + std::to_string(k), facts);
+        SaveFacts(CaseName(k), facts);
         ++k;
     }
     SaveCount(k);

@@ -33,7 +33,7 @@ TEST_F(JaehneOracleTest, RingsSpanEachDepthsRangeInOneChannel) {
         Save(Prefix(k) + "out", *image);
         Facts facts;
         AddLayout(facts, "dst", *image);
-        SaveFacts("c" + std::to_string(k), facts);
+        SaveFacts(CaseName(k), facts);
         ++k;
     }
     SaveCount(k);

@@ -86,7 +86,7 @@ TEST_F(LogicOracleTest, ComparisonsGiveMasksOfEveryDepthElementOrWholePixel) {
         Facts facts{{"relation", c.relation}};
         AddLayout(facts, "a", *a);
         AddLayout(facts, "mask", *mask);
-        SaveFacts("c" + std::to_string(k), facts);
+        SaveFacts(CaseName(k), facts);
         a->roi = b->roi = mask->roi = nullptr;
         Save(Prefix(k) + "out", *mask);
         ++k;
@@ -150,7 +150,7 @@ TEST_F(LogicOracleTest, BitwiseValuesActWithTheirLowBitsInEveryIntegerDepth) {
         Facts facts{{"value", c.value}, {"or", c.orNotAnd ? 1 : 0}};
         AddLayout(facts, "src", *src);
         AddLayout(facts, "dst", *dst);
-        SaveFacts("c" + std::to_string(k), facts);
+        SaveFacts(CaseName(k), facts);
         src->roi = dst->roi = nullptr;
         Save(Prefix(k) + "out", *dst);
         ++k;

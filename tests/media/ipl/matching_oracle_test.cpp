@@ -28,7 +28,7 @@ TEST_F(MatchingOracleTest, EveryMethodOnUnsignedAndSignedPictures) {
             Save(Prefix(k) + "picture", *picture);
             Save(Prefix(k) + "pattern", *pattern);
             Save(Prefix(k) + "result", *result);
-            SaveFacts("c" + std::to_string(k), {{"method", method}, {"signed", depth < 0}});
+            SaveFacts(CaseName(k), {{"method", method}, {"signed", depth < 0}});
             ++k;
         }
     }

@@ -80,7 +80,7 @@ TEST_F(MomentsOracleTest, AllKindsOfMomentCountFromTheImagesCornerInEveryDepth) 
         }
         Facts facts;
         AddLayout(facts, "src", *image);
-        SaveFacts("c" + std::to_string(k), facts);
+        SaveFacts(CaseName(k), facts);
         image->roi = nullptr;
         ++k;
     }

@@ -43,8 +43,14 @@ protected:
         WriteFacts(folder_ + "/" + file + ".json", facts);
     }
     // Case k of a table: its files are prefixed "c<k>_", its facts are "c<k>". The oracle reads
-    // how many there are from "count".
-    std::string Prefix(int k) const { return "c" + std::to_string(k) + "_"; }
+    // how many there are from "count". The name is appended to, not put after a literal: GCC 12
+    // at -O3 takes "c" + a temporary string for an overlapping copy (a false -Wrestrict).
+    static std::string CaseName(int k) {
+        std::string name = "c";
+        name += std::to_string(k);
+        return name;
+    }
+    std::string Prefix(int k) const { return CaseName(k) + "_"; }
     void SaveCount(int count) const { SaveValues("count", {static_cast<double>(count)}); }
     // The oracle's verdict on the folder; the layer's status must be clean too.
     void Check(const std::string& oracleCase) const {
@@ -93,7 +99,7 @@ protected:
             facts.emplace_back("border", c.border);
             AddLayout(facts, "src", *src);
             AddLayout(facts, "dst", *dst);
-            SaveFacts("c" + std::to_string(k), facts);
+            SaveFacts(CaseName(k), facts);
             src->roi = dst->roi = nullptr;
             Save(Prefix(k) + "out", *dst);
             ++k;

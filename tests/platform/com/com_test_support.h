@@ -112,9 +112,16 @@ struct ToolRun {
 inline ToolRun RunRegsvr(const std::vector<std::string>& arguments) {
     const std::string base = ScratchPath("regsvr-run");
     std::string command = Quoted(ZTR_REGSVR_PATH);
-    for (const std::string& argument : arguments)
-        command += " " + Quoted(argument);
-    command += " >" + Quoted(base + ".out") + " 2>" + Quoted(base + ".err");
+    // Appended piece by piece: GCC 12 at -O3 takes a literal put before a temporary string for an
+    // overlapping copy (a false -Wrestrict).
+    for (const std::string& argument : arguments) {
+        command += ' ';
+        command += Quoted(argument);
+    }
+    command += " >";
+    command += Quoted(base + ".out");
+    command += " 2>";
+    command += Quoted(base + ".err");
     ToolRun run;
     int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

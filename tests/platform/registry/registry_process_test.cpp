@@ -14,6 +14,15 @@
 
 namespace {
 
+// The value-name prefix of writer p: "P" and its number, appended to rather than put after a
+// literal: GCC 12 at -O3 takes a literal put before a temporary string for an overlapping copy (a
+// false -Wrestrict).
+std::string WriterPrefix(int p) {
+    std::string prefix(1, 'P');
+    prefix += std::to_string(p);
+    return prefix;
+}
+
 using ztr::test::GetString;
 using ztr::test::RunHelper;
 using ztr::test::ScratchKey;
@@ -75,8 +84,8 @@ TEST(RegistryProcesses, ConcurrentWritersLoseNothing) {
     ScratchKey scratch;
     std::vector<int> pids;
     for (int p = 0; p < kProcesses; ++p)
-        pids.push_back(StartHelper(
-            {"write", scratch.path(), "P" + std::to_string(p), std::to_string(kValues)}));
+        pids.push_back(
+            StartHelper({"write", scratch.path(), WriterPrefix(p), std::to_string(kValues)}));
     for (int pid : pids) {
         auto result = WaitHelper(pid);
         EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
@@ -89,7 +98,7 @@ TEST(RegistryProcesses, ConcurrentWritersLoseNothing) {
     EXPECT_EQ(values, static_cast<DWORD>(kProcesses * kValues));
     EXPECT_EQ(subKeys, static_cast<DWORD>(kProcesses));
     for (int p = 0; p < kProcesses; ++p) {
-        std::string prefix = "P" + std::to_string(p);
+        std::string prefix = WriterPrefix(p);
         HKEY own = nullptr;
         ASSERT_EQ(RegOpenKeyEx(scratch.handle(), prefix.c_str(), 0, KEY_READ, &own), ERROR_SUCCESS);
         for (int i = 0; i < kValues; ++i) {
@@ -116,8 +125,7 @@ TEST(RegistryProcesses, ProcessesStartingOnAnEmptyFolderTogetherShareOneHive) {
     std::string folder = FreshFolder("fresh");
     std::vector<int> pids;
     for (int p = 0; p < 6; ++p)
-        pids.push_back(
-            StartHelper({"write", "Software\\Fresh", "P" + std::to_string(p), "20"}, folder));
+        pids.push_back(StartHelper({"write", "Software\\Fresh", WriterPrefix(p), "20"}, folder));
     for (int pid : pids) {
         auto result = WaitHelper(pid);
         EXPECT_EQ(result.exitCode, 0) << result.out << result.err;

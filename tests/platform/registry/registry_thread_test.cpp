@@ -33,7 +33,10 @@ TEST(RegistryThreads, WritersAndReadersOnSharedAndOwnKeys) {
                 return;
             }
             for (int i = 0; i < kValues; ++i) {
-                std::string value = "v" + std::to_string(i);
+                // Appended to, not put after a literal: GCC 12 at -O3 takes a literal put before
+                // a temporary string for an overlapping copy (a false -Wrestrict).
+                std::string value = "v";
+                value += std::to_string(i);
                 if (SetDword(own, value.c_str(), static_cast<DWORD>(i)) != ERROR_SUCCESS)
                     ++failures;
                 // The shared handle of the scratch key is used by every thread.

@@ -30,8 +30,13 @@ std::string Entry(const blockhost::HostCall& call) {
         args = blockhost::Pick(args, found->second);
     }
     std::string entry = call.name;
-    if (!args.empty())
-        entry += "(" + blockhost::Join(args, ",") + ")";
+    if (!args.empty()) {
+        // Appended piece by piece: GCC 12 at -O3 takes a literal put before a temporary string
+        // for an overlapping copy (a false -Wrestrict).
+        entry += '(';
+        entry += blockhost::Join(args, ",");
+        entry += ')';
+    }
     if (call.foreignCookie)
         entry += " with a foreign cookie";
     return entry;

@@ -50,7 +50,10 @@ public:
         for (const HookCall& call : Calls()) {
             std::string name = call.hook;
             for (std::size_t i = 0; i < call.args.size(); ++i) {
-                name += (i == 0 ? ":" : ",") + std::to_string(call.args[i]);
+                // Appended one by one: GCC 12 at -O3 takes a literal put before a temporary
+                // string for an overlapping copy (a false -Wrestrict).
+                name += i == 0 ? ':' : ',';
+                name += std::to_string(call.args[i]);
             }
             names.push_back(name);
         }

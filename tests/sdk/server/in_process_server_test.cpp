@@ -186,7 +186,8 @@ TEST_F(InProcessServer, CountIsTheNumberOfTaskKeysUnderCommonTasks) {
     EXPECT_EQ(count, 3u);
     // A datatype without tasks gets no CommonTasks key.
     ASSERT_EQ(ZtrRegisterCommonTasks(&CLSID_TestBang), S_OK);
-    EXPECT_TRUE(servertest::ListClassesRoot().count("[" + ClassKey(CLSID_TestBang) + "]") == 0);
+    EXPECT_TRUE(
+        servertest::ListClassesRoot().count(servertest::KeyLine(ClassKey(CLSID_TestBang))) == 0);
 }
 
 TEST_F(InProcessServer, AKeyThatCannotBeWrittenEndsRegistrationAndKeepsWhatWasWritten) {
@@ -273,8 +274,8 @@ TEST_F(InProcessServer, ALibraryWithATypeLibraryNamesItInEachClassKey) {
     ASSERT_EQ(registered, S_OK);
     const servertest::Listing listing = servertest::ListClassesRoot();
     for (const GUID& clsid : {CLSID_TestAlphaBlend, CLSID_TestScalar, CLSID_TestBang}) {
-        EXPECT_TRUE(listing.count("[" + ClassKey(clsid) + "\\TypeLib] @ = REG_SZ \"" +
-                                  ztr::GuidToString(libId) + "\""))
+        EXPECT_TRUE(listing.count(servertest::KeyLine(ClassKey(clsid) + "\\TypeLib") +
+                                  " @ = REG_SZ \"" + ztr::GuidToString(libId) + "\""))
             << ClassKey(clsid);
     }
 }
@@ -283,9 +284,11 @@ TEST(InProcessServerWithoutCom, ComponentKeysAreWrittenWithoutTheCategoriesManag
     ASSERT_TRUE(servertest::ClearClassesRoot()) << servertest::kNeedsTestRegistry;
     ASSERT_EQ(RegisterComponent(0), TRUE);
     const servertest::Listing listing = servertest::ListClassesRoot();
-    EXPECT_TRUE(listing.count("[" + ClassKey(CLSID_TestAlphaBlend) + "\\ZtrLibraries]"));
+    EXPECT_TRUE(
+        listing.count(servertest::KeyLine(ClassKey(CLSID_TestAlphaBlend) + "\\ZtrLibraries")));
     EXPECT_FALSE(listing.count("[Component Categories]"));
-    EXPECT_FALSE(listing.count("[" + ClassKey(CLSID_TestAlphaBlend) + "\\Implemented Categories]"));
+    EXPECT_FALSE(listing.count(
+        servertest::KeyLine(ClassKey(CLSID_TestAlphaBlend) + "\\Implemented Categories")));
 }
 
 TEST(RegistryWriters, DeleteKeyTreeRemovesNestedKeysAndReportsAMissingKey) {

@@ -208,7 +208,8 @@ TEST_F(SampleLibrary, ALibraryLoadedByARelativeNameRegistersItsFullPath) {
     const std::string full = servertest::RealPath((folder / "ZtrServerSample.so").string());
     std::filesystem::remove_all(folder);
     EXPECT_TRUE(servertest::ListClassesRoot().count(
-        "[" + ClassKey(CLSID_SampleGain) + "\\InprocServer32] @ = REG_SZ \"" + full + "\""));
+        servertest::KeyLine(ClassKey(CLSID_SampleGain) + "\\InprocServer32") + " @ = REG_SZ \"" +
+        full + "\""));
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ Listing ListClassesRoot() {
 void Expected::Key(const std::string& path) {
     for (std::size_t end = path.find('\\'); end != std::string::npos;
          end = path.find('\\', end + 1)) {
-        lines_.insert("[" + path.substr(0, end) + "]");
+        lines_.insert(KeyLine(path.substr(0, end)));
     }
     lines_.insert("[" + path + "]");
 }
@@ -123,8 +123,19 @@ std::string Component::ProgID() const {
     return company + "." + libName + "." + name + ".1";
 }
 
+// These are appended to, not put after a literal: GCC 12 at -O3 takes a literal put before a
+// temporary string for an overlapping copy (a false -Wrestrict).
 std::string ClassKey(const GUID& clsid) {
-    return "CLSID\\" + ztr::GuidToString(clsid);
+    std::string key = "CLSID\\";
+    key += ztr::GuidToString(clsid);
+    return key;
+}
+
+std::string KeyLine(const std::string& path) {
+    std::string line(1, '[');
+    line += path;
+    line += ']';
+    return line;
 }
 
 void ExpectSharedKeys(Expected& expected) {
@@ -178,8 +189,10 @@ std::string Quoted(const std::string& text) {
 
 ToolRun RunRegsvr(const std::vector<std::string>& arguments) {
     std::string command = Quoted(ZTR_REGSVR_PATH);
-    for (const std::string& argument : arguments)
-        command += " " + Quoted(argument);
+    for (const std::string& argument : arguments) {
+        command += ' ';
+        command += Quoted(argument);
+    }
     command += " 2>&1";
     ToolRun run;
     FILE* pipe = popen(command.c_str(), "r");

@@ -72,6 +72,8 @@ void ExpectSharedKeys(Expected& expected);
 void ExpectComponent(Expected& expected, const Component& component, const std::string& path);
 
 std::string ClassKey(const GUID& clsid);
+// The listing's line of the key: its path in brackets.
+std::string KeyLine(const std::string& path);
 
 struct ToolRun {
     int status = -1;

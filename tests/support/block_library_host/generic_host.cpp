@@ -36,7 +36,9 @@ std::vector<std::string> GenericManager::Calls() const {
             continue;
         std::vector<std::string> args = call.args;
         if (call.name == "EnableParam" || call.name == "SetBlockActivation")
-            args.back() = args.back() == "0" ? "0" : "1";
+            // Characters, not one-character literals: GCC 12 at -O3 takes the literal's copy for
+            // an overlapping one (a false -Wrestrict).
+            args.back() = args.back() == "0" ? '0' : '1';
         calls.push_back(args.empty() ? call.name : call.name + " " + blockhost::Join(args, " "));
     }
     return calls;

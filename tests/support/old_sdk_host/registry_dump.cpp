@@ -13,7 +13,11 @@ std::string ValueText(DWORD type, const std::vector<BYTE>& data, DWORD size) {
         DWORD number = 0;
         for (int i = 0; i < 4; ++i)
             number |= static_cast<DWORD>(data[i]) << (8 * i);
-        return "#" + std::to_string(number);
+        // Appended to, not put after a literal: GCC 12 at -O3 takes a literal put before a
+        // temporary string for an overlapping copy (a false -Wrestrict).
+        std::string text = "#";
+        text += std::to_string(number);
+        return text;
     }
     std::string text(reinterpret_cast<const char*>(data.data()), size);
     while (!text.empty() && text.back() == '\0')

@@ -83,9 +83,12 @@ TEST(SdkInstallTest, ALibraryBuildsAndRegistersAgainstTheInstalledSdkAlone) {
     ASSERT_EQ(made.status, 0) << made.output;
     const CLSID ticker = tooltest::ClassIdIn(made.output);
     ASSERT_NE(ticker, CLSID_NULL) << made.output;
-    EXPECT_NE(tooltest::ReadText(library / "CMakeLists.txt")
-                  .find("\"" + (prefix / "lib/cmake/ZontaraSDK").string() + "\""),
-              std::string::npos)
+    // Appended to, not put after a literal: GCC 12 at -O3 takes a literal put before a temporary
+    // string for an overlapping copy (a false -Wrestrict).
+    std::string sdkFolder(1, '"');
+    sdkFolder += (prefix / "lib/cmake/ZontaraSDK").string();
+    sdkFolder += '"';
+    EXPECT_NE(tooltest::ReadText(library / "CMakeLists.txt").find(sdkFolder), std::string::npos)
         << "the installed ztr-newlib does not point the library at its own SDK";
     tooltest::FillStub(library / "Ticker.cpp", "#include \"Ticker.h\"",
                        "#include \"Ticker.h\"\n#include \"zontara/datatypes/math.h\"");
