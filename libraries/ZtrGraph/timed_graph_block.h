@@ -38,7 +38,7 @@ protected:
             }
             *sampleTime = *span / kMostSamples + 1;
         }
-        PrintWarning(warning);
+        PrintWarning("%s", warning);
         NotifyParamChange(0);
         return true;
     }

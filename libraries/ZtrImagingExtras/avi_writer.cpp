@@ -229,7 +229,12 @@ private:
                 return Refuse("Cannot create compressed stream\n");
             }
             PrintError("Cannot create %s File\n", fileName.c_str());
-            PrintError("%s: %s\n", fileName.c_str(), m_writer.Error().c_str());
+            // The file layer's reasons name the file already; FFmpeg's do not.
+            const std::string& why = m_writer.Error();
+            if (why.find(fileName) != std::string::npos)
+                PrintError("%s\n", why.c_str());
+            else
+                PrintError("%s: %s\n", fileName.c_str(), why.c_str());
             return E_FAIL;
         }
         return S_OK;

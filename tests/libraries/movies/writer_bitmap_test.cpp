@@ -176,7 +176,7 @@ TEST(AviWriter, AFileThatCannotBeMadeIsNamedWithTheSystemsReason) {
     EXPECT_EQ(host.Init(), E_FAIL);
     EXPECT_EQ(host.manager.Texts(ZTRM_ERROR_LEVEL),
               (std::vector<std::string>{"Cannot create " + path + " File\n",
-                                        path + ": Not a directory\n"}));
+                                        "cannot open \"" + path + "\": Not a directory\n"}));
     EXPECT_EQ(host.Done(), S_OK);
     std::filesystem::remove(plain);
 }
