@@ -26,6 +26,9 @@ constexpr int kCascadeStep = 30;
 constexpr const char* kPlacedProperty = "_ztr_placed";
 constexpr const char* kOutputProperty = "_ztr_output_window";
 constexpr const char* kUserProperty = "_ztr_user_placed";
+// A dialog fitted into the area before its frame was known: fitted again once the window system
+// has framed it (the frame adds a title bar that could push the buttons off the area's edge).
+constexpr const char* kFitPendingProperty = "_ztr_fit_pending";
 // The order in which the output windows were first shown.
 constexpr const char* kOrderProperty = "_ztr_shown_order";
 
@@ -103,6 +106,8 @@ bool CNewWindowPlacer::eventFilter(QObject* pWatched, QEvent* pEvent) {
             // Once the user works with a window, where it is and how large are the user's.
             if (QWidget* pTop = pWindow->window(); pTop != nullptr && IsOutputWindow(*pTop))
                 pTop->setProperty(kUserProperty, true);
+            else if (pTop != nullptr)
+                pTop->setProperty(kFitPendingProperty, false);
             return false;
         case QEvent::Resize:
         case QEvent::Move:
@@ -113,6 +118,9 @@ bool CNewWindowPlacer::eventFilter(QObject* pWatched, QEvent* pEvent) {
                 IsOutputWindow(*pWindow)) {
                 PlaceOutputWindows(*pWindow);
                 PlaceOutputWindowsSoon();
+            } else if (!m_bPlacing && pWindow->isWindow() && pWindow->isVisible() &&
+                       pWindow->property(kFitPendingProperty).toBool()) {
+                FitDialog(*pWindow);
             }
             return false;
         case QEvent::Show:
@@ -209,11 +217,13 @@ void CNewWindowPlacer::PlaceOutputWindowsSoon() {
     });
 }
 
-void CNewWindowPlacer::FitDialog(QWidget& dialog) const {
+void CNewWindowPlacer::FitDialog(QWidget& dialog) {
     const QRect area = AvailableArea(dialog);
     if (area.isEmpty())
         return;
     const QRect frame = dialog.frameGeometry();
+    dialog.setProperty(kFitPendingProperty, frame == dialog.geometry());
+    m_bPlacing = true;
     const QSize margins = frame.size() - dialog.size();
     const QSize most = area.size() - margins;
     if (dialog.width() > most.width() || dialog.height() > most.height())
@@ -224,4 +234,5 @@ void CNewWindowPlacer::FitDialog(QWidget& dialog) const {
     place.moveLeft(std::max(area.left(), std::min(place.left(), area.right() + 1 - place.width())));
     place.moveTop(std::max(area.top(), std::min(place.top(), area.bottom() + 1 - place.height())));
     dialog.move(place.topLeft());
+    m_bPlacing = false;
 }

@@ -40,7 +40,7 @@ private:
     // a window's new geometry after the resize event, and a block may resize several windows in
     // one go. Several changes before then make one placement.
     void PlaceOutputWindowsSoon();
-    void FitDialog(QWidget& dialog) const;
+    void FitDialog(QWidget& dialog);
     QRect AvailableArea(const QWidget& window) const;
 
     QWidget* m_pFrame;
