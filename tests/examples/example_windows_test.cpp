@@ -30,6 +30,8 @@
 #include "zontara/app/dialogs/block_dialog.h"
 #include "zontara/app/editor/block_view.h"
 #include "zontara/app/editor/patch_view.h"
+#include "zontara/app/shell/block_tree_bar.h"
+#include "zontara/app/shell/block_tree_widget.h"
 #include "zontara/app/shell/command_ids.h"
 #include "zontara/app/shell/main_frame.h"
 #include "zontara/app/shell/message_bar.h"
@@ -255,6 +257,35 @@ TEST(ExampleDialogs, ABlockDialogFitsTheScreen) {
         const QRect button(pButton->mapToGlobal(QPoint(0, 0)), pButton->size());
         EXPECT_TRUE(area.contains(button)) << pButton->text().toStdString();
     }
+}
+
+// At a user's first start, with every shipped library in the tree, the block tree is wide enough
+// for the names of the libraries and of what lies right below them: opened one level, nothing
+// needs scrolling sideways.
+TEST(ExampleTree, AtFirstStartTheNamesOfTheFirstTwoLevelsShowWhole) {
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    CMainFrame& frame = run.frame();
+    frame.showMaximized();
+    auto* pBar = dynamic_cast<CTreeDlgBar*>(frame.GetBlockTreeBar());
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_TRUE(pBar->isVisible());
+    CBlockTreeWidget* pTree = pBar->GetTree();
+    ASSERT_GT(pTree->topLevelItemCount(), 0);
+    std::string strWidest;
+    for (int nTop = 0; nTop < pTree->topLevelItemCount(); ++nTop) {
+        QTreeWidgetItem* pTop = pTree->topLevelItem(nTop);
+        pTop->setExpanded(true);
+        for (int nChild = 0; nChild < pTop->childCount(); ++nChild) {
+            const std::string strName = pTop->child(nChild)->text(0).toStdString();
+            if (strName.size() > strWidest.size())
+                strWidest = strName;
+        }
+    }
+    mwtest::Pump();
+    EXPECT_EQ(pTree->horizontalScrollBar()->maximum(), 0)
+        << "the tree is " << pTree->viewport()->width() << " wide; the longest name: " << strWidest;
+    SaveScreen(frame, "block_tree_first_start.png");
 }
 
 }  // namespace
