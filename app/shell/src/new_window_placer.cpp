@@ -8,10 +8,12 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QDockWidget>
+#include <QtWidgets/QMainWindow>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
+#include <optional>
 
 #include "zontara/app/shell/source_version.h"
 
@@ -47,20 +49,38 @@ bool Clear(const QRect& place, const std::vector<QRect>& taken) {
                         [&](const QRect& other) { return other.intersects(place); });
 }
 
-}  // namespace
-
-bool CNewWindowPlacer::IsOutputWindow(const QWidget& window) {
-    return window.property(kOutputProperty).toBool();
+QMargins MarginsOf(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
 }
 
-CNewWindowPlacer::CNewWindowPlacer(QWidget* pFrame) : QObject(pFrame), m_pFrame(pFrame) {
-    QApplication::instance()->installEventFilter(this);
+bool HasTitle(const QWidget& window) {
+    return (window.windowFlags() & Qt::WindowTitleHint) != 0 &&
+           (window.windowFlags() & Qt::FramelessWindowHint) == 0;
 }
 
-QRect CNewWindowPlacer::FreePlace(const QRect& current, const QRect& area,
-                                  const std::vector<QRect>& taken) {
-    const QSize size = current.size().boundedTo(area.size());
-    QRect place(current.topLeft(), size);
+// The margins the window system draws round the window. A window it has not framed yet gets the
+// frame of a window with a title that it has framed: placed without one, the title bar added
+// afterwards would stand above the place, off the area's top.
+QMargins FrameMargins(const QWidget& window) {
+    if (window.frameGeometry() != window.geometry() || !HasTitle(window))
+        return MarginsOf(window);
+    for (const QWidget* pOther : QApplication::topLevelWidgets()) {
+        if (pOther != &window && pOther->isVisible() && HasTitle(*pOther) &&
+            pOther->frameGeometry() != pOther->geometry() && !pOther->isMaximized() &&
+            !pOther->isFullScreen())
+            return MarginsOf(*pOther);
+    }
+    return {};
+}
+
+// A place clear of the rectangles taken inside the area: the current one when it is, else one
+// beside (right of or below) a rectangle taken, row by row from the top.
+std::optional<QRect> ClearPlace(const QRect& current, const QRect& area,
+                                const std::vector<QRect>& taken) {
+    QRect place(current.topLeft(), current.size().boundedTo(area.size()));
     if (area.contains(place) && Clear(place, taken))
         return place;
     std::vector<QPoint> candidates = {area.topLeft()};
@@ -80,10 +100,51 @@ QRect CNewWindowPlacer::FreePlace(const QRect& current, const QRect& area,
         if (area.contains(place) && Clear(place, taken))
             return place;
     }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool CNewWindowPlacer::IsOutputWindow(const QWidget& window) {
+    return window.property(kOutputProperty).toBool();
+}
+
+CNewWindowPlacer::CNewWindowPlacer(QWidget* pFrame) : QObject(pFrame), m_pFrame(pFrame) {
+    QApplication::instance()->installEventFilter(this);
+}
+
+QRect CNewWindowPlacer::FreePlace(const QRect& current, const QRect& area,
+                                  const std::vector<QRect>& taken) {
+    if (const std::optional<QRect> place = ClearPlace(current, area, taken))
+        return *place;
+    const QSize size = current.size().boundedTo(area.size());
     const int nStep = kCascadeStep * static_cast<int>(taken.size());
     const int nX = area.left() + std::max(0, std::min(nStep, area.width() - size.width()));
     const int nY = area.top() + std::max(0, std::min(nStep, area.height() - size.height()));
     return QRect(QPoint(nX, nY), size);
+}
+
+QRect CNewWindowPlacer::PlaceBesideFrame(const QRect& current, const QRect& area,
+                                         const QRect& mainWindow, const QRect& canvas,
+                                         const std::vector<QRect>& taken) {
+    if (mainWindow.isEmpty())
+        return FreePlace(current, area, taken);
+    std::vector<QRect> takenWithFrame = taken;
+    takenWithFrame.push_back(mainWindow);
+    if (const std::optional<QRect> place = ClearPlace(current, area, takenWithFrame))
+        return *place;
+    // No room beside the main window: over its canvas, below its menus and tool bars; then over
+    // its docked bars too, still below the tool bars; else cascaded over the canvas.
+    const QRect over = canvas.intersected(area);
+    if (over.isEmpty())
+        return FreePlace(current, area, taken);
+    if (const std::optional<QRect> place = ClearPlace(current, over, taken))
+        return *place;
+    const QRect besideBars =
+        QRect(QPoint(area.left(), over.top()), QPoint(over.right(), area.bottom()));
+    if (const std::optional<QRect> place = ClearPlace(current, besideBars, taken))
+        return *place;
+    return FreePlace(current, over, taken);
 }
 
 QRect CNewWindowPlacer::AvailableArea(const QWidget& window) const {
@@ -188,19 +249,29 @@ void CNewWindowPlacer::PlaceOutputWindows(const QWidget& changed) {
     // The user's windows stay where the user put them; the others go round them.
     for (QWidget* pWindow : windows) {
         if (pWindow->property(kUserProperty).toBool())
-            taken.push_back(pWindow->frameGeometry());
+            taken.push_back(pWindow->geometry().marginsAdded(FrameMargins(*pWindow)));
+    }
+    QRect mainWindow;
+    QRect canvas;
+    if (m_pFrame != nullptr && m_pFrame->isVisible() && !m_pFrame->isMinimized()) {
+        mainWindow = m_pFrame->frameGeometry();
+        if (const auto* pMainWindow = qobject_cast<const QMainWindow*>(m_pFrame);
+            pMainWindow != nullptr && pMainWindow->centralWidget() != nullptr) {
+            const QWidget* pCanvas = pMainWindow->centralWidget();
+            canvas = QRect(pCanvas->mapToGlobal(QPoint(0, 0)), pCanvas->size());
+        }
     }
     m_bPlacing = true;
     for (QWidget* pWindow : windows) {
         if (pWindow->property(kUserProperty).toBool())
             continue;
-        const QRect frame = pWindow->frameGeometry();
-        const QRect place = FreePlace(frame, area, taken);
-        if (place != frame) {
-            // The frame's own margins stay: the client area shrinks by what the frame lost.
-            pWindow->resize(pWindow->size() - (frame.size() - place.size()));
-            pWindow->move(place.topLeft());
-        }
+        const QMargins margins = FrameMargins(*pWindow);
+        const QRect frame = pWindow->geometry().marginsAdded(margins);
+        const QRect place = PlaceBesideFrame(frame, area, mainWindow, canvas, taken);
+        // Placed by its client area: a window system that has not framed the window yet keeps
+        // the client where it was put and draws the frame round it.
+        if (place != frame)
+            pWindow->setGeometry(place.marginsRemoved(margins));
         taken.push_back(place);
     }
     m_bPlacing = false;
