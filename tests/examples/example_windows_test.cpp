@@ -15,18 +15,23 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QDockWidget>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolBar>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app_test_environment.h"
 #include "example_plugins.h"
 #include "main_window_support.h"
+#include "virtual_x_server.h"
 #include "zontara/app/dialogs/block_dialog.h"
 #include "zontara/app/editor/block_view.h"
 #include "zontara/app/editor/patch_view.h"
@@ -43,6 +48,33 @@ namespace {
 using mwtest::ProgramRun;
 using mwtest::PumpUntil;
 using mwtest::Trigger;
+
+// With ZTR_TEST_WINDOW_MANAGER set, the tests run on an X server of their own (1600 x 1000)
+// under a real window manager, which frames, places and stacks the windows as a user's does.
+class WindowManagerEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (std::getenv("ZTR_TEST_WINDOW_MANAGER") == nullptr)
+            return;
+        m_server = std::make_unique<iotest::VirtualXServer>("1600x1000x24");
+        ASSERT_EQ(m_server->Failure(), "");
+        m_manager = std::make_unique<iotest::WindowManager>();
+        ASSERT_EQ(m_manager->Failure(), "");
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+    }
+    void TearDown() override {
+        m_manager.reset();
+        m_server.reset();
+    }
+
+private:
+    std::unique_ptr<iotest::VirtualXServer> m_server;
+    std::unique_ptr<iotest::WindowManager> m_manager;
+};
+
+// Registered first: the application of the next environment connects to its display.
+[[maybe_unused]] auto* const g_windowManager =
+    ::testing::AddGlobalTestEnvironment(new WindowManagerEnvironment);
 
 [[maybe_unused]] auto* const g_environment = ::testing::AddGlobalTestEnvironment(
     new apptest::ApplicationEnvironment(examplestest::ExamplePlugins()));
@@ -287,5 +319,89 @@ TEST(ExampleTree, AtFirstStartTheNamesOfTheFirstTwoLevelsShowWhole) {
         << "the tree is " << pTree->viewport()->width() << " wide; the longest name: " << strWidest;
     SaveScreen(frame, "block_tree_first_start.png");
 }
+
+// Every shipped example with windows, run under the window manager: once the windows have come
+// and settled, none of the blocks' windows lies over the main window's menu bar or tool bars, and
+// every window and dialog lies inside the screen's available area. A picture of the screen as
+// the X server shows it, frames and all, is left in the build tree.
+class ExampleWindowManager : public ::testing::TestWithParam<WindowsCase> {};
+
+TEST_P(ExampleWindowManager, WindowsStayOffTheMenusAndToolBarsAndInsideTheArea) {
+    ASSERT_NE(std::getenv("ZTR_TEST_WINDOW_MANAGER"), nullptr)
+        << "runs under a window manager: example_windows_wm_test";
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    CMainFrame& frame = run.frame();
+    frame.showMaximized();
+    const std::filesystem::path examples = CopyOfExamples(run);
+    ASSERT_TRUE(run.app().OpenDocumentFile((examples / GetParam().patch).c_str()));
+    CZontaraDoc* pDocument = run.ActiveDocument();
+    ASSERT_NE(pDocument, nullptr);
+    ASSERT_TRUE(Trigger(frame, kCmdLockAndStart));
+    ASSERT_TRUE(PumpUntil([&] {
+        CZontaraDoc::CCommandState stop;
+        return pDocument->GetCommandState(kCmdStop, stop) && stop.bEnabled &&
+               OutputWindows(frame).size() >= GetParam().windows;
+    })) << frame.GetMessageBar()->GetText();
+
+    const QRect area = frame.screen()->availableGeometry();
+    std::vector<std::pair<std::string, QRect>> bars;
+    if (frame.menuBar() != nullptr && frame.menuBar()->isVisible())
+        bars.emplace_back("the menu bar", QRect(frame.menuBar()->mapToGlobal(QPoint(0, 0)),
+                                                frame.menuBar()->size()));
+    for (QToolBar* pToolBar : frame.findChildren<QToolBar*>()) {
+        if (pToolBar->isVisible() && !pToolBar->isFloating())
+            bars.emplace_back(pToolBar->windowTitle().toStdString(),
+                              QRect(pToolBar->mapToGlobal(QPoint(0, 0)), pToolBar->size()));
+    }
+    ASSERT_GE(bars.size(), 2u);
+    const auto misplaced = [&]() -> std::string {
+        const std::vector<QWidget*> outputs = OutputWindows(frame);
+        for (QWidget* pWindow : QApplication::topLevelWidgets()) {
+            const bool bOutput =
+                std::find(outputs.begin(), outputs.end(), pWindow) != outputs.end();
+            const bool bDialog = qobject_cast<QDialog*>(pWindow) != nullptr;
+            if (!pWindow->isVisible() || (!bOutput && !bDialog))
+                continue;
+            const QRect place = pWindow->frameGeometry();
+            const std::string strWhere =
+                pWindow->windowTitle().toStdString() + " at " + std::to_string(place.x()) + "," +
+                std::to_string(place.y()) + " " + std::to_string(place.width()) + "x" +
+                std::to_string(place.height());
+            if (!area.contains(place))
+                return strWhere + " is not inside the available area";
+            for (const auto& [strBar, bar] : bars) {
+                if (bOutput && place.intersects(bar))
+                    return strWhere + " lies over " + strBar;
+            }
+        }
+        return {};
+    };
+    // The window manager frames and places the windows in its own time.
+    PumpUntil([&] { return misplaced().empty(); });
+    mwtest::PumpFor(500);
+    EXPECT_EQ(misplaced(), "");
+    const std::string strName = std::filesystem::path(GetParam().patch).stem().string();
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(ZTR_SCREENSHOT_DIR)));
+    EXPECT_TRUE(frame.screen()->grabWindow(0).save(
+        QString::fromStdString(ZTR_SCREENSHOT_DIR "/window_manager_" + strName + ".png")));
+    ASSERT_TRUE(Trigger(frame, kCmdStop));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, ExampleWindowManager,
+    ::testing::Values(WindowsCase{"harmonic.ztr", 3}, WindowsCase{"spectrum.ztr", 2},
+                      WindowsCase{"addons_signal.ztr", 3}, WindowsCase{"addons.ztr", 2},
+                      WindowsCase{"graphs.ztr", 1}, WindowsCase{"imaging_basics.ztr", 1},
+                      WindowsCase{"imaging_filters.ztr", 1}, WindowsCase{"imaging_extras.ztr", 1},
+                      WindowsCase{"image_analysis.ztr", 1}, WindowsCase{"click_display.ztr", 1},
+                      WindowsCase{"freeframe.ztr", 1}, WindowsCase{"pictures.ztr", 1},
+                      WindowsCase{"movie.ztr", 1}, WindowsCase{"tracking.ztr", 1},
+                      WindowsCase{"integrators.ztr", 1}, WindowsCase{"video.ztr", 1},
+                      WindowsCase{"matrices.ztr", 1}, WindowsCase{"input.ztr", 1}),
+    [](const ::testing::TestParamInfo<WindowsCase>& info) {
+        const std::string patch = info.param.patch;
+        return patch.substr(0, patch.find('.'));
+    });
 
 }  // namespace

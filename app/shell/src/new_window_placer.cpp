@@ -1,6 +1,7 @@
 #include "zontara/app/shell/new_window_placer.h"
 
 #include <QtCore/QEvent>
+#include <QtCore/QScopedValueRollback>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QGuiApplication>
@@ -182,6 +183,10 @@ bool CNewWindowPlacer::eventFilter(QObject* pWatched, QEvent* pEvent) {
             } else if (!m_bPlacing && pWindow->isWindow() && pWindow->isVisible() &&
                        pWindow->property(kFitPendingProperty).toBool()) {
                 FitDialog(*pWindow);
+            } else if (pWindow == m_pFrame) {
+                // The room beside the main window changed (it was maximised, say): the windows
+                // placed beside it may now lie over its menus and tool bars.
+                PlaceOutputWindowsSoon();
             }
             return false;
         case QEvent::Show:
@@ -261,7 +266,7 @@ void CNewWindowPlacer::PlaceOutputWindows(const QWidget& changed) {
             canvas = QRect(pCanvas->mapToGlobal(QPoint(0, 0)), pCanvas->size());
         }
     }
-    m_bPlacing = true;
+    const QScopedValueRollback<bool> placing(m_bPlacing, true);
     for (QWidget* pWindow : windows) {
         if (pWindow->property(kUserProperty).toBool())
             continue;
@@ -274,7 +279,6 @@ void CNewWindowPlacer::PlaceOutputWindows(const QWidget& changed) {
             pWindow->setGeometry(place.marginsRemoved(margins));
         taken.push_back(place);
     }
-    m_bPlacing = false;
 }
 
 void CNewWindowPlacer::PlaceOutputWindowsSoon() {
@@ -294,7 +298,7 @@ void CNewWindowPlacer::FitDialog(QWidget& dialog) {
         return;
     const QRect frame = dialog.frameGeometry();
     dialog.setProperty(kFitPendingProperty, frame == dialog.geometry());
-    m_bPlacing = true;
+    const QScopedValueRollback<bool> placing(m_bPlacing, true);
     const QSize margins = frame.size() - dialog.size();
     const QSize most = area.size() - margins;
     if (dialog.width() > most.width() || dialog.height() > most.height())
@@ -305,5 +309,4 @@ void CNewWindowPlacer::FitDialog(QWidget& dialog) {
     place.moveLeft(std::max(area.left(), std::min(place.left(), area.right() + 1 - place.width())));
     place.moveTop(std::max(area.top(), std::min(place.top(), area.bottom() + 1 - place.height())));
     dialog.move(place.topLeft());
-    m_bPlacing = false;
 }
