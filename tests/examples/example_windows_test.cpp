@@ -15,6 +15,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QDockWidget>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
@@ -33,6 +34,7 @@
 #include "main_window_support.h"
 #include "virtual_x_server.h"
 #include "zontara/app/dialogs/block_dialog.h"
+#include "zontara/app/dialogs/param_grid.h"
 #include "zontara/app/editor/block_view.h"
 #include "zontara/app/editor/patch_view.h"
 #include "zontara/app/shell/block_tree_bar.h"
@@ -291,6 +293,60 @@ TEST(ExampleDialogs, ABlockDialogFitsTheScreen) {
     }
 }
 
+// The dialogs of a sound generator and of an XvsTime graph: typing a new value into one of the
+// grid's fields lights Apply at once, and Apply takes the value and goes grey again.
+TEST(ExampleDialogs, ApplyLightsAsSoonAsAValueDiffersFromTheAppliedOne) {
+    struct DialogCase {
+        const char* patch;
+        const char* block;
+    };
+    for (const DialogCase& c :
+         {DialogCase{"sine.ztr", "Generator"}, DialogCase{"addons_signal.ztr", "XvsTime"}}) {
+        SCOPED_TRACE(c.block);
+        ProgramRun run;
+        ASSERT_TRUE(run.Start());
+        CMainFrame& frame = run.frame();
+        frame.showMaximized();
+        const std::filesystem::path examples = CopyOfExamples(run);
+        ASSERT_TRUE(run.app().OpenDocumentFile((examples / c.patch).c_str()));
+        CZontaraDoc* pDocument = run.ActiveDocument();
+        ASSERT_NE(pDocument, nullptr);
+        CBlockView* pBlock = nullptr;
+        for (CObjectView* pObject : pDocument->GetPatchView()->GetObjects()) {
+            auto* pView = dynamic_cast<CBlockView*>(pObject);
+            if (pView != nullptr &&
+                pView->GetBlockInstance()->GetName().find(c.block) != std::string::npos)
+                pBlock = pView;
+        }
+        ASSERT_NE(pBlock, nullptr);
+        pDocument->GetPatchView()->SelectObjects({pBlock});
+        ASSERT_TRUE(Trigger(frame, kCmdSetParams));
+        CBlockDlg* pDialog = pBlock->FindDialog();
+        ASSERT_TRUE(PumpUntil([&] {
+            return pDialog != nullptr && pDialog->GetWindow() != nullptr &&
+                   pDialog->GetWindow()->isVisible();
+        }));
+        QPushButton* pApply = pDialog->GetApplyButton();
+        ASSERT_NE(pApply, nullptr);
+        EXPECT_FALSE(pApply->isEnabled());
+        // The first field of the block's own parameters that takes text.
+        QLineEdit* pEdit = nullptr;
+        for (int nID = 0; pEdit == nullptr && nID < pBlock->GetBlockInstance()->GetNumParams();
+             ++nID) {
+            auto* pField = qobject_cast<QLineEdit*>(pDialog->GetGrid()->GetEditor(nID));
+            if (pField != nullptr && !pField->isReadOnly())
+                pEdit = pField;
+        }
+        ASSERT_NE(pEdit, nullptr);
+        pEdit->setFocus();
+        QTest::keyClick(pEdit, Qt::Key_End);
+        QTest::keyClicks(pEdit, QStringLiteral("1"));
+        EXPECT_TRUE(pApply->isEnabled());
+        QTest::mouseClick(pApply, Qt::LeftButton);
+        EXPECT_FALSE(pApply->isEnabled());
+    }
+}
+
 // At a user's first start, with every shipped library in the tree, the block tree is wide enough
 // for the names of the libraries and of what lies right below them: opened one level, nothing
 // needs scrolling sideways.
@@ -329,10 +385,24 @@ class ExampleWindowManager : public ::testing::TestWithParam<WindowsCase> {};
 TEST_P(ExampleWindowManager, WindowsStayOffTheMenusAndToolBarsAndInsideTheArea) {
     ASSERT_NE(std::getenv("ZTR_TEST_WINDOW_MANAGER"), nullptr)
         << "runs under a window manager: example_windows_wm_test";
+    // Windows an earlier test's patch left open are not this example's: closed, so that they
+    // take no room from its windows.
+    const QWidgetList before = QApplication::topLevelWidgets();
+    for (QWidget* pWindow : before) {
+        if (pWindow->isVisible() && pWindow->isWindow() &&
+            qobject_cast<QDialog*>(pWindow) == nullptr)
+            pWindow->close();
+    }
     ProgramRun run;
     ASSERT_TRUE(run.Start());
     CMainFrame& frame = run.frame();
     frame.showMaximized();
+    // As a user opens an example: in a main window the window manager has framed and maximised.
+    ASSERT_TRUE(PumpUntil([&] {
+        return frame.isMaximized() && frame.frameGeometry() != frame.geometry() &&
+               frame.frameGeometry().size() == frame.screen()->availableGeometry().size();
+    }));
+    mwtest::Pump();
     const std::filesystem::path examples = CopyOfExamples(run);
     ASSERT_TRUE(run.app().OpenDocumentFile((examples / GetParam().patch).c_str()));
     CZontaraDoc* pDocument = run.ActiveDocument();
@@ -361,7 +431,7 @@ TEST_P(ExampleWindowManager, WindowsStayOffTheMenusAndToolBarsAndInsideTheArea) 
             const bool bOutput =
                 std::find(outputs.begin(), outputs.end(), pWindow) != outputs.end();
             const bool bDialog = qobject_cast<QDialog*>(pWindow) != nullptr;
-            if (!pWindow->isVisible() || (!bOutput && !bDialog))
+            if (!pWindow->isVisible() || (!bOutput && !bDialog) || before.contains(pWindow))
                 continue;
             const QRect place = pWindow->frameGeometry();
             const std::string strWhere =
@@ -372,7 +442,9 @@ TEST_P(ExampleWindowManager, WindowsStayOffTheMenusAndToolBarsAndInsideTheArea) 
                 return strWhere + " is not inside the available area";
             for (const auto& [strBar, bar] : bars) {
                 if (bOutput && place.intersects(bar))
-                    return strWhere + " lies over " + strBar;
+                    return strWhere + " lies over " + strBar + " at " + std::to_string(bar.x()) +
+                           "," + std::to_string(bar.y()) + " " + std::to_string(bar.width()) + "x" +
+                           std::to_string(bar.height());
             }
         }
         return {};

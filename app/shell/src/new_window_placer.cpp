@@ -25,6 +25,7 @@ namespace {
 // The room left between two windows placed side by side, and the step of the cascade.
 constexpr int kGap = 8;
 constexpr int kCascadeStep = 30;
+constexpr int kMostAspect = 3;
 // Marks a window placed once: a window shown again stays where the user left it.
 constexpr const char* kPlacedProperty = "_ztr_placed";
 constexpr const char* kOutputProperty = "_ztr_output_window";
@@ -75,6 +76,15 @@ QMargins FrameMargins(const QWidget& window) {
             return MarginsOf(*pOther);
     }
     return {};
+}
+
+// A window's size as its content asks, but no more than kMostAspect times as long as it is wide
+// or the other way round: a strip as tall as the screen (a long table's one column) shows its
+// rows in a window of a readable shape, and scrolls.
+QSize ReadableSize(const QSize& size) {
+    if (size.width() <= 0 || size.height() <= 0)
+        return size;
+    return size.boundedTo(QSize(kMostAspect * size.height(), kMostAspect * size.width()));
 }
 
 // A place clear of the rectangles taken inside the area: the current one when it is, else one
@@ -271,8 +281,11 @@ void CNewWindowPlacer::PlaceOutputWindows(const QWidget& changed) {
         if (pWindow->property(kUserProperty).toBool())
             continue;
         const QMargins margins = FrameMargins(*pWindow);
-        const QRect frame = pWindow->geometry().marginsAdded(margins);
-        const QRect place = PlaceBesideFrame(frame, area, mainWindow, canvas, taken);
+        const QRect client = pWindow->geometry();
+        const QRect frame = client.marginsAdded(margins);
+        QRect wanted = frame;
+        wanted.setSize(ReadableSize(client.size()).grownBy(margins));
+        const QRect place = PlaceBesideFrame(wanted, area, mainWindow, canvas, taken);
         // Placed by its client area: a window system that has not framed the window yet keeps
         // the client where it was put and draws the frame round it.
         if (place != frame)
