@@ -255,6 +255,34 @@ TEST(ExampleFailure, AFailedLockShowsItsReasonWhereTheUserLooks) {
     SaveScreen(frame, "playback_failed.png");
 }
 
+// The dialog of the first block of the open patch whose name holds the text, opened from the
+// patch menu with the block selected; NULL (after a failure) when it did not come up.
+CBlockDlg* OpenBlockDialog(CMainFrame& frame, CZontaraDoc& document, const std::string& strName) {
+    CBlockView* pFound = nullptr;
+    for (CObjectView* pObject : document.GetPatchView()->GetObjects()) {
+        auto* pBlock = dynamic_cast<CBlockView*>(pObject);
+        if (pFound == nullptr && pBlock != nullptr &&
+            pBlock->GetBlockInstance()->GetName().find(strName) != std::string::npos)
+            pFound = pBlock;
+    }
+    if (pFound == nullptr) {
+        ADD_FAILURE() << "no block " << strName;
+        return nullptr;
+    }
+    document.GetPatchView()->SelectObjects({pFound});
+    EXPECT_TRUE(Trigger(frame, kCmdSetParams));
+    CBlockDlg* pDialog = pFound->FindDialog();
+    if (!PumpUntil([&] {
+            return pDialog != nullptr && pDialog->GetWindow() != nullptr &&
+                   pDialog->GetWindow()->isVisible();
+        })) {
+        ADD_FAILURE() << "the dialog of " << strName << " did not come up";
+        return nullptr;
+    }
+    mwtest::Pump();
+    return pDialog;
+}
+
 // The XvsTime graph's dialog, opened from the patch menu on a block low in a large patch
 // window: it lies inside the screen's available area, its OK and Cancel within it.
 TEST(ExampleDialogs, ABlockDialogFitsTheScreen) {
@@ -266,21 +294,8 @@ TEST(ExampleDialogs, ABlockDialogFitsTheScreen) {
     ASSERT_TRUE(run.app().OpenDocumentFile((examples / "addons_signal.ztr").c_str()));
     CZontaraDoc* pDocument = run.ActiveDocument();
     ASSERT_NE(pDocument, nullptr);
-    CBlockView* pGraph = nullptr;
-    for (CObjectView* pObject : pDocument->GetPatchView()->GetObjects()) {
-        auto* pBlock = dynamic_cast<CBlockView*>(pObject);
-        if (pBlock != nullptr && pBlock->GetBlockInstance()->GetName() == "XvsTime")
-            pGraph = pBlock;
-    }
-    ASSERT_NE(pGraph, nullptr);
-    pDocument->GetPatchView()->SelectObjects({pGraph});
-    ASSERT_TRUE(Trigger(frame, kCmdSetParams));
-    CBlockDlg* pDialog = pGraph->FindDialog();
-    ASSERT_TRUE(PumpUntil([&] {
-        return pDialog != nullptr && pDialog->GetWindow() != nullptr &&
-               pDialog->GetWindow()->isVisible();
-    }));
-    mwtest::Pump();
+    CBlockDlg* pDialog = OpenBlockDialog(frame, *pDocument, "XvsTime");
+    ASSERT_NE(pDialog, nullptr);
     const QRect area = frame.screen()->availableGeometry();
     const QRect place = pDialog->GetWindow()->frameGeometry();
     EXPECT_TRUE(area.contains(place))
@@ -311,28 +326,15 @@ TEST(ExampleDialogs, ApplyLightsAsSoonAsAValueDiffersFromTheAppliedOne) {
         ASSERT_TRUE(run.app().OpenDocumentFile((examples / c.patch).c_str()));
         CZontaraDoc* pDocument = run.ActiveDocument();
         ASSERT_NE(pDocument, nullptr);
-        CBlockView* pBlock = nullptr;
-        for (CObjectView* pObject : pDocument->GetPatchView()->GetObjects()) {
-            auto* pView = dynamic_cast<CBlockView*>(pObject);
-            if (pView != nullptr &&
-                pView->GetBlockInstance()->GetName().find(c.block) != std::string::npos)
-                pBlock = pView;
-        }
-        ASSERT_NE(pBlock, nullptr);
-        pDocument->GetPatchView()->SelectObjects({pBlock});
-        ASSERT_TRUE(Trigger(frame, kCmdSetParams));
-        CBlockDlg* pDialog = pBlock->FindDialog();
-        ASSERT_TRUE(PumpUntil([&] {
-            return pDialog != nullptr && pDialog->GetWindow() != nullptr &&
-                   pDialog->GetWindow()->isVisible();
-        }));
+        CBlockDlg* pDialog = OpenBlockDialog(frame, *pDocument, c.block);
+        ASSERT_NE(pDialog, nullptr);
+        CBlockInstance* pInstance = pDialog->GetOwner()->GetBlockInstance();
         QPushButton* pApply = pDialog->GetApplyButton();
         ASSERT_NE(pApply, nullptr);
         EXPECT_FALSE(pApply->isEnabled());
         // The first field of the block's own parameters that takes text.
         QLineEdit* pEdit = nullptr;
-        for (int nID = 0; pEdit == nullptr && nID < pBlock->GetBlockInstance()->GetNumParams();
-             ++nID) {
+        for (int nID = 0; pEdit == nullptr && nID < pInstance->GetNumParams(); ++nID) {
             auto* pField = qobject_cast<QLineEdit*>(pDialog->GetGrid()->GetEditor(nID));
             if (pField != nullptr && !pField->isReadOnly())
                 pEdit = pField;
