@@ -145,17 +145,29 @@ QRect CNewWindowPlacer::PlaceBesideFrame(const QRect& current, const QRect& area
     if (const std::optional<QRect> place = ClearPlace(current, area, takenWithFrame))
         return *place;
     // No room beside the main window: over its canvas, below its menus and tool bars; then over
-    // its docked bars too, still below the tool bars; else cascaded over the canvas.
+    // its docked bars too, still below the tool bars. The window keeps its size there; only
+    // when it fits nowhere is it cascaded below the tool bars, cut to the room there.
     const QRect over = canvas.intersected(area);
     if (over.isEmpty())
         return FreePlace(current, area, taken);
-    if (const std::optional<QRect> place = ClearPlace(current, over, taken))
-        return *place;
     const QRect besideBars =
         QRect(QPoint(area.left(), over.top()), QPoint(over.right(), area.bottom()));
-    if (const std::optional<QRect> place = ClearPlace(current, besideBars, taken))
+    for (const QRect& region : {over, besideBars}) {
+        if (current.width() > region.width() || current.height() > region.height())
+            continue;
+        if (const std::optional<QRect> place = ClearPlace(current, region, taken))
+            return *place;
+    }
+    const QRect below = QRect(QPoint(area.left(), over.top()), area.bottomRight());
+    if (const std::optional<QRect> place = ClearPlace(current, below, taken))
         return *place;
-    return FreePlace(current, over, taken);
+    QRect place(current.topLeft(), current.size().boundedTo(below.size()));
+    // The cascade starts at the canvas's corner where the window leaves the room for it.
+    const int nStep = kCascadeStep * static_cast<int>(taken.size());
+    place.moveTopLeft(QPoint(
+        std::max(below.left(), std::min(over.left() + nStep, below.right() + 1 - place.width())),
+        std::max(below.top(), std::min(over.top() + nStep, below.bottom() + 1 - place.height()))));
+    return place;
 }
 
 QRect CNewWindowPlacer::AvailableArea(const QWidget& window) const {
