@@ -1,8 +1,9 @@
 // Where the program's new top-level windows appear. The windows that blocks open (displays,
 // graphs, viewers) come up inside the screen's available area (never under a panel or off the
-// screen), beside the output windows already open rather than over them, no larger than the area,
-// and without taking the keyboard from the window the user works in; the main frame's shortcuts
-// work in them as in the frame. A dialog never outgrows the area either.
+// screen), beside the main window and the output windows already open rather than over them
+// (over the patch canvas, never the menus and tool bars, when the main window leaves no room), no
+// larger than the area, and without taking the keyboard from the window the user works in; the main
+// frame's shortcuts work in them as in the frame. A dialog never outgrows the area either.
 #pragma once
 
 #include <QtCore/QObject>
