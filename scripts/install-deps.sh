@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config git
   clang libclang-rt-14-dev clang-format
-  qt6-base-dev qt6-qpa-plugins xvfb xauth xdotool libx11-dev libxi-dev libfontconfig-dev
+  qt6-base-dev qt6-qpa-plugins xvfb xauth xdotool openbox libx11-dev libxi-dev libfontconfig-dev
   libsqlite3-dev libasound2-dev
   jackd2 libjack-jackd2-dev
   libgtest-dev libgmock-dev libbenchmark-dev

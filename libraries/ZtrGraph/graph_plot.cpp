@@ -271,6 +271,16 @@ void CGraphPlot::Widen(double value, double& min, double& max, CGraphAxis& axis)
     } else if (m_settings.GridMode == kGridAutomatic) {
         axis.SetRange(min, max - min);
     }
+    // The ruler labels of the wider range may need more room than the margins have: measured
+    // again at once, or a longer number would be cut at the window's edge until the next resize.
+    RECT margins{};
+    ComputeMargins(&margins);
+    if (margins.left > m_rcPlot.left - m_rcClient.left ||
+        margins.top > m_rcPlot.top - m_rcClient.top ||
+        margins.right > m_rcClient.right - m_rcPlot.right ||
+        margins.bottom > m_rcClient.bottom - m_rcPlot.bottom) {
+        Recalc();
+    }
 }
 
 void CGraphPlot::WidenX(double value) {

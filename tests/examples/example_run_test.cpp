@@ -76,16 +76,24 @@ INSTANTIATE_TEST_SUITE_P(
         return file.substr(0, file.find('.'));
     });
 
-// The numbers after the text, in the order of the log's lines.
-std::vector<long> NumbersAfter(const std::string& log, const std::string& text) {
-    std::vector<long> numbers;
+// What follows the text on each of the log's lines that hold it, in their order.
+std::vector<std::string> TextsAfter(const std::string& log, const std::string& text) {
+    std::vector<std::string> texts;
     std::istringstream lines(log);
     std::string line;
     while (std::getline(lines, line)) {
         const size_t at = line.find(text);
         if (at != std::string::npos)
-            numbers.push_back(std::strtol(line.c_str() + at + text.size(), nullptr, 10));
+            texts.push_back(line.substr(at + text.size()));
     }
+    return texts;
+}
+
+// The numbers after the text, in the order of the log's lines.
+std::vector<long> NumbersAfter(const std::string& log, const std::string& text) {
+    std::vector<long> numbers;
+    for (const std::string& after : TextsAfter(log, text))
+        numbers.push_back(std::strtol(after.c_str(), nullptr, 10));
     return numbers;
 }
 
@@ -173,6 +181,10 @@ TEST_F(ScalarsExampleTest, SumsTheCountsAndRescalesOnlyTheFirstFour) {
         << sink.Text();
     EXPECT_EQ(NumbersAfter(sink.Text(), "rescaled: "), (std::vector<long>{250, 500, 750, 1000}))
         << sink.Text();
+    // The sum is not valid before three counts have come, as the examples' README says.
+    std::vector<std::string> sums = TextsAfter(sink.Text(), "sum of the last three counts: ");
+    sums.resize(std::min<size_t>(sums.size(), 3));
+    EXPECT_EQ(sums, (std::vector<std::string>{"Invalid", "Invalid", "6"})) << sink.Text();
 }
 
 }  // namespace

@@ -15,21 +15,30 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QDockWidget>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolBar>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app_test_environment.h"
 #include "example_plugins.h"
 #include "main_window_support.h"
+#include "virtual_x_server.h"
 #include "zontara/app/dialogs/block_dialog.h"
+#include "zontara/app/dialogs/param_grid.h"
 #include "zontara/app/editor/block_view.h"
 #include "zontara/app/editor/patch_view.h"
+#include "zontara/app/shell/block_tree_bar.h"
+#include "zontara/app/shell/block_tree_widget.h"
 #include "zontara/app/shell/command_ids.h"
 #include "zontara/app/shell/main_frame.h"
 #include "zontara/app/shell/message_bar.h"
@@ -41,6 +50,33 @@ namespace {
 using mwtest::ProgramRun;
 using mwtest::PumpUntil;
 using mwtest::Trigger;
+
+// With ZTR_TEST_WINDOW_MANAGER set, the tests run on an X server of their own (1600 x 1000)
+// under a real window manager, which frames, places and stacks the windows as a user's does.
+class WindowManagerEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (std::getenv("ZTR_TEST_WINDOW_MANAGER") == nullptr)
+            return;
+        m_server = std::make_unique<iotest::VirtualXServer>("1600x1000x24");
+        ASSERT_EQ(m_server->Failure(), "");
+        m_manager = std::make_unique<iotest::WindowManager>();
+        ASSERT_EQ(m_manager->Failure(), "");
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+    }
+    void TearDown() override {
+        m_manager.reset();
+        m_server.reset();
+    }
+
+private:
+    std::unique_ptr<iotest::VirtualXServer> m_server;
+    std::unique_ptr<iotest::WindowManager> m_manager;
+};
+
+// Registered first: the application of the next environment connects to its display.
+[[maybe_unused]] auto* const g_windowManager =
+    ::testing::AddGlobalTestEnvironment(new WindowManagerEnvironment);
 
 [[maybe_unused]] auto* const g_environment = ::testing::AddGlobalTestEnvironment(
     new apptest::ApplicationEnvironment(examplestest::ExamplePlugins()));
@@ -219,6 +255,34 @@ TEST(ExampleFailure, AFailedLockShowsItsReasonWhereTheUserLooks) {
     SaveScreen(frame, "playback_failed.png");
 }
 
+// The dialog of the first block of the open patch whose name holds the text, opened from the
+// patch menu with the block selected; NULL (after a failure) when it did not come up.
+CBlockDlg* OpenBlockDialog(CMainFrame& frame, CZontaraDoc& document, const std::string& strName) {
+    CBlockView* pFound = nullptr;
+    for (CObjectView* pObject : document.GetPatchView()->GetObjects()) {
+        auto* pBlock = dynamic_cast<CBlockView*>(pObject);
+        if (pFound == nullptr && pBlock != nullptr &&
+            pBlock->GetBlockInstance()->GetName().find(strName) != std::string::npos)
+            pFound = pBlock;
+    }
+    if (pFound == nullptr) {
+        ADD_FAILURE() << "no block " << strName;
+        return nullptr;
+    }
+    document.GetPatchView()->SelectObjects({pFound});
+    EXPECT_TRUE(Trigger(frame, kCmdSetParams));
+    CBlockDlg* pDialog = pFound->FindDialog();
+    if (!PumpUntil([&] {
+            return pDialog != nullptr && pDialog->GetWindow() != nullptr &&
+                   pDialog->GetWindow()->isVisible();
+        })) {
+        ADD_FAILURE() << "the dialog of " << strName << " did not come up";
+        return nullptr;
+    }
+    mwtest::Pump();
+    return pDialog;
+}
+
 // The XvsTime graph's dialog, opened from the patch menu on a block low in a large patch
 // window: it lies inside the screen's available area, its OK and Cancel within it.
 TEST(ExampleDialogs, ABlockDialogFitsTheScreen) {
@@ -230,21 +294,8 @@ TEST(ExampleDialogs, ABlockDialogFitsTheScreen) {
     ASSERT_TRUE(run.app().OpenDocumentFile((examples / "addons_signal.ztr").c_str()));
     CZontaraDoc* pDocument = run.ActiveDocument();
     ASSERT_NE(pDocument, nullptr);
-    CBlockView* pGraph = nullptr;
-    for (CObjectView* pObject : pDocument->GetPatchView()->GetObjects()) {
-        auto* pBlock = dynamic_cast<CBlockView*>(pObject);
-        if (pBlock != nullptr && pBlock->GetBlockInstance()->GetName() == "XvsTime")
-            pGraph = pBlock;
-    }
-    ASSERT_NE(pGraph, nullptr);
-    pDocument->GetPatchView()->SelectObjects({pGraph});
-    ASSERT_TRUE(Trigger(frame, kCmdSetParams));
-    CBlockDlg* pDialog = pGraph->FindDialog();
-    ASSERT_TRUE(PumpUntil([&] {
-        return pDialog != nullptr && pDialog->GetWindow() != nullptr &&
-               pDialog->GetWindow()->isVisible();
-    }));
-    mwtest::Pump();
+    CBlockDlg* pDialog = OpenBlockDialog(frame, *pDocument, "XvsTime");
+    ASSERT_NE(pDialog, nullptr);
     const QRect area = frame.screen()->availableGeometry();
     const QRect place = pDialog->GetWindow()->frameGeometry();
     EXPECT_TRUE(area.contains(place))
@@ -256,5 +307,175 @@ TEST(ExampleDialogs, ABlockDialogFitsTheScreen) {
         EXPECT_TRUE(area.contains(button)) << pButton->text().toStdString();
     }
 }
+
+// The dialogs of a sound generator and of an XvsTime graph: typing a new value into one of the
+// grid's fields lights Apply at once, and Apply takes the value and goes grey again.
+TEST(ExampleDialogs, ApplyLightsAsSoonAsAValueDiffersFromTheAppliedOne) {
+    struct DialogCase {
+        const char* patch;
+        const char* block;
+    };
+    for (const DialogCase& c :
+         {DialogCase{"sine.ztr", "Generator"}, DialogCase{"addons_signal.ztr", "XvsTime"}}) {
+        SCOPED_TRACE(c.block);
+        ProgramRun run;
+        ASSERT_TRUE(run.Start());
+        CMainFrame& frame = run.frame();
+        frame.showMaximized();
+        const std::filesystem::path examples = CopyOfExamples(run);
+        ASSERT_TRUE(run.app().OpenDocumentFile((examples / c.patch).c_str()));
+        CZontaraDoc* pDocument = run.ActiveDocument();
+        ASSERT_NE(pDocument, nullptr);
+        CBlockDlg* pDialog = OpenBlockDialog(frame, *pDocument, c.block);
+        ASSERT_NE(pDialog, nullptr);
+        CBlockInstance* pInstance = pDialog->GetOwner()->GetBlockInstance();
+        QPushButton* pApply = pDialog->GetApplyButton();
+        ASSERT_NE(pApply, nullptr);
+        EXPECT_FALSE(pApply->isEnabled());
+        // The first field of the block's own parameters that takes text.
+        QLineEdit* pEdit = nullptr;
+        for (int nID = 0; pEdit == nullptr && nID < pInstance->GetNumParams(); ++nID) {
+            auto* pField = qobject_cast<QLineEdit*>(pDialog->GetGrid()->GetEditor(nID));
+            if (pField != nullptr && !pField->isReadOnly())
+                pEdit = pField;
+        }
+        ASSERT_NE(pEdit, nullptr);
+        pEdit->setFocus();
+        QTest::keyClick(pEdit, Qt::Key_End);
+        QTest::keyClicks(pEdit, QStringLiteral("1"));
+        EXPECT_TRUE(pApply->isEnabled());
+        QTest::mouseClick(pApply, Qt::LeftButton);
+        EXPECT_FALSE(pApply->isEnabled());
+    }
+}
+
+// At a user's first start, with every shipped library in the tree, the block tree is wide enough
+// for the names of the libraries and of what lies right below them: opened one level, nothing
+// needs scrolling sideways.
+TEST(ExampleTree, AtFirstStartTheNamesOfTheFirstTwoLevelsShowWhole) {
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    CMainFrame& frame = run.frame();
+    frame.showMaximized();
+    auto* pBar = dynamic_cast<CTreeDlgBar*>(frame.GetBlockTreeBar());
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_TRUE(pBar->isVisible());
+    CBlockTreeWidget* pTree = pBar->GetTree();
+    ASSERT_GT(pTree->topLevelItemCount(), 0);
+    std::string strWidest;
+    for (int nTop = 0; nTop < pTree->topLevelItemCount(); ++nTop) {
+        QTreeWidgetItem* pTop = pTree->topLevelItem(nTop);
+        pTop->setExpanded(true);
+        for (int nChild = 0; nChild < pTop->childCount(); ++nChild) {
+            const std::string strName = pTop->child(nChild)->text(0).toStdString();
+            if (strName.size() > strWidest.size())
+                strWidest = strName;
+        }
+    }
+    mwtest::Pump();
+    EXPECT_EQ(pTree->horizontalScrollBar()->maximum(), 0)
+        << "the tree is " << pTree->viewport()->width() << " wide; the longest name: " << strWidest;
+    SaveScreen(frame, "block_tree_first_start.png");
+}
+
+// Every shipped example with windows, run under the window manager: once the windows have come
+// and settled, none of the blocks' windows lies over the main window's menu bar or tool bars, and
+// every window and dialog lies inside the screen's available area. A picture of the screen as
+// the X server shows it, frames and all, is left in the build tree.
+class ExampleWindowManager : public ::testing::TestWithParam<WindowsCase> {};
+
+TEST_P(ExampleWindowManager, WindowsStayOffTheMenusAndToolBarsAndInsideTheArea) {
+    ASSERT_NE(std::getenv("ZTR_TEST_WINDOW_MANAGER"), nullptr)
+        << "runs under a window manager: example_windows_wm_test";
+    // Windows an earlier test's patch left open are not this example's: closed, so that they
+    // take no room from its windows.
+    const QWidgetList before = QApplication::topLevelWidgets();
+    for (QWidget* pWindow : before) {
+        if (pWindow->isVisible() && pWindow->isWindow() &&
+            qobject_cast<QDialog*>(pWindow) == nullptr)
+            pWindow->close();
+    }
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    CMainFrame& frame = run.frame();
+    frame.showMaximized();
+    // As a user opens an example: in a main window the window manager has framed and maximised.
+    ASSERT_TRUE(PumpUntil([&] {
+        return frame.isMaximized() && frame.frameGeometry() != frame.geometry() &&
+               frame.frameGeometry().size() == frame.screen()->availableGeometry().size();
+    }));
+    mwtest::Pump();
+    const std::filesystem::path examples = CopyOfExamples(run);
+    ASSERT_TRUE(run.app().OpenDocumentFile((examples / GetParam().patch).c_str()));
+    CZontaraDoc* pDocument = run.ActiveDocument();
+    ASSERT_NE(pDocument, nullptr);
+    ASSERT_TRUE(Trigger(frame, kCmdLockAndStart));
+    ASSERT_TRUE(PumpUntil([&] {
+        CZontaraDoc::CCommandState stop;
+        return pDocument->GetCommandState(kCmdStop, stop) && stop.bEnabled &&
+               OutputWindows(frame).size() >= GetParam().windows;
+    })) << frame.GetMessageBar()->GetText();
+
+    const QRect area = frame.screen()->availableGeometry();
+    std::vector<std::pair<std::string, QRect>> bars;
+    if (frame.menuBar() != nullptr && frame.menuBar()->isVisible())
+        bars.emplace_back("the menu bar", QRect(frame.menuBar()->mapToGlobal(QPoint(0, 0)),
+                                                frame.menuBar()->size()));
+    for (QToolBar* pToolBar : frame.findChildren<QToolBar*>()) {
+        if (pToolBar->isVisible() && !pToolBar->isFloating())
+            bars.emplace_back(pToolBar->windowTitle().toStdString(),
+                              QRect(pToolBar->mapToGlobal(QPoint(0, 0)), pToolBar->size()));
+    }
+    ASSERT_GE(bars.size(), 2u);
+    const auto misplaced = [&]() -> std::string {
+        const std::vector<QWidget*> outputs = OutputWindows(frame);
+        for (QWidget* pWindow : QApplication::topLevelWidgets()) {
+            const bool bOutput =
+                std::find(outputs.begin(), outputs.end(), pWindow) != outputs.end();
+            const bool bDialog = qobject_cast<QDialog*>(pWindow) != nullptr;
+            if (!pWindow->isVisible() || (!bOutput && !bDialog) || before.contains(pWindow))
+                continue;
+            const QRect place = pWindow->frameGeometry();
+            const std::string strWhere =
+                pWindow->windowTitle().toStdString() + " at " + std::to_string(place.x()) + "," +
+                std::to_string(place.y()) + " " + std::to_string(place.width()) + "x" +
+                std::to_string(place.height());
+            if (!area.contains(place))
+                return strWhere + " is not inside the available area";
+            for (const auto& [strBar, bar] : bars) {
+                if (bOutput && place.intersects(bar))
+                    return strWhere + " lies over " + strBar + " at " + std::to_string(bar.x()) +
+                           "," + std::to_string(bar.y()) + " " + std::to_string(bar.width()) + "x" +
+                           std::to_string(bar.height());
+            }
+        }
+        return {};
+    };
+    // The window manager frames and places the windows in its own time.
+    PumpUntil([&] { return misplaced().empty(); });
+    mwtest::PumpFor(500);
+    EXPECT_EQ(misplaced(), "");
+    const std::string strName = std::filesystem::path(GetParam().patch).stem().string();
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(ZTR_SCREENSHOT_DIR)));
+    EXPECT_TRUE(frame.screen()->grabWindow(0).save(
+        QString::fromStdString(ZTR_SCREENSHOT_DIR "/window_manager_" + strName + ".png")));
+    ASSERT_TRUE(Trigger(frame, kCmdStop));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, ExampleWindowManager,
+    ::testing::Values(WindowsCase{"harmonic.ztr", 3}, WindowsCase{"spectrum.ztr", 2},
+                      WindowsCase{"addons_signal.ztr", 3}, WindowsCase{"addons.ztr", 2},
+                      WindowsCase{"graphs.ztr", 1}, WindowsCase{"imaging_basics.ztr", 1},
+                      WindowsCase{"imaging_filters.ztr", 1}, WindowsCase{"imaging_extras.ztr", 1},
+                      WindowsCase{"image_analysis.ztr", 1}, WindowsCase{"click_display.ztr", 1},
+                      WindowsCase{"freeframe.ztr", 1}, WindowsCase{"pictures.ztr", 1},
+                      WindowsCase{"movie.ztr", 1}, WindowsCase{"tracking.ztr", 1},
+                      WindowsCase{"integrators.ztr", 1}, WindowsCase{"video.ztr", 1},
+                      WindowsCase{"matrices.ztr", 1}, WindowsCase{"input.ztr", 1}),
+    [](const ::testing::TestParamInfo<WindowsCase>& info) {
+        const std::string patch = info.param.patch;
+        return patch.substr(0, patch.find('.'));
+    });
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include "zontara/app/shell/block_tree_bar.h"
 
+#include <QtGui/QFontMetrics>
+#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/profile.h"
 #include "zontara/app/editor/patch_view.h"
@@ -54,7 +58,38 @@ BOOL CTreeDlgBar::Init(CLibraryTree* pRoot) {
     Fill(m_pRoot, nullptr);
     RestoreTreeState();
     m_bRefilling = false;
+    SetFirstDockedWidth(ContentWidth());
     return TRUE;
+}
+
+int CTreeDlgBar::ContentWidth() const {
+    // The libraries and what lies right below them show whole; deeper levels may scroll.
+    const QStyle* pStyle = m_pTree->style();
+    const QFontMetrics metrics(m_pTree->font());
+    const int nIcon = m_pTree->iconSize().isValid()
+                          ? m_pTree->iconSize().width()
+                          : pStyle->pixelMetric(QStyle::PM_SmallIconSize, nullptr, m_pTree);
+    // The item's margins round the icon and the text, as the view draws them.
+    const int nItemMargins = 4 * (pStyle->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    int nWidest = 0;
+    for (int nTop = 0; nTop < m_pTree->topLevelItemCount(); ++nTop) {
+        const QTreeWidgetItem* pTop = m_pTree->topLevelItem(nTop);
+        nWidest =
+            std::max(nWidest, m_pTree->indentation() + metrics.horizontalAdvance(pTop->text(0)));
+        for (int nChild = 0; nChild < pTop->childCount(); ++nChild) {
+            nWidest =
+                std::max(nWidest, 2 * m_pTree->indentation() +
+                                      metrics.horizontalAdvance(pTop->child(nChild)->text(0)));
+        }
+    }
+    const int nTree = nWidest + nIcon + nItemMargins + 2 * m_pTree->frameWidth() +
+                      pStyle->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_pTree);
+    const int nBarFrame = 2 * style()->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr, this);
+    int nWidth = nTree + 2 * kClientMargin + nBarFrame;
+    // The patch windows keep most of the screen.
+    if (const QScreen* pScreen = screen())
+        nWidth = std::min(nWidth, pScreen->availableGeometry().width() / 3);
+    return nWidth;
 }
 
 void CTreeDlgBar::Reload(BOOL bSaveState) {
@@ -221,6 +256,21 @@ void CTreeDlgBar::OnSelectionChanged() {
     if (m_bRefilling) {
         return;
     }
+    if (m_pTree->IsPressed()) {
+        m_bBlockInfoDue = true;
+        return;
+    }
+    m_bBlockInfoDue = false;
+    ShowSelectedInBlockInfo();
+}
+
+void CTreeDlgBar::ShowDueBlockInfo() {
+    if (std::exchange(m_bBlockInfoDue, false)) {
+        ShowSelectedInBlockInfo();
+    }
+}
+
+void CTreeDlgBar::ShowSelectedInBlockInfo() {
     QTreeWidgetItem* pItem = m_pTree->currentItem();
     CBlockType* pType = BlockTypeOf(pItem);
     if (pType == nullptr) {

@@ -4,6 +4,7 @@
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QDrag>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QStyledItemDelegate>
@@ -101,6 +102,27 @@ void CBlockTreeWidget::keyPressEvent(QKeyEvent* pEvent) {
         }
     }
     QTreeWidget::keyPressEvent(pEvent);
+}
+
+void CBlockTreeWidget::mousePressEvent(QMouseEvent* pEvent) {
+    m_bPressed = pEvent->button() == Qt::LeftButton;
+    QTreeWidget::mousePressEvent(pEvent);
+}
+
+void CBlockTreeWidget::mouseReleaseEvent(QMouseEvent* pEvent) {
+    QTreeWidget::mouseReleaseEvent(pEvent);
+    if (m_bPressed && pEvent->button() == Qt::LeftButton) {
+        m_bPressed = false;
+        m_bar.ShowDueBlockInfo();
+    }
+}
+
+void CBlockTreeWidget::startDrag(Qt::DropActions supportedActions) {
+    // The press began a drag, not a look at the item: the Block Info dialog would come up over
+    // the patch the block is dragged to.
+    m_bPressed = false;
+    m_bar.DropDueBlockInfo();
+    QTreeWidget::startDrag(supportedActions);
 }
 
 QStringList CBlockTreeWidget::mimeTypes() const {

@@ -48,6 +48,8 @@ CDynDialogBar::CDynDialogBar(const char* pszSection, QWidget* pParent)
           static_cast<int>(ztr::GetProfileInt(pszSection, kUndockedSizeX, kDefaultFloatingWidth))),
       m_nFloatingHeight(
           static_cast<int>(ztr::GetProfileInt(pszSection, kUndockedSizeY, kDefaultFloatingHeight))),
+      // A width that was kept is always wider than kMinimumDockedExtent.
+      m_bDockedWidthRemembered(ztr::GetProfileInt(pszSection, kDockedSizeX, 0) != 0),
       m_pClient(new CClient(this)) {
     setWidget(m_pClient);
     // Docking, undocking and moving to another side each give the bar the size it had there.
@@ -96,6 +98,14 @@ QSize CDynDialogBar::sizeHint() const {
 }
 
 void CDynDialogBar::OnClientArea(const QRect&) {}
+
+void CDynDialogBar::SetFirstDockedWidth(int nWidth) {
+    if (m_bDockedWidthRemembered || nWidth <= kMinimumDockedExtent)
+        return;
+    m_nDockedWidth = nWidth;
+    if (!isFloating() && IsVerticalArea(GetDockArea()))
+        ApplyRememberedSize();
+}
 
 void CDynDialogBar::resizeEvent(QResizeEvent* pEvent) {
     QDockWidget::resizeEvent(pEvent);

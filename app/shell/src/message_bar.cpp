@@ -58,6 +58,15 @@ CMessageBar::CMessageBar(QWidget* pParent)
     m_pEdit->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_pEdit, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { ShowContextMenu(pos); });
+    // A view that was at its end stays there when the range changes: new lines, and a bar made
+    // larger or shown for the first time (laid out only then), keep the newest line on the last
+    // row. A user who scrolled back keeps the place.
+    QScrollBar* pScrollBar = m_pEdit->verticalScrollBar();
+    connect(pScrollBar, &QScrollBar::rangeChanged, this, [this, pScrollBar](int, int nMaximum) {
+        if (pScrollBar->value() >= m_nFollowedMaximum)
+            pScrollBar->setValue(nMaximum);
+        m_nFollowedMaximum = nMaximum;
+    });
     OnClientArea(GetClientWidget()->rect());
 }
 
@@ -121,7 +130,8 @@ void CMessageBar::InsertText(const QString& displayText) const {
     // Every line feed ends a line; a text that does not end in one leaves a last line open.
     const long long nNewLineFeeds = displayText.count(QLatin1Char('\n'));
     const bool bEndsOpen = !displayText.endsWith(QLatin1Char('\n'));
-    const long long nLines = (pDocument->blockCount() - 1) + nNewLineFeeds + (bEndsOpen ? 1 : 0);
+    const long long nClosedLines = pDocument->blockCount() - 1 + (m_bLineFeedHeld ? 1 : 0);
+    const long long nLines = nClosedLines + nNewLineFeeds + (bEndsOpen ? 1 : 0);
     const long long nExcess = nLines - m_nMaxLines;
     if (nExcess > 0) {
         DropFirstLines(static_cast<int>(std::min<long long>(nExcess, INT_MAX)));
@@ -133,10 +143,16 @@ void CMessageBar::InsertText(const QString& displayText) const {
     QTextCharFormat error;
     error.setForeground(QColor(200, 0, 0));
     error.setFontWeight(QFont::Bold);
+    // The line feed that ends the newest line waits for the next text: put in at once, it would
+    // leave an empty row under the newest line, and the view would end on that row.
+    const qsizetype nShown = bEndsOpen ? displayText.size() : displayText.size() - 1;
+    if (m_bLineFeedHeld)
+        cursor.insertText(QStringLiteral("\n"), m_bInError ? error : plain);
+    m_bLineFeedHeld = !bEndsOpen;
     qsizetype nStart = 0;
-    while (nStart < displayText.size()) {
+    while (nStart < nShown) {
         qsizetype nEnd = displayText.indexOf(QLatin1Char('\n'), nStart);
-        nEnd = nEnd < 0 ? displayText.size() : nEnd + 1;
+        nEnd = nEnd < 0 || nEnd >= nShown ? nShown : nEnd + 1;
         const QStringView line = QStringView(displayText).mid(nStart, nEnd - nStart);
         if (line.startsWith(QLatin1String("(Error)")) || line.startsWith(QLatin1String("(Severe)")))
             m_bInError = true;
@@ -175,13 +191,17 @@ void CMessageBar::SetSelectBlockHandler(std::function<void(DWORD_PTR)> handler) 
 }
 
 std::string CMessageBar::GetText() const {
-    return ztr::QStringToAnsi(ztr::EditedPlainText(*GetEdit()));
+    std::string text = ztr::QStringToAnsi(ztr::EditedPlainText(*GetEdit()));
+    if (m_bLineFeedHeld)
+        text += '\n';
+    return text;
 }
 
 int CMessageBar::GetLineCount() const {
     const QTextDocument* pDocument = GetEdit()->document();
-    const bool bLastLineOpen = !pDocument->lastBlock().text().isEmpty();
-    return pDocument->blockCount() - 1 + (bLastLineOpen ? 1 : 0);
+    if (pDocument->isEmpty())
+        return m_bLineFeedHeld ? 1 : 0;
+    return pDocument->blockCount();
 }
 
 void CMessageBar::WriteLines(std::string_view lines) {
@@ -233,13 +253,18 @@ void CMessageBar::Beep() {
 
 void CMessageBar::DropFirstLines(int nLines) const {
     if (nLines >= GetLineCount()) {
-        m_pEdit->clear();
+        ClearText();
         return;
     }
     QTextCursor cursor(m_pEdit->document());
     cursor.movePosition(QTextCursor::Start);
     cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, nLines);
     cursor.removeSelectedText();
+}
+
+void CMessageBar::ClearText() const {
+    m_pEdit->clear();
+    m_bLineFeedHeld = false;
 }
 
 void CMessageBar::UpdateBackground() {

@@ -1,5 +1,10 @@
 // The message bar's context menu and its commands.
 #include <QtGui/QAction>
+#include <QtGui/QClipboard>
+#include <QtGui/QTextCursor>
+#include <QtGui/QTextDocument>
+#include <QtGui/QTextDocumentFragment>
+#include <QtWidgets/QApplication>
 
 #include "zontara/app/shell/message_bar.h"
 #include "zontara/app/shell/source_version.h"
@@ -27,11 +32,21 @@ std::unique_ptr<QMenu> CMessageBar::CreateContextMenu() {
 BOOL CMessageBar::OnCommand(UINT nCommand) {
     InsertPendingTexts();
     switch (nCommand) {
-        case kCommandCopy:
-            m_pEdit->copy();
+        case kCommandCopy: {
+            // The newest line's line feed is not in the control (see InsertText): a selection
+            // that takes that line whole takes its line feed too.
+            const QTextCursor selection = m_pEdit->textCursor();
+            if (m_bLineFeedHeld && selection.hasSelection() &&
+                selection.selectionEnd() == m_pEdit->document()->characterCount() - 1) {
+                QApplication::clipboard()->setText(selection.selection().toPlainText() +
+                                                   QLatin1Char('\n'));
+            } else {
+                m_pEdit->copy();
+            }
             return TRUE;
+        }
         case kCommandClear:
-            m_pEdit->clear();
+            ClearText();
             return TRUE;
         case kCommandSelectAll:
             m_pEdit->selectAll();

@@ -1,6 +1,7 @@
 #include "zontara/app/shell/new_window_placer.h"
 
 #include <QtCore/QEvent>
+#include <QtCore/QScopedValueRollback>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QGuiApplication>
@@ -8,10 +9,12 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QDockWidget>
+#include <QtWidgets/QMainWindow>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
+#include <optional>
 
 #include "zontara/app/shell/source_version.h"
 
@@ -22,10 +25,14 @@ namespace {
 // The room left between two windows placed side by side, and the step of the cascade.
 constexpr int kGap = 8;
 constexpr int kCascadeStep = 30;
+constexpr int kMostAspect = 3;
 // Marks a window placed once: a window shown again stays where the user left it.
 constexpr const char* kPlacedProperty = "_ztr_placed";
 constexpr const char* kOutputProperty = "_ztr_output_window";
 constexpr const char* kUserProperty = "_ztr_user_placed";
+// A dialog fitted into the area before its frame was known: fitted again once the window system
+// has framed it (the frame adds a title bar that could push the buttons off the area's edge).
+constexpr const char* kFitPendingProperty = "_ztr_fit_pending";
 // The order in which the output windows were first shown.
 constexpr const char* kOrderProperty = "_ztr_shown_order";
 
@@ -44,20 +51,47 @@ bool Clear(const QRect& place, const std::vector<QRect>& taken) {
                         [&](const QRect& other) { return other.intersects(place); });
 }
 
-}  // namespace
-
-bool CNewWindowPlacer::IsOutputWindow(const QWidget& window) {
-    return window.property(kOutputProperty).toBool();
+QMargins MarginsOf(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
 }
 
-CNewWindowPlacer::CNewWindowPlacer(QWidget* pFrame) : QObject(pFrame), m_pFrame(pFrame) {
-    QApplication::instance()->installEventFilter(this);
+bool HasTitle(const QWidget& window) {
+    return (window.windowFlags() & Qt::WindowTitleHint) != 0 &&
+           (window.windowFlags() & Qt::FramelessWindowHint) == 0;
 }
 
-QRect CNewWindowPlacer::FreePlace(const QRect& current, const QRect& area,
-                                  const std::vector<QRect>& taken) {
-    const QSize size = current.size().boundedTo(area.size());
-    QRect place(current.topLeft(), size);
+// The margins the window system draws round the window. A window it has not framed yet gets the
+// frame of a window with a title that it has framed: placed without one, the title bar added
+// afterwards would stand above the place, off the area's top.
+QMargins FrameMargins(const QWidget& window) {
+    if (window.frameGeometry() != window.geometry() || !HasTitle(window))
+        return MarginsOf(window);
+    for (const QWidget* pOther : QApplication::topLevelWidgets()) {
+        if (pOther != &window && pOther->isVisible() && HasTitle(*pOther) &&
+            pOther->frameGeometry() != pOther->geometry() && !pOther->isMaximized() &&
+            !pOther->isFullScreen())
+            return MarginsOf(*pOther);
+    }
+    return {};
+}
+
+// A window's size as its content asks, but no more than kMostAspect times as long as it is wide
+// or the other way round: a strip as tall as the screen (a long table's one column) shows its
+// rows in a window of a readable shape, and scrolls.
+QSize ReadableSize(const QSize& size) {
+    if (size.width() <= 0 || size.height() <= 0)
+        return size;
+    return size.boundedTo(QSize(kMostAspect * size.height(), kMostAspect * size.width()));
+}
+
+// A place clear of the rectangles taken inside the area: the current one when it is, else one
+// beside (right of or below) a rectangle taken, row by row from the top.
+std::optional<QRect> ClearPlace(const QRect& current, const QRect& area,
+                                const std::vector<QRect>& taken) {
+    QRect place(current.topLeft(), current.size().boundedTo(area.size()));
     if (area.contains(place) && Clear(place, taken))
         return place;
     std::vector<QPoint> candidates = {area.topLeft()};
@@ -77,10 +111,63 @@ QRect CNewWindowPlacer::FreePlace(const QRect& current, const QRect& area,
         if (area.contains(place) && Clear(place, taken))
             return place;
     }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool CNewWindowPlacer::IsOutputWindow(const QWidget& window) {
+    return window.property(kOutputProperty).toBool();
+}
+
+CNewWindowPlacer::CNewWindowPlacer(QWidget* pFrame) : QObject(pFrame), m_pFrame(pFrame) {
+    QApplication::instance()->installEventFilter(this);
+}
+
+QRect CNewWindowPlacer::FreePlace(const QRect& current, const QRect& area,
+                                  const std::vector<QRect>& taken) {
+    if (const std::optional<QRect> place = ClearPlace(current, area, taken))
+        return *place;
+    const QSize size = current.size().boundedTo(area.size());
     const int nStep = kCascadeStep * static_cast<int>(taken.size());
     const int nX = area.left() + std::max(0, std::min(nStep, area.width() - size.width()));
     const int nY = area.top() + std::max(0, std::min(nStep, area.height() - size.height()));
     return QRect(QPoint(nX, nY), size);
+}
+
+QRect CNewWindowPlacer::PlaceBesideFrame(const QRect& current, const QRect& area,
+                                         const QRect& mainWindow, const QRect& canvas,
+                                         const std::vector<QRect>& taken) {
+    if (mainWindow.isEmpty())
+        return FreePlace(current, area, taken);
+    std::vector<QRect> takenWithFrame = taken;
+    takenWithFrame.push_back(mainWindow);
+    if (const std::optional<QRect> place = ClearPlace(current, area, takenWithFrame))
+        return *place;
+    // No room beside the main window: over its canvas, below its menus and tool bars; then over
+    // its docked bars too, still below the tool bars. The window keeps its size there; only
+    // when it fits nowhere is it cascaded below the tool bars, cut to the room there.
+    const QRect over = canvas.intersected(area);
+    if (over.isEmpty())
+        return FreePlace(current, area, taken);
+    const QRect besideBars =
+        QRect(QPoint(area.left(), over.top()), QPoint(over.right(), area.bottom()));
+    for (const QRect& region : {over, besideBars}) {
+        if (current.width() > region.width() || current.height() > region.height())
+            continue;
+        if (const std::optional<QRect> place = ClearPlace(current, region, taken))
+            return *place;
+    }
+    const QRect below = QRect(QPoint(area.left(), over.top()), area.bottomRight());
+    if (const std::optional<QRect> place = ClearPlace(current, below, taken))
+        return *place;
+    QRect place(current.topLeft(), current.size().boundedTo(below.size()));
+    // The cascade starts at the canvas's corner where the window leaves the room for it.
+    const int nStep = kCascadeStep * static_cast<int>(taken.size());
+    place.moveTopLeft(QPoint(
+        std::max(below.left(), std::min(over.left() + nStep, below.right() + 1 - place.width())),
+        std::max(below.top(), std::min(over.top() + nStep, below.bottom() + 1 - place.height()))));
+    return place;
 }
 
 QRect CNewWindowPlacer::AvailableArea(const QWidget& window) const {
@@ -103,6 +190,8 @@ bool CNewWindowPlacer::eventFilter(QObject* pWatched, QEvent* pEvent) {
             // Once the user works with a window, where it is and how large are the user's.
             if (QWidget* pTop = pWindow->window(); pTop != nullptr && IsOutputWindow(*pTop))
                 pTop->setProperty(kUserProperty, true);
+            else if (pTop != nullptr)
+                pTop->setProperty(kFitPendingProperty, false);
             return false;
         case QEvent::Resize:
         case QEvent::Move:
@@ -112,6 +201,13 @@ bool CNewWindowPlacer::eventFilter(QObject* pWatched, QEvent* pEvent) {
             if (!m_bPlacing && pWindow->isWindow() && pWindow->isVisible() &&
                 IsOutputWindow(*pWindow)) {
                 PlaceOutputWindows(*pWindow);
+                PlaceOutputWindowsSoon();
+            } else if (!m_bPlacing && pWindow->isWindow() && pWindow->isVisible() &&
+                       pWindow->property(kFitPendingProperty).toBool()) {
+                FitDialog(*pWindow);
+            } else if (pWindow == m_pFrame) {
+                // The room beside the main window changed (it was maximised, say): the windows
+                // placed beside it may now lie over its menus and tool bars.
                 PlaceOutputWindowsSoon();
             }
             return false;
@@ -180,22 +276,34 @@ void CNewWindowPlacer::PlaceOutputWindows(const QWidget& changed) {
     // The user's windows stay where the user put them; the others go round them.
     for (QWidget* pWindow : windows) {
         if (pWindow->property(kUserProperty).toBool())
-            taken.push_back(pWindow->frameGeometry());
+            taken.push_back(pWindow->geometry().marginsAdded(FrameMargins(*pWindow)));
     }
-    m_bPlacing = true;
+    QRect mainWindow;
+    QRect canvas;
+    if (m_pFrame != nullptr && m_pFrame->isVisible() && !m_pFrame->isMinimized()) {
+        mainWindow = m_pFrame->frameGeometry();
+        if (const auto* pMainWindow = qobject_cast<const QMainWindow*>(m_pFrame);
+            pMainWindow != nullptr && pMainWindow->centralWidget() != nullptr) {
+            const QWidget* pCanvas = pMainWindow->centralWidget();
+            canvas = QRect(pCanvas->mapToGlobal(QPoint(0, 0)), pCanvas->size());
+        }
+    }
+    const QScopedValueRollback<bool> placing(m_bPlacing, true);
     for (QWidget* pWindow : windows) {
         if (pWindow->property(kUserProperty).toBool())
             continue;
-        const QRect frame = pWindow->frameGeometry();
-        const QRect place = FreePlace(frame, area, taken);
-        if (place != frame) {
-            // The frame's own margins stay: the client area shrinks by what the frame lost.
-            pWindow->resize(pWindow->size() - (frame.size() - place.size()));
-            pWindow->move(place.topLeft());
-        }
+        const QMargins margins = FrameMargins(*pWindow);
+        const QRect client = pWindow->geometry();
+        const QRect frame = client.marginsAdded(margins);
+        QRect wanted = frame;
+        wanted.setSize(ReadableSize(client.size()).grownBy(margins));
+        const QRect place = PlaceBesideFrame(wanted, area, mainWindow, canvas, taken);
+        // Placed by its client area: a window system that has not framed the window yet keeps
+        // the client where it was put and draws the frame round it.
+        if (place != frame)
+            pWindow->setGeometry(place.marginsRemoved(margins));
         taken.push_back(place);
     }
-    m_bPlacing = false;
 }
 
 void CNewWindowPlacer::PlaceOutputWindowsSoon() {
@@ -209,11 +317,13 @@ void CNewWindowPlacer::PlaceOutputWindowsSoon() {
     });
 }
 
-void CNewWindowPlacer::FitDialog(QWidget& dialog) const {
+void CNewWindowPlacer::FitDialog(QWidget& dialog) {
     const QRect area = AvailableArea(dialog);
     if (area.isEmpty())
         return;
     const QRect frame = dialog.frameGeometry();
+    dialog.setProperty(kFitPendingProperty, frame == dialog.geometry());
+    const QScopedValueRollback<bool> placing(m_bPlacing, true);
     const QSize margins = frame.size() - dialog.size();
     const QSize most = area.size() - margins;
     if (dialog.width() > most.width() || dialog.height() > most.height())

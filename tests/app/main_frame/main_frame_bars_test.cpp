@@ -1,7 +1,11 @@
 // The frame built with its bars and actions, and what its commands do to them.
+#include <QtGui/QTextBlock>
+#include <QtGui/QTextCursor>
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QSystemTrayIcon>
 #include <QtWidgets/QToolBar>
@@ -92,6 +96,72 @@ TEST_F(FrameTest, DocksTheMessageBarAtTheBottomAndTheBlockTreeOnTheLeft) {
     EXPECT_TRUE(frame->ExecuteCommand(kBarStatusBar));
     EXPECT_FALSE(frame->statusBar()->isVisible());
     EXPECT_FALSE(frame->ExecuteCommand(12345));
+}
+
+// The texts of the rows the message bar shows whole, top to bottom, and whether another row
+// would fit under the last of them (the view scrolls by whole rows, inside the text's margins).
+struct ShownRows {
+    std::vector<std::string> texts;
+    bool bRoomForAnotherRow = false;
+};
+
+ShownRows RowsInView(const QPlainTextEdit& edit) {
+    ShownRows rows;
+    const QRect view = edit.viewport()->rect();
+    const int nMargin = static_cast<int>(edit.document()->documentMargin());
+    int nLastBottom = view.top() + nMargin;
+    int nRowHeight = 0;
+    for (QTextBlock block = edit.document()->firstBlock(); block.isValid(); block = block.next()) {
+        const QRect row = edit.cursorRect(QTextCursor(block));
+        if (row.top() >= view.top() && row.bottom() <= view.bottom()) {
+            rows.texts.push_back(block.text().toStdString());
+            nLastBottom = row.bottom() + 1;
+            nRowHeight = row.height();
+        }
+    }
+    rows.bRoomForAnotherRow = view.bottom() + 1 - nLastBottom >= nRowHeight + 2 * nMargin + 1;
+    return rows;
+}
+
+// The message bar follows the newest line: it is on the last row, the lines before it fill the
+// rows above, whether the lines came while the frame was still hidden (the start-up's reports),
+// one by one while it shows, or the bar was made taller afterwards.
+TEST_F(FrameTest, TheMessageBarShowsTheNewestLineOnItsLastRowAndTheEarlierOnesAbove) {
+    for (const bool bBeforeShow : {true, false}) {
+        SCOPED_TRACE(bBeforeShow ? "written before the frame showed" : "written while it shows");
+        auto frame = MakeFrame();
+        CMessageBar* pBar = frame->GetMessageBar();
+        ASSERT_NE(pBar, nullptr);
+        constexpr int kLines = 12;
+        const auto write = [&] {
+            for (int i = 1; i <= kLines; ++i)
+                pBar->WriteLines("(Message) line " + std::to_string(i) + "\n");
+        };
+        if (bBeforeShow)
+            write();
+        frame->resize(900, 700);
+        frame->show();
+        QApplication::processEvents();
+        if (!bBeforeShow)
+            write();
+        QApplication::processEvents();
+        ASSERT_EQ(pBar->GetLineCount(), kLines);
+
+        const auto expectNewestAtTheBottom = [&](size_t nAtLeast) {
+            const ShownRows rows = RowsInView(*pBar->GetEdit());
+            ASSERT_GE(rows.texts.size(), nAtLeast);
+            for (size_t i = 0; i < rows.texts.size(); ++i) {
+                EXPECT_EQ(rows.texts[i],
+                          "(Message) line " + std::to_string(kLines - rows.texts.size() + 1 + i));
+            }
+            EXPECT_FALSE(rows.bRoomForAnotherRow);
+        };
+        expectNewestAtTheBottom(2);
+        frame->resizeDocks({pBar}, {pBar->height() + 60}, Qt::Vertical);
+        QApplication::processEvents();
+        expectNewestAtTheBottom(4);
+        frame->close();
+    }
 }
 
 TEST_F(FrameTest, CpuMonitorCommandIsDisabledButItsCheckFollowsTheSetting) {

@@ -2,7 +2,9 @@
 // is one undoable "Add Block" that marks the document and comes into view, as a drop is; a drop
 // leaves the tree as it was.
 #include <QtCore/QMimeData>
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
+#include <QtGui/QDrag>
 #include <QtGui/QDropEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -13,6 +15,7 @@
 
 #include "generic_clsids.h"
 #include "main_window_support.h"
+#include "zontara/app/dialogs/block_info_dialog.h"
 #include "zontara/app/editor/block_view.h"
 #include "zontara/app/editor/patch_view.h"
 #include "zontara/app/editor/zontara_view.h"
@@ -39,20 +42,32 @@ CTreeDlgBar& ShownTreeBar(CMainFrame& frame) {
     return *pBar;
 }
 
-// The tree item of the block type, made current and shown.
-QTreeWidgetItem* SelectBlockType(CTreeDlgBar& bar, const CLSID& clsid) {
+// The tree item of the block type, shown.
+QTreeWidgetItem* FindBlockType(CTreeDlgBar& bar, const CLSID& clsid) {
     CBlockTreeWidget* pTree = bar.GetTree();
     pTree->expandAll();
     for (QTreeWidgetItemIterator it(pTree); *it != nullptr; ++it) {
         CBlockType* pType = bar.BlockTypeOf(*it);
         if (pType != nullptr && IsEqualGUID(pType->GetCLSID(), clsid)) {
-            pTree->setCurrentItem(*it);
             pTree->scrollToItem(*it);
             return *it;
         }
     }
     ADD_FAILURE() << "the block type is not in the tree";
     return nullptr;
+}
+
+// The same, made current.
+QTreeWidgetItem* SelectBlockType(CTreeDlgBar& bar, const CLSID& clsid) {
+    QTreeWidgetItem* pItem = FindBlockType(bar, clsid);
+    if (pItem != nullptr)
+        bar.GetTree()->setCurrentItem(pItem);
+    return pItem;
+}
+
+bool BlockInfoShows() {
+    const CBlockInfoDlg* pDialog = ztr::FindBlockInfo();
+    return pDialog != nullptr && pDialog->isVisible();
 }
 
 bool InView(CZontaraDoc& document, const CObjectView& object) {
@@ -186,4 +201,55 @@ TEST(MainWindowBlockTree, ABlockDroppedIntoThePatchIsACopyAndStaysInTheTree) {
     EXPECT_EQ(pDocument->GetPatchView()->GetObjects().size(), 1u);
     EXPECT_NE(bar.FindItem(strPath), nullptr);
     EXPECT_EQ(CountItems(*pTree), nItems);
+}
+
+// A click on a block type shows it in the Block Info dialog once the button comes up; a press
+// that becomes a drag brings up no dialog, while dragging nor after.
+TEST(MainWindowBlockTree, BlockInfoComesUpForAClickedBlockNotForADraggedOne) {
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    run.frame().showMaximized();
+    CTreeDlgBar& bar = ShownTreeBar(run.frame());
+    CBlockTreeWidget* pTree = bar.GetTree();
+    QTreeWidgetItem* pDragged = FindBlockType(bar, CLSID_GenericInputSwitch);
+    QTreeWidgetItem* pClicked = FindBlockType(bar, CLSID_GenericPeriodicBang);
+    ASSERT_NE(pDragged, nullptr);
+    ASSERT_NE(pClicked, nullptr);
+    ASSERT_FALSE(BlockInfoShows());
+    QWidget* pViewport = pTree->viewport();
+
+    pTree->scrollToItem(pDragged);
+    mwtest::Pump();
+    const QPoint from = pTree->visualItemRect(pDragged).center();
+    ASSERT_TRUE(pTree->viewport()->rect().contains(from)) << from.y();
+    QTest::mousePress(pViewport, Qt::LeftButton, {}, from);
+    EXPECT_EQ(pTree->currentItem(), pDragged);
+    EXPECT_FALSE(BlockInfoShows()) << "on the press";
+    bool bDragged = false;
+    bool bShownWhileDragging = false;
+    // Runs in the drag's own event loop, and ends the drag.
+    QTimer::singleShot(0, pTree, [&] {
+        bDragged = pTree->findChild<QDrag*>() != nullptr;
+        bShownWhileDragging = BlockInfoShows();
+        QTest::keyClick(pViewport, Qt::Key_Escape);
+    });
+    const int nFar = 3 * QApplication::startDragDistance();
+    for (int nStep = 1; nStep <= 3; ++nStep)
+        QTest::mouseMove(pViewport, from + QPoint(nStep * nFar, 0));
+    mwtest::Pump();
+    EXPECT_TRUE(bDragged);
+    EXPECT_FALSE(bShownWhileDragging);
+    QTest::mouseRelease(pViewport, Qt::LeftButton, {}, from + QPoint(3 * nFar, 0));
+    mwtest::Pump();
+    EXPECT_FALSE(BlockInfoShows()) << "after the drag";
+
+    pTree->scrollToItem(pClicked);
+    mwtest::Pump();
+    const QPoint at = pTree->visualItemRect(pClicked).center();
+    ASSERT_TRUE(pTree->viewport()->rect().contains(at)) << at.y();
+    QTest::mousePress(pViewport, Qt::LeftButton, {}, at);
+    EXPECT_FALSE(BlockInfoShows()) << "before the release";
+    QTest::mouseRelease(pViewport, Qt::LeftButton, {}, at);
+    mwtest::Pump();
+    EXPECT_TRUE(BlockInfoShows()) << "after the click";
 }

@@ -131,7 +131,7 @@ TEST_F(MessageBarText, ShowsTextsDecodedFromTheCodePage) {
         "C \x80 5\xA0\x96 6 \xBD\n";
     bar.AddText(text);
     EXPECT_EQ(bar.GetEdit()->document()->toRawText(),
-              QStringLiteral("(Message) 20 \u00B0C \u20AC 5\u00A0\u2013 6 \u00BD\u2029"));
+              QStringLiteral("(Message) 20 \u00B0C \u20AC 5\u00A0\u2013 6 \u00BD"));
     EXPECT_EQ(bar.GetText(), text);
 }
 

@@ -149,6 +149,34 @@ TEST(TimePlotRanging, AutomaticRangingWidensTheValueAxis) {
     EXPECT_EQ(plot.YMax(), 100);
 }
 
+// A value far outside the range widens it, and the plot makes room for the longer ruler label at
+// once: its rectangle is the one a plot set up with that range from the start has.
+TEST(TimePlotRanging, AutomaticRangingMakesRoomForLongerRulerLabels) {
+    FakeWindow window;
+    CXvsTimePlot widened;
+    widened.Init(&window, 350, 310);
+    CGraphSettings s = TimeSettings();
+    s.YRuler = TRUE;
+    s.RangeMode = kRangeAutomatic;
+    ASSERT_TRUE(widened.SetSettings(s));
+    widened.SetNumPoints(101);
+    const RECT before = widened.GetPlotRect();
+    widened.SetValue(-1234567.25);
+    widened.Tick();
+    ASSERT_EQ(widened.YMin(), -1234567.25);
+
+    FakeWindow otherWindow;
+    CXvsTimePlot fixed;
+    fixed.Init(&otherWindow, 350, 310);
+    s.RangeMode = kRangeFixed;
+    s.Y = CGraphAxis{-1234567.25, 100.0 + 1234567.25, 40.0};
+    ASSERT_TRUE(fixed.SetSettings(s));
+    fixed.SetNumPoints(101);
+    EXPECT_GT(widened.GetPlotRect().left, before.left);
+    EXPECT_EQ(widened.GetPlotRect().left, fixed.GetPlotRect().left);
+    EXPECT_EQ(widened.GetPlotRect().top, fixed.GetPlotRect().top);
+}
+
 class PairPlot : public ::testing::Test {
 protected:
     void Make(int points) {

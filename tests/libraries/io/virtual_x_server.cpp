@@ -11,7 +11,7 @@
 
 namespace iotest {
 
-VirtualXServer::VirtualXServer() {
+VirtualXServer::VirtualXServer(const char* screen) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) {
         m_failure = "no pipe for Xvfb";
@@ -21,7 +21,7 @@ VirtualXServer::VirtualXServer() {
     if (m_pid == 0) {
         close(pipeFds[0]);
         const std::string fd = std::to_string(pipeFds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-noreset",
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-noreset",
                "-nolisten", "tcp", static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -54,6 +54,61 @@ VirtualXServer::VirtualXServer() {
 }
 
 VirtualXServer::~VirtualXServer() {
+    if (m_pid > 0) {
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
+}
+
+WindowManager::WindowManager() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        m_failure = "no display for the window manager";
+        return;
+    }
+    const Window root = DefaultRootWindow(display);
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    XSelectInput(display, root, PropertyChangeMask);
+    XSync(display, False);
+    m_pid = fork();
+    if (m_pid == 0) {
+        execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (m_pid < 0) {
+        m_failure = "cannot fork for openbox";
+        XCloseDisplay(display);
+        return;
+    }
+    // The window manager sets the check property on the root window once it manages windows.
+    const auto announced = [&] {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        const bool set = XGetWindowProperty(display, root, check, 0, 1, False, AnyPropertyType,
+                                            &type, &format, &count, &after, &data) == Success &&
+                         count > 0;
+        if (data != nullptr)
+            XFree(data);
+        return set;
+    };
+    pollfd fd{ConnectionNumber(display), POLLIN, 0};
+    while (!announced()) {
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+        }
+        if (announced() || poll(&fd, 1, 20000) <= 0 || waitpid(m_pid, nullptr, WNOHANG) != 0)
+            break;
+    }
+    if (!announced())
+        m_failure = "openbox did not start (is it installed?)";
+    XCloseDisplay(display);
+}
+
+WindowManager::~WindowManager() {
     if (m_pid > 0) {
         kill(m_pid, SIGTERM);
         waitpid(m_pid, nullptr, 0);

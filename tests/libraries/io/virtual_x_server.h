@@ -10,7 +10,8 @@ namespace iotest {
 
 class VirtualXServer {
 public:
-    VirtualXServer();
+    // screen: Xvfb's "WIDTHxHEIGHTxDEPTH".
+    explicit VirtualXServer(const char* screen = "640x480x24");
     ~VirtualXServer();
     VirtualXServer(const VirtualXServer&) = delete;
     VirtualXServer& operator=(const VirtualXServer&) = delete;
@@ -22,6 +23,23 @@ public:
 private:
     pid_t m_pid = -1;
     std::string m_display;
+    std::string m_failure;
+};
+
+// A window manager (openbox) on the display of DISPLAY, running once the constructor returns: it
+// has announced itself on the root window.
+class WindowManager {
+public:
+    WindowManager();
+    ~WindowManager();
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+
+    // Empty when it runs, else why it could not start.
+    const std::string& Failure() const { return m_failure; }
+
+private:
+    pid_t m_pid = -1;
     std::string m_failure;
 };
 

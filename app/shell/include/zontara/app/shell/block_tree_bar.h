@@ -143,6 +143,11 @@ public:
     // NULL when none is due.
     QMenu* BuildContextMenu(const QPoint& ptViewport);
 
+    // A selection made with the left button down shows in the Block Info dialog once the button
+    // comes up without a drag; a drag drops it.
+    void ShowDueBlockInfo();
+    void DropDueBlockInfo() { m_bBlockInfoDue = false; }
+
     // The user's answers and the beep; virtual so that tests answer them.
     virtual void Alert(const char* pszText);
     virtual bool Confirm(const char* pszText);
@@ -155,6 +160,10 @@ private:
     void Fill(CLibrary* pLibrary, QTreeWidgetItem* pParent);
     void Rebuild();
     void OnSelectionChanged();
+    void ShowSelectedInBlockInfo();
+    // The docked width at which the names of the libraries and of the items right below them
+    // show whole.
+    int ContentWidth() const;
     void MoveOrCopy(QTreeWidgetItem* pItem, QTreeWidgetItem* pTarget, bool bCopy);
     // Sets the label on every item showing the object and sorts below the top level again.
     void RelabelObject(void* pObject, const QString& text);
@@ -174,4 +183,5 @@ private:
     std::map<std::string, QTreeWidgetItem*> m_pathMap;
     std::map<CBlockType*, QTreeWidgetItem*> m_typeMap;
     bool m_bRefilling = true;
+    bool m_bBlockInfoDue = false;
 };

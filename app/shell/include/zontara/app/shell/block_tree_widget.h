@@ -15,6 +15,8 @@ public:
     QTreeWidgetItem* DropTargetAt(const QPoint& ptViewport, bool* pbUsable) const;
     // A label is being edited.
     bool IsEditing() const { return state() == QAbstractItemView::EditingState; }
+    // The left button went down on the tree and has not come up, nor started a drag.
+    bool IsPressed() const { return m_bPressed; }
 
 protected:
     void keyPressEvent(QKeyEvent* pEvent) override;
@@ -24,7 +26,11 @@ protected:
     void dragMoveEvent(QDragMoveEvent* pEvent) override;
     void dropEvent(QDropEvent* pEvent) override;
     void contextMenuEvent(QContextMenuEvent* pEvent) override;
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    void startDrag(Qt::DropActions supportedActions) override;
 
 private:
     CTreeDlgBar& m_bar;
+    bool m_bPressed = false;
 };

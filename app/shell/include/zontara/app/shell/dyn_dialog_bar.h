@@ -40,6 +40,9 @@ public:
 protected:
     // The widget the derived bar puts its controls on.
     QWidget* GetClientWidget() const { return m_pClient; }
+    // A docked width that suits the bar's content, taken only when no width of the user's is
+    // remembered (the first start).
+    void SetFirstDockedWidth(int nWidth);
     // Called whenever the client area changes size, with the rectangle (in the client widget's
     // coordinates) left for the bar's own controls; derived bars place their controls in it.
     virtual void OnClientArea(const QRect& rcClient);
@@ -58,6 +61,7 @@ private:
     int m_nDockedHeight;
     int m_nFloatingWidth;
     int m_nFloatingHeight;
+    bool m_bDockedWidthRemembered;
     // Resizes are the user's only once the bar has taken its remembered size where it now is.
     bool m_bSettled = false;
     bool m_bApplying = false;

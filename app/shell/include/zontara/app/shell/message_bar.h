@@ -99,6 +99,7 @@ private:
     void InsertText(const QString& displayText) const;
     void InsertPendingTexts() const;
     void DropFirstLines(int nLines) const;
+    void ClearText() const;
     void UpdateBackground();
     void ShowContextMenu(const QPoint& pos);
 
@@ -111,6 +112,10 @@ private:
     mutable std::vector<QString> m_pending;
     // The last line put in was an error's, or continues one (a line without a level tag).
     mutable bool m_bInError = false;
+    // The newest line ended in a line feed that is not in the control yet (see InsertText).
+    mutable bool m_bLineFeedHeld = false;
+    // The vertical scroll bar's maximum when the view last followed the newest line.
+    int m_nFollowedMaximum = 0;
     std::function<void(DWORD_PTR)> m_selectBlockHandler;
     DWORD_PTR m_dwReportingBlock = 0;
     std::string m_strReportingLine;

@@ -1,8 +1,9 @@
 // Where the program's new top-level windows appear. The windows that blocks open (displays,
 // graphs, viewers) come up inside the screen's available area (never under a panel or off the
-// screen), beside the output windows already open rather than over them, no larger than the area,
-// and without taking the keyboard from the window the user works in; the main frame's shortcuts
-// work in them as in the frame. A dialog never outgrows the area either.
+// screen), beside the main window and the output windows already open rather than over them
+// (over the patch canvas, never the menus and tool bars, when the main window leaves no room), no
+// larger than the area, and without taking the keyboard from the window the user works in; the main
+// frame's shortcuts work in them as in the frame. A dialog never outgrows the area either.
 #pragma once
 
 #include <QtCore/QObject>
@@ -27,6 +28,12 @@ public:
 
     static QRect FreePlace(const QRect& current, const QRect& area,
                            const std::vector<QRect>& taken);
+    // The same beside the main window (its frame rectangle, empty when it is not on the screen)
+    // when the area has room there; else clear of the others over the main window's canvas (its
+    // central widget, below the menus and tool bars) or, failing that, over its docked bars left
+    // of and below the canvas; cascaded over the canvas when nothing is clear.
+    static QRect PlaceBesideFrame(const QRect& current, const QRect& area, const QRect& mainWindow,
+                                  const QRect& canvas, const std::vector<QRect>& taken);
 
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
@@ -40,7 +47,7 @@ private:
     // a window's new geometry after the resize event, and a block may resize several windows in
     // one go. Several changes before then make one placement.
     void PlaceOutputWindowsSoon();
-    void FitDialog(QWidget& dialog) const;
+    void FitDialog(QWidget& dialog);
     QRect AvailableArea(const QWidget& window) const;
 
     QWidget* m_pFrame;
