@@ -26,14 +26,19 @@ constexpr int kMvkFile = 3;         // MorvikAnSynWri "Mvk File"
 constexpr int kFromIntBase = 2;     // FromScalar
 constexpr int kPrefix = 0;          // Concatenate
 constexpr int kPostfix = 1;         //
-constexpr int kGraphMax = 2;        // GraphDisplay "Max"
+constexpr int kGraphMin = 1;        // GraphDisplay "Min"
+constexpr int kGraphMax = 2;        //   "Max"
 constexpr int kGraphAutoRange = 3;  // GraphDisplay "AutoRange"
 
-CBlockView* Graph(ExampleBuilder& b, const std::string& label, double max, bool autoRange,
-                  POINT at) {
-    return b.Block(
-        CLSID_GraphDisplay, label, at,
-        {{kGraphMax, CParamValue(max)}, {kGraphAutoRange, CParamValue(autoRange ? 1 : 0)}});
+// The ranges put each steady value well inside its window: the pitch (220.5 Hz) halfway up, the
+// sine's harmonic energy (about 1.1e12) a little above, and the note flag (1 while the note
+// lasts) three quarters up, clear of the window's edges.
+CBlockView* Graph(ExampleBuilder& b, const std::string& label, double min, double max,
+                  bool autoRange, POINT at) {
+    return b.Block(CLSID_GraphDisplay, label, at,
+                   {{kGraphMin, CParamValue(min)},
+                    {kGraphMax, CParamValue(max)},
+                    {kGraphAutoRange, CParamValue(autoRange ? 1 : 0)}});
 }
 
 }  // namespace
@@ -70,14 +75,14 @@ void BuildHarmonic(ExampleBuilder& b) {
     b.Link(pCues, 0, pText, 0);
     b.Link(pText, 0, pLine, 0);
     b.Link(pLine, 0, pLog, 0);
-    b.Link(pCues, 0, Graph(b, "pitch plotted", 1000.0, false, POINT{380, 330}), 0);
-    b.Link(pCues, 1, Graph(b, "harmonic energy", 1.0, true, POINT{500, 330}), 0);
+    b.Link(pCues, 0, Graph(b, "pitch plotted", 0.0, 441.0, false, POINT{380, 330}), 0);
+    b.Link(pCues, 1, Graph(b, "harmonic energy", 0.0, 2e12, true, POINT{500, 330}), 0);
 
     // A frame is "in a note" while its harmonic energy is above its residual energy.
     CBlockView* pNotes = b.Block(CLSID_NCues, "note cues", POINT{220, 420});
     b.Link(pCues, 1, pNotes, 0);
     b.Link(pCues, 2, pNotes, 1);
-    b.Link(pNotes, 5, Graph(b, "note detected", 1.0, false, POINT{380, 420}), 0);
+    b.Link(pNotes, 5, Graph(b, "note detected", -0.5, 1.5, false, POINT{380, 420}), 0);
     b.Label(RECT{20, 480, 900, 530},
             "NCues takes the harmonic energy as its level and the residual energy as the curve "
             "it is compared with: the sine is one long note (DETECT plotted); feed it a melody "
