@@ -84,7 +84,7 @@ void BuildSpectrum(ExampleBuilder& b) {
     CBlockView* pFileCentroid = b.Block(CLSID_SoundAnalysisFft2Centroid, "file's centroid",
                                         POINT{440, 280}, {{kChannel, CParamValue(kFileChannel)}});
     b.Link(pFft, 0, pFileCentroid, 0);
-    PlotValue(b, pFileCentroid, "centroid plotted", 12000.0, POINT{570, 280});
+    PlotValue(b, pFileCentroid, "centroid plotted", 10000.0, POINT{570, 280});
     CBlockView* pFilePitch = b.Block(CLSID_SoundAnalysisPitchEstCorr, "file's pitch",
                                      POINT{440, 360}, {{kChannel, CParamValue(kFileChannel)}});
     b.Link(pBoth, 0, pFilePitch, 0);
