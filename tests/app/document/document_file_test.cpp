@@ -78,8 +78,17 @@ TEST_F(DocumentFileTest, SaveAndLoadRoundTripKeepsThePatchAndClearsTheModifiedFl
 // Each block of a chain feeds the next, as a user links them: saved through the document and
 // opened again, every block and link comes back, each link between the same two blocks. A block's
 // record names its links, which name the next block, so the file nests two records per block.
+// Under the thread sanitizer the memory this test takes grows with the square of the chain (0.6 GB
+// for 300 blocks, 2 GB for 600, more than the machine's 24 GB for 2,100: the run was killed), so
+// there a shorter chain stands in; the other builds save and open the long ones.
+#if defined(__SANITIZE_THREAD__)
+constexpr size_t kChainLengths[] = {300};
+#else
+constexpr size_t kChainLengths[] = {2100, 20000};
+#endif
+
 TEST_F(DocumentFileTest, LongChainsOfLinkedBlocksSaveAndOpenAgain) {
-    for (const size_t kBlocks : {size_t{2100}, size_t{20000}}) {
+    for (const size_t kBlocks : kChainLengths) {
         SCOPED_TRACE(kBlocks);
         CZontaraDoc* pDocument = host.documents.OnFileNew();
         CPatchView& view = *pDocument->GetPatchView();
