@@ -97,6 +97,16 @@ std::vector<QWidget*> OutputWindows(const CMainFrame& frame) {
     return windows;
 }
 
+// A window with its frame where the user sees it: under the window manager, as the X server
+// holds it (Qt's own idea of the frame lags while the manager reparents a window); else Qt's.
+QRect FrameOf(const QWidget& window) {
+    iotest::ScreenRect rect;
+    if (std::getenv("ZTR_TEST_WINDOW_MANAGER") != nullptr &&
+        iotest::FramedGeometry(window.internalWinId(), rect))
+        return QRect(rect.x, rect.y, rect.width, rect.height);
+    return window.frameGeometry();
+}
+
 // The screen as a user sees it: the frame and the windows over it at their places.
 void SaveScreen(const CMainFrame& frame, const std::string& strName) {
     const QRect screen = frame.screen()->geometry();
@@ -127,6 +137,22 @@ struct WindowsCase {
     bool checkPlaces = true;
 };
 
+// Opens the example from a copy of the folder, locks and starts it from the frame's command, as
+// a user does, and waits until it runs with its windows open.
+void StartExample(ProgramRun& run, const WindowsCase& example, CZontaraDoc*& pDocument) {
+    CMainFrame& frame = run.frame();
+    const std::filesystem::path examples = CopyOfExamples(run);
+    ASSERT_TRUE(run.app().OpenDocumentFile((examples / example.patch).c_str()));
+    pDocument = run.ActiveDocument();
+    ASSERT_NE(pDocument, nullptr);
+    ASSERT_TRUE(Trigger(frame, kCmdLockAndStart));
+    ASSERT_TRUE(PumpUntil([&] {
+        CZontaraDoc::CCommandState stop;
+        return pDocument->GetCommandState(kCmdStop, stop) && stop.bEnabled &&
+               OutputWindows(frame).size() >= example.windows;
+    })) << frame.GetMessageBar()->GetText();
+}
+
 class ExampleWindows : public ::testing::TestWithParam<WindowsCase> {};
 
 TEST_P(ExampleWindows, OpenOnTheScreenSideBySideWithoutTheKeyboardAndTakeTheShortcuts) {
@@ -134,16 +160,8 @@ TEST_P(ExampleWindows, OpenOnTheScreenSideBySideWithoutTheKeyboardAndTakeTheShor
     ASSERT_TRUE(run.Start());
     CMainFrame& frame = run.frame();
     frame.showMaximized();
-    const std::filesystem::path examples = CopyOfExamples(run);
-    ASSERT_TRUE(run.app().OpenDocumentFile((examples / GetParam().patch).c_str()));
-    CZontaraDoc* pDocument = run.ActiveDocument();
-    ASSERT_NE(pDocument, nullptr);
-    ASSERT_TRUE(Trigger(frame, kCmdLockAndStart));
-    ASSERT_TRUE(PumpUntil([&] {
-        CZontaraDoc::CCommandState stop;
-        return pDocument->GetCommandState(kCmdStop, stop) && stop.bEnabled &&
-               OutputWindows(frame).size() >= GetParam().windows;
-    })) << frame.GetMessageBar()->GetText();
+    CZontaraDoc* pDocument = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartExample(run, GetParam(), pDocument));
     mwtest::PumpFor(1500);  // the plots fill
 
     const std::vector<QWidget*> windows = OutputWindows(frame);
@@ -152,11 +170,11 @@ TEST_P(ExampleWindows, OpenOnTheScreenSideBySideWithoutTheKeyboardAndTakeTheShor
     // reported its new geometry: on a loaded machine that can take more than the wait above.
     const auto placed = [&] {
         for (size_t i = 0; i < windows.size(); ++i) {
-            const QRect place = windows[i]->frameGeometry();
+            const QRect place = FrameOf(*windows[i]);
             if (!area.contains(place))
                 return false;
             for (size_t j = 0; j < i; ++j) {
-                if (place.intersects(windows[j]->frameGeometry()))
+                if (place.intersects(FrameOf(*windows[j])))
                     return false;
             }
         }
@@ -165,12 +183,12 @@ TEST_P(ExampleWindows, OpenOnTheScreenSideBySideWithoutTheKeyboardAndTakeTheShor
     if (GetParam().checkPlaces)
         PumpUntil(placed);
     for (size_t i = 0; GetParam().checkPlaces && i < windows.size(); ++i) {
-        const QRect place = windows[i]->frameGeometry();
+        const QRect place = FrameOf(*windows[i]);
         SCOPED_TRACE(windows[i]->windowTitle().toStdString());
         EXPECT_TRUE(area.contains(place))
             << place.x() << "," << place.y() << " " << place.width() << "x" << place.height();
         for (size_t j = 0; j < i; ++j) {
-            const QRect other = windows[j]->frameGeometry();
+            const QRect other = FrameOf(*windows[j]);
             EXPECT_FALSE(place.intersects(other))
                 << windows[j]->windowTitle().toStdString() << " at " << other.x() << ","
                 << other.y() << " " << other.width() << "x" << other.height() << "; this at "
@@ -297,7 +315,7 @@ TEST(ExampleDialogs, ABlockDialogFitsTheScreen) {
     CBlockDlg* pDialog = OpenBlockDialog(frame, *pDocument, "XvsTime");
     ASSERT_NE(pDialog, nullptr);
     const QRect area = frame.screen()->availableGeometry();
-    const QRect place = pDialog->GetWindow()->frameGeometry();
+    const QRect place = FrameOf(*pDialog->GetWindow());
     EXPECT_TRUE(area.contains(place))
         << place.x() << "," << place.y() << " " << place.width() << "x" << place.height();
     for (QPushButton* pButton : pDialog->GetWindow()->findChildren<QPushButton*>()) {
@@ -401,20 +419,12 @@ TEST_P(ExampleWindowManager, WindowsStayOffTheMenusAndToolBarsAndInsideTheArea) 
     frame.showMaximized();
     // As a user opens an example: in a main window the window manager has framed and maximised.
     ASSERT_TRUE(PumpUntil([&] {
-        return frame.isMaximized() && frame.frameGeometry() != frame.geometry() &&
-               frame.frameGeometry().size() == frame.screen()->availableGeometry().size();
+        return frame.isMaximized() && FrameOf(frame) != frame.geometry() &&
+               FrameOf(frame).size() == frame.screen()->availableGeometry().size();
     }));
     mwtest::Pump();
-    const std::filesystem::path examples = CopyOfExamples(run);
-    ASSERT_TRUE(run.app().OpenDocumentFile((examples / GetParam().patch).c_str()));
-    CZontaraDoc* pDocument = run.ActiveDocument();
-    ASSERT_NE(pDocument, nullptr);
-    ASSERT_TRUE(Trigger(frame, kCmdLockAndStart));
-    ASSERT_TRUE(PumpUntil([&] {
-        CZontaraDoc::CCommandState stop;
-        return pDocument->GetCommandState(kCmdStop, stop) && stop.bEnabled &&
-               OutputWindows(frame).size() >= GetParam().windows;
-    })) << frame.GetMessageBar()->GetText();
+    CZontaraDoc* pDocument = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartExample(run, GetParam(), pDocument));
 
     const QRect area = frame.screen()->availableGeometry();
     std::vector<std::pair<std::string, QRect>> bars;
@@ -435,7 +445,7 @@ TEST_P(ExampleWindowManager, WindowsStayOffTheMenusAndToolBarsAndInsideTheArea) 
             const bool bDialog = qobject_cast<QDialog*>(pWindow) != nullptr;
             if (!pWindow->isVisible() || (!bOutput && !bDialog) || before.contains(pWindow))
                 continue;
-            const QRect place = pWindow->frameGeometry();
+            const QRect place = FrameOf(*pWindow);
             const std::string strWhere =
                 pWindow->windowTitle().toStdString() + " at " + std::to_string(place.x()) + "," +
                 std::to_string(place.y()) + " " + std::to_string(place.width()) + "x" +

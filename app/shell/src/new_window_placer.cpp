@@ -26,6 +26,10 @@ namespace {
 constexpr int kGap = 8;
 constexpr int kCascadeStep = 30;
 constexpr int kMostAspect = 3;
+// A window placed before the window system told its frame is placed again once it has: the
+// frame is looked at this often, this many times after each placement.
+constexpr int kFrameCheckMs = 100;
+constexpr int kMostFrameChecks = 30;
 // Marks a window placed once: a window shown again stays where the user left it.
 constexpr const char* kPlacedProperty = "_ztr_placed";
 constexpr const char* kOutputProperty = "_ztr_output_window";
@@ -58,6 +62,14 @@ QMargins MarginsOf(const QWidget& window) {
             frame.right() - client.right(), frame.bottom() - client.bottom()};
 }
 
+// Whether the window system has framed the window and says how: while a window manager reparents
+// a window, Qt can report a frame that does not surround the window (a 1x1 frame at the origin),
+// which is no frame to place by.
+bool FrameKnown(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    return frame != window.geometry() && frame.contains(window.geometry());
+}
+
 bool HasTitle(const QWidget& window) {
     return (window.windowFlags() & Qt::WindowTitleHint) != 0 &&
            (window.windowFlags() & Qt::FramelessWindowHint) == 0;
@@ -67,15 +79,21 @@ bool HasTitle(const QWidget& window) {
 // frame of a window with a title that it has framed: placed without one, the title bar added
 // afterwards would stand above the place, off the area's top.
 QMargins FrameMargins(const QWidget& window) {
-    if (window.frameGeometry() != window.geometry() || !HasTitle(window))
+    if (FrameKnown(window))
         return MarginsOf(window);
+    if (!HasTitle(window))
+        return {};
+    const QWidget* pMaximised = nullptr;
     for (const QWidget* pOther : QApplication::topLevelWidgets()) {
-        if (pOther != &window && pOther->isVisible() && HasTitle(*pOther) &&
-            pOther->frameGeometry() != pOther->geometry() && !pOther->isMaximized() &&
-            !pOther->isFullScreen())
+        if (pOther == &window || !pOther->isVisible() || !HasTitle(*pOther) ||
+            !FrameKnown(*pOther) || pOther->isFullScreen())
+            continue;
+        if (!pOther->isMaximized())
             return MarginsOf(*pOther);
+        pMaximised = pOther;
     }
-    return {};
+    // A maximised window loses its borders but keeps its title bar, the margin that matters most.
+    return pMaximised != nullptr ? MarginsOf(*pMaximised) : QMargins();
 }
 
 // A window's size as its content asks, but no more than kMostAspect times as long as it is wide
@@ -240,6 +258,7 @@ void CNewWindowPlacer::AdoptOutputWindow(QWidget& window) {
     // The show event comes before the window reaches the screen: these still apply.
     window.setProperty(kOutputProperty, true);
     window.setProperty(kOrderProperty, ++m_nShown);
+    m_nFrameChecks = 0;
     window.setAttribute(Qt::WA_ShowWithoutActivating);
     // The frame's own commands, each key once: the patch windows' system menus keep theirs.
     if (m_pFrame == nullptr)
@@ -281,7 +300,7 @@ void CNewWindowPlacer::PlaceOutputWindows(const QWidget& changed) {
     QRect mainWindow;
     QRect canvas;
     if (m_pFrame != nullptr && m_pFrame->isVisible() && !m_pFrame->isMinimized()) {
-        mainWindow = m_pFrame->frameGeometry();
+        mainWindow = m_pFrame->geometry().marginsAdded(FrameMargins(*m_pFrame));
         if (const auto* pMainWindow = qobject_cast<const QMainWindow*>(m_pFrame);
             pMainWindow != nullptr && pMainWindow->centralWidget() != nullptr) {
             const QWidget* pCanvas = pMainWindow->centralWidget();
@@ -289,9 +308,11 @@ void CNewWindowPlacer::PlaceOutputWindows(const QWidget& changed) {
         }
     }
     const QScopedValueRollback<bool> placing(m_bPlacing, true);
+    bool bFramesUnknown = false;
     for (QWidget* pWindow : windows) {
         if (pWindow->property(kUserProperty).toBool())
             continue;
+        bFramesUnknown = bFramesUnknown || (HasTitle(*pWindow) && !FrameKnown(*pWindow));
         const QMargins margins = FrameMargins(*pWindow);
         const QRect client = pWindow->geometry();
         const QRect frame = client.marginsAdded(margins);
@@ -304,6 +325,24 @@ void CNewWindowPlacer::PlaceOutputWindows(const QWidget& changed) {
             pWindow->setGeometry(place.marginsRemoved(margins));
         taken.push_back(place);
     }
+    if (bFramesUnknown)
+        PlaceAgainOnceFramed();
+    else
+        m_nFrameChecks = 0;
+}
+
+void CNewWindowPlacer::PlaceAgainOnceFramed() {
+    // No event tells when a window manager has framed a window it was given at a place of the
+    // program's: its client stays put and the frame grows round it, maybe over the tool bars.
+    if (m_bFrameCheckDue || m_nFrameChecks >= kMostFrameChecks)
+        return;
+    m_bFrameCheckDue = true;
+    ++m_nFrameChecks;
+    QTimer::singleShot(kFrameCheckMs, this, [this] {
+        m_bFrameCheckDue = false;
+        if (m_pFrame != nullptr)
+            PlaceOutputWindows(*m_pFrame);
+    });
 }
 
 void CNewWindowPlacer::PlaceOutputWindowsSoon() {

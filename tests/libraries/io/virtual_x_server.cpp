@@ -115,6 +115,33 @@ WindowManager::~WindowManager() {
     }
 }
 
+bool FramedGeometry(unsigned long window, ScreenRect& rect) {
+    // One connection for the test's life: the frames are looked at many times while they settle.
+    static Display* const display = XOpenDisplay(nullptr);
+    if (display == nullptr || window == 0)
+        return false;
+    Window outermost = window;
+    for (;;) {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, outermost, &root, &parent, &children, &count) == 0)
+            return false;
+        if (children != nullptr)
+            XFree(children);
+        if (parent == root || parent == 0)
+            break;
+        outermost = parent;
+    }
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, outermost, &attributes) == 0)
+        return false;
+    rect = {attributes.x, attributes.y, attributes.width + 2 * attributes.border_width,
+            attributes.height + 2 * attributes.border_width};
+    return true;
+}
+
 FocusWindow::FocusWindow() {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {

@@ -61,6 +61,16 @@ private:
     unsigned long m_window = 0;
 };
 
+// Where the X server of DISPLAY has the window with its window manager's frame: the outermost
+// window below the root that holds it. False when the window is not on that server.
+struct ScreenRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+bool FramedGeometry(unsigned long window, ScreenRect& rect);
+
 // Runs "xdotool <arguments>" on the display; whether it succeeded.
 bool XDoTool(const std::string& arguments);
 

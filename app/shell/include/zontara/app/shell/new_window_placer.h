@@ -47,6 +47,8 @@ private:
     // a window's new geometry after the resize event, and a block may resize several windows in
     // one go. Several changes before then make one placement.
     void PlaceOutputWindowsSoon();
+    // The same a moment later while a window's frame is not known yet, a bounded number of times.
+    void PlaceAgainOnceFramed();
     void FitDialog(QWidget& dialog);
     QRect AvailableArea(const QWidget& window) const;
 
@@ -54,5 +56,7 @@ private:
     // While the placer itself moves a window: the resize that causes is not the block's.
     bool m_bPlacing = false;
     bool m_bPlacementDue = false;
+    bool m_bFrameCheckDue = false;
+    int m_nFrameChecks = 0;
     int m_nShown = 0;
 };
