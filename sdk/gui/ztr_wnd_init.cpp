@@ -9,6 +9,7 @@
 #include <random>
 
 #include "platform/gui/gui_thread.h"
+#include "platform/gui/window_places.h"
 #include "platform/qt/ansi_string.h"
 #include "zontara/sdk/assertion.h"
 #include "zontara/sdk/gui/ztr_wnd.h"
@@ -163,6 +164,8 @@ void CZtrWnd::PlaceInitially() {
     normal.bottom = normal.top + frame.height();
     if (ztr::sdk::gui::PlacementOnScreen(normal, screen)) {
         st.widget->move(normal.left, normal.top);
+        // Where the patch last had the window is where the user wants it.
+        st.widget->setProperty(ztr::kUserPlacedWindowProperty, true);
     } else {
 #ifndef NDEBUG
         std::fputs("CZtrWnd::Init(): overriding window placement (out of range).\n", stderr);

@@ -40,6 +40,7 @@
 #include "zontara/app/shell/block_tree_bar.h"
 #include "zontara/app/shell/block_tree_widget.h"
 #include "zontara/app/shell/command_ids.h"
+#include "zontara/app/shell/document_manager.h"
 #include "zontara/app/shell/main_frame.h"
 #include "zontara/app/shell/message_bar.h"
 #include "zontara/app/shell/zontara_doc.h"
@@ -396,6 +397,28 @@ TEST(ExampleTree, AtFirstStartTheNamesOfTheFirstTwoLevelsShowWhole) {
     SaveScreen(frame, "block_tree_first_start.png");
 }
 
+// Windows an earlier test's patch left open are not this test's: closed, so that they take no
+// room from its windows. The windows there were before.
+QWidgetList CloseEarlierWindows() {
+    const QWidgetList before = QApplication::topLevelWidgets();
+    for (QWidget* pWindow : before) {
+        if (pWindow->isVisible() && pWindow->isWindow() &&
+            qobject_cast<QDialog*>(pWindow) == nullptr)
+            pWindow->close();
+    }
+    return before;
+}
+
+// As a user opens an example: in a main window the window manager has framed and maximised.
+void ShowFramedAndMaximised(CMainFrame& frame) {
+    frame.showMaximized();
+    ASSERT_TRUE(PumpUntil([&] {
+        return frame.isMaximized() && FrameOf(frame) != frame.geometry() &&
+               FrameOf(frame).size() == frame.screen()->availableGeometry().size();
+    }));
+    mwtest::Pump();
+}
+
 // Every shipped example with windows, run under the window manager: once the windows have come
 // and settled, none of the blocks' windows lies over the main window's menu bar or tool bars, and
 // every window and dialog lies inside the screen's available area. A picture of the screen as
@@ -405,24 +428,11 @@ class ExampleWindowManager : public ::testing::TestWithParam<WindowsCase> {};
 TEST_P(ExampleWindowManager, WindowsStayOffTheMenusAndToolBarsAndInsideTheArea) {
     ASSERT_NE(std::getenv("ZTR_TEST_WINDOW_MANAGER"), nullptr)
         << "runs under a window manager: example_windows_wm_test";
-    // Windows an earlier test's patch left open are not this example's: closed, so that they
-    // take no room from its windows.
-    const QWidgetList before = QApplication::topLevelWidgets();
-    for (QWidget* pWindow : before) {
-        if (pWindow->isVisible() && pWindow->isWindow() &&
-            qobject_cast<QDialog*>(pWindow) == nullptr)
-            pWindow->close();
-    }
+    const QWidgetList before = CloseEarlierWindows();
     ProgramRun run;
     ASSERT_TRUE(run.Start());
     CMainFrame& frame = run.frame();
-    frame.showMaximized();
-    // As a user opens an example: in a main window the window manager has framed and maximised.
-    ASSERT_TRUE(PumpUntil([&] {
-        return frame.isMaximized() && FrameOf(frame) != frame.geometry() &&
-               FrameOf(frame).size() == frame.screen()->availableGeometry().size();
-    }));
-    mwtest::Pump();
+    ASSERT_NO_FATAL_FAILURE(ShowFramedAndMaximised(frame));
     CZontaraDoc* pDocument = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartExample(run, GetParam(), pDocument));
 
@@ -469,6 +479,79 @@ TEST_P(ExampleWindowManager, WindowsStayOffTheMenusAndToolBarsAndInsideTheArea) 
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(ZTR_SCREENSHOT_DIR)));
     EXPECT_TRUE(frame.screen()->grabWindow(0).save(
         QString::fromStdString(ZTR_SCREENSHOT_DIR "/window_manager_" + strName + ".png")));
+    ASSERT_TRUE(Trigger(frame, kCmdStop));
+}
+
+// A window the user drags by its title bar, which the window manager draws, to where the
+// program would never put it (over the main window's menus and tool bars) stays there; stopped,
+// saved and opened again, the patch shows it there again.
+TEST(ExampleWindowManagerUser, AWindowDraggedByItsTitleBarStaysAndComesBackThere) {
+    ASSERT_NE(std::getenv("ZTR_TEST_WINDOW_MANAGER"), nullptr)
+        << "runs under a window manager: example_windows_wm_test";
+    CloseEarlierWindows();
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    CMainFrame& frame = run.frame();
+    ASSERT_NO_FATAL_FAILURE(ShowFramedAndMaximised(frame));
+    CZontaraDoc* pDocument = nullptr;
+    const WindowsCase example{"pictures.ztr", 2};
+    ASSERT_NO_FATAL_FAILURE(StartExample(run, example, pDocument));
+    // Both of its windows framed; the thresholded picture's is dragged.
+    const auto settled = [&] {
+        const std::vector<QWidget*> windows = OutputWindows(frame);
+        return windows.size() == 2 &&
+               std::all_of(windows.begin(), windows.end(),
+                           [](const QWidget* p) { return FrameOf(*p) != p->geometry(); });
+    };
+    ASSERT_TRUE(PumpUntil(settled));
+    mwtest::PumpFor(500);
+    const auto titled = [&](const char* title) -> QWidget* {
+        for (QWidget* pWindow : OutputWindows(frame)) {
+            if (pWindow->windowTitle() == QString::fromUtf8(title))
+                return pWindow;
+        }
+        return nullptr;
+    };
+    QWidget* pWindow = titled("thresholded");
+    ASSERT_NE(pWindow, nullptr);
+    const QRect placed = FrameOf(*pWindow);
+    const QRect area = frame.screen()->availableGeometry();
+    const QPoint target(area.left() + 40, area.top() + 12);
+    // The middle of the title bar, which lies between the frame's top and the window's.
+    const QPoint grip(placed.center().x(), (placed.top() + pWindow->geometry().top()) / 2);
+    const QPoint drop = grip + (target - placed.topLeft());
+    const auto at = [](const QPoint& point) {
+        return std::to_string(point.x()) + " " + std::to_string(point.y());
+    };
+    // As a hand drags: pressed, moved in steps, and let go once the window is there (the window
+    // manager moves it as the pointer goes, in its own time).
+    ASSERT_TRUE(iotest::XDoTool("mousemove " + at(grip) + " mousedown 1"));
+    constexpr int kSteps = 8;
+    for (int i = 1; i <= kSteps; ++i)
+        ASSERT_TRUE(iotest::XDoTool("mousemove " + at(grip + (drop - grip) * i / kSteps)));
+    const bool bDragged = PumpUntil([&] { return FrameOf(*pWindow).topLeft() == target; });
+    ASSERT_TRUE(iotest::XDoTool("mouseup 1"));
+    ASSERT_TRUE(bDragged) << "placed at " << at(placed.topLeft()) << ", grip " << at(grip)
+                          << ", dragged to " << at(FrameOf(*pWindow).topLeft());
+    mwtest::PumpFor(500);  // time for the program to push the window back, were it to
+    EXPECT_EQ(at(FrameOf(*pWindow).topLeft()), at(target));
+
+    ASSERT_TRUE(Trigger(frame, kCmdStop));
+    ASSERT_TRUE(Trigger(frame, kCmdUnlock));
+    ASSERT_TRUE(
+        PumpUntil([&] { return !pDocument->IsPatchLocked() && !pDocument->HasRunThread(); }));
+    const std::string strPath = pDocument->GetPathName();
+    ASSERT_TRUE(Trigger(frame, kCmdFileSave));
+    ASSERT_TRUE(Trigger(frame, kCmdFileClose));
+    ASSERT_FALSE(run.app().GetDocumentManager().IsOpen(pDocument));
+    ASSERT_TRUE(run.app().OpenDocumentFile(strPath.c_str()));
+    pDocument = run.ActiveDocument();
+    ASSERT_NE(pDocument, nullptr);
+    ASSERT_TRUE(Trigger(frame, kCmdLockAndStart));
+    ASSERT_TRUE(PumpUntil(settled));
+    mwtest::PumpFor(500);
+    ASSERT_NE(titled("thresholded"), nullptr);
+    EXPECT_EQ(at(FrameOf(*titled("thresholded")).topLeft()), at(target));
     ASSERT_TRUE(Trigger(frame, kCmdStop));
 }
 

@@ -3,6 +3,7 @@
 #include <QtCore/QEvent>
 #include <QtCore/QScopedValueRollback>
 #include <QtCore/QTimer>
+#include <QtCore/QVariant>
 #include <QtGui/QAction>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/gui/window_places.h"
 #include "zontara/app/shell/source_version.h"
 
 ZTR_SOURCE_VERSION()
@@ -33,7 +35,14 @@ constexpr int kMostFrameChecks = 30;
 // Marks a window placed once: a window shown again stays where the user left it.
 constexpr const char* kPlacedProperty = "_ztr_placed";
 constexpr const char* kOutputProperty = "_ztr_output_window";
-constexpr const char* kUserProperty = "_ztr_user_placed";
+constexpr const char* kUserProperty = ztr::kUserPlacedWindowProperty;
+// The last places the program itself gave a window (the placer, or the block that owns it): the
+// window system reports them back later, and only a place not among them is the user's doing.
+constexpr const char* kRequestedProperty = "_ztr_requested_places";
+constexpr int kRememberedPlaces = 8;
+// Whether the window's frame was known at its last move or resize: while a window manager frames
+// a window, it reports places of its own that no user chose.
+constexpr const char* kFramedProperty = "_ztr_framed";
 // A dialog fitted into the area before its frame was known: fitted again once the window system
 // has framed it (the frame adds a title bar that could push the buttons off the area's edge).
 constexpr const char* kFitPendingProperty = "_ztr_fit_pending";
@@ -48,6 +57,20 @@ bool IsOutputKind(const QWidget& window, const QWidget* pFrame) {
         return false;
     const Qt::WindowType type = window.windowType();
     return type == Qt::Window || type == Qt::Tool;
+}
+
+void RememberPlace(QWidget& window) {
+    QVariantList places = window.property(kRequestedProperty).toList();
+    if (!places.isEmpty() && places.back().toRect() == window.geometry())
+        return;
+    places.push_back(window.geometry());
+    while (places.size() > kRememberedPlaces)
+        places.pop_front();
+    window.setProperty(kRequestedProperty, places);
+}
+
+bool PlaceRequested(const QWidget& window) {
+    return window.property(kRequestedProperty).toList().contains(window.geometry());
 }
 
 bool Clear(const QRect& place, const std::vector<QRect>& taken) {
@@ -218,6 +241,12 @@ bool CNewWindowPlacer::eventFilter(QObject* pWatched, QEvent* pEvent) {
             // (The window system reports the program's own changes as it reports the user's.)
             if (!m_bPlacing && pWindow->isWindow() && pWindow->isVisible() &&
                 IsOutputWindow(*pWindow)) {
+                if (MovedByUser(*pWindow, *pEvent)) {
+                    // Dragged or resized by its frame, which the window manager draws.
+                    pWindow->setProperty(kUserProperty, true);
+                    PlaceOutputWindowsSoon();
+                    return false;
+                }
                 PlaceOutputWindows(*pWindow);
                 PlaceOutputWindowsSoon();
             } else if (!m_bPlacing && pWindow->isWindow() && pWindow->isVisible() &&
@@ -252,6 +281,18 @@ bool CNewWindowPlacer::eventFilter(QObject* pWatched, QEvent* pEvent) {
         FitDialog(*pWindow);
     }
     return false;
+}
+
+bool CNewWindowPlacer::MovedByUser(QWidget& window, const QEvent& event) {
+    const bool bFramed = FrameKnown(window);
+    const bool bWasFramed = window.property(kFramedProperty).toBool();
+    window.setProperty(kFramedProperty, bFramed);
+    if (!event.spontaneous()) {
+        RememberPlace(window);
+        return false;
+    }
+    return bFramed && bWasFramed && !window.property(kUserProperty).toBool() &&
+           !PlaceRequested(window);
 }
 
 void CNewWindowPlacer::AdoptOutputWindow(QWidget& window) {
@@ -323,6 +364,8 @@ void CNewWindowPlacer::PlaceOutputWindows(const QWidget& changed) {
         // the client where it was put and draws the frame round it.
         if (place != frame)
             pWindow->setGeometry(place.marginsRemoved(margins));
+        RememberPlace(*pWindow);
+        pWindow->setProperty(kFramedProperty, FrameKnown(*pWindow));
         taken.push_back(place);
     }
     if (bFramesUnknown)

@@ -3,7 +3,9 @@
 // screen), beside the main window and the output windows already open rather than over them
 // (over the patch canvas, never the menus and tool bars, when the main window leaves no room), no
 // larger than the area, and without taking the keyboard from the window the user works in; the main
-// frame's shortcuts work in them as in the frame. A dialog never outgrows the area either.
+// frame's shortcuts work in them as in the frame. A window the user moved or resized (by its
+// frame too) or that a block showed where the patch last had it stays where it is, and the others
+// go round it. A dialog never outgrows the area either.
 #pragma once
 
 #include <QtCore/QObject>
@@ -41,6 +43,9 @@ protected:
 private:
     // Marks a window as a block's when it is first shown: not activated, with the frame's keys.
     void AdoptOutputWindow(QWidget& window);
+    // Whether a move or resize of an output window is the user's, made through the frame the
+    // window manager draws: reported by the window system, at a place the program never gave it.
+    static bool MovedByUser(QWidget& window, const QEvent& event);
     // Places every output window again after one of them came, grew or moved (see FreePlace).
     void PlaceOutputWindows(const QWidget& changed);
     // The same once the events of the change have all been handled: a window system may report
