@@ -31,8 +31,9 @@ constexpr int kGraphMax = 2;        //   "Max"
 constexpr int kGraphAutoRange = 3;  // GraphDisplay "AutoRange"
 
 // The ranges put each steady value well inside its window: the pitch (220.5 Hz) halfway up, the
-// sine's harmonic energy (about 1.1e12) a little above, and the note flag (1 while the note
-// lasts) three quarters up, clear of the window's edges.
+// sine's harmonic energy (about 1.1e12) a little above, and the detection flag (0 for the sine,
+// 1 through a note whose onset was reported) a third or two thirds up, clear of the window's
+// edges. The flag is an integer, and a graph of integers takes its range in whole numbers.
 CBlockView* Graph(ExampleBuilder& b, const std::string& label, double min, double max,
                   bool autoRange, POINT at) {
     return b.Block(CLSID_GraphDisplay, label, at,
@@ -82,11 +83,14 @@ void BuildHarmonic(ExampleBuilder& b) {
     CBlockView* pNotes = b.Block(CLSID_NCues, "note cues", POINT{220, 420});
     b.Link(pCues, 1, pNotes, 0);
     b.Link(pCues, 2, pNotes, 1);
-    b.Link(pNotes, 5, Graph(b, "note detected", -0.5, 1.5, false, POINT{380, 420}), 0);
-    b.Label(RECT{20, 480, 900, 530},
+    b.Link(pNotes, 5, Graph(b, "note detected", -1.0, 2.0, false, POINT{380, 420}), 0);
+    // NCues reports a note when the next one begins; the sine's one note never ends.
+    b.Label(RECT{20, 480, 900, 545},
             "NCues takes the harmonic energy as its level and the residual energy as the curve "
-            "it is compared with: the sine is one long note (DETECT plotted); feed it a melody "
-            "to see the inter-onset intervals and articulations of its notes.");
+            "it is compared with. It reports a note at the onset of the next one, so for the sine, "
+            "one note that never ends, DETECT (plotted) stays 0; feed it a melody to see the "
+            "inter-onset intervals and articulations of its notes, and DETECT at 1 through every "
+            "note after the first.");
 }
 
 }  // namespace ztr::examples

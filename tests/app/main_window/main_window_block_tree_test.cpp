@@ -1,6 +1,7 @@
 // Blocks put into the active patch from the block tree: by double-click, Enter and "Allocate" each
 // is one undoable "Add Block" that marks the document and comes into view, as a drop is; a drop
 // leaves the tree as it was.
+#include <QtCore/QDir>
 #include <QtCore/QMimeData>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
@@ -9,6 +10,8 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleFactory>
 
 #include <functional>
 #include <memory>
@@ -252,4 +255,58 @@ TEST(MainWindowBlockTree, BlockInfoComesUpForAClickedBlockNotForADraggedOne) {
     QTest::mouseRelease(pViewport, Qt::LeftButton, {}, at);
     mwtest::Pump();
     EXPECT_TRUE(BlockInfoShows()) << "after the click";
+}
+
+// The edge between the block tree and the patches takes the pointer over as wide a strip as the
+// usual style's does, and a drag on it widens the tree by what the pointer moved.
+TEST(MainWindowBlockTree, TheTreesEdgeIsEasyToHitAndADragOnItWidensTheTree) {
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    CMainFrame& frame = run.frame();
+    frame.showMaximized();
+    CTreeDlgBar& bar = ShownTreeBar(frame);
+    mwtest::Pump();
+    const std::unique_ptr<QStyle> pUsual(QStyleFactory::create(QStringLiteral("Fusion")));
+    ASSERT_NE(pUsual, nullptr);
+    const int nUsual = pUsual->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
+
+    // Where the pointer turns into the splitter's, walked across from inside the tree to inside
+    // the patches' area.
+    const int nY = bar.geometry().center().y();
+    const int nFrom = bar.geometry().right() - nUsual;
+    const int nTo = frame.centralWidget()->geometry().left() + nUsual;
+    int nFirst = -1;
+    int nLast = -1;
+    for (int nX = nFrom; nX <= nTo; ++nX) {
+        QTest::mouseMove(&frame, QPoint(nX, nY));
+        if (frame.cursor().shape() != Qt::SplitHCursor)
+            continue;
+        EXPECT_TRUE(nLast < 0 || nLast == nX - 1) << "a gap in the edge at " << nX;
+        if (nFirst < 0)
+            nFirst = nX;
+        nLast = nX;
+    }
+    ASSERT_GE(nFirst, 0) << "no edge between " << nFrom << " and " << nTo;
+    EXPECT_GE(nLast - nFirst + 1, nUsual) << "the usual edge is " << nUsual << " wide";
+
+    const int nBarWidth = bar.width();
+    const int nTreeWidth = bar.GetTree()->width();
+    const QPoint grip((nFirst + nLast) / 2, nY);
+    constexpr int kPulled = 90;
+    QTest::mouseMove(&frame, grip);
+    mwtest::Pump();
+    QTest::mousePress(&frame, Qt::LeftButton, {}, grip);
+    // The main window moves its splitter once the events waiting are done, as between a
+    // user's pointer moves.
+    for (int nStep = 1; nStep <= 3; ++nStep) {
+        QTest::mouseMove(&frame, grip + QPoint(nStep * kPulled / 3, 0));
+        mwtest::Pump();
+    }
+    QTest::mouseRelease(&frame, Qt::LeftButton, {}, grip + QPoint(kPulled, 0));
+    mwtest::Pump();
+    EXPECT_EQ(bar.width(), nBarWidth + kPulled);
+    EXPECT_EQ(bar.GetTree()->width(), nTreeWidth + kPulled);
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(ZTR_SCREENSHOT_DIR)));
+    EXPECT_TRUE(
+        frame.grab().save(QStringLiteral(ZTR_SCREENSHOT_DIR "/block_tree_dragged_wider.png")));
 }
