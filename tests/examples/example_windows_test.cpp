@@ -43,6 +43,7 @@
 #include "zontara/app/shell/document_manager.h"
 #include "zontara/app/shell/main_frame.h"
 #include "zontara/app/shell/message_bar.h"
+#include "zontara/app/shell/startup_splash.h"
 #include "zontara/app/shell/zontara_doc.h"
 #include "zontara/core/block_instance.h"
 
@@ -475,6 +476,8 @@ TEST_P(ExampleWindowManager, WindowsStayOffTheMenusAndToolBarsAndInsideTheArea) 
     PumpUntil([&] { return misplaced().empty(); });
     mwtest::PumpFor(500);
     EXPECT_EQ(misplaced(), "");
+    // The picture as a user sees the screen once the start-up splash has gone.
+    ASSERT_TRUE(PumpUntil([] { return CStartupSplash::GetSplash() == nullptr; }));
     const std::string strName = std::filesystem::path(GetParam().patch).stem().string();
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(ZTR_SCREENSHOT_DIR)));
     EXPECT_TRUE(frame.screen()->grabWindow(0).save(
