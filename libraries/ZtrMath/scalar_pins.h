@@ -27,24 +27,24 @@ struct ScalarSample {
 bool InputIsReal(CZtrOldSchedulerClient& pins, int ID);
 HRESULT DeclareOutputKind(CZtrOldSchedulerClient& pins, int ID, bool isReal);
 
-// The pin helpers below are inline: a scalar block's pass is little more than these calls, and
-// through calls of their own they cost more than the work they do.
+// The pin helpers below are always inline: a scalar block's pass is little more than these calls,
+// and through calls of their own they cost more than the work they do.
 
 // The locked scalar of a pin, NULL when the lock failed.
-inline IDTScalar* LockedInput(CZtrOldSchedulerClient& pins, int ID) {
+[[gnu::always_inline]] inline IDTScalar* LockedInput(CZtrOldSchedulerClient& pins, int ID) {
     void* object = nullptr;
     if (FAILED(pins.LockInput(ID, &object)) || object == nullptr)
         return nullptr;
     return static_cast<IDTScalar*>(object);
 }
-inline IDTScalar* LockedOutput(CZtrOldSchedulerClient& pins, int ID) {
+[[gnu::always_inline]] inline IDTScalar* LockedOutput(CZtrOldSchedulerClient& pins, int ID) {
     void* object = nullptr;
     if (FAILED(pins.LockOutput(ID, &object)) || object == nullptr)
         return nullptr;
     return static_cast<IDTScalar*>(object);
 }
 
-inline ScalarSample ReadScalar(IDTScalar* scalar, bool isReal) {
+[[gnu::always_inline]] inline ScalarSample ReadScalar(IDTScalar* scalar, bool isReal) {
     ScalarSample sample;
     LONG valid = FALSE;
     scalar->GetValidFlag(&valid);
@@ -57,7 +57,8 @@ inline ScalarSample ReadScalar(IDTScalar* scalar, bool isReal) {
 }
 
 // Writes the value in the pin's kind, then the flag (writing a value makes a scalar valid).
-inline void WriteScalar(IDTScalar* scalar, bool isReal, double real, int integer, bool valid) {
+[[gnu::always_inline]] inline void WriteScalar(IDTScalar* scalar, bool isReal, double real,
+                                               int integer, bool valid) {
     if (isReal)
         scalar->SetDoubleValue(real);
     else
@@ -67,7 +68,8 @@ inline void WriteScalar(IDTScalar* scalar, bool isReal, double real, int integer
 }
 
 // Locks input ID, reads it and unlocks it.
-inline HRESULT ReadInput(CZtrOldSchedulerClient& pins, int ID, bool isReal, ScalarSample& sample) {
+[[gnu::always_inline]] inline HRESULT ReadInput(CZtrOldSchedulerClient& pins, int ID, bool isReal,
+                                                ScalarSample& sample) {
     IDTScalar* input = LockedInput(pins, ID);
     if (input == nullptr)
         return E_FAIL;
@@ -76,7 +78,7 @@ inline HRESULT ReadInput(CZtrOldSchedulerClient& pins, int ID, bool isReal, Scal
 }
 
 // Locks output ID, clears its valid flag and unlocks it.
-inline HRESULT InvalidateOutput(CZtrOldSchedulerClient& pins, int ID) {
+[[gnu::always_inline]] inline HRESULT InvalidateOutput(CZtrOldSchedulerClient& pins, int ID) {
     IDTScalar* output = LockedOutput(pins, ID);
     if (output == nullptr)
         return E_FAIL;
