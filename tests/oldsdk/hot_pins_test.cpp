@@ -3,13 +3,12 @@
 // else still goes to the engine, which answers it.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <atomic>
 #include <memory>
 
 #include "fake_host.h"
 #include "probe_block.h"
-#include "zontara/scheduler_pins.h"
+#include "shown_pins.h"
 
 namespace {
 
@@ -20,53 +19,21 @@ using oldsdktest::ProbeShape;
 
 constexpr DWORD_PTR kCookie = 0x5150;
 
-// The fake engine, with the engine's offer of the pins: it keeps the word the block gives.
-class PinsScheduler : public FakeScheduler, public IZontaraSchedulerPins {
-public:
-    STDMETHOD(QueryInterface)(REFIID riid, void** ppv) override {
-        if (riid == IID_IZontaraSchedulerPins) {
-            *ppv = static_cast<IZontaraSchedulerPins*>(this);
-            FakeScheduler::AddRef();
-            return S_OK;
-        }
-        return FakeScheduler::QueryInterface(riid, ppv);
-    }
-    STDMETHOD_(ULONG, AddRef)() override { return FakeScheduler::AddRef(); }
-    STDMETHOD_(ULONG, Release)() override { return FakeScheduler::Release(); }
-    STDMETHOD(GetPinTable)(DWORD_PTR, const ZtrPinTable**) override { return E_NOTIMPL; }
-    STDMETHOD(SetHotPinsSlot)(DWORD_PTR dwCookie, std::atomic<const ZtrHotPins*>* pSlot) override {
-        slotCookie = dwCookie;
-        slot = pSlot;
-        return S_OK;
-    }
-
-    DWORD_PTR slotCookie = 0;
-    std::atomic<const ZtrHotPins*>* slot = nullptr;
-};
+using PinsScheduler = blockhost::PinsOfferingScheduler<FakeScheduler>;
 
 // Two inputs and one output as a running scheduler lays them out: input 0 linked, input 1 not.
-struct ShownPins {
+struct ShownPins : blockhost::ShownPins<2, 1> {
     ShownPins() {
-        pins.header.nInputs = 2;
-        pins.header.nOutputs = 1;
-        pins.header.pCurrentTime = &currentTime;
-        output.pPassWord.store(&pass);
-        pins.records = {ZtrHotPin{&inputObject, nullptr, &input}, ZtrHotPin{},
-                        ZtrHotPin{&outputObject, nullptr, &output}};
+        SetInput(0, &inputObject);
+        InputRecord(1).pPin = nullptr;
+        SetOutput(0, &outputObject);
+        currentTime = 4321;
+        pass = 17;
     }
-    ZtrHotPin& Input(int ID) { return pins.records[ID]; }
-    ZtrHotPin& Output() { return pins.records[2]; }
-
-    struct {
-        ZtrHotPins header;
-        std::array<ZtrHotPin, 3> records;
-    } pins;
+    ZtrInputPin& input = inputs[0];
+    ZtrOutputPin& output = outputs[0];
     int inputObject = 0;
     int outputObject = 0;
-    ZtrInputPin input;
-    ZtrOutputPin output;
-    std::atomic<DWORD> currentTime{4321};
-    std::atomic<ULONGLONG> pass{17};
 };
 
 // A lock the forwarded calls never take here: the fake engine answers without it.
@@ -87,7 +54,7 @@ protected:
         scheduler.outputs[0] = &number;
     }
     void TearDown() override { block.DisconnectFromScheduler(); }
-    void Show() { scheduler.slot->store(&shown->pins.header); }
+    void Show() { scheduler.Show(shown->Header()); }
 
     ProbeBlock block{ProbeShape{}};
     PinsScheduler scheduler;
@@ -141,11 +108,11 @@ TEST_F(OldHotPins, WhatNeedsTheEngineGoesToItAndGetsItsAnswer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         shown = std::make_unique<ShownPins>();
-        shown->Input(0).pLock = c.locks ? &lock : nullptr;
+        shown->InputRecord(0).pLock = c.locks ? &lock : nullptr;
         // The record shows the channel's own lock.
-        shown->Output().pLock = shown->output.pLock = c.locks ? &lock : nullptr;
+        shown->OutputRecord(0).pLock = shown->output.pLock = c.locks ? &lock : nullptr;
         shown->output.bAnyCallback.store(c.callback);
-        scheduler.slot->store(c.show ? &shown->pins.header : nullptr);
+        scheduler.Show(c.show ? shown->Header() : nullptr);
         const bool pinsToo = !c.callback;
         for (HRESULT engineResult : {S_OK, static_cast<HRESULT>(0x80041234)}) {
             scheduler.result = engineResult;
