@@ -5,7 +5,7 @@
 //   next millisecond, written directly;
 // - a block of a 1000-block chain in the running patch (the scheduler thread's CPU per pass less
 //   that of an empty chain, per block) beside the same block in a pass the benchmark runs back to
-//   back;
+//   back, for the chain's own adders (argument 0) and for the math library's BinaryOp (1);
 // - the memory of a 1000-block chain, locked and started, per block, beside the allocations a
 //   dataflow object of Pd's layout ([+ 0]: object, its box text, an outlet, a float inlet and a
 //   connection) makes.
@@ -30,6 +30,7 @@
 
 namespace {
 
+using scalarchain::ChainLink;
 using scalarchain::ScalarChain;
 using scalarchain::SourceLog;
 
@@ -167,10 +168,10 @@ double MedianCycleCpuNs(const SourceLog& log) {
     return static_cast<double>(cycles[cycles.size() / 2]);
 }
 
-double RunningCycleCpuNs(benchmark::State& state, int nBlocks) {
+double RunningCycleCpuNs(benchmark::State& state, int nBlocks, ChainLink link) {
     SourceLog log;
     log.threadCpuNs.reserve(kSettlePasses + kMeasuredPasses + 1000);
-    ScalarChain chain(nBlocks, 1, &log);
+    ScalarChain chain(nBlocks, 1, &log, link);
     if (!Prepare(state, chain))
         return 0.0;
     WaitForExecutions(log, kSettlePasses + kMeasuredPasses);
@@ -182,11 +183,12 @@ double RunningCycleCpuNs(benchmark::State& state, int nBlocks) {
 void BM_ChainBlockRunningVsBackToBack(benchmark::State& state) {
     double dRunningNs = 0.0;
     double dBackToBackNs = 0.0;
+    const ChainLink link = state.range(0) == 1 ? ChainLink::BinaryOp : ChainLink::AddZero;
     for (auto _ : state) {
-        const double dEmpty = RunningCycleCpuNs(state, 0);
-        const double dFull = RunningCycleCpuNs(state, kChainBlocks);
+        const double dEmpty = RunningCycleCpuNs(state, 0, link);
+        const double dFull = RunningCycleCpuNs(state, kChainBlocks, link);
         dRunningNs = (dFull - dEmpty) / kChainBlocks;
-        ScalarChain chain(kChainBlocks);
+        ScalarChain chain(kChainBlocks, 0, nullptr, link);
         if (!Prepare(state, chain))
             return;
         CScheduler& scheduler = chain.Scheduler();
@@ -206,6 +208,8 @@ void BM_ChainBlockRunningVsBackToBack(benchmark::State& state) {
     state.counters["ratio"] = dBackToBackNs > 0.0 ? dRunningNs / dBackToBackNs : 0.0;
 }
 BENCHMARK(BM_ChainBlockRunningVsBackToBack)
+    ->Arg(0)
+    ->Arg(1)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

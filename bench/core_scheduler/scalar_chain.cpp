@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "arithmetic_blocks.h"
 #include "platform/com.h"
 #include "platform/module.h"
 #include "platform/sync.h"
@@ -109,6 +110,9 @@ HRESULT CreateAddZero(IUnknown** ppNewComponent, const CLSID*) {
     *ppNewComponent = static_cast<IZontaraBlockEx*>(new CAddZero);
     return S_OK;
 }
+HRESULT CreateBinaryOp(IUnknown** ppNewComponent, const CLSID*) {
+    return ZtrOldCreateBlock<CBinaryOp>(ppNewComponent);
+}
 
 class SilentSink : public IMessageSink {
 public:
@@ -155,7 +159,8 @@ private:
             return;
         ZtrInitSDK(ZTR_THIS_MODULE());
         g_hNeverSignalled = CreateEvent(nullptr, FALSE, FALSE, nullptr);
-        if (!Serve(CreateScalarSource, CLSID_ScalarSource) || !Serve(CreateAddZero, CLSID_AddZero))
+        if (!Serve(CreateScalarSource, CLSID_ScalarSource) ||
+            !Serve(CreateAddZero, CLSID_AddZero) || !Serve(CreateBinaryOp, CLSID_BinaryOp))
             return;
         m_bReady = m_manager.Initialize(&m_sink) != FALSE;
     }
@@ -183,19 +188,25 @@ private:
 
 }  // namespace
 
-ScalarChain::ScalarChain(int nPassive, DWORD dwPollingMs, SourceLog* pLog)
+ScalarChain::ScalarChain(int nPassive, DWORD dwPollingMs, SourceLog* pLog, ChainLink link)
     : m_source(CLSID_ScalarSource, "Source", ChainEnvironment::Get().Manager().GetLibraryTree()),
       m_adder(CLSID_AddZero, "AddZero", ChainEnvironment::Get().Manager().GetLibraryTree()),
+      m_binaryOp(CLSID_BinaryOp, "BinaryOp", ChainEnvironment::Get().Manager().GetLibraryTree()),
       m_patch(&ChainEnvironment::Get().Manager()) {
     g_dwPollingMs = dwPollingMs;
     g_pLog = pLog;
+    CBlockType* pPassive = link == ChainLink::BinaryOp ? &m_binaryOp : &m_adder;
+    const int nInputs = link == ChainLink::BinaryOp ? 2 : 1;
     m_blocks.push_back(m_patch.AddBlock(&m_source, nullptr, "source", FALSE));
     for (int i = 0; i < nPassive; ++i) {
-        m_blocks.push_back(m_patch.AddBlock(&m_adder, nullptr, "adder", FALSE));
+        m_blocks.push_back(m_patch.AddBlock(pPassive, nullptr, "passive", FALSE));
         CBlockInstance* pProducer = m_blocks[m_blocks.size() - 2];
-        if (pProducer == nullptr || m_blocks.back() == nullptr ||
-            pProducer->ConnectOutput(0, m_blocks.back(), CHANNEL_INPUT_LINK, 0) == nullptr)
+        if (pProducer == nullptr || m_blocks.back() == nullptr)
             return;
+        for (int nInput = 0; nInput < nInputs; ++nInput) {
+            if (pProducer->ConnectOutput(0, m_blocks.back(), CHANNEL_INPUT_LINK, nInput) == nullptr)
+                return;
+        }
     }
     m_bReady = m_patch.Initialize(FALSE) && m_patch.Start();
     m_bRunning = m_bReady;

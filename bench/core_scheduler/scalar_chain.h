@@ -24,12 +24,18 @@ struct SourceLog {
     std::atomic<int> nExecutions{0};
 };
 
+// What the passive blocks of a chain are: the adders above, or the math library's BinaryOp (a
+// block of the older SDK) adding its input to itself, both of its inputs linked to the block
+// before it.
+enum class ChainLink { AddZero, BinaryOp };
+
 // The source and nPassive adders, linked in a line, locked and started. dwPollingMs 0: the
 // benchmark runs the passes (ExecutePass on its own thread); otherwise the engine polls the
 // source every dwPollingMs ms, and the source notes its executions in pLog (may be NULL).
 class ScalarChain {
 public:
-    explicit ScalarChain(int nPassive, DWORD dwPollingMs = 0, SourceLog* pLog = nullptr);
+    explicit ScalarChain(int nPassive, DWORD dwPollingMs = 0, SourceLog* pLog = nullptr,
+                         ChainLink link = ChainLink::AddZero);
     ~ScalarChain();
     ScalarChain(const ScalarChain&) = delete;
     ScalarChain& operator=(const ScalarChain&) = delete;
@@ -46,6 +52,7 @@ public:
 private:
     CBlockType m_source;
     CBlockType m_adder;
+    CBlockType m_binaryOp;
     CPatchData m_patch;
     std::vector<CBlockInstance*> m_blocks;
     CScheduler* m_pScheduler = nullptr;

@@ -1,6 +1,8 @@
 // The BinaryOp block's pass (two scalar pins read, the operation chosen, the output written)
-// against the same addition written inline on the same scalar objects, in the same run. A thousand
-// passes an iteration, so that the clock reads around them cost nothing.
+// against the same addition written inline on the same scalar objects, in the same run: with every
+// pin call through the scheduler interface, and on the pins a running engine scheduler shows the
+// block, as it runs in a patch. A thousand passes an iteration, so that the clock reads around them
+// cost nothing.
 #include <benchmark/benchmark.h>
 
 #include "arithmetic_blocks.h"
@@ -8,6 +10,7 @@
 #include "dt_scalar.h"
 #include "fixed_pin_scheduler.h"
 #include "paired_timing.h"
+#include "shown_pins.h"
 
 namespace {
 
@@ -26,15 +29,20 @@ IDTScalar* MakeReal(double value) {
     return scalar;
 }
 
-void BM_BinaryOpPassVsInlineAdd(benchmark::State& state) {
+// shown: the scheduler shows the block its pins once Init and Check are done.
+void BinaryOpPassVsInlineAdd(benchmark::State& state, bool shown) {
     IDTScalar* first = MakeReal(1.5);
     IDTScalar* second = MakeReal(2.25);
     IDTScalar* output = MakeReal(0.0);
     ZTR_SCALAR_INIT_DATA format{1};
-    pairedbench::FixedPinScheduler<2, 1> scheduler;
+    blockhost::PinsOfferingScheduler<pairedbench::FixedPinScheduler<2, 1>> scheduler;
     scheduler.inputInitData = &format;
     scheduler.inputs = {first, second};
     scheduler.outputs = {output};
+    blockhost::ShownPins<2, 1> pins;
+    pins.SetInput(0, first);
+    pins.SetInput(1, second);
+    pins.SetOutput(0, output);
     blockhost::RecordingManager manager{1};
     auto* block = new CBinaryOp;
     block->AddRef();
@@ -43,6 +51,8 @@ void BM_BinaryOpPassVsInlineAdd(benchmark::State& state) {
     if (block->Init() != S_OK || block->Check() != S_OK) {
         state.SkipWithError("BinaryOp did not initialise");
     } else {
+        if (shown)
+            scheduler.Show(pins.Header());
         pairedbench::RunPair(
             state,
             [&] {
@@ -67,6 +77,9 @@ void BM_BinaryOpPassVsInlineAdd(benchmark::State& state) {
         output->GetDoubleValue(&result);
         if (result != 3.75)
             state.SkipWithError("BinaryOp did not add");
+        if (shown && pins.outputs[0].dwCounter.load() != state.iterations() * kPassesPerIteration)
+            state.SkipWithError("BinaryOp did not publish on the shown pins");
+        scheduler.Show(nullptr);
     }
     block->Done();
     block->DisconnectFromScheduler();
@@ -77,7 +90,15 @@ void BM_BinaryOpPassVsInlineAdd(benchmark::State& state) {
         scalar->Release();
     }
 }
+void BM_BinaryOpPassVsInlineAdd(benchmark::State& state) {
+    BinaryOpPassVsInlineAdd(state, false);
+}
 BENCHMARK(BM_BinaryOpPassVsInlineAdd)->UseManualTime();
+
+void BM_BinaryOpOnShownPinsVsInlineAdd(benchmark::State& state) {
+    BinaryOpPassVsInlineAdd(state, true);
+}
+BENCHMARK(BM_BinaryOpOnShownPinsVsInlineAdd)->UseManualTime();
 
 }  // namespace
 

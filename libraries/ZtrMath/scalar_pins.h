@@ -27,18 +27,64 @@ struct ScalarSample {
 bool InputIsReal(CZtrOldSchedulerClient& pins, int ID);
 HRESULT DeclareOutputKind(CZtrOldSchedulerClient& pins, int ID, bool isReal);
 
-// The locked scalar of a pin, NULL when the lock failed.
-IDTScalar* LockedInput(CZtrOldSchedulerClient& pins, int ID);
-IDTScalar* LockedOutput(CZtrOldSchedulerClient& pins, int ID);
+// The pin helpers below are always inline: a scalar block's pass is little more than these calls,
+// and through calls of their own they cost more than the work they do.
 
-ScalarSample ReadScalar(IDTScalar* scalar, bool isReal);
+// The locked scalar of a pin, NULL when the lock failed.
+[[gnu::always_inline]] inline IDTScalar* LockedInput(CZtrOldSchedulerClient& pins, int ID) {
+    void* object = nullptr;
+    if (FAILED(pins.LockInput(ID, &object)) || object == nullptr)
+        return nullptr;
+    return static_cast<IDTScalar*>(object);
+}
+[[gnu::always_inline]] inline IDTScalar* LockedOutput(CZtrOldSchedulerClient& pins, int ID) {
+    void* object = nullptr;
+    if (FAILED(pins.LockOutput(ID, &object)) || object == nullptr)
+        return nullptr;
+    return static_cast<IDTScalar*>(object);
+}
+
+[[gnu::always_inline]] inline ScalarSample ReadScalar(IDTScalar* scalar, bool isReal) {
+    ScalarSample sample;
+    LONG valid = FALSE;
+    scalar->GetValidFlag(&valid);
+    sample.valid = valid != FALSE;
+    if (isReal)
+        scalar->GetDoubleValue(&sample.real);
+    else
+        scalar->GetIntValue(&sample.integer);
+    return sample;
+}
+
 // Writes the value in the pin's kind, then the flag (writing a value makes a scalar valid).
-void WriteScalar(IDTScalar* scalar, bool isReal, double real, int integer, bool valid);
+[[gnu::always_inline]] inline void WriteScalar(IDTScalar* scalar, bool isReal, double real,
+                                               int integer, bool valid) {
+    if (isReal)
+        scalar->SetDoubleValue(real);
+    else
+        scalar->SetIntValue(integer);
+    if (!valid)
+        scalar->SetValidFlag(FALSE);
+}
 
 // Locks input ID, reads it and unlocks it.
-HRESULT ReadInput(CZtrOldSchedulerClient& pins, int ID, bool isReal, ScalarSample& sample);
+[[gnu::always_inline]] inline HRESULT ReadInput(CZtrOldSchedulerClient& pins, int ID, bool isReal,
+                                                ScalarSample& sample) {
+    IDTScalar* input = LockedInput(pins, ID);
+    if (input == nullptr)
+        return E_FAIL;
+    sample = ReadScalar(input, isReal);
+    return pins.UnlockInput(ID);
+}
+
 // Locks output ID, clears its valid flag and unlocks it.
-HRESULT InvalidateOutput(CZtrOldSchedulerClient& pins, int ID);
+[[gnu::always_inline]] inline HRESULT InvalidateOutput(CZtrOldSchedulerClient& pins, int ID) {
+    IDTScalar* output = LockedOutput(pins, ID);
+    if (output == nullptr)
+        return E_FAIL;
+    output->SetValidFlag(FALSE);
+    return pins.UnlockOutput(ID);
+}
 
 // The conversion blocks' "Type" combo (0 "Integer -> Real", 1 "Real -> Integer"): the stored
 // value becomes its C remainder modulo 2, which is returned (the icon of that index shows it).

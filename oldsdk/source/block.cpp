@@ -71,10 +71,21 @@ STDMETHODIMP CZtrOldBlock::DisconnectFromManager() {
 
 STDMETHODIMP CZtrOldBlock::ConnectToScheduler(IUnknown* pUnknown, DWORD_PTR dwCookie) {
     m_dwSchedulerCookie = dwCookie;
-    return pUnknown->QueryInterface(IID_IZontaraScheduler, reinterpret_cast<void**>(&m_pScheduler));
+    const HRESULT hr =
+        pUnknown->QueryInterface(IID_IZontaraScheduler, reinterpret_cast<void**>(&m_pScheduler));
+    // The engine's scheduler shows the block its pins while it runs it; any other host is served
+    // through the interface alone.
+    IZontaraSchedulerPins* pPins = nullptr;
+    if (SUCCEEDED(hr) && SUCCEEDED(m_pScheduler->QueryInterface(
+                             IID_IZontaraSchedulerPins, reinterpret_cast<void**>(&pPins)))) {
+        pPins->SetHotPinsSlot(dwCookie, &m_hotPins);
+        pPins->Release();
+    }
+    return hr;
 }
 
 STDMETHODIMP CZtrOldBlock::DisconnectFromScheduler() {
+    m_hotPins.store(nullptr, std::memory_order_release);
     if (m_pScheduler != nullptr)
         m_pScheduler->Release();
     m_pScheduler = nullptr;

@@ -49,21 +49,21 @@ HRESULT CZtrOldSchedulerClient::SetOutputInitData(int ID, void* pInitData) {
                : E_FAIL;
 }
 
-HRESULT CZtrOldSchedulerClient::LockInput(int ID, void** ppDatatype) {
+HRESULT CZtrOldSchedulerClient::LockInputByCall(int ID, void** ppDatatype) {
     return m_pScheduler != nullptr ? m_pScheduler->LockInput(m_dwSchedulerCookie, ID, ppDatatype)
                                    : E_FAIL;
 }
 
-HRESULT CZtrOldSchedulerClient::UnlockInput(int ID) {
+HRESULT CZtrOldSchedulerClient::UnlockInputByCall(int ID) {
     return m_pScheduler != nullptr ? m_pScheduler->UnlockInput(m_dwSchedulerCookie, ID) : E_FAIL;
 }
 
-HRESULT CZtrOldSchedulerClient::LockOutput(int ID, void** ppDatatype) {
+HRESULT CZtrOldSchedulerClient::LockOutputByCall(int ID, void** ppDatatype) {
     return m_pScheduler != nullptr ? m_pScheduler->LockOutput(m_dwSchedulerCookie, ID, ppDatatype)
                                    : E_FAIL;
 }
 
-HRESULT CZtrOldSchedulerClient::UnlockOutput(int ID) {
+HRESULT CZtrOldSchedulerClient::UnlockOutputByCall(int ID) {
     return m_pScheduler != nullptr ? m_pScheduler->UnlockOutput(m_dwSchedulerCookie, ID) : E_FAIL;
 }
 

@@ -158,6 +158,45 @@ struct ZtrHotPins {
     const ZtrHotPin* Pins() const { return reinterpret_cast<const ZtrHotPin*>(this + 1); }
     const ZtrHotPin& Input(DWORD ID) const { return Pins()[ID]; }
     const ZtrHotPin& Output(DWORD ID) const { return Pins()[nInputs + ID]; }
+
+    // What an SDK may do on these pins itself, with the results the engine's calls give. Each
+    // step answers false (or NULL) with nothing done when the pin is outside the table or the step
+    // needs the engine (a lock to take, consumers to serve): the SDK then makes the call.
+
+    // Input ID when its lock and unlock only mark it (no lock to take).
+    [[gnu::always_inline]] const ZtrHotPin* FreeInput(int ID) const {
+        if (static_cast<DWORD>(ID) >= nInputs)
+            return nullptr;
+        const ZtrHotPin& pin = Input(static_cast<DWORD>(ID));
+        return pin.pLock == nullptr ? &pin : nullptr;
+    }
+    // Marks a free input locked or unlocked; an input not linked has nothing to mark.
+    [[gnu::always_inline]] static void MarkInput(const ZtrHotPin& pin, bool bBusy) {
+        if (pin.pPin != nullptr)
+            static_cast<ZtrInputPin*>(pin.pPin)->bBusy.store(bBusy, std::memory_order_release);
+    }
+    // Locks output ID when it has no lock to take: the block's stamps start unset.
+    [[gnu::always_inline]] const ZtrHotPin* LockFreeOutput(int ID) const {
+        if (static_cast<DWORD>(ID) >= nOutputs)
+            return nullptr;
+        const ZtrHotPin& pin = Output(static_cast<DWORD>(ID));
+        if (pin.pLock != nullptr)
+            return nullptr;
+        auto* pOutput = static_cast<ZtrOutputPin*>(pin.pPin);
+        pOutput->bCounterSet = 0;
+        pOutput->bTimeStampSet = 0;
+        return &pin;
+    }
+    // Unlocks output ID when its publication needs no more than its stamps and its pass.
+    [[gnu::always_inline]] bool PublishAtOnce(int ID) const {
+        if (static_cast<DWORD>(ID) >= nOutputs)
+            return false;
+        auto* pOutput = static_cast<ZtrOutputPin*>(Output(static_cast<DWORD>(ID)).pPin);
+        if (!pOutput->PublishesAtOnce())
+            return false;
+        pOutput->PublishAtOnce(pCurrentTime->load(std::memory_order_relaxed));
+        return true;
+    }
 };
 static_assert(sizeof(ZtrHotPins) % alignof(ZtrHotPin) == 0, "the pins follow the header");
 

@@ -35,18 +35,14 @@ inline HRESULT* FastPinCode() {
 // record, or NULL when the call must go to the SDK (nothing is then changed).
 [[gnu::always_inline]] inline const ZtrHotPin* MarkInputInline(const ZtrHotPins& hot, int ID,
                                                                bool bBusy) {
-    if (static_cast<DWORD>(ID) >= hot.nInputs) {
-        return nullptr;
-    }
-    const ZtrHotPin& pin = hot.Input(static_cast<DWORD>(ID));
     HRESULT* pCode = FastPinCode();
-    if (pCode == nullptr || pin.pLock != nullptr) {
+    const ZtrHotPin* pPin = pCode != nullptr ? hot.FreeInput(ID) : nullptr;
+    if (pPin == nullptr) {
         return nullptr;
     }
-    if (pin.pPin != nullptr)
-        static_cast<ZtrInputPin*>(pin.pPin)->bBusy.store(bBusy, std::memory_order_release);
+    ZtrHotPins::MarkInput(*pPin, bBusy);
     *pCode = S_OK;
-    return &pin;
+    return pPin;
 }
 
 }  // namespace ztr::sdk
@@ -75,15 +71,12 @@ inline HRESULT* FastPinCode() {
 
 [[gnu::always_inline]] inline void* CZtrSchedulerClient::LockOutput(int ID) {
     const ZtrHotPins* pHot = m_hotPins.load(std::memory_order_acquire);
-    if (pHot != nullptr && IsInsideOwnOutputs(ID) && static_cast<DWORD>(ID) < pHot->nOutputs) {
-        const ZtrHotPin& pin = pHot->Output(static_cast<DWORD>(ID));
-        HRESULT* pCode = ztr::sdk::FastPinCode();
-        if (pCode != nullptr && pin.pLock == nullptr) {
-            auto* pOutput = static_cast<ZtrOutputPin*>(pin.pPin);
-            pOutput->bCounterSet = 0;
-            pOutput->bTimeStampSet = 0;
-            *pCode = S_OK;
-            return pin.pInterface;
+    if (pHot != nullptr && IsInsideOwnOutputs(ID)) {
+        if (HRESULT* pCode = ztr::sdk::FastPinCode()) {
+            if (const ZtrHotPin* pPin = pHot->LockFreeOutput(ID)) {
+                *pCode = S_OK;
+                return pPin->pInterface;
+            }
         }
     }
     return LockOutputByTable(ID);
@@ -91,11 +84,8 @@ inline HRESULT* FastPinCode() {
 
 [[gnu::always_inline]] inline void CZtrSchedulerClient::UnlockOutput(int ID) {
     const ZtrHotPins* pHot = m_hotPins.load(std::memory_order_acquire);
-    if (pHot != nullptr && IsInsideOwnOutputs(ID) && static_cast<DWORD>(ID) < pHot->nOutputs) {
-        auto* pOutput = static_cast<ZtrOutputPin*>(pHot->Output(static_cast<DWORD>(ID)).pPin);
-        HRESULT* pCode = ztr::sdk::FastPinCode();
-        if (pCode != nullptr && pOutput->PublishesAtOnce()) {
-            pOutput->PublishAtOnce(pHot->pCurrentTime->load(std::memory_order_relaxed));
+    if (pHot != nullptr && IsInsideOwnOutputs(ID)) {
+        if (HRESULT* pCode = ztr::sdk::FastPinCode(); pCode != nullptr && pHot->PublishAtOnce(ID)) {
             *pCode = S_OK;
             return;
         }
