@@ -4,7 +4,9 @@
 // in its figure). Then 100 uncompressed 640 x 480 frames written by AviWriter against the same
 // bytes written to a file with write(), and 100 such frames compressed to Motion JPEG by
 // AviWriter (chosen in its "Video Compression" dialog, answered offscreen) against the same
-// libswscale, libavcodec and AVI muxer calls made directly. All report frames per second.
+// libswscale, libavcodec and AVI muxer calls made directly. All report frames per second; the
+// reader also its whole process's processor time per frame ("process_cpu_us", its set-up and
+// every thread included).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <time.h>
@@ -103,12 +105,20 @@ private:
     gentest::Ptr<IZontaraBlockEx> m_block;
 };
 
+// The processor time of the whole process, the decoder's and the graph's threads included.
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void BM_ReaderBlockDecode(benchmark::State& state) {
     if (Clip().empty()) {
         state.SkipWithError("ffmpeg could not make the clip");
         return;
     }
     std::int64_t frames = 0;
+    const double cpuStart = ProcessCpuSeconds();
     for (auto _ : state) {
         MovieHost host(CLSID_ImagingExtrasMultimediaFileRead);
         host.SetText(0, Clip());
@@ -126,6 +136,8 @@ void BM_ReaderBlockDecode(benchmark::State& state) {
     }
     state.counters["frames/s"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["process_cpu_us"] =
+        (ProcessCpuSeconds() - cpuStart) / static_cast<double>(frames) * 1e6;
 }
 BENCHMARK(BM_ReaderBlockDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -336,12 +348,6 @@ BENCHMARK(BM_LibavcodecMjpegDirect)->Unit(benchmark::kMillisecond)->UseRealTime(
 // (the decoders' threads included): the reader block's Execute, the threshold into the display's
 // frame, and the display's buffer brought up to date and painted at the frame's size. The loop
 // shows nothing: the display is the patch's own cost ("ratio": patch over loop).
-double ProcessCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 void MovieThresholdDisplay(benchmark::State& state, const std::string& clip, int width,
                            int height) {
     if (clip.empty()) {

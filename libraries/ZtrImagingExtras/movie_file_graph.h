@@ -18,6 +18,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "movie_grabber.h"
 #include "movie_media_types.h"
@@ -49,6 +50,10 @@ public:
     // Pulled mode: lets the streaming thread deliver one more frame; false in realtime mode.
     bool NextFrame();
     bool Stop();
+    // On the streaming thread, inside the receiver's BufferCB only: the frame being delivered
+    // changes places with `frame`, and a later frame is decoded into the buffer handed in. The
+    // receiver keeps the frame without copying it.
+    void SwapFrame(std::vector<std::uint8_t>& frame) { m_source.SwapFrame(frame); }
     // Stops a running graph first, then closes the file.
     bool Close();
 

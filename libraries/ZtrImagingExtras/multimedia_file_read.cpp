@@ -5,14 +5,18 @@
 // on "Sync in"); in Realtime the graph plays by its own clock and every frame wakes the block.
 //
 // Three threads meet here: the scheduler thread (Init to Done), the graph's streaming thread
-// (CFrameBufferCallback, which copies each frame into the private image under the frame lock)
-// and the GUI thread (the playback dialog, writing the state, seek target and step request).
+// (CFrameBufferCallback, which takes each frame into the held frame under the frame lock) and the
+// GUI thread (the playback dialog, writing the state, seek target and step request). The held
+// frame changes places with the graph's decoding buffer rather than being copied from it, so that
+// a frame is copied once on its way out, into the output.
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <initializer_list>
 #include <mutex>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "extras_block.h"
 #include "media/ipl_blocks/ipl_block.h"
@@ -45,7 +49,7 @@ double LowTime(REFERENCE_TIME time) {
 
 class CMultimediaFileRead;
 
-// The graph's receiver: each frame of the expected size into the private image, unless frozen.
+// The graph's receiver: each frame of the expected size into the held frame, unless frozen.
 class CFrameBufferCallback : public CGrabberCallbackBase {
 public:
     explicit CFrameBufferCallback(CMultimediaFileRead* block) : m_block(block) {}
@@ -277,18 +281,12 @@ public:
                 SetWakeEvent(m_wake);
             }
         }
-        m_image = static_cast<IDTImage*>(ZtrCreateDatatype(&CLSID_DTImage, &IID_IDTImage));
-        if (m_image == nullptr) {
+        // Black until the first frame comes, as a new image is.
+        try {
+            m_held.assign(m_frameSize, 0);
+        } catch (const std::bad_alloc&) {
             PrintError("Failed to create image buffer\n");
             return E_FAIL;
-        }
-        if (FAILED(m_image->Init(&format))) {
-            PrintError("Failed to initialize image buffer\n");
-            ZtrReleaseDatatype(m_image);
-            m_image = nullptr;
-        }
-        if (m_image != nullptr) {
-            m_imageIpl = IplOf(m_image);
         }
         m_grabHeader = iplCreateImageHeader(3, 0, IPL_DEPTH_8U, "RGB", "BGR", IPL_DATA_ORDER_PIXEL,
                                             IPL_ORIGIN_BL, IPL_ALIGN_DWORD, m_width, m_height,
@@ -356,10 +354,11 @@ public:
         }
         if (!m_noFrameYet.load() && (continuous || state == kPlaying)) {
             CZtrOutputLock output(this);
-            auto* image = output.Lock<IDTImage>(0);
-            if (image != nullptr && m_image != nullptr) {
+            IplImage* image = IplOf(output.Lock<IDTImage>(0));
+            if (image != nullptr && m_grabHeader != nullptr) {
                 std::lock_guard guard(m_frameLock);
-                image->CopyFrom(m_image);
+                m_grabHeader->imageData = reinterpret_cast<char*>(m_held.data());
+                iplCopy(m_grabHeader, image);
             }
         }
         int reported = static_cast<int>(m_graph.GetPosition());
@@ -446,11 +445,10 @@ public:
 
     // On the streaming thread.
     void TakeFrame(BYTE* buffer, LONG length) {
-        if (static_cast<DWORD>(length) == m_frameSize && m_grabHeader != nullptr) {
-            m_grabHeader->imageData = reinterpret_cast<char*>(buffer);
+        if (static_cast<DWORD>(length) == m_frameSize && buffer != nullptr) {
             std::lock_guard guard(m_frameLock);
-            if (!m_freeze.load() && m_imageIpl != nullptr) {
-                iplCopy(m_grabHeader, m_imageIpl);
+            if (!m_freeze.load()) {
+                m_graph.SwapFrame(m_held);
             }
         }
         m_noFrameYet = false;
@@ -560,12 +558,8 @@ private:
             m_client->Release();
             m_client = nullptr;
         }
-        if (m_image != nullptr) {
-            m_image->Done();
-            ZtrReleaseDatatype(m_image);
-            m_image = nullptr;
-        }
-        m_imageIpl = nullptr;
+        m_held.clear();
+        m_held.shrink_to_fit();
         if (m_grabHeader != nullptr) {
             m_grabHeader->imageData = nullptr;
             iplDeallocate(m_grabHeader, IPL_IMAGE_HEADER);
@@ -589,8 +583,8 @@ private:
     int m_height = 0;
     REFERENCE_TIME m_timePerFrame = 0;
     DWORD m_frameSize = 0;
-    IDTImage* m_image = nullptr;
-    IplImage* m_imageIpl = nullptr;
+    // The frame sent on, the last one taken; the grab header describes it.
+    std::vector<std::uint8_t> m_held;
     IplImage* m_grabHeader = nullptr;
     std::mutex m_frameLock;
     std::atomic<bool> m_freeze{false};

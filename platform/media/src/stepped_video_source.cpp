@@ -254,6 +254,11 @@ bool CSteppedVideoSource::DecodeOne() {
     }
 }
 
+void CSteppedVideoSource::SwapFrame(std::vector<std::uint8_t>& frame) {
+    m_frame.swap(frame);
+    m_frame.resize(FrameBytes());
+}
+
 bool CSteppedVideoSource::Step() {
     if (m_decoder == nullptr || m_ended) {
         return false;

@@ -48,6 +48,15 @@ void ExpectEveryFrameInOrder(CSteppedVideoSource& source,
     EXPECT_EQ(n, reference.size());
 }
 
+// The clip made under its name with the prefix, opened by the source; ffmpeg's frames of it.
+std::vector<std::vector<std::uint8_t>> OpenMadeClip(const std::string& prefix, const Clip& clip,
+                                                    CSteppedVideoSource& source) {
+    const std::string path =
+        movietest::MakeTestClip(prefix + clip.name, clip.rate, 2.0, clip.encoder, clip.sound);
+    EXPECT_TRUE(source.Open(path)) << source.Error();
+    return movietest::DecodedFrames(path);
+}
+
 TEST_P(VideoSource, FramesInOrderMatchFfmpegAndCountsMatchFfprobe) {
     const Clip& clip = GetParam();
     const std::string path =
@@ -70,11 +79,9 @@ TEST_P(VideoSource, FramesInOrderMatchFfmpegAndCountsMatchFfprobe) {
 
 TEST_P(VideoSource, SeekDeliversExactlyTheFrameAskedFor) {
     const Clip& clip = GetParam();
-    const std::string path = movietest::MakeTestClip(std::string("seek_") + clip.name, clip.rate,
-                                                     2.0, clip.encoder, clip.sound);
-    const auto reference = movietest::DecodedFrames(path);
     CSteppedVideoSource source;
-    ASSERT_TRUE(source.Open(path)) << source.Error();
+    const auto reference = OpenMadeClip("seek_", clip, source);
+    ASSERT_TRUE(source.IsOpen());
     // Forward past key frames, back again, to the very first and the very last.
     const int last = static_cast<int>(reference.size()) - 1;
     for (int target : {37, 5, 23, 24, 0, last, 11}) {
@@ -97,6 +104,29 @@ TEST_P(VideoSource, SeekDeliversExactlyTheFrameAskedFor) {
     // first pass gave it.
     ASSERT_TRUE(source.Seek(0));
     ExpectEveryFrameInOrder(source, reference, clip.tolerance);
+}
+
+// Frames taken out by swapping buffers stay as decoded while the source decodes on into the
+// buffers handed in, whatever their size.
+TEST_P(VideoSource, FramesSwappedOutKeepTheirPictures) {
+    const Clip& clip = GetParam();
+    CSteppedVideoSource source;
+    const auto reference = OpenMadeClip("swap_", clip, source);
+    ASSERT_TRUE(source.IsOpen());
+    std::vector<std::vector<std::uint8_t>> taken;
+    while (source.Step()) {
+        // A few bytes, half a frame and a little more than a frame by turns.
+        std::vector<std::uint8_t> buffer((taken.size() % 3) * kFrameBytes / 2 + 3, 0xAB);
+        source.SwapFrame(buffer);
+        ASSERT_EQ(buffer.size(), kFrameBytes);
+        taken.push_back(std::move(buffer));
+    }
+    ASSERT_EQ(taken.size(), reference.size());
+    for (std::size_t n = 0; n < taken.size(); ++n) {
+        EXPECT_LE(movietest::MeanDifference(taken[n].data(), reference[n].data(), kFrameBytes),
+                  clip.tolerance)
+            << "frame " << n;
+    }
 }
 
 TEST(VideoSourceThreads, OneDecoderThreadUpToFullHdAndAPoolAbove) {

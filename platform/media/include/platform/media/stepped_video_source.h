@@ -55,6 +55,9 @@ public:
     // Decodes the next frame into Frame(); false once the stream has ended.
     bool Step();
     const std::uint8_t* Frame() const { return m_frame.data(); }
+    // The frame decoded last changes places with `frame`, which the next Step decodes into (of
+    // any size: it is made to fit): a caller that keeps frames takes each one without a copy.
+    void SwapFrame(std::vector<std::uint8_t>& frame);
     // The index of the frame in Frame(); -1 before the first.
     std::int64_t FrameIndex() const { return m_frameIndex; }
     // The next Step delivers frame `index` (clamped at 0); false when the file cannot be read
