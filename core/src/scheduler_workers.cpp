@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/sync.h"
+#include "platform/thread_scheduling.h"
 
 // The record of one thread, under the set's lock. Records outlive their threads (a record whose
 // thread ended serves the next new one), so that a worker waking others never reaches one gone.
@@ -117,6 +118,14 @@ void CSchedulerWorkers::WakeHeld(std::vector<Worker*> held) {
     }
     for (size_t i = 0; i < std::min(nCount, kFanOut); ++i) {
         held[i]->wake.notify_one();
+    }
+}
+
+CSchedulerWorkers::CStartBatch::CStartBatch(CSchedulerWorkers& workers, size_t nRuns)
+    : m_workers(workers) {
+    const size_t nParked = workers.GetParkedCount();
+    if (nRuns > nParked) {
+        ztr::ReserveThreadWakes(nRuns - nParked);
     }
 }
 

@@ -56,7 +56,9 @@ public:
     // runs its own routine, so that no single caller pays every wake-up.
     class CStartBatch {
     public:
-        explicit CStartBatch(CSchedulerWorkers& workers) : m_workers(workers) {}
+        // nRuns: how many runs the batch will start, if known. The threads it must start for them
+        // beyond those parked get room for their wake descriptors at once (ReserveThreadWakes).
+        explicit CStartBatch(CSchedulerWorkers& workers, size_t nRuns = 0);
         ~CStartBatch();
         CStartBatch(const CStartBatch&) = delete;
         CStartBatch& operator=(const CStartBatch&) = delete;
