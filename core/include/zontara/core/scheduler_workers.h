@@ -82,12 +82,13 @@ private:
     Worker* TakeRecord();
     void GiveRecordBack(Worker* pWorker);
     static DWORD WorkerProc(LPVOID pParameter);
-    void Serve(Worker& worker);
+    // Runs pRun, then every run handed to the worker while it is parked.
+    void Serve(Worker& worker, std::shared_ptr<CRun> pRun);
     // Offers the worker for the next run; false when there is no room or the set is closing.
     bool Park(Worker& worker);
-    // Until a run comes to the parked worker; false (and no longer parked) when its idle life ran
-    // out or the set is closing.
-    bool AwaitRun(Worker& worker);
+    // Until a run comes to the parked worker, taken in the same hold of the lock as the wake;
+    // nullptr (and no longer parked) when its idle life ran out or the set is closing.
+    std::shared_ptr<CRun> AwaitRun(Worker& worker);
 
     const std::chrono::milliseconds m_idleLife;
     const size_t m_nMostParked;
