@@ -84,4 +84,21 @@ void ReserveThreadWakes(size_t nThreads) {
     close(lowest);
 }
 
+namespace {
+
+// Growing the table while the process has no other thread costs no wait at all, so the room a
+// patch of hundreds of active blocks needs is made as the library loads: a table of the soft limit,
+// at most 1024. Half of it is asked for, which the kernel rounds up to the whole (its tables grow
+// by doublings), so that the ask never reaches the limit and never lifts it.
+constexpr rlim_t kTableAtLoad = 1024;
+const bool g_bRoomAtLoad = [] {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0) {
+        ReserveThreadWakes(static_cast<size_t>(std::min(limit.rlim_cur, kTableAtLoad) / 2));
+    }
+    return true;
+}();
+
+}  // namespace
+
 }  // namespace ztr

@@ -151,23 +151,30 @@ long OpenDescriptors() {
     return std::distance(std::filesystem::begin(fds), std::filesystem::end(fds));
 }
 
+// The table has room for a large patch's wake descriptors from the library's load on; a caller
+// about to start more threads grows it at once, past the soft limit where the hard one allows, and
+// keeps no descriptor for it.
 TEST(Thread, ReservedWakesGrowTheDescriptorTableAtOnceAndKeepNoDescriptor) {
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
     const long nBefore = DescriptorTableSize();
-    ASSERT_GT(nBefore, 0);
+    EXPECT_GE(nBefore, std::min<long>(static_cast<long>(limit.rlim_cur), 1024) / 2);
     const int nLowest = dup(0);
     ASSERT_GE(nLowest, 0);
     close(nLowest);
     const long nOpen = OpenDescriptors();
-    // Past the table's size, several doublings away, and within the soft limit.
-    rlimit limit{};
-    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
-    const long nWanted = std::min<long>(nBefore * 8, static_cast<long>(limit.rlim_cur) - 1);
-    ASSERT_GT(nWanted, nBefore) << "the soft descriptor limit leaves no room to grow into";
+    const long nWanted =
+        std::min<long>(std::max<long>(nBefore, static_cast<long>(limit.rlim_cur)) * 2,
+                       static_cast<long>(limit.rlim_max) - 1);
+    if (nWanted <= nBefore) {
+        GTEST_SKIP() << "the hard descriptor limit leaves the table no room to grow";
+    }
     ztr::ReserveThreadWakes(static_cast<size_t>(nWanted - nLowest));
     EXPECT_GE(DescriptorTableSize(), nWanted);
     EXPECT_EQ(OpenDescriptors(), nOpen);
     ztr::ReserveThreadWakes(0);
     EXPECT_EQ(OpenDescriptors(), nOpen);
+    setrlimit(RLIMIT_NOFILE, &limit);
 }
 
 TEST(ThreadPriority, EveryLevelIsGrantedOrRefusedAndReadBackAsSet) {
