@@ -306,7 +306,7 @@ BOOL CPatchData::CreateSchedulers() {
     {
         // Beginning renews the blocks' profiling records, which the command states read.
         std::lock_guard lock(m_runStateLock);
-        CSchedulerWorkers::CStartBatch batch(CSchedulerWorkers::Process());
+        CSchedulerWorkers::CStartBatch batch(CSchedulerWorkers::Process(), m_activeBlocks.size());
         const auto pCount = std::make_shared<CAcknowledgementCount>();
         for (size_t i = 0; i < m_activeBlocks.size(); ++i)
             begun[i] = m_activeBlocks[i]->GetScheduler()->BeginCreate(m_bProfiling, &batch, pCount);

@@ -272,21 +272,24 @@ BOOL CScheduler::StageBatch(DWORD dwAction, std::vector<ISchedulerBlock*> blocks
     return TRUE;
 }
 
-void SignalStagedActions(const std::vector<CScheduler*>& schedulers) {
-    // A tree of kFanOut roots, each thread relaying to kFanOut more.
-    constexpr size_t kFanOut = 4;
+void SignalStagedActions(const std::vector<CScheduler*>& schedulers, bool bRelayed) {
+    // A tree of nFanOut roots, each thread relaying to nFanOut more; unrelayed, every thread is a
+    // root.
     const size_t nCount = schedulers.size();
+    const size_t nFanOut = bRelayed ? 4 : std::max<size_t>(nCount, 1);
     for (size_t i = 0; i < nCount; ++i) {
-        std::vector<CSchedulerThread*> relay;
-        for (size_t nChild = (i + 1) * kFanOut; nChild < std::min(nCount, (i + 2) * kFanOut);
+        std::vector<HANDLE> relay;
+        for (size_t nChild = (i + 1) * nFanOut; nChild < std::min(nCount, (i + 2) * nFanOut);
              ++nChild) {
-            relay.push_back(schedulers[nChild]->m_pThread);
+            relay.push_back(schedulers[nChild]->m_hActionEvent);
         }
         schedulers[i]->m_pThread->SetRelay(std::move(relay));
     }
-    for (size_t i = 0; i < std::min(nCount, kFanOut); ++i) {
-        schedulers[i]->SignalStagedAction();
+    std::vector<HANDLE> roots;
+    for (size_t i = 0; i < std::min(nCount, nFanOut); ++i) {
+        roots.push_back(schedulers[i]->m_hActionEvent);
     }
+    SetEvents(static_cast<DWORD>(roots.size()), roots.data());
 }
 
 size_t CScheduler::GetBatchDone() const {
@@ -311,15 +314,10 @@ std::vector<BOOL> SendToEveryScheduler(const std::vector<CScheduler*>& scheduler
     for (CScheduler* pScheduler : staged) {
         pScheduler->CountAcknowledgementIn(pCount);
     }
-    if (dwAction == SCHEDULER_ACTION_START || dwAction == SCHEDULER_ACTION_STOP) {
-        // These may find threads running, which take an action only between their passes: each
-        // is signalled from here, so that none waits for another's pass.
-        for (CScheduler* pScheduler : staged) {
-            pScheduler->SignalStagedAction();
-        }
-    } else {
-        SignalStagedActions(staged);
-    }
+    // START and STOP may find threads running, which take an action only between their passes:
+    // each is signalled from here, so that none waits for another's pass.
+    SignalStagedActions(staged,
+                        dwAction != SCHEDULER_ACTION_START && dwAction != SCHEDULER_ACTION_STOP);
     std::vector<BOOL> results(schedulers.size(), FALSE);
     for (size_t i = 0; i < schedulers.size(); ++i) {
         results[i] = begun[i] && schedulers[i]->EndAction();

@@ -67,8 +67,9 @@ void CSchedulerThread::SignalAction() {
 }
 
 void CSchedulerThread::RelayAction() {
-    for (CSchedulerThread* pThread : std::exchange(m_relay, {})) {
-        pThread->SignalAction();
+    const std::vector<HANDLE> relay = std::exchange(m_relay, {});
+    if (!relay.empty()) {
+        SetEvents(static_cast<DWORD>(relay.size()), relay.data());
     }
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/sync.h"
+#include "platform/thread_scheduling.h"
 
 // The record of one thread, under the set's lock. Records outlive their threads (a record whose
 // thread ended serves the next new one), so that a worker waking others never reaches one gone.
@@ -120,6 +121,14 @@ void CSchedulerWorkers::WakeHeld(std::vector<Worker*> held) {
     }
 }
 
+CSchedulerWorkers::CStartBatch::CStartBatch(CSchedulerWorkers& workers, size_t nRuns)
+    : m_workers(workers) {
+    const size_t nParked = workers.GetParkedCount();
+    if (nRuns > nParked) {
+        ztr::ReserveThreadWakes(nRuns - nParked);
+    }
+}
+
 CSchedulerWorkers::CStartBatch::~CStartBatch() {
     Wake();
 }
@@ -168,21 +177,18 @@ DWORD CSchedulerWorkers::WorkerProc(LPVOID pParameter) {
             workers.m_threadEnded.notify_all();
         }
     } count{workers, pWorker};
+    std::shared_ptr<CRun> pRun;
     {
         std::lock_guard lock(workers.m_lock);
         pWorker->dwThreadId = GetCurrentThreadId();
+        pRun = std::move(pWorker->run);
     }
-    workers.Serve(*pWorker);
+    workers.Serve(*pWorker, std::move(pRun));
     return 0;
 }
 
-void CSchedulerWorkers::Serve(Worker& worker) {
+void CSchedulerWorkers::Serve(Worker& worker, std::shared_ptr<CRun> pRun) {
     for (;;) {
-        std::shared_ptr<CRun> pRun;
-        {
-            std::lock_guard lock(m_lock);
-            pRun = std::move(worker.run);
-        }
         bool bParked = false;
         {
             EndOfRun end{pRun->m_bEnded};
@@ -192,7 +198,8 @@ void CSchedulerWorkers::Serve(Worker& worker) {
             // and that should find this thread.
             bParked = Park(worker);
         }
-        if (!bParked || !AwaitRun(worker)) {
+        pRun = bParked ? AwaitRun(worker) : nullptr;
+        if (pRun == nullptr) {
             return;
         }
     }
@@ -207,20 +214,22 @@ bool CSchedulerWorkers::Park(Worker& worker) {
     return true;
 }
 
-bool CSchedulerWorkers::AwaitRun(Worker& worker) {
+std::shared_ptr<CSchedulerWorkers::CRun> CSchedulerWorkers::AwaitRun(Worker& worker) {
+    std::shared_ptr<CRun> pRun;
     std::vector<Worker*> relay;
     {
         std::unique_lock lock(m_lock);
         worker.wake.wait_for(lock, m_idleLife, [&] { return worker.run != nullptr || m_bClosing; });
         if (worker.run == nullptr) {
             m_parked.erase(std::find(m_parked.begin(), m_parked.end(), &worker));
-            return false;
+            return nullptr;
         }
+        pRun = std::move(worker.run);
         relay = std::exchange(worker.relay, {});
     }
     // Outside the lock, which every other woken worker needs to leave its wait.
     for (Worker* pChild : relay) {
         pChild->wake.notify_one();
     }
-    return true;
+    return pRun;
 }

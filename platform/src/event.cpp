@@ -48,6 +48,26 @@ BOOL SetEvent(HANDLE event) {
     return ChangeEvent(event, [](KernelObject& object, Wakes& wakes) { Signal(object, wakes); });
 }
 
+BOOL SetEvents(DWORD count, const HANDLE* events) {
+    Wakes wakes;  // woken after the lock is released
+    DispatcherLock lock(DispatcherMutex());
+    bool bAllSet = true;
+    for (DWORD i = 0; i < count; ++i) {
+        KernelObject* event = LookUpEvent(events[i]);
+        if (event == nullptr) {
+            bAllSet = false;
+            continue;
+        }
+        Signal(*event, wakes);
+    }
+    if (!bAllSet) {
+        lock.unlock();
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL ResetEvent(HANDLE event) {
     return ChangeEvent(event, [](KernelObject& object, Wakes&) { object.SetSignalled(false); });
 }

@@ -35,6 +35,7 @@ bool QueueFilter::MatchesQuit() const {
 
 void MessageQueue::Post(const MSG& msg, Wakes& wakes) {
     messages_.push_back(msg);
+    UpdateEmpty();
     if (waiter != nullptr && waiter->filter->Matches(msg)) {
         Recheck(*waiter, wakes);
     }
@@ -43,6 +44,7 @@ void MessageQueue::Post(const MSG& msg, Wakes& wakes) {
 void MessageQueue::PostQuit(int exitCode) {
     quitPending_ = true;
     quitCode_ = exitCode;
+    UpdateEmpty();
 }
 
 bool MessageQueue::HasMatch(const QueueFilter& filter) const {
@@ -58,6 +60,7 @@ bool MessageQueue::Take(const QueueFilter& filter, bool remove, MSG* msg) {
         *msg = *found;
         if (remove) {
             messages_.erase(found);
+            UpdateEmpty();
         }
         return true;
     }
@@ -65,6 +68,7 @@ bool MessageQueue::Take(const QueueFilter& filter, bool remove, MSG* msg) {
         *msg =
             MSG{nullptr, WM_QUIT, static_cast<WPARAM>(quitCode_), 0, GetTickCount(), POINT{0, 0}};
         quitPending_ = !remove;
+        UpdateEmpty();
         return true;
     }
     return false;

@@ -166,8 +166,8 @@ std::vector<ThreadObject*> ReferenceRunningThreads() {
     return threads;
 }
 
-bool EnsureWake(ThreadObject& thread) {
-    return thread.wake.IsOpen() || thread.wake.Open();
+bool OpenWake(ThreadObject& self) {
+    return self.wake.IsOpen() || self.wake.Open();
 }
 
 MessageQueue& EnsureQueue(ThreadObject& thread) {

@@ -38,6 +38,11 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
     }
     const QueueFilter filter{QS_ALLINPUT, hwnd, filterMin, filterMax};
     ThreadObject& self = CurrentThread();
+    // A pump peeks after every wake, mostly at an empty queue: that look takes no lock. The queue
+    // pointer is the owner's to change.
+    if (self.queue != nullptr && self.queue->IsEmpty()) {
+        return FALSE;
+    }
     DispatcherLock lock(DispatcherMutex());
     return EnsureQueue(self).Take(filter, (removeMsg & PM_REMOVE) != 0, msg) ? TRUE : FALSE;
 }
@@ -64,6 +69,11 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
 
 void EnsureThreadMessageQueue() {
     ThreadObject& self = CurrentThread();
+    // Only the thread itself makes or drops its queue: one it has needs neither the lock nor a
+    // new one (a thread kept for reuse comes here at every start).
+    if (self.queue != nullptr) {
+        return;
+    }
     // Made before the lock: a new thread's first allocation may set up its heap (system calls
     // that take milliseconds on a busy machine), and under the lock every other thread's waits
     // and events would queue behind it. Threads started by the hundred did.

@@ -51,7 +51,8 @@ public:
     // ---- Under the dispatcher lock ----
     DWORD exitCode = STILL_ACTIVE;
     // What the thread sleeps on while it waits; signalled once its wait has been completed.
-    // Opened by the thread itself on its first wait, closed with the record.
+    // Opened by the thread itself on its first wait that sleeps (outside the lock, before the
+    // wait is linked, so that no signaller sees it unopened), closed with the record.
     WakeFd wake;
     std::unique_ptr<MessageQueue> queue;
 
@@ -69,6 +70,10 @@ ThreadObject& CurrentThread();
 // started (its tid and its start priority are set).
 ThreadObject* ReferenceThread(HANDLE handle);
 
+// Opens the calling thread's wake descriptor on first use, outside the dispatcher lock; false
+// when no descriptor is left.
+bool OpenWake(ThreadObject& self);
+
 // ---- Under the dispatcher lock ----
 
 // The running thread with that identifier, or nullptr.
@@ -76,8 +81,6 @@ ThreadObject* FindRunningThread(DWORD id);
 // Every running thread, each with a reference the caller gives back (ReleaseObject, after the
 // lock).
 std::vector<ThreadObject*> ReferenceRunningThreads();
-// Opens the thread's wake descriptor on first use; false when no descriptor is left.
-bool EnsureWake(ThreadObject& thread);
 // The thread's queue, made on first use.
 MessageQueue& EnsureQueue(ThreadObject& thread);
 

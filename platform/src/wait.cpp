@@ -180,9 +180,18 @@ DWORD WaitFor(DWORD count, const HANDLE* handles, bool waitAll, DWORD millisecon
             break;
         }
         if (!linked.Linked()) {
-            if (!EnsureWake(self)) {
-                error = ERROR_NOT_ENOUGH_MEMORY;
-                break;
+            if (!self.wake.IsOpen()) {
+                // The descriptor is opened outside the lock: opening may wait for the kernel to
+                // grow the process's descriptor table, which threads started by the hundred make
+                // it do, and every other thread's waits and events would queue behind that.
+                lock.unlock();
+                const bool opened = OpenWake(self);
+                lock.lock();
+                if (!opened) {
+                    error = ERROR_NOT_ENOUGH_MEMORY;
+                    break;
+                }
+                continue;  // the wait may have been satisfied meanwhile
             }
             linked.LinkAll();
         }

@@ -1,10 +1,15 @@
 #include "wake_fd.h"
 
+#include "platform/thread_scheduling.h"
+
+#include <fcntl.h>
 #include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 
 namespace ztr::kernel {
@@ -53,3 +58,47 @@ void WakeFd::Drain() const {
 }
 
 }  // namespace ztr::kernel
+
+namespace ztr {
+
+void ReserveThreadWakes(size_t nThreads) {
+    if (nThreads == 0) {
+        return;
+    }
+    // New descriptors take the lowest free numbers: a duplicate nThreads above the lowest free
+    // one grows the table to hold them all, and is closed at once.
+    const int lowest = eventfd(0, EFD_CLOEXEC);
+    if (lowest < 0) {
+        return;
+    }
+    const int above = lowest + static_cast<int>(std::min<size_t>(
+                                   nThreads, INT_MAX - static_cast<size_t>(lowest)));
+    int high = fcntl(lowest, F_DUPFD_CLOEXEC, above);
+    // Past the soft limit: lifted as a wait's descriptor would lift it.
+    if (high < 0 && errno == EINVAL && kernel::LiftDescriptorLimit()) {
+        high = fcntl(lowest, F_DUPFD_CLOEXEC, above);
+    }
+    if (high >= 0) {
+        close(high);
+    }
+    close(lowest);
+}
+
+namespace {
+
+// Growing the table while the process has no other thread costs no wait at all, so the room a
+// patch of hundreds of active blocks needs is made as the library loads: a table of the soft limit,
+// at most 1024. Half of it is asked for, which the kernel rounds up to the whole (its tables grow
+// by doublings), so that the ask never reaches the limit and never lifts it.
+constexpr rlim_t kTableAtLoad = 1024;
+const bool g_bRoomAtLoad = [] {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0) {
+        ReserveThreadWakes(static_cast<size_t>(std::min(limit.rlim_cur, kTableAtLoad) / 2));
+    }
+    return true;
+}();
+
+}  // namespace
+
+}  // namespace ztr

@@ -43,6 +43,11 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL bWaitAll, 
 // name is accepted for source compatibility and ignored (events are not shared between processes).
 HANDLE CreateEvent(void* securityAttributes, BOOL bManualReset, BOOL bInitialState, LPCSTR name);
 BOOL SetEvent(HANDLE event);
+// Sets each of count events in turn, as SetEvent would, under one hold of the layer's lock, and
+// wakes the threads that released once it is let go: a thread that wakes many others takes the
+// lock once rather than once per event. FALSE with ERROR_INVALID_HANDLE when a handle is not a
+// live event; every other event is still set.
+BOOL SetEvents(DWORD count, const HANDLE* events);
 BOOL ResetEvent(HANDLE event);
 // Releases the threads waiting at this moment (all of them for a manual-reset event, the one that
 // began to wait first for an auto-reset event) and leaves the event non-signalled. A thread that

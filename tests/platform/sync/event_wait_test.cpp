@@ -147,6 +147,31 @@ TEST(AutoResetEvent, AWaitingThreadCannotBeRobbedOfItsSignal) {
     EXPECT_EQ(JoinThread(waiter), WAIT_OBJECT_0);
 }
 
+// SetEvents sets each event as SetEvent would: a waiting thread is released and takes its
+// auto-reset event, an event without waiters stays signalled, and a handle that is no live event
+// fails the call without keeping the others from being set.
+TEST(SetEvents, SetsEachAsSetEventWouldAndStillSetsTheRestPastABadHandle) {
+    Events autoReset(2, FALSE);
+    Events manual(1, TRUE);
+    HANDLE waiter = StartThread([&] { return WaitForSingleObject(autoReset[0], INFINITE); });
+    AwaitWaiters(autoReset[0], 1);
+    const HANDLE events[] = {autoReset[0], autoReset[1], manual[0]};
+    EXPECT_TRUE(SetEvents(3, events));
+    EXPECT_EQ(JoinThread(waiter), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(autoReset[0], 0), WAIT_TIMEOUT);  // the waiter took it
+    EXPECT_EQ(WaitForSingleObject(autoReset[1], 0), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(manual[0], 0), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(manual[0], 0), WAIT_OBJECT_0);
+
+    HANDLE closed = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+    CloseHandle(closed);
+    const HANDLE mixed[] = {closed, autoReset[1], GetCurrentThread()};
+    SetLastError(0);
+    EXPECT_FALSE(SetEvents(3, mixed));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    EXPECT_EQ(WaitForSingleObject(autoReset[1], 0), WAIT_OBJECT_0);
+}
+
 // Hand-offs through one auto-reset event among several consumers: none is lost (the test would
 // hang) and none is taken twice (the count would be high).
 TEST(AutoResetEvent, HandOffsAmongManyWaitersAreNeitherLostNorDoubled) {

@@ -4,13 +4,19 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/sync.h"
 #include "platform/thread.h"
+#include "platform/thread_scheduling.h"
 #include "sync_test_support.h"
 
 namespace {
@@ -129,6 +135,48 @@ constexpr int kPriorities[] = {THREAD_PRIORITY_IDLE,         THREAD_PRIORITY_LOW
 
 // Whether the system grants a change depends on the process's rights; either way the call
 // returns, reports a refusal as ERROR_ACCESS_DENIED, and the value set is the value read.
+// The size of the process's descriptor table, as the kernel reports it; 0 when it does not.
+long DescriptorTableSize() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("FDSize:", 0) == 0) {
+            return std::stol(line.substr(7));
+        }
+    }
+    return 0;
+}
+
+long OpenDescriptors() {
+    const std::filesystem::directory_iterator fds("/proc/self/fd");
+    return std::distance(std::filesystem::begin(fds), std::filesystem::end(fds));
+}
+
+// The table has room for a large patch's wake descriptors from the library's load on; a caller
+// about to start more threads grows it at once, past the soft limit where the hard one allows, and
+// keeps no descriptor for it.
+TEST(Thread, ReservedWakesGrowTheDescriptorTableAtOnceAndKeepNoDescriptor) {
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const long nBefore = DescriptorTableSize();
+    EXPECT_GE(nBefore, std::min<long>(static_cast<long>(limit.rlim_cur), 1024) / 2);
+    const int nLowest = dup(0);
+    ASSERT_GE(nLowest, 0);
+    close(nLowest);
+    const long nOpen = OpenDescriptors();
+    const long nWanted =
+        std::min<long>(std::max<long>(nBefore, static_cast<long>(limit.rlim_cur)) * 2,
+                       static_cast<long>(limit.rlim_max) - 1);
+    if (nWanted <= nBefore) {
+        GTEST_SKIP() << "the hard descriptor limit leaves the table no room to grow";
+    }
+    ztr::ReserveThreadWakes(static_cast<size_t>(nWanted - nLowest));
+    EXPECT_GE(DescriptorTableSize(), nWanted);
+    EXPECT_EQ(OpenDescriptors(), nOpen);
+    ztr::ReserveThreadWakes(0);
+    EXPECT_EQ(OpenDescriptors(), nOpen);
+    setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 TEST(ThreadPriority, EveryLevelIsGrantedOrRefusedAndReadBackAsSet) {
     HANDLE thread = StartThread(
         [] {

@@ -256,12 +256,13 @@ private:
     CThreadProfileStats* m_pThreadStats = nullptr;  // the active block's, while profiling
 
     friend class CSchedulerThread;
-    friend void SignalStagedActions(const std::vector<CScheduler*>& schedulers);
+    friend void SignalStagedActions(const std::vector<CScheduler*>& schedulers, bool bRelayed);
 };
 
-// Wakes the threads of schedulers whose actions are staged (each exactly once): a few from here,
-// the rest from the threads woken first (CSchedulerThread::SetRelay).
-void SignalStagedActions(const std::vector<CScheduler*>& schedulers);
+// Wakes the threads of schedulers whose actions are staged (each exactly once): relayed, a few
+// from here and the rest from the threads woken first (CSchedulerThread::SetRelay); else all from
+// here. The events signalled from one thread are set under one hold of the events' lock.
+void SignalStagedActions(const std::vector<CScheduler*>& schedulers, bool bRelayed = true);
 
 // Hands one action without a block to each scheduler before waiting for any, so that their threads
 // carry it out side by side; the results, in the list's order.

@@ -99,10 +99,11 @@ public:
     // PostAction in two steps, so that many threads' actions are stored before any is signalled.
     void StageAction(DWORD dwAction, ISchedulerBlock* pArgument);
     void SignalAction();
-    // Threads whose staged actions this one signals when it wakes for its own next action, before
-    // it carries that out: a sender waking many threads wakes a few and they wake the rest, so
-    // that no single thread pays every wake-up (each can cost it its processor for a while).
-    void SetRelay(std::vector<CSchedulerThread*> relay) { m_relay = std::move(relay); }
+    // The action events of threads whose staged actions this one signals when it wakes for its own
+    // next action, before it carries that out: a sender waking many threads wakes a few and they
+    // wake the rest, so that no single thread pays every wake-up (each can cost it its processor
+    // for a while).
+    void SetRelay(std::vector<HANDLE> relay) { m_relay = std::move(relay); }
     // The blocks of the next INIT_BLOCKS or CHECK_BLOCKS action, set before it is posted; after
     // it, how many of them succeeded (all, or up to the one that failed).
     void SetBatch(std::vector<ISchedulerBlock*> blocks) { m_batch = std::move(blocks); }
@@ -177,7 +178,7 @@ private:
     std::atomic<HRESULT> m_hrResult{S_OK};
     // Handed over by the action event and its acknowledgement, which order the accesses.
     std::vector<ISchedulerBlock*> m_batch;
-    std::vector<CSchedulerThread*> m_relay;
+    std::vector<HANDLE> m_relay;
     size_t m_nBatchDone = 0;
     // Acknowledgements so far (the thread's), and as many as the sender has taken (the sender's).
     std::atomic<unsigned> m_nAcknowledged{0};

@@ -56,7 +56,9 @@ public:
     // runs its own routine, so that no single caller pays every wake-up.
     class CStartBatch {
     public:
-        explicit CStartBatch(CSchedulerWorkers& workers) : m_workers(workers) {}
+        // nRuns: how many runs the batch will start, if known. The threads it must start for them
+        // beyond those parked get room for their wake descriptors at once (ReserveThreadWakes).
+        explicit CStartBatch(CSchedulerWorkers& workers, size_t nRuns = 0);
         ~CStartBatch();
         CStartBatch(const CStartBatch&) = delete;
         CStartBatch& operator=(const CStartBatch&) = delete;
@@ -80,12 +82,13 @@ private:
     Worker* TakeRecord();
     void GiveRecordBack(Worker* pWorker);
     static DWORD WorkerProc(LPVOID pParameter);
-    void Serve(Worker& worker);
+    // Runs pRun, then every run handed to the worker while it is parked.
+    void Serve(Worker& worker, std::shared_ptr<CRun> pRun);
     // Offers the worker for the next run; false when there is no room or the set is closing.
     bool Park(Worker& worker);
-    // Until a run comes to the parked worker; false (and no longer parked) when its idle life ran
-    // out or the set is closing.
-    bool AwaitRun(Worker& worker);
+    // Until a run comes to the parked worker, taken in the same hold of the lock as the wake;
+    // nullptr (and no longer parked) when its idle life ran out or the set is closing.
+    std::shared_ptr<CRun> AwaitRun(Worker& worker);
 
     const std::chrono::milliseconds m_idleLife;
     const size_t m_nMostParked;
