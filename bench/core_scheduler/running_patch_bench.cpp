@@ -6,9 +6,9 @@
 // - a block of a 1000-block chain in the running patch (the scheduler thread's CPU per pass less
 //   that of an empty chain, per block) beside the same block in a pass the benchmark runs back to
 //   back, for the chain's own adders (argument 0) and for the math library's BinaryOp (1);
-// - the memory of a 1000-block chain, locked and started, per block, beside the allocations a
-//   dataflow object of Pd's layout ([+ 0]: object, its box text, an outlet, a float inlet and a
-//   connection) makes.
+// - the memory of a chain of 100 and of 1000 blocks, locked and started, per block, beside the
+//   allocations a dataflow object of Pd's layout ([+ 0]: object, its box text, an outlet, a float
+//   inlet and a connection) makes in a patch of as many objects.
 // The machine is whatever else runs on it: the CPU figures are medians or long windows.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -223,15 +223,20 @@ double HeapBytes() {
     return static_cast<double>(info.uordblks + info.hblkhd);
 }
 
-// The heap a 1000-block chain takes, locked and started, per block (less that of the source
-// alone).
+// The heap a chain of range(0) blocks takes, locked and started, per block (less that of the
+// source alone).
 void BM_ChainMemoryPerBlock(benchmark::State& state) {
+    const int nBlocks = static_cast<int>(state.range(0));
     double dPerBlock = 0.0;
     for (auto _ : state) {
         if (!scalarchain::EnvironmentReady()) {
             state.SkipWithError("no chain environment");
             return;
         }
+        // The first chain of the process fills caches that outlive it (the class registry's
+        // pages, the datatype's class object): a chain made and dropped before the empty one
+        // keeps them out of both figures, whichever benchmark ran first.
+        { ScalarChain warm(1); }
         malloc_trim(0);
         const double dBase = HeapBytes();
         double dEmpty = 0.0;
@@ -240,14 +245,19 @@ void BM_ChainMemoryPerBlock(benchmark::State& state) {
             dEmpty = HeapBytes() - dBase;
         }
         const double dBefore = HeapBytes();
-        ScalarChain chain(kChainBlocks);
+        ScalarChain chain(nBlocks);
         if (!Prepare(state, chain))
             return;
-        dPerBlock = (HeapBytes() - dBefore - dEmpty) / kChainBlocks;
+        dPerBlock = (HeapBytes() - dBefore - dEmpty) / nBlocks;
     }
     state.counters["bytes_per_block"] = dPerBlock;
 }
-BENCHMARK(BM_ChainMemoryPerBlock)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ChainMemoryPerBlock)
+    ->Arg(100)
+    ->Arg(kChainBlocks)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A dataflow object as Pd lays out [+ 0] in a loaded patch: the object (its header, box text,
 // first outlet and inlet, position, the two operands), the box text's atoms, the outlet, the
@@ -290,11 +300,12 @@ struct PdObject {
 };
 
 void BM_PdObjectMemory(benchmark::State& state) {
+    const int nObjects = static_cast<int>(state.range(0));
     double dPerObject = 0.0;
     for (auto _ : state) {
         malloc_trim(0);
         const double dBefore = HeapBytes();
-        std::vector<PdObject*> objects(kChainBlocks);
+        std::vector<PdObject*> objects(nObjects);
         const double dTable = HeapBytes() - dBefore;
         for (PdObject*& pObject : objects) {
             pObject = new PdObject{};
@@ -302,9 +313,9 @@ void BM_PdObjectMemory(benchmark::State& state) {
             pObject->outlet = new PdOutlet{pObject, nullptr, nullptr, nullptr};
             pObject->inlet = new PdInlet{nullptr, nullptr, pObject, nullptr, nullptr, nullptr};
         }
-        for (int i = 0; i + 1 < kChainBlocks; ++i)
+        for (int i = 0; i + 1 < nObjects; ++i)
             objects[i]->outlet->connections = new PdOutconnect{nullptr, objects[i + 1]};
-        dPerObject = (HeapBytes() - dBefore - dTable) / kChainBlocks;
+        dPerObject = (HeapBytes() - dBefore - dTable) / nObjects;
         benchmark::DoNotOptimize(objects.data());
         for (PdObject* pObject : objects) {
             delete pObject->outlet->connections;
@@ -317,6 +328,11 @@ void BM_PdObjectMemory(benchmark::State& state) {
     }
     state.counters["bytes_per_object"] = dPerObject;
 }
-BENCHMARK(BM_PdObjectMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PdObjectMemory)
+    ->Arg(100)
+    ->Arg(kChainBlocks)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

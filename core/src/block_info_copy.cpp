@@ -19,27 +19,49 @@ CBlockInfoCopy::CBlockInfoCopy(const ZTR_BLOCK_INFO& source) : m_info(source) {
     m_info.iNumParams = CountOf(source.iNumParams, source.pParam);
 
     m_inputs.assign(source.pInput, source.pInput + m_info.iNumInputs);
-    m_inputNames.resize(m_inputs.size());
-    for (std::size_t i = 0; i < m_inputs.size(); ++i) {
-        m_inputNames[i] = Duplicate(m_inputs[i].pchName);
-        m_inputs[i].pchName = m_inputNames[i].get();
-    }
     m_outputs.assign(source.pOutput, source.pOutput + m_info.iNumOutputs);
-    m_outputNames.resize(m_outputs.size());
-    for (std::size_t i = 0; i < m_outputs.size(); ++i) {
-        m_outputNames[i] = Duplicate(m_outputs[i].pchName);
-        m_outputs[i].pchName = m_outputNames[i].get();
-    }
+    CopyFixedTexts(source.pchInfo);
     m_params.resize(m_info.iNumParams);
     m_paramTexts.resize(m_info.iNumParams);
     for (int ID = 0; ID < m_info.iNumParams; ++ID)
         CopyParam(ID, source.pParam[ID]);
-    m_description = Duplicate(source.pchInfo);
 
     m_info.pInput = m_inputs.empty() ? nullptr : m_inputs.data();
     m_info.pOutput = m_outputs.empty() ? nullptr : m_outputs.data();
     m_info.pParam = m_params.empty() ? nullptr : m_params.data();
-    m_info.pchInfo = m_description.get();
+}
+
+void CBlockInfoCopy::CopyFixedTexts(const char* pszInfo) {
+    std::size_t nBytes = 0;
+    const auto measure = [&nBytes](const char* psz) {
+        if (psz != nullptr)
+            nBytes += std::strlen(psz) + 1;
+    };
+    for (const ZTR_INPUT_INFO& input : m_inputs)
+        measure(input.pchName);
+    for (const ZTR_OUTPUT_INFO& output : m_outputs)
+        measure(output.pchName);
+    measure(pszInfo);
+    if (nBytes == 0) {
+        m_info.pchInfo = nullptr;
+        return;
+    }
+    m_fixedTexts.reset(new char[nBytes]);
+    char* pNext = m_fixedTexts.get();
+    // A text the block gave as NULL stays NULL.
+    const auto copy = [&pNext](const char* psz) -> char* {
+        if (psz == nullptr)
+            return nullptr;
+        const std::size_t nLength = std::strlen(psz) + 1;
+        char* pCopy = static_cast<char*>(std::memcpy(pNext, psz, nLength));
+        pNext += nLength;
+        return pCopy;
+    };
+    for (ZTR_INPUT_INFO& input : m_inputs)
+        input.pchName = copy(input.pchName);
+    for (ZTR_OUTPUT_INFO& output : m_outputs)
+        output.pchName = copy(output.pchName);
+    m_info.pchInfo = copy(pszInfo);
 }
 
 CBlockInfoCopy::~CBlockInfoCopy() = default;

@@ -53,7 +53,8 @@ BOOL CBlockInstance::Create(CEngineBlockView* pBlockView) {
     for (int ID = 0; ID < nIDs; ++ID)
         m_enabled[ID] = (GetParamInfo(ID)->dwFlags & ZTRP_DISABLED_FLAG) == 0 ? 1 : 0;
     m_shownValues.assign(nIDs, CParamValue());
-    m_blockValues.assign(nIDs, CParamValue());
+    // The system parameters' values live in their own fields: only the declared ones are held.
+    m_blockValues.assign(GetNumParams(), CParamValue());
 
     for (int ID = 0; ID < GetNumParams(); ++ID) {
         if (ReadBlockParam(ID, GetParamInfo(ID)->type, &m_blockValues[ID]))
@@ -147,7 +148,7 @@ void CBlockInstance::RefreshBlockInfo() {
         m_enabled[ID] = (pParam->dwFlags & ZTRP_DISABLED_FLAG) == 0 ? 1 : 0;
     }
     m_shownValues.resize(nIDs);
-    m_blockValues.resize(nIDs);
+    m_blockValues.resize(newInfo.iNumParams);
 
     m_pInfo = std::move(pNewInfo);
     for (int ID = 0; ID < GetNumParams(); ++ID)
@@ -159,9 +160,7 @@ void CBlockInstance::RefreshBlockInfo() {
 
 void CBlockInstance::SetRateValues() {
     const int ID = GetNumParams() + kSystemParamRate;
-    const int nValue = IsActive() ? GetPriorityIndex() : GetMaxDataRate();
-    m_blockValues[ID].SetInt(nValue);
-    m_shownValues[ID].SetInt(nValue);
+    m_shownValues[ID].SetInt(IsActive() ? GetPriorityIndex() : GetMaxDataRate());
 }
 
 void CBlockInstance::MakeChannels(int nOutputs) {

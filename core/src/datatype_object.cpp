@@ -24,13 +24,14 @@ BOOL CDatatypeObject::Create() {
 void* CDatatypeObject::GetInterface(REFIID riid) {
     if (m_pDatatype == nullptr)
         return nullptr;
-    const auto found = m_interfaces.find(riid);
-    if (found != m_interfaces.end())
-        return found->second;
+    for (const auto& [iid, pKept] : m_interfaces) {
+        if (iid == riid)
+            return pKept;
+    }
     void* pInterface = nullptr;
     if (FAILED(m_pDatatype->QueryInterface(riid, &pInterface)) || pInterface == nullptr)
         return nullptr;
-    m_interfaces.emplace(riid, static_cast<IUnknown*>(pInterface));
+    m_interfaces.emplace_back(riid, static_cast<IUnknown*>(pInterface));
     return pInterface;
 }
 

@@ -41,13 +41,14 @@ private:
 
     static Text Duplicate(const char* psz);
     void CopyParam(int ID, const ZTR_PARAM_INFO& source);
+    // The pins' names and the description, one after the other in m_fixedTexts: they never
+    // change for the copy's life, so one allocation serves them all.
+    void CopyFixedTexts(const char* pszInfo);
 
     ZTR_BLOCK_INFO m_info;
     std::vector<ZTR_INPUT_INFO> m_inputs;
     std::vector<ZTR_OUTPUT_INFO> m_outputs;
     std::vector<ZTR_PARAM_INFO> m_params;
-    std::vector<Text> m_inputNames;
-    std::vector<Text> m_outputNames;
     std::vector<ParamTexts> m_paramTexts;
-    Text m_description;
+    Text m_fixedTexts;
 };

@@ -333,6 +333,7 @@ private:
     DWORD m_dwLastExecutionTime = 0;
     std::atomic<int> m_nPriorityIndex{kDefaultPriorityIndex};
     std::atomic<int> m_nShowInList{1};
+    // Every ID's shown value; the block values of the declared parameters only.
     std::vector<CParamValue> m_shownValues;
     std::vector<CParamValue> m_blockValues;
     mutable CCritSecSynchronizer m_valueLock;

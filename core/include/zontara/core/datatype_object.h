@@ -3,7 +3,8 @@
 // the datatype type of the catalog (CDatatypeType::CreateDatatypeObject and ReleaseDatatypeObject).
 #pragma once
 
-#include <map>
+#include <utility>
+#include <vector>
 
 #include "platform/guid.h"
 #include "zontara/datatype.h"
@@ -34,6 +35,7 @@ public:
 private:
     CDatatypeType* m_pType;
     IZontaraDatatype* m_pDatatype = nullptr;
-    std::map<IID, IUnknown*> m_interfaces;
+    // Few per object (mostly one), so a short list costs less than a tree of nodes.
+    std::vector<std::pair<IID, IUnknown*>> m_interfaces;
     BYTE m_bInitialized = 0;
 };
