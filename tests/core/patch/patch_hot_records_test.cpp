@@ -3,6 +3,8 @@
 // while it runs the block.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <atomic>
 
 #include "patch_test_support.h"
@@ -87,6 +89,37 @@ TEST_F(PatchHotRecordsTest, ABlockSeesItsPinsOnlyWhileItsSchedulerRunsIt) {
     }
     ASSERT_TRUE(patch->Release());
     EXPECT_EQ(shown.load(), nullptr);
+}
+
+// An installation may start and stop a locked patch for as long as it runs, and each start builds
+// the records again: what the earlier starts built must not pile up.
+TEST_F(PatchHotRecordsTest, RecordsBuiltAgainAndAgainKeepTheirMemoryFlat) {
+    CBlockInstance* pSource = Add({"source", true, {}});
+    CBlockInstance* pLast = Add({"last", false, {kRequired}, false});
+    Link(pSource, pLast, 0);
+    ASSERT_TRUE(patch->Initialize(FALSE));
+    const std::vector<ISchedulerBlock*>& blocks = pSource->GetScheduler()->GetBlocks();
+    const std::atomic<DWORD> currentTime{0};
+    CSchedulerHotRecords records;
+    // The first builds settle what stays for good (the lists' room).
+    for (int i = 0; i < 10; ++i)
+        records.Build(blocks, &currentTime);
+    size_t nArrayBytes = 0;
+    SchedulerHotRecord* pRecord = records.First();
+    for (size_t i = 0; i < records.GetCount(); ++i, pRecord = pRecord->Next())
+        nArrayBytes += pRecord->dwStride;
+    ASSERT_GT(nArrayBytes, 0u);
+
+    constexpr size_t kBuilds = 2000;
+    const size_t nHeldBefore = mallinfo2().uordblks;
+    for (size_t i = 0; i < kBuilds; ++i)
+        records.Build(blocks, &currentTime);
+    const size_t nHeldAfter = mallinfo2().uordblks;
+    // Had each build kept its array, the heap would hold kBuilds of them more.
+    EXPECT_LT(nHeldAfter, nHeldBefore + kBuilds * nArrayBytes / 8)
+        << "held " << nHeldBefore << " then " << nHeldAfter << " bytes; an array is "
+        << nArrayBytes;
+    ASSERT_TRUE(patch->Release());
 }
 
 }  // namespace

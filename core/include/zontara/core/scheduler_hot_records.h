@@ -3,8 +3,9 @@
 // and the block's pins as its LockPin would resolve them. A pass of a long chain then walks one
 // array instead of a dozen heap objects per block, and the block's SDK reads its pins from the
 // same record (ZtrHotPins). Built on the scheduler thread when it starts its blocks (the links do
-// not change while the patch is locked); an array once shown to a block stays readable until the
-// records go, so a block reading its pins on another thread never reads freed memory.
+// not change while the patch is locked); the array a block was shown last stays readable through
+// the next start, so a block still reading its pins on another thread as it stops never reads
+// freed memory.
 #pragma once
 
 #include <atomic>
@@ -55,7 +56,7 @@ public:
     void ShowPins(BOOL bShow) const;
 
 private:
-    // The current array last; the ones before stay readable for blocks that may still read them.
+    // The current array last, and the one before it for blocks that may still read that.
     std::vector<std::unique_ptr<std::byte[]>> m_arrays;
     // What the records' pRequired point into.
     std::vector<SchedulerRequiredInput> m_required;
