@@ -107,17 +107,25 @@ void CSchedulerWorkers::WakeHeld(std::vector<Worker*> held) {
     // A tree of kFanOut roots, each worker waking kFanOut more.
     constexpr size_t kFanOut = 4;
     const size_t nCount = held.size();
+    std::vector<Worker*> unrelayed;
     {
         std::lock_guard lock(m_lock);
         for (size_t i = 0; i < nCount; ++i) {
+            // A worker can take its run before the batch wakes it (its wait timed out, woke
+            // spuriously, or had not begun): it reads no relay after that, so its children are
+            // woken from here rather than left to their own idle time-out.
+            const bool bRelays = held[i]->run != nullptr;
             for (size_t nChild = (i + 1) * kFanOut; nChild < std::min(nCount, (i + 2) * kFanOut);
                  ++nChild) {
-                held[i]->relay.push_back(held[nChild]);
+                (bRelays ? held[i]->relay : unrelayed).push_back(held[nChild]);
             }
         }
     }
     for (size_t i = 0; i < std::min(nCount, kFanOut); ++i) {
         held[i]->wake.notify_one();
+    }
+    for (Worker* pWorker : unrelayed) {
+        pWorker->wake.notify_one();
     }
 }
 

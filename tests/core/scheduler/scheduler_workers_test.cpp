@@ -156,4 +156,35 @@ TEST(SchedulerWorkersTest, ThreadsEndWhenTheyMayNotStay) {
     // Each set's end has ended its parked threads: its destructor returned.
 }
 
+// A lock that follows an unlock at once hands a batch threads that have just ended their runs:
+// the one parked last is picked first, as a root of the batch's wake-up tree, and may take its
+// run before the batch wakes it. The runs it was to pass the wake-up to must start all the same.
+// That moment is brief (about one round in tens of thousands meets it), hence the many rounds.
+TEST(SchedulerWorkersTest, ABatchStartedAsItsThreadsParkRunsEveryRoutine) {
+    constexpr int kRuns = 9;
+    constexpr int kRounds = 20000;
+    // Longer than any test: a run left to its thread's idle time-out would not start in time.
+    CSchedulerWorkers workers(10min, kRuns);
+    std::atomic<int> nStarted{0};
+    const auto count = [](LPVOID pParameter) -> DWORD {
+        static_cast<std::atomic<int>*>(pParameter)->fetch_add(1);
+        return 0;
+    };
+    for (int nRound = 0; nRound < kRounds; ++nRound) {
+        nStarted = 0;
+        std::vector<std::shared_ptr<CSchedulerWorkers::CRun>> runs;
+        {
+            CSchedulerWorkers::CStartBatch batch(workers);
+            for (int i = 0; i < kRuns; ++i) {
+                runs.push_back(batch.Start(count, &nStarted));
+                ASSERT_NE(runs.back(), nullptr);
+            }
+        }
+        ASSERT_TRUE(WaitUntil([&] { return nStarted.load() == kRuns; }))
+            << "round " << nRound << ": " << nStarted.load() << " of " << kRuns << " runs started";
+        for (const auto& pRun : runs)
+            pRun->WaitForEnd();
+    }
+}
+
 }  // namespace
