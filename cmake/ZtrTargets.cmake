@@ -37,7 +37,10 @@ function(ztr_add_test name)
 endfunction()
 
 # ztr_add_fuzzer(NAME SOURCES ... LIBS ... [SECONDS n] [SEEDS dir...]): a libFuzzer target, run for
-# a short fixed time as a test, from its corpus folder and the given seed folders.
+# a short fixed time as a test, from its corpus folder and the given seed folders. An input is
+# given two minutes before it counts as a hang: one that is only heavy (a partial analysis file
+# whose hop asks for a transform of 2^20 points takes 2 s under the sanitizers) takes several
+# times longer on a machine busy with the other tests, and must not fail the run for it.
 function(ztr_add_fuzzer name)
   cmake_parse_arguments(F "" "SECONDS" "SOURCES;LIBS;SEEDS" ${ARGN})
   if(NOT F_SECONDS)
@@ -51,7 +54,7 @@ function(ztr_add_fuzzer name)
   set(corpus ${CMAKE_BINARY_DIR}/fuzz/${name}-corpus)
   file(MAKE_DIRECTORY ${corpus})
   add_test(NAME ${name}
-    COMMAND ${name} -max_total_time=${F_SECONDS} -rss_limit_mb=2048 -timeout=10 ${corpus}
+    COMMAND ${name} -max_total_time=${F_SECONDS} -rss_limit_mb=2048 -timeout=120 ${corpus}
             ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name} ${F_SEEDS})
   set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600
     ENVIRONMENT "ZONTARA_REGISTRY=${CMAKE_BINARY_DIR}/test-registry/${name}")
