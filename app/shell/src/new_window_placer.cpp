@@ -155,6 +155,21 @@ std::optional<QRect> ClearPlace(const QRect& current, const QRect& area,
     return std::nullopt;
 }
 
+// Where the main window's menu bar and its docked tool bars lie on the screen.
+std::vector<QRect> BarsOf(const QMainWindow& mainWindow) {
+    std::vector<QRect> bars;
+    const auto add = [&](const QWidget* pBar) {
+        bars.emplace_back(pBar->mapToGlobal(QPoint(0, 0)), pBar->size());
+    };
+    if (const QWidget* pMenu = mainWindow.menuWidget(); pMenu != nullptr && pMenu->isVisible())
+        add(pMenu);
+    for (const QToolBar* pToolBar : mainWindow.findChildren<QToolBar*>()) {
+        if (pToolBar->isVisible() && !pToolBar->isFloating())
+            add(pToolBar);
+    }
+    return bars;
+}
+
 }  // namespace
 
 bool CNewWindowPlacer::IsOutputWindow(const QWidget& window) {
@@ -178,7 +193,8 @@ QRect CNewWindowPlacer::FreePlace(const QRect& current, const QRect& area,
 
 QRect CNewWindowPlacer::PlaceBesideFrame(const QRect& current, const QRect& area,
                                          const QRect& mainWindow, const QRect& canvas,
-                                         const std::vector<QRect>& taken) {
+                                         const std::vector<QRect>& taken,
+                                         const std::vector<QRect>& bars) {
     if (mainWindow.isEmpty())
         return FreePlace(current, area, taken);
     std::vector<QRect> takenWithFrame = taken;
@@ -187,27 +203,33 @@ QRect CNewWindowPlacer::PlaceBesideFrame(const QRect& current, const QRect& area
         return *place;
     // No room beside the main window: over its canvas, below its menus and tool bars; then over
     // its docked bars too, still below the tool bars. The window keeps its size there; only
-    // when it fits nowhere is it cascaded below the tool bars, cut to the room there.
+    // when it fits nowhere is it cascaded below the tool bars, cut to the room there. A tool bar
+    // docked at a side of the canvas lies in that room too: it counts as taken.
     const QRect over = canvas.intersected(area);
     if (over.isEmpty())
         return FreePlace(current, area, taken);
+    std::vector<QRect> takenWithBars = taken;
+    takenWithBars.insert(takenWithBars.end(), bars.begin(), bars.end());
     const QRect besideBars =
         QRect(QPoint(area.left(), over.top()), QPoint(over.right(), area.bottom()));
     for (const QRect& region : {over, besideBars}) {
         if (current.width() > region.width() || current.height() > region.height())
             continue;
-        if (const std::optional<QRect> place = ClearPlace(current, region, taken))
+        if (const std::optional<QRect> place = ClearPlace(current, region, takenWithBars))
             return *place;
     }
     const QRect below = QRect(QPoint(area.left(), over.top()), area.bottomRight());
-    if (const std::optional<QRect> place = ClearPlace(current, below, taken))
+    if (const std::optional<QRect> place = ClearPlace(current, below, takenWithBars))
         return *place;
-    QRect place(current.topLeft(), current.size().boundedTo(below.size()));
+    // The cascade keeps left of the canvas's right edge, where a side tool bar begins, as long as
+    // the window is narrow enough for that.
+    const QRect room = current.width() <= besideBars.width() ? besideBars : below;
+    QRect place(current.topLeft(), current.size().boundedTo(room.size()));
     // The cascade starts at the canvas's corner where the window leaves the room for it.
     const int nStep = kCascadeStep * static_cast<int>(taken.size());
     place.moveTopLeft(QPoint(
-        std::max(below.left(), std::min(over.left() + nStep, below.right() + 1 - place.width())),
-        std::max(below.top(), std::min(over.top() + nStep, below.bottom() + 1 - place.height()))));
+        std::max(room.left(), std::min(over.left() + nStep, room.right() + 1 - place.width())),
+        std::max(room.top(), std::min(over.top() + nStep, room.bottom() + 1 - place.height()))));
     return place;
 }
 
@@ -340,12 +362,14 @@ void CNewWindowPlacer::PlaceOutputWindows(const QWidget& changed) {
     }
     QRect mainWindow;
     QRect canvas;
+    std::vector<QRect> bars;
     if (m_pFrame != nullptr && m_pFrame->isVisible() && !m_pFrame->isMinimized()) {
         mainWindow = m_pFrame->geometry().marginsAdded(FrameMargins(*m_pFrame));
         if (const auto* pMainWindow = qobject_cast<const QMainWindow*>(m_pFrame);
             pMainWindow != nullptr && pMainWindow->centralWidget() != nullptr) {
             const QWidget* pCanvas = pMainWindow->centralWidget();
             canvas = QRect(pCanvas->mapToGlobal(QPoint(0, 0)), pCanvas->size());
+            bars = BarsOf(*pMainWindow);
         }
     }
     const QScopedValueRollback<bool> placing(m_bPlacing, true);
@@ -359,7 +383,7 @@ void CNewWindowPlacer::PlaceOutputWindows(const QWidget& changed) {
         const QRect frame = client.marginsAdded(margins);
         QRect wanted = frame;
         wanted.setSize(ReadableSize(client.size()).grownBy(margins));
-        const QRect place = PlaceBesideFrame(wanted, area, mainWindow, canvas, taken);
+        const QRect place = PlaceBesideFrame(wanted, area, mainWindow, canvas, taken, bars);
         // Placed by its client area: a window system that has not framed the window yet keeps
         // the client where it was put and draws the frame round it.
         if (place != frame)

@@ -31,11 +31,13 @@ public:
     static QRect FreePlace(const QRect& current, const QRect& area,
                            const std::vector<QRect>& taken);
     // The same beside the main window (its frame rectangle, empty when it is not on the screen)
-    // when the area has room there; else clear of the others over the main window's canvas (its
-    // central widget, below the menus and tool bars) or, failing that, over its docked bars left
-    // of and below the canvas; cascaded over the canvas when nothing is clear.
+    // when the area has room there; else clear of the others and of the main window's bars (its
+    // menu bar and tool bars) over its canvas (its central widget, below the menus and tool bars)
+    // or, failing that, over its docked bars left of and below the canvas; cascaded over the
+    // canvas when nothing is clear.
     static QRect PlaceBesideFrame(const QRect& current, const QRect& area, const QRect& mainWindow,
-                                  const QRect& canvas, const std::vector<QRect>& taken);
+                                  const QRect& canvas, const std::vector<QRect>& taken,
+                                  const std::vector<QRect>& bars);
 
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
