@@ -507,6 +507,8 @@ TEST(ExampleWindowManagerUser, AWindowDraggedByItsTitleBarStaysAndComesBackThere
                            [](const QWidget* p) { return FrameOf(*p) != p->geometry(); });
     };
     ASSERT_TRUE(PumpUntil(settled));
+    // The start-up splash stands over the middle of the screen, where the title bar may be.
+    ASSERT_TRUE(PumpUntil([] { return CStartupSplash::GetSplash() == nullptr; }));
     mwtest::PumpFor(500);
     const auto titled = [&](const char* title) -> QWidget* {
         for (QWidget* pWindow : OutputWindows(frame)) {
