@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -56,12 +57,10 @@ void CSchedulerHotRecords::Build(const std::vector<ISchedulerBlock*>& blocks,
         ++nBlock;
         pNext += pRecord->dwStride;
     }
-    m_arrays.push_back(std::move(pArray));
     // Every block is told at a stop that its pins are hidden and is stopped before the next
-    // start, so none still reads an array older than the one it was shown last: those go, or a
-    // patch started again and again while locked would keep every array it ever had.
-    if (m_arrays.size() > 2)
-        m_arrays.erase(m_arrays.begin(), m_arrays.end() - 2);
+    // start, so none still reads an array older than the one it was shown last: that one stays,
+    // the one before it goes.
+    m_previousArray = std::exchange(m_array, std::move(pArray));
     m_nRecords = blocks.size();
 }
 

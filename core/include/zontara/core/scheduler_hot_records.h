@@ -47,8 +47,7 @@ public:
     size_t GetCount() const { return m_nRecords; }
     // The first record; NULL before the first Build.
     SchedulerHotRecord* First() const {
-        return m_arrays.empty() ? nullptr
-                                : reinterpret_cast<SchedulerHotRecord*>(m_arrays.back().get());
+        return reinterpret_cast<SchedulerHotRecord*>(m_array.get());
     }
     // Every block as never executed, and awaiting its required inputs.
     void ResetLastExecutions();
@@ -56,8 +55,9 @@ public:
     void ShowPins(BOOL bShow) const;
 
 private:
-    // The current array last, and the one before it for blocks that may still read that.
-    std::vector<std::unique_ptr<std::byte[]>> m_arrays;
+    std::unique_ptr<std::byte[]> m_array;
+    // The array before, for blocks that may still read it.
+    std::unique_ptr<std::byte[]> m_previousArray;
     // What the records' pRequired point into.
     std::vector<SchedulerRequiredInput> m_required;
     size_t m_nRecords = 0;
