@@ -185,6 +185,8 @@ public:
             arrivals.Add();
         }
     }
+    // The benchmark sends only messages the receiver takes.
+    void OnOSCDropped(const std::string&) override {}
     Arrivals arrivals;
 };
 

@@ -54,9 +54,11 @@ public:
             return S_OK;
         }
         std::vector<ztr::midi::TrackDamage> damage;
-        auto events = ztr::midi::ReadMidiFile(name, &damage);
+        std::string reason;
+        auto events = ztr::midi::ReadMidiFile(name, &damage, &reason);
         if (!events) {
             PrintError("Midi.BufferFileReader::SetParam -- Failed to open file %s\n", name.c_str());
+            TellReason("SetParam", name, reason);
             return E_FAIL;
         }
         TellDamage("SetParam", name, damage);
@@ -90,10 +92,12 @@ public:
 
     STDMETHOD(Init)() override {
         std::vector<ztr::midi::TrackDamage> damage;
-        auto events = ztr::midi::ReadMidiFile(m_fileName, &damage);
+        std::string reason;
+        auto events = ztr::midi::ReadMidiFile(m_fileName, &damage, &reason);
         if (!events) {
             PrintError("Midi.BufferFileReader::Init -- Failed to read file %s\n",
                        m_fileName.c_str());
+            TellReason("Init", m_fileName, reason);
             return E_FAIL;
         }
         TellDamage("Init", m_fileName, damage);
@@ -144,6 +148,14 @@ public:
 
 private:
     // The file plays all the same, with less than it holds: each damaged track is a warning.
+    // Why a file was refused, after the block's own failure message.
+    void TellReason(const char* operation, const std::string& file, const std::string& reason) {
+        if (!reason.empty()) {
+            PrintError("Midi.BufferFileReader::%s -- %s: %s\n", operation, file.c_str(),
+                       reason.c_str());
+        }
+    }
+
     void TellDamage(const char* operation, const std::string& file,
                     const std::vector<ztr::midi::TrackDamage>& damage) {
         for (const ztr::midi::TrackDamage& d : damage) {

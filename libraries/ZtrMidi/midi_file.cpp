@@ -252,15 +252,43 @@ std::optional<std::vector<FileEvent>> ParseMidiFile(const std::uint8_t* data, st
 }
 
 std::optional<std::vector<FileEvent>> ReadMidiFile(const std::string& path,
-                                                   std::vector<TrackDamage>* damage) {
+                                                   std::vector<TrackDamage>* damage,
+                                                   std::string* reason) {
     // A pipe would hold the reader until somebody writes, a device may never end: the file helper
     // refuses anything but a regular file by its kind.
     ztr::CSystemFile file;
-    std::vector<std::uint8_t> bytes;
-    if (!file.Open(path, ztr::kOpenRead, "MIDI file") || !file.ReadToEnd(&bytes)) {
+    const auto refuse = [&](const std::string& why) {
+        if (reason != nullptr) {
+            *reason = why;
+        }
         return std::nullopt;
+    };
+    if (!file.Open(path, ztr::kOpenRead, "MIDI file")) {
+        return refuse(file.GetReason());
     }
-    return ParseMidiFile(bytes.data(), bytes.size(), damage);
+    const long long size = file.GetSize();
+    if (size < 0) {
+        return refuse(file.GetReason());
+    }
+    // The whole file is held while it is parsed, and its events take several times its size:
+    // a file named by mistake must not take the memory before it is found not to be a song.
+    if (size > static_cast<long long>(kMostMidiFileSize)) {
+        return refuse("it holds " + std::to_string(size) +
+                      " bytes, far more than any song (a MIDI file is at most " +
+                      std::to_string(kMostMidiFileSize >> 20) + " MB)");
+    }
+    // What the file held when it was measured; a file that grows meanwhile is read no further.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    std::size_t read = 0;
+    if (!file.Read(bytes.data(), bytes.size(), &read)) {
+        return refuse(file.GetReason());
+    }
+    bytes.resize(read);
+    auto events = ParseMidiFile(bytes.data(), bytes.size(), damage);
+    if (!events) {
+        return refuse("it is not a MIDI file of format 0 or 1");
+    }
+    return events;
 }
 
 }  // namespace ztr::midi

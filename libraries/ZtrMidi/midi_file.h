@@ -49,9 +49,14 @@ std::string DamageText(const TrackDamage& damage);
 std::optional<std::vector<FileEvent>> ParseMidiFile(const std::uint8_t* data, std::size_t size,
                                                     std::vector<TrackDamage>* damage = nullptr);
 
+// Real songs hold a few megabytes; a file far larger was named by mistake.
+inline constexpr std::size_t kMostMidiFileSize = std::size_t{32} << 20;
+
 // The same from a file by name; nothing when it cannot be read or is refused, and for whatever is
-// not a regular file (a pipe, a device, a folder).
+// not a regular file (a pipe, a device, a folder) or holds more than kMostMidiFileSize bytes, which
+// is refused before a byte of it is read. `reason` tells why, fit to follow the file's name.
 std::optional<std::vector<FileEvent>> ReadMidiFile(const std::string& path,
-                                                   std::vector<TrackDamage>* damage = nullptr);
+                                                   std::vector<TrackDamage>* damage = nullptr,
+                                                   std::string* reason = nullptr);
 
 }  // namespace ztr::midi

@@ -104,6 +104,8 @@ public:
         SetEvent(m_wake);
     }
 
+    void OnOSCDropped(const std::string& why) override { this->PrintWarning("%s", why.c_str()); }
+
 protected:
     int m_port = 0;
     std::string m_command;

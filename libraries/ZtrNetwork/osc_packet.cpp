@@ -8,9 +8,6 @@ namespace {
 
 constexpr char kBundleTag[8] = {'#', 'b', 'u', 'n', 'd', 'l', 'e', '\0'};
 constexpr std::size_t kBundleHeadSize = 16;
-// Nested bundles are parsed by recursion; a datagram of 32000 bytes holds at most 2000 levels,
-// far below any stack limit, but a bound keeps that independent of the datagram size.
-constexpr int kMostBundleDepth = 64;
 
 uint32_t LoadBe32(const BYTE* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
@@ -128,30 +125,34 @@ void ParseMessage(const BYTE* bytes, std::size_t length, const OSCDispatch& disp
     dispatch.deliver(address, values);
 }
 
-void ParseElement(const BYTE* bytes, std::size_t length, const OSCDispatch& dispatch, int depth) {
+// False when a bundle lay deeper than the bound. Nested bundles are parsed by recursion; a
+// datagram of 32000 bytes holds at most 2000 levels, far below any stack limit, but the bound keeps
+// that independent of the datagram size.
+bool ParseElement(const BYTE* bytes, std::size_t length, const OSCDispatch& dispatch, int depth) {
     if (length % 4 != 0) {
-        return;
+        return true;
     }
     if (length >= kBundleHeadSize && std::memcmp(bytes, kBundleTag, sizeof kBundleTag) == 0) {
-        if (depth >= kMostBundleDepth) {
-            return;
+        if (depth >= kOscMostBundleDepth) {
+            return false;
         }
+        bool whole = true;
         std::size_t at = kBundleHeadSize;
         while (length - at >= 4) {
             const uint32_t size = LoadBe32(bytes + at);
             at += 4;
             if (size > length - at) {
-                return;
+                break;
             }
-            ParseElement(bytes + at, size, dispatch, depth + 1);
+            whole = ParseElement(bytes + at, size, dispatch, depth + 1) && whole;
             at += size;
         }
-        return;
+        return whole;
     }
-    if (length == 0) {
-        return;
+    if (length != 0) {
+        ParseMessage(bytes, length, dispatch);
     }
-    ParseMessage(bytes, length, dispatch);
+    return true;
 }
 
 }  // namespace
@@ -171,6 +172,6 @@ OSCValueType GuessOscWord(const BYTE word[4]) {
     return x < 0.000001f ? OSCValueType::String : OSCValueType::Float;
 }
 
-void ParseOscPacket(const BYTE* bytes, std::size_t length, const OSCDispatch& dispatch) {
-    ParseElement(bytes, length, dispatch, 0);
+bool ParseOscPacket(const BYTE* bytes, std::size_t length, const OSCDispatch& dispatch) {
+    return ParseElement(bytes, length, dispatch, 0);
 }

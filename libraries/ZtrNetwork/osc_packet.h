@@ -31,6 +31,8 @@ using OSCValueArray = std::vector<OSCValue>;
 
 // The largest datagram the receiver takes.
 inline constexpr std::size_t kOscMostPacketSize = 32000;
+// The deepest nesting of bundles parsed; what lies deeper is left out.
+inline constexpr int kOscMostBundleDepth = 64;
 
 // Called per message of a packet: whether a listener waits for this address (a message for
 // nobody is not parsed further), and the delivery of its values.
@@ -40,8 +42,9 @@ struct OSCDispatch {
 };
 
 // Parses one datagram. `bytes` must stay valid during the calls and be followed by at least one
-// zero byte (so a string ending at the packet's end stays terminated).
-void ParseOscPacket(const BYTE* bytes, std::size_t length, const OSCDispatch& dispatch);
+// zero byte (so a string ending at the packet's end stays terminated). False when a bundle nested
+// deeper than kOscMostBundleDepth was left out, which the receiver tells its user about.
+bool ParseOscPacket(const BYTE* bytes, std::size_t length, const OSCDispatch& dispatch);
 
 // How an untyped word is guessed; exposed for its table test.
 OSCValueType GuessOscWord(const BYTE word[4]);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
 
 COSCReceiver::COSCReceiver() : m_changeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
@@ -134,9 +135,19 @@ void COSCReceiver::Unregister(int port, const std::string& address, COSCListener
 }
 
 void COSCReceiver::ListenThread() {
+    // `port` stays valid while the snapshot is used: a port's record is freed only once the
+    // thread has taken a snapshot without it.
     struct Watched {
-        int fd;
+        Port* port;
         std::map<std::string, COSCListener*, std::less<>> listeners;
+    };
+    // A drop whose cause the sender cannot see is told once in the port's life, by one of its
+    // listeners (every message of a block names the block).
+    const auto tell = [](const Watched& w, bool* told, const std::string& why) {
+        if (!*told && !w.listeners.empty()) {
+            *told = true;
+            w.listeners.begin()->second->OnOSCDropped(why);
+        }
     };
     // One spare byte keeps a string at the end of a full datagram terminated.
     std::vector<BYTE> buffer(kOscMostPacketSize + 1);
@@ -151,13 +162,13 @@ void COSCReceiver::ListenThread() {
                 return;
             }
             for (const auto& port : m_ports) {
-                watched.push_back({port->socket.Get(), port->listeners});
+                watched.push_back({port.get(), port->listeners});
             }
             m_snapshotTaken.notify_all();
         }
         std::vector<pollfd> fds{{m_changeFd, POLLIN, 0}};
         for (const Watched& w : watched) {
-            fds.push_back({w.fd, POLLIN, 0});
+            fds.push_back({w.port->socket.Get(), POLLIN, 0});
         }
         bool changed = false;
         while (!changed) {
@@ -181,12 +192,20 @@ void COSCReceiver::ListenThread() {
                 }
                 const ssize_t length = ::recv(fds[k].fd, buffer.data(), kOscMostPacketSize + 1,
                                               MSG_DONTWAIT | MSG_TRUNC);
-                if (length < 0 || static_cast<std::size_t>(length) > kOscMostPacketSize) {
+                if (length < 0) {
+                    continue;
+                }
+                const Watched& from = watched[k - 1];
+                if (static_cast<std::size_t>(length) > kOscMostPacketSize) {
+                    tell(from, &from.port->toldTooLarge,
+                         "Received OSC packet of " + std::to_string(length) +
+                             " bytes, more than the " + std::to_string(kOscMostPacketSize) +
+                             " taken: dropped\n");
                     continue;
                 }
                 buffer[static_cast<std::size_t>(length)] = 0;
-                const auto& listeners = watched[k - 1].listeners;
-                ParseOscPacket(
+                const auto& listeners = from.listeners;
+                const bool whole = ParseOscPacket(
                     buffer.data(), static_cast<std::size_t>(length),
                     {[&](std::string_view address) { return listeners.contains(address); },
                      [&](std::string_view address, const OSCValueArray& values) {
@@ -194,6 +213,12 @@ void COSCReceiver::ListenThread() {
                              it->second->OnOSCMessage(values);
                          }
                      }});
+                if (!whole) {
+                    tell(from, &from.port->toldTooDeep,
+                         "Received OSC bundle nested deeper than " +
+                             std::to_string(kOscMostBundleDepth) +
+                             " levels: what lies deeper dropped\n");
+                }
             }
         }
     }

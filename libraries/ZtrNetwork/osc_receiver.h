@@ -23,6 +23,10 @@ class COSCListener {
 public:
     // Called on the listener thread; the string values live only during the call.
     virtual void OnOSCMessage(const OSCValueArray& values) = 0;
+    // Called on the listener thread, on one listener of a port, the first time in the port's life
+    // that it drops a datagram or part of one for a reason a sender would not guess: `why` is the
+    // text to show.
+    virtual void OnOSCDropped(const std::string& why) = 0;
 
 protected:
     ~COSCListener() = default;
@@ -55,6 +59,9 @@ private:
         int number;
         CSocketFd socket;
         std::map<std::string, COSCListener*, std::less<>> listeners;
+        // Touched by the listener thread only: whether the port has told a drop of each kind.
+        bool toldTooLarge = false;
+        bool toldTooDeep = false;
     };
 
     void ListenThread();

@@ -3,11 +3,12 @@
 // The sync variant only declares an input, so that a patch can order its Init after the sender's.
 //
 // Listening lasts from the connection to the scheduler to the disconnection; one sender is served
-// at a time. A sender that announces sizes beyond the stream's bounds, sends a header unlike the
-// first one, a value its datatype does not take, leaves in the middle of a value or takes longer
-// than "Value timeout" over one (a header or a value, from its first byte to its last) is dropped
-// with one message, and the next sender is accepted: a peer trickling a byte at a time cannot
-// hold the port.
+// at a time, and a few more wait behind it. A sender that announces sizes beyond the stream's
+// bounds, sends a header unlike the first one, a value its datatype does not take, leaves in the
+// middle of a value or takes longer than "Value timeout" over one (its header from its connection,
+// a value from its first byte to its last) is dropped with one message, and the next sender is
+// served, in Init as in the run: a peer that connects and sends nothing, or trickles a byte at a
+// time, cannot hold the port.
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -85,7 +86,13 @@ public:
             port = m_port;
         }
         SocketError error;
-        if (!m_watcher.Start(port, &error)) {
+        const auto refused = [this] {
+            PrintMessage(
+                "CReceiveFromNetwork -- Senders refused: at most %zu may wait behind the one "
+                "served\n",
+                kMostWaitingSenders);
+        };
+        if (!m_watcher.Start(port, &error, refused)) {
             PrintMessage("CReceiveFromNetwork::OnConnectToScheduler: Error %s\n",
                          error.text.c_str());
         }
@@ -99,14 +106,23 @@ public:
     STDMETHOD(Init)() override {
         TakeTimeout();
         m_reader.ExpectHeader();
-        const int peer = m_watcher.WaitForPeer(kWaitForSenderMs);
-        if (peer < 0) {
-            ReportNetworkError("Init", SocketErrorOf(ETIMEDOUT));
-            return E_FAIL;
-        }
-        if (!ReadHeader(peer)) {
+        // A sender dropped here makes way for the next one, within the one wait for a sender.
+        const Clock::time_point giveUp = Clock::now() + std::chrono::milliseconds(kWaitForSenderMs);
+        for (;;) {
+            const StreamPeer peer = m_watcher.WaitForPeer(MillisecondsUntil(giveUp));
+            if (peer.fd < 0) {
+                ReportNetworkError("Init", SocketErrorOf(ETIMEDOUT));
+                return E_FAIL;
+            }
+            Adopt();
+            const HeaderRead read = ReadHeader(peer.fd, giveUp);
+            if (read == HeaderRead::Done) {
+                break;
+            }
             m_watcher.DropPeer();
-            return E_FAIL;
+            if (read == HeaderRead::OutOfTime) {
+                return E_FAIL;
+            }
         }
         m_class = m_reader.Class();
         m_initData.assign(m_reader.InitData().begin(),
@@ -130,11 +146,13 @@ public:
     STDMETHOD(Execute)(DWORD, DWORD) override {
         ResetEvent(m_wake);
         TakeTimeout();
-        HRESULT hr = S_OK;
+        Adopt();
+        const HRESULT hr = Step();
+        // A sender dropped by the step, or for its time-out, hands the port to the next.
+        Adopt();
         if (Overdue()) {
             Drop(TimeoutText().c_str());
-        } else {
-            hr = Step();
+            Adopt();
         }
         m_watcher.Rearm();
         return hr;
@@ -149,25 +167,27 @@ public:
     }
 
 private:
-    // Reads the header and init data of a new sender, waiting for them; false (reported) when
-    // the sender left, went quiet or announced a stream beyond the bounds.
-    bool ReadHeader(int peer) {
+    enum class HeaderRead { Done, Dropped, OutOfTime };
+
+    static int MillisecondsUntil(Clock::time_point when) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(when - Clock::now());
+        return static_cast<int>(std::clamp<long long>(left.count(), 0, kWaitForSenderMs));
+    }
+
+    // Reads the header and init data of the sender served, waiting for them until its header's
+    // deadline or until Init gives up waiting for a sender (reported in either case).
+    HeaderRead ReadHeader(int peer, Clock::time_point giveUp) {
         for (;;) {
-            // Once the header has begun, it must end by the record's deadline.
-            int waitMs = kWaitForSenderMs;
-            if (!m_reader.AtBoundary()) {
-                const auto left =
-                    std::chrono::ceil<std::chrono::milliseconds>(m_recordDeadline - Clock::now());
-                waitMs = static_cast<int>(std::clamp<long long>(left.count(), 0, waitMs));
-            }
-            if (!m_watcher.WaitReadable(peer, waitMs)) {
-                if (waitMs < kWaitForSenderMs) {
+            const bool ownDeadline = m_recordDeadline <= giveUp;
+            if (!m_watcher.WaitReadable(
+                    peer, MillisecondsUntil(ownDeadline ? m_recordDeadline : giveUp))) {
+                if (ownDeadline && Clock::now() >= m_recordDeadline) {
                     PrintMessage("CReceiveFromNetwork::Init -- Sender dropped: %s\n",
                                  TimeoutText().c_str());
-                } else {
-                    ReportNetworkError("Init", SocketErrorOf(ETIMEDOUT));
+                    return HeaderRead::Dropped;
                 }
-                return false;
+                ReportNetworkError("Init", SocketErrorOf(ETIMEDOUT));
+                return HeaderRead::OutOfTime;
             }
             const ssize_t n = ::recv(peer, m_reader.Space(), m_reader.Missing(), MSG_DONTWAIT);
             if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
@@ -175,30 +195,44 @@ private:
             }
             if (n < 0) {
                 ReportNetworkError("Init", SocketErrorOf(errno));
-                return false;
+                return HeaderRead::Dropped;
             }
             if (n == 0) {
                 PrintMessage("CReceiveFromNetwork::Init -- The sender left before its header\n");
-                return false;
+                return HeaderRead::Dropped;
             }
             switch (Commit(static_cast<std::size_t>(n))) {
                 case CNetStreamReader::Event::HeaderDone:
-                    return true;
+                    return HeaderRead::Done;
                 case CNetStreamReader::Event::Refused:
                     PrintMessage("CReceiveFromNetwork::Init -- Sender dropped: %s\n",
                                  m_reader.Refusal().c_str());
-                    return false;
+                    return HeaderRead::Dropped;
                 default:
                     break;
             }
         }
     }
 
+    // Takes on the sender the watcher serves when it is a new one: its header is due within the
+    // time-out from its connection. What it sent while it waited behind another sender counts,
+    // so one that waited long is still served if its header came in time.
+    void Adopt() {
+        const StreamPeer peer = m_watcher.Peer();
+        if (peer.fd < 0 || peer.serial == m_servedSerial) {
+            return;
+        }
+        m_servedSerial = peer.serial;
+        m_reader.ExpectHeader();
+        m_recordDeadline = peer.acceptedAt + std::chrono::milliseconds(m_timeoutMs);
+        m_watcher.WakeAt(m_recordDeadline);
+    }
+
     // One step: at most one value, and of it only what has arrived. A size that arrives whole is
     // followed in the same step by what has arrived of its payload.
     HRESULT Step() {
         for (int pass = 0; pass < 2; ++pass) {
-            const int peer = m_watcher.Peer();
+            const int peer = m_watcher.Peer().fd;
             if (peer < 0 || !ReadableNow(peer)) {
                 return S_OK;
             }
@@ -246,22 +280,28 @@ private:
         return S_OK;
     }
 
-    // Commits what the socket gave; a record (a header or a value) that begins here must end
-    // within the time-out, a deadline the watcher wakes the block at.
+    // Commits what the socket gave; a value that begins here must end within the time-out, a
+    // deadline the watcher wakes the block at (a header's runs from the connection, see Adopt).
     CNetStreamReader::Event Commit(std::size_t count) {
-        const bool wasAtBoundary = m_reader.AtBoundary();
+        const bool valueBegins = m_reader.AtBoundary() && !m_reader.InHeader();
         const CNetStreamReader::Event event = m_reader.Commit(count);
         if (event == CNetStreamReader::Event::HeaderDone ||
             event == CNetStreamReader::Event::ValueDone) {
             m_watcher.NoWake();
-        } else if (wasAtBoundary && event == CNetStreamReader::Event::None) {
+        } else if (valueBegins && event == CNetStreamReader::Event::None) {
             m_recordDeadline = Clock::now() + std::chrono::milliseconds(m_timeoutMs);
             m_watcher.WakeAt(m_recordDeadline);
         }
         return event;
     }
 
-    bool Overdue() const { return !m_reader.AtBoundary() && Clock::now() >= m_recordDeadline; }
+    // A record begun (a header is begun from the connection) that is not whole by its deadline,
+    // once the sender's socket holds nothing more of it.
+    bool Overdue() {
+        const int peer = m_watcher.Peer().fd;
+        return peer >= 0 && (m_reader.InHeader() || !m_reader.AtBoundary()) &&
+               Clock::now() >= m_recordDeadline && !ReadableNow(peer);
+    }
 
     std::string TimeoutText() const {
         return "it did not send a whole header or value within " + std::to_string(m_timeoutMs) +
@@ -357,6 +397,7 @@ private:
     int m_valueTimeoutMs = kDefaultValueTimeoutMs;
     int m_timeoutMs = kDefaultValueTimeoutMs;  // the parameter, as the step in progress took it
     Clock::time_point m_recordDeadline;
+    unsigned long m_servedSerial = 0;  // the sender the reader's state belongs to
     CStreamWatcher m_watcher;
     CNetStreamReader m_reader;
     CLSID m_class{};

@@ -63,6 +63,8 @@ public:
     void ExpectHeader();
     // A value size has been read and its payload is awaited (or complete).
     bool InValue() const { return m_stage == Stage::Value; }
+    // The header (or its init data) is awaited, whether or not a byte of it came.
+    bool InHeader() const { return m_stage == Stage::Header || m_stage == Stage::InitData; }
     // Nothing of a header or value record has been read since the last boundary.
     bool AtBoundary() const;
 

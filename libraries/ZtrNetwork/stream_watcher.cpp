@@ -26,7 +26,7 @@ void CStreamWatcher::Signal(int eventFd) {
     [[maybe_unused]] const ssize_t written = ::write(eventFd, &one, sizeof one);
 }
 
-bool CStreamWatcher::Start(int port, SocketError* error) {
+bool CStreamWatcher::Start(int port, SocketError* error, std::function<void()> onRefused) {
     Stop();
     if (!ListenTcp(port, &m_listener, error)) {
         return false;
@@ -37,6 +37,8 @@ bool CStreamWatcher::Start(int port, SocketError* error) {
     {
         std::lock_guard guard(m_lock);
         m_stopping = false;
+        m_onRefused = std::move(onRefused);
+        m_refusedOnce = false;
     }
     m_thread = std::thread(&CStreamWatcher::Run, this);
     return true;
@@ -52,27 +54,35 @@ void CStreamWatcher::Stop() {
         Signal(m_stopFd);
         m_thread.join();
     }
+    CloseAll();
+}
+
+void CStreamWatcher::CloseAll() {
     std::lock_guard guard(m_lock);
-    if (m_peer >= 0) {
-        ::close(m_peer);
-        m_peer = -1;
+    if (m_peer.fd >= 0) {
+        ::close(m_peer.fd);
+        m_peer.fd = -1;
     }
-    if (m_dropped >= 0) {
-        ::close(m_dropped);
-        m_dropped = -1;
+    for (const Waiting& w : m_waiting) {
+        ::close(w.fd);
     }
+    m_waiting.clear();
+    for (const int fd : m_dropped) {
+        ::close(fd);
+    }
+    m_dropped.clear();
     m_event = nullptr;
     m_listener.Close();
 }
 
-int CStreamWatcher::WaitForPeer(int timeoutMs) {
+StreamPeer CStreamWatcher::WaitForPeer(int timeoutMs) {
     std::unique_lock guard(m_lock);
     m_peerChanged.wait_for(guard, std::chrono::milliseconds(timeoutMs),
-                           [&] { return m_peer >= 0 || m_stopping || !m_thread.joinable(); });
-    return m_stopping ? -1 : m_peer;
+                           [&] { return m_peer.fd >= 0 || m_stopping || !m_thread.joinable(); });
+    return m_stopping ? StreamPeer{} : m_peer;
 }
 
-int CStreamWatcher::Peer() {
+StreamPeer CStreamWatcher::Peer() {
     std::lock_guard guard(m_lock);
     return m_peer;
 }
@@ -80,19 +90,24 @@ int CStreamWatcher::Peer() {
 void CStreamWatcher::DropPeer() {
     {
         std::lock_guard guard(m_lock);
-        if (m_peer < 0) {
+        if (m_peer.fd < 0) {
             return;
         }
         if (m_thread.joinable()) {
             // The thread may be polling the socket: it closes it once it has let go.
-            ::shutdown(m_peer, SHUT_RDWR);
-            m_dropped = m_peer;
+            ::shutdown(m_peer.fd, SHUT_RDWR);
+            m_dropped.push_back(m_peer.fd);
         } else {
-            ::close(m_peer);
+            ::close(m_peer.fd);
         }
-        m_peer = -1;
+        m_peer = {};
+        if (!m_waiting.empty()) {
+            m_peer = {m_waiting.front().fd, m_waiting.front().acceptedAt, ++m_serial};
+            m_waiting.pop_front();
+        }
         m_signalled = false;
     }
+    m_peerChanged.notify_all();
     Signal(m_rearmFd);
 }
 
@@ -100,20 +115,15 @@ bool CStreamWatcher::WaitReadable(int fd, int timeoutMs) {
     pollfd fds[2] = {{fd, POLLIN, 0}, {m_stopFd, POLLIN, 0}};
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        // Asked at least once, so that bytes already there count however late the wait begins.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
                               deadline - std::chrono::steady_clock::now())
                               .count();
-        if (left < 0) {
-            return false;
-        }
-        const int n = ::poll(fds, 2, static_cast<int>(left));
+        const int n = ::poll(fds, 2, static_cast<int>(std::max<long long>(left, 0)));
         if (n < 0 && errno == EINTR) {
             continue;
         }
-        if (n <= 0 || fds[1].revents != 0) {
-            return false;
-        }
-        return true;
+        return n > 0 && fds[1].revents == 0;
     }
 }
 
@@ -158,22 +168,21 @@ void CStreamWatcher::NoWake() {
 
 void CStreamWatcher::Run() {
     for (;;) {
-        pollfd fds[3] = {{m_stopFd, POLLIN, 0}, {m_rearmFd, POLLIN, 0}, {-1, POLLIN, 0}};
-        bool listening = false;
+        pollfd fds[4] = {{m_stopFd, POLLIN, 0},
+                         {m_rearmFd, POLLIN, 0},
+                         {m_listener.Get(), POLLIN, 0},
+                         {-1, POLLIN, 0}};
         int timeoutMs = -1;
         {
             std::lock_guard guard(m_lock);
-            if (m_dropped >= 0) {
-                ::close(m_dropped);
-                m_dropped = -1;
+            for (const int fd : m_dropped) {
+                ::close(fd);
             }
-            if (m_peer < 0) {
-                fds[2].fd = m_listener.Get();
-                listening = true;
-            } else if (m_event != nullptr && !m_signalled) {
-                fds[2].fd = m_peer;
+            m_dropped.clear();
+            if (m_peer.fd >= 0 && m_event != nullptr && !m_signalled) {
+                fds[3].fd = m_peer.fd;
             }
-            if (m_hasDeadline && m_peer >= 0 && m_event != nullptr) {
+            if (m_hasDeadline && m_peer.fd >= 0 && m_event != nullptr) {
                 const auto left = std::chrono::ceil<std::chrono::milliseconds>(
                     m_deadline - std::chrono::steady_clock::now());
                 if (left.count() <= 0) {
@@ -185,7 +194,7 @@ void CStreamWatcher::Run() {
                 timeoutMs = static_cast<int>(std::min<long long>(left.count(), 60 * 1000));
             }
         }
-        const int n = ::poll(fds, 3, timeoutMs);
+        const int n = ::poll(fds, 4, timeoutMs);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -199,32 +208,50 @@ void CStreamWatcher::Run() {
             uint64_t drained = 0;
             [[maybe_unused]] const ssize_t r = ::read(m_rearmFd, &drained, sizeof drained);
         }
-        if (fds[2].fd < 0 || fds[2].revents == 0) {
-            continue;
+        if (fds[2].revents != 0) {
+            Accept();
         }
-        if (listening) {
-            const int peer = ::accept4(m_listener.Get(), nullptr, nullptr, SOCK_CLOEXEC);
-            if (peer < 0) {
-                // A refused or aborted connection ends nothing: the next one is awaited. Out of
-                // descriptors, the listener stays readable: give the system a moment.
-                if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
-                    ::usleep(100 * 1000);
-                }
-                continue;
-            }
+        if (fds[3].fd >= 0 && fds[3].revents != 0) {
             std::lock_guard guard(m_lock);
-            m_peer = peer;
-            if (m_event != nullptr) {
-                m_signalled = true;
-                SetEvent(m_event);
-            }
-            m_peerChanged.notify_all();
-        } else {
-            std::lock_guard guard(m_lock);
-            if (m_event != nullptr && m_peer == fds[2].fd) {
+            if (m_event != nullptr && m_peer.fd == fds[3].fd) {
                 m_signalled = true;
                 SetEvent(m_event);
             }
         }
     }
+}
+
+void CStreamWatcher::Accept() {
+    const int peer = ::accept4(m_listener.Get(), nullptr, nullptr, SOCK_CLOEXEC);
+    if (peer < 0) {
+        // A refused or aborted connection ends nothing: the next one is awaited. Out of
+        // descriptors, the listener stays readable: give the system a moment.
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+            ::usleep(100 * 1000);
+        }
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    {
+        std::lock_guard guard(m_lock);
+        if (m_peer.fd < 0) {
+            m_peer = {peer, now, ++m_serial};
+            if (m_event != nullptr) {
+                m_signalled = true;
+                SetEvent(m_event);
+            }
+            m_peerChanged.notify_all();
+            return;
+        }
+        if (m_waiting.size() < kMostWaitingSenders) {
+            m_waiting.push_back({peer, now});
+            return;
+        }
+    }
+    // Told before the close, so that a peer that sees its connection end finds the message given.
+    if (!m_refusedOnce && m_onRefused) {
+        m_onRefused();
+    }
+    m_refusedOnce = true;
+    ::close(peer);
 }

@@ -2,6 +2,9 @@
 // file" after the last buffer.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <filesystem>
 #include <fstream>
 
 #include "midi_test_host.h"
@@ -91,11 +94,40 @@ TEST_F(FileReaderTest, AGapOfFivePeriodsMakesNoEmptyBuffers) {
     EXPECT_EQ(buffers[2], (std::vector<Command>{{0x90, 3, 1, 197}}));
 }
 
-TEST_F(FileReaderTest, AFileThatCannotBeReadFailsInit) {
-    EXPECT_EQ(Load(::testing::TempDir() + "no_such_file.mid"), E_FAIL);
-    const auto errors = host.manager.Texts(ZTRM_ERROR_LEVEL);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].rfind("Midi.BufferFileReader::Init -- Failed to read file ", 0), 0u);
+long PeakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// A missing file, and a file of a gigabyte (sparse: it takes no disk) named by mistake, which is
+// refused by its size before a byte of it is read: the process's peak memory stays far below the
+// file's size.
+TEST_F(FileReaderTest, AFileThatCannotBeReadFailsInitAndSaysWhy) {
+    const auto folder = tempfolder::OwnTempFolder("ztr-midi-reader-test");
+    const std::string huge = (folder / "huge.mid").string();
+    std::ofstream(huge, std::ios::binary) << "MThd";
+    std::filesystem::resize_file(huge, std::uintmax_t{1} << 30);
+    const struct {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {(folder / "no_such_file.mid").string(), "No such file or directory"},
+        {huge, "it holds 1073741824 bytes, far more than any song (a MIDI file is at most 32 MB)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        MidiHost reader{CLSID_MidiBufferFileReader};
+        ASSERT_EQ(reader.SetText(0, c.path), S_OK);
+        reader.scheduler.SetInput(0, CLSID_DTPeriodicClock, ClockInit(40000));
+        const long peakBefore = PeakKilobytes();
+        EXPECT_EQ(reader.Init(), E_FAIL);
+        EXPECT_LT(PeakKilobytes() - peakBefore, 256 * 1024);
+        EXPECT_EQ(reader.manager.Texts(ZTRM_ERROR_LEVEL),
+                  (std::vector<std::string>{
+                      "Midi.BufferFileReader::Init -- Failed to read file " + c.path + "\n",
+                      "Midi.BufferFileReader::Init -- " + c.path + ": " + c.reason + "\n"}));
+    }
 }
 
 TEST_F(FileReaderTest, ADamagedTrackPlaysWhatCameBeforeTheDamageAndSaysWhy) {

@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -52,6 +53,16 @@ public:
     bool TrySend(const Bytes& bytes) {
         return ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
                static_cast<ssize_t>(bytes.size());
+    }
+    // Whether the receiver closes this connection before it sends anything, waiting at most five
+    // seconds for the end.
+    bool ClosedByReceiver() {
+        pollfd fd{m_fd, POLLIN, 0};
+        if (::poll(&fd, 1, 5000) != 1) {
+            return false;
+        }
+        char byte = 0;
+        return ::recv(m_fd, &byte, 1, MSG_DONTWAIT) <= 0;
     }
     void Close() {
         if (m_fd >= 0) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "network_test_host.h"
 #include "zontara/datatypes/generic.h"
@@ -81,6 +82,74 @@ TEST_F(ReceiverTest, StringsFromOscsend) {
                   "dropped\n",
                   "Received OSC packet containing a floating point number, while waiting for a "
                   "string: dropped\n"}));
+}
+
+void SendDatagram(int port, const Bytes& bytes) {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    EXPECT_EQ(::sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&address),
+                       sizeof address),
+              static_cast<ssize_t>(bytes.size()));
+    ::close(fd);
+}
+
+// "/zontara/in" with one float argument.
+Bytes FloatMessage(float value) {
+    Bytes message = {'/', 'z', 'o', 'n', 't', 'a', 'r', 'a', '/', 'i', 'n', 0, ',', 'f', 0, 0};
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, 4);
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        message.push_back(static_cast<BYTE>(bits >> shift));
+    }
+    return message;
+}
+
+// `element` inside `depth` bundles, one in the other.
+Bytes Nested(Bytes element, int depth) {
+    for (int level = 0; level < depth; ++level) {
+        Bytes bundle = {'#', 'b', 'u', 'n', 'd', 'l', 'e', 0, 0, 0, 0, 0, 0, 0, 0, 1};
+        const auto size = static_cast<uint32_t>(element.size());
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            bundle.push_back(static_cast<BYTE>(size >> shift));
+        }
+        bundle.insert(bundle.end(), element.begin(), element.end());
+        element = std::move(bundle);
+    }
+    return element;
+}
+
+// A bundle nested too deep and a datagram too large are dropped, each told once a run; what lies
+// within the bound still arrives. Datagrams of one socket are parsed in order, so once the last
+// value has arrived the warnings have been given.
+TEST_F(ReceiverTest, DroppedDatagramsAreToldOnceARun) {
+    const std::string tooDeep =
+        "Received OSC bundle nested deeper than 64 levels: what lies deeper dropped\n";
+    const std::string tooLarge =
+        "Received OSC packet of 40000 bytes, more than the 32000 taken: dropped\n";
+    Open(CLSID_NetScalarFromOSC, 1);
+    auto published = [&] { return m_host->scheduler.Published(0).size(); };
+    SendDatagram(m_port, Nested(FloatMessage(1.0f), 64));
+    ASSERT_TRUE(StepUntil(*m_host, [&] { return published() == 1; }));
+    for (int k = 0; k < 2; ++k) {
+        SendDatagram(m_port, Nested(FloatMessage(2.0f), 65));
+        SendDatagram(m_port, Bytes(40000, 0));
+    }
+    SendDatagram(m_port, FloatMessage(3.0f));
+    ASSERT_TRUE(StepUntil(*m_host, [&] { return published() == 2; }));
+    EXPECT_EQ(ScalarOf(m_host->scheduler.Published(0)[0]), 1.0);
+    EXPECT_EQ(ScalarOf(m_host->scheduler.Published(0)[1]), 3.0);
+    EXPECT_EQ(Texts(m_host->manager), (std::vector<std::string>{tooDeep, tooLarge}));
+
+    // The next run tells them again.
+    ASSERT_EQ(m_host->Done(), S_OK);
+    ASSERT_EQ(m_host->Init(), S_OK);
+    SendDatagram(m_port, Nested(FloatMessage(2.0f), 65));
+    SendDatagram(m_port, FloatMessage(4.0f));
+    ASSERT_TRUE(StepUntil(*m_host, [&] { return published() == 3; }));
+    EXPECT_EQ(Texts(m_host->manager), (std::vector<std::string>{tooDeep, tooLarge, tooDeep}));
 }
 
 TEST_F(ReceiverTest, SecondBlockOnTheSameAddressIsRefused) {

@@ -11,7 +11,9 @@
 #include <initializer_list>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -19,6 +21,7 @@
 #include "generic_environment.h"
 #include "network_test_host.h"
 #include "stream_format.h"
+#include "stream_watcher.h"
 #include "zontara/datatypes/generic.h"
 #include "zontara/datatypes/imaging.h"
 #include "zontara/datatypes/math.h"
@@ -357,58 +360,172 @@ TEST(StreamBlocks, AValueTheDatatypeRefusesDropsItsSenderOnly) {
     EXPECT_EQ(rx.Done(), S_OK);
 }
 
-// A sender that stalls or trickles a byte at a time inside a value, or inside its header while
-// Init waits for it, is dropped once "Value timeout" has passed since the record began; the port
-// then serves the next sender. The trickle is far slower than the time-out, so it never finishes
-// in time.
+// Sends `bytes` one at a time, far slower than a time-out of 100 ms, until the receiver drops the
+// connection or the test stops it.
+class Trickler {
+public:
+    Trickler(RawPeer& peer, Bytes bytes)
+        : m_thread([this, &peer, bytes = std::move(bytes)] {
+              for (auto at = bytes.begin(); !m_stop && at != bytes.end() && peer.TrySend({*at});
+                   ++at) {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+              }
+          }) {}
+    ~Trickler() {
+        m_stop = true;
+        m_thread.join();
+    }
+    Trickler(const Trickler&) = delete;
+    Trickler& operator=(const Trickler&) = delete;
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+const std::string kDroppedAtTimeout =
+    "Sender dropped: it did not send a whole header or value within 100 ms\n";
+
+// A receiver on a free port with a time-out of 100 ms, connected to the scheduler.
+std::unique_ptr<gentest::GenericHost> QuickReceiver(int port) {
+    auto rx = std::make_unique<gentest::GenericHost>(CLSID_NetReceiveFromNetwork);
+    EXPECT_EQ(rx->SetInt(0, port), S_OK);
+    EXPECT_EQ(rx->SetInt(1, 100), S_OK);
+    rx->Connect();
+    return rx;
+}
+
+std::vector<Bytes> PublishedDoubles(gentest::GenericHost& rx) {
+    std::vector<Bytes> doubles;
+    for (const auto& p : rx.scheduler.Published(0)) {
+        doubles.push_back(Bytes(p.serialized.end() - 8, p.serialized.end()));
+    }
+    return doubles;
+}
+
+// A sender that stalls or trickles a byte at a time inside a value is dropped once "Value timeout"
+// has passed since the value began; the port then serves the next sender.
 TEST(StreamBlocks, ASlowSenderIsDroppedAtTheValueTimeout) {
     const Bytes scalarHeader = Header(CLSID_DTScalar, gentest::ScalarInitData(true));
     const Bytes value = Record(DoubleBytes(2.5));
-    const std::string dropped =
-        "Sender dropped: it did not send a whole header or value within "
-        "100 ms\n";
-    for (const char* how : {"stalled", "trickling", "header"}) {
-        SCOPED_TRACE(how);
+    for (const bool trickling : {false, true}) {
+        SCOPED_TRACE(trickling ? "trickling" : "stalled");
         const int port = FreePort();
-        gentest::GenericHost rx{CLSID_NetReceiveFromNetwork};
-        ASSERT_EQ(rx.SetInt(0, port), S_OK);
-        ASSERT_EQ(rx.SetInt(1, 100), S_OK);
-        rx.Connect();
+        const auto rx = QuickReceiver(port);
         RawPeer slow(port);
-        if (std::string(how) == "header") {
-            slow.Send(Bytes(scalarHeader.begin(), scalarHeader.begin() + 5));
-            EXPECT_EQ(rx.Init(), E_FAIL);
-            EXPECT_EQ(Texts(rx.manager),
-                      std::vector<std::string>{"CReceiveFromNetwork::Init -- " + dropped});
-            continue;
-        }
         slow.Send(scalarHeader);
-        ASSERT_EQ(rx.Init(), S_OK);
-        ASSERT_EQ(rx.Start(), S_OK);
+        ASSERT_EQ(rx->Init(), S_OK);
+        ASSERT_EQ(rx->Start(), S_OK);
         slow.Send(Bytes(value.begin(), value.begin() + 5));
-        std::atomic<bool> stop{false};
-        std::thread trickler([&] {
-            for (auto at = value.begin() + 5; std::string(how) == "trickling" && !stop &&
-                                              at != value.end() && slow.TrySend(Bytes{*at});
-                 ++at) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-        });
-        const bool bDropped = StepUntil(rx, [&] { return !Texts(rx.manager).empty(); });
-        stop = true;
-        trickler.join();
-        ASSERT_TRUE(bDropped);
-        EXPECT_EQ(Texts(rx.manager),
-                  std::vector<std::string>{"CReceiveFromNetwork::Execute -- " + dropped});
+        bool dropped = false;
+        {
+            Trickler trickler(slow, trickling ? Bytes(value.begin() + 5, value.end()) : Bytes{});
+            dropped = StepUntil(*rx, [&] { return !Texts(rx->manager).empty(); });
+        }
+        ASSERT_TRUE(dropped);
+        EXPECT_EQ(Texts(rx->manager),
+                  std::vector<std::string>{"CReceiveFromNetwork::Execute -- " + kDroppedAtTimeout});
 
         RawPeer next(port);
         next.Send(scalarHeader);
         next.Send(Record(DoubleBytes(-1.0)));
-        ASSERT_TRUE(StepUntil(rx, [&] { return rx.scheduler.Published(0).size() == 1; }));
-        const Bytes arrived = rx.scheduler.Published(0)[0].serialized;
-        EXPECT_EQ(Bytes(arrived.end() - 8, arrived.end()), DoubleBytes(-1.0));
-        EXPECT_EQ(rx.Done(), S_OK);
+        ASSERT_TRUE(StepUntil(*rx, [&] { return rx->scheduler.Published(0).size() == 1; }));
+        EXPECT_EQ(PublishedDoubles(*rx), std::vector<Bytes>{DoubleBytes(-1.0)});
+        EXPECT_EQ(rx->Done(), S_OK);
     }
+}
+
+// A first sender that trickles its header while Init waits for it is dropped at the time-out from
+// its connection, and Init goes on to the sender that came next: the patch starts and runs on its
+// values.
+TEST(StreamBlocks, InitServesTheNextSenderAfterATricklingOne) {
+    const Bytes scalarHeader = Header(CLSID_DTScalar, gentest::ScalarInitData(true));
+    const int port = FreePort();
+    const auto rx = QuickReceiver(port);
+    RawPeer slow(port);
+    Trickler trickler(slow, scalarHeader);
+    RawPeer good(port);
+    good.Send(scalarHeader);
+    good.Send(Record(DoubleBytes(1.5)));
+    ASSERT_EQ(rx->Init(), S_OK);
+    ASSERT_EQ(rx->Start(), S_OK);
+    good.Send(Record(DoubleBytes(2.5)));
+    ASSERT_TRUE(StepUntil(*rx, [&] { return rx->scheduler.Published(0).size() == 2; }));
+    EXPECT_EQ(PublishedDoubles(*rx), (std::vector<Bytes>{DoubleBytes(1.5), DoubleBytes(2.5)}));
+    EXPECT_EQ(Texts(rx->manager),
+              std::vector<std::string>{"CReceiveFromNetwork::Init -- " + kDroppedAtTimeout});
+    EXPECT_EQ(rx->Done(), S_OK);
+}
+
+// A peer that connects and sends nothing, held open, is dropped at the time-out from its
+// connection, while Init waits and while the patch runs; the sender that connected behind it is
+// served and its values arrive.
+TEST(StreamBlocks, AnIdleConnectionDoesNotSilenceThePort) {
+    const Bytes scalarHeader = Header(CLSID_DTScalar, gentest::ScalarInitData(true));
+    const int port = FreePort();
+    const auto rx = QuickReceiver(port);
+    auto published = [&] { return rx->scheduler.Published(0).size(); };
+
+    RawPeer idleAtInit(port);
+    RawPeer first(port);
+    first.Send(scalarHeader);
+    first.Send(Record(DoubleBytes(1.0)));
+    ASSERT_EQ(rx->Init(), S_OK);
+    ASSERT_EQ(rx->Start(), S_OK);
+    ASSERT_TRUE(StepUntil(*rx, [&] { return published() == 1; }));
+
+    RawPeer idleInRun(port);
+    RawPeer second(port);
+    second.Send(scalarHeader);
+    second.Send(Record(DoubleBytes(2.0)));
+    second.Send(Record(DoubleBytes(3.0)));
+    first.Close();
+    ASSERT_TRUE(StepUntil(*rx, [&] { return published() == 3; }));
+    EXPECT_EQ(PublishedDoubles(*rx),
+              (std::vector<Bytes>{DoubleBytes(1.0), DoubleBytes(2.0), DoubleBytes(3.0)}));
+    EXPECT_EQ(Texts(rx->manager),
+              (std::vector<std::string>{"CReceiveFromNetwork::Init -- " + kDroppedAtTimeout,
+                                        "CReceiveFromNetwork::Execute -- " + kDroppedAtTimeout}));
+    EXPECT_EQ(rx->Done(), S_OK);
+}
+
+// Behind the sender served, a few wait; one more is closed at once, with one message for the run.
+// The waiting ones that send nothing are dropped in their turn, and the port serves a good sender
+// again.
+TEST(StreamBlocks, SendersBeyondTheWaitingOnesAreRefused) {
+    const Bytes scalarHeader = Header(CLSID_DTScalar, gentest::ScalarInitData(true));
+    const int port = FreePort();
+    const auto rx = QuickReceiver(port);
+    auto texts = [&] { return Texts(rx->manager); };
+
+    RawPeer served(port);
+    served.Send(scalarHeader);
+    ASSERT_EQ(rx->Init(), S_OK);
+    ASSERT_EQ(rx->Start(), S_OK);
+    std::vector<std::unique_ptr<RawPeer>> waiting;
+    for (std::size_t k = 0; k < kMostWaitingSenders; ++k) {
+        waiting.push_back(std::make_unique<RawPeer>(port));
+    }
+    for (int k = 0; k < 2; ++k) {
+        RawPeer refused(port);
+        EXPECT_TRUE(refused.ClosedByReceiver());
+    }
+    EXPECT_EQ(texts(), std::vector<std::string>{
+                           "CReceiveFromNetwork -- Senders refused: at most 4 may wait behind the "
+                           "one served\n"});
+
+    served.Close();
+    ASSERT_TRUE(StepUntil(*rx, [&] { return texts().size() == 1 + kMostWaitingSenders; }));
+    RawPeer good(port);
+    good.Send(scalarHeader);
+    good.Send(Record(DoubleBytes(4.0)));
+    ASSERT_TRUE(StepUntil(*rx, [&] { return rx->scheduler.Published(0).size() == 1; }));
+    EXPECT_EQ(PublishedDoubles(*rx), std::vector<Bytes>{DoubleBytes(4.0)});
+    const auto all = texts();
+    for (std::size_t k = 1; k < all.size(); ++k) {
+        EXPECT_EQ(all[k], "CReceiveFromNetwork::Execute -- " + kDroppedAtTimeout);
+    }
+    EXPECT_EQ(rx->Done(), S_OK);
 }
 
 TEST(StreamBlocks, SenderWithoutReceiverFailsInit) {
