@@ -11,7 +11,7 @@ packages=(
   jackd2 libjack-jackd2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libboost-dev libdw-dev libeigen3-dev
-  python3 python3-numpy python3-scipy libopencv-dev python3-opencv python3-mido python3-pil
+  python3 python3-numpy python3-scipy libopencv-dev python3-opencv python3-mido python3-pil python3-soundfile
   liblo-tools
   dbus-daemon libglib2.0-bin
   libavformat-dev libavcodec-dev libswresample-dev libswscale-dev libavutil-dev libsoxr-dev ffmpeg sox

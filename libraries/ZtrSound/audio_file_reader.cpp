@@ -264,7 +264,7 @@ HRESULT CAudioFileReader::ChangeFile(const std::string& name) {
     }
     const bool channels = source->GetChannels() == m_initData.dwNumChannels;
     const bool rate = source->GetSamplingRate() == m_initData.dwSamplingFrequency;
-    const bool data = source->GetDuration() > 0;
+    const bool data = source->HasSound();
     if (!channels || !rate || !data) {
         ReportRunTimeFileMismatch(*this, "Sound.Input.AudioFileReader", name.c_str(), channels,
                                   rate, data);
@@ -281,7 +281,7 @@ HRESULT CAudioFileReader::ChangeFile(const std::string& name) {
 
 STDMETHODIMP CAudioFileReader::Init() {
     m_source = std::make_unique<CAudioFileSource>();
-    if (!m_source->Open(m_fileName, ChannelCount()) || m_source->GetDuration() == 0) {
+    if (!m_source->Open(m_fileName, ChannelCount()) || !m_source->HasSound()) {
         PrintSevereError("Cannot open audio file, check that filename is correct\n");
         // Which damage it is, for the user who has to mend the file.
         PrintError(
@@ -344,7 +344,7 @@ void CAudioFileReader::Output(bool& endOfFile) {
     }
     UnlockOutput(0);
     const DWORD position = m_source->GetPosition();
-    endOfFile = position < m_savedPosition || position >= m_source->GetDuration();
+    endOfFile = position < m_savedPosition || m_source->PlayedToEnd();
 }
 
 STDMETHODIMP CAudioFileReader::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
@@ -367,7 +367,7 @@ STDMETHODIMP CAudioFileReader::Execute(DWORD /*dwFlags*/, DWORD /*dwParams*/) {
             Output(endOfFile);
         }
         m_savedPosition = m_source->GetPosition();
-        if (state == kPlay && !m_loop && m_savedPosition >= m_source->GetDuration()) {
+        if (state == kPlay && !m_loop && m_source->PlayedToEnd()) {
             m_state = kStop;
         }
     }

@@ -44,7 +44,15 @@ bool CAudioFileSource::Stop() {
 }
 
 DWORD CAudioFileSource::GetPosition() const {
-    return static_cast<DWORD>(m_graph.GetCurrentPosition() / kUnitsPerMillisecond);
+    // The decoder runs ahead of the reader by what waits in the queue: the position is that of
+    // the next frame a read gives, or the reader would take the end as reached while the file's
+    // last frames still wait to be played.
+    const std::int64_t queuedFrames = static_cast<std::int64_t>(Queued() / m_format.nBlockAlign);
+    const std::int64_t queuedUnits =
+        queuedFrames * kUnitsPerMillisecond * 1000 / static_cast<std::int64_t>(kSamplingRate);
+    const std::int64_t position =
+        std::max<std::int64_t>(m_graph.GetCurrentPosition() - queuedUnits, 0);
+    return static_cast<DWORD>(position / kUnitsPerMillisecond);
 }
 
 DWORD CAudioFileSource::GetDuration() const {

@@ -26,6 +26,10 @@ public:
     bool Stop();
     DWORD GetPosition() const;
     DWORD GetDuration() const;
+    // Something decodes, however short (a file of a few frames lasts under a millisecond).
+    bool HasSound() const { return m_graph.GetDuration() > 0; }
+    // Every frame of the file has been read: the decoder is at its end and nothing waits.
+    bool PlayedToEnd() const { return AtEnd() && Queued() == 0; }
     bool SetPosition(DWORD milliseconds);
 
     const WaveFormatRecord* GetFormat() const { return &m_format; }

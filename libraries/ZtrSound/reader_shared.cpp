@@ -19,8 +19,14 @@ HRESULT InitReaderOutput(CSoundFormatBlock& block, bool clocked, const char* clo
         if ((samples = ClockBufferSize(block, frequency, clock->m_uPeriod)) == 0) {
             return E_FAIL;
         }
-    } else {
-        samples = block.GetBufferSize(frequency);
+    } else if ((samples = block.GetBufferSize(frequency)) == 0) {
+        // A preset that does not divide the file's frequency gives buffers of no samples: the
+        // file would play as silence without a word.
+        block.PrintError(
+            "The buffer size preset gives no whole number of samples at %lu Hz: choose a custom "
+            "buffer size\n",
+            static_cast<unsigned long>(frequency));
+        return E_FAIL;
     }
     initData = {channels, samples, frequency};
     block.SetOutputInitData(0, &initData);

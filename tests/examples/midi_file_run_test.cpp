@@ -1,5 +1,5 @@
 // midi_file.ztr as a user runs it: in a folder holding a tune.mid made by mido, locked and
-// started, it plays the tune's Note On messages, in order and in a loop, to the MIDI loopback
+// started, it plays the tune's notes, in order and in a loop, to the MIDI loopback
 // port, where the test listens as a synthesizer would, and shows their note numbers in the
 // message bar.
 #include <gtest/gtest.h>
@@ -58,13 +58,15 @@ private:
 
 using MidiFileRunTest = ExamplesTest;
 
-TEST_F(MidiFileRunTest, PlaysTheNoteOnMessagesOfTheTuneInALoop) {
+// The tune as most files hold it, its notes ended by Note On messages of velocity 0 in running
+// status: only the notes are played and shown, each once a pass.
+TEST_F(MidiFileRunTest, PlaysTheNotesOfTheTuneInALoop) {
     TempFolder folder;
     const std::string tune = folder.Path() + "/tune.mid";
-    ASSERT_EQ(
-        std::system(
-            (std::string(ZTR_MIDO_PYTHON) + " " + ZTR_MIDO_SCRIPT + " write tune " + tune).c_str()),
-        0)
+    ASSERT_EQ(std::system((std::string(ZTR_MIDO_PYTHON) + " " + ZTR_MIDO_SCRIPT +
+                           " write tune_note_on_ends " + tune)
+                              .c_str()),
+              0)
         << "the mido oracle did not answer (python3-mido missing; the test command installs it)";
 
     Listener listener;
@@ -73,17 +75,20 @@ TEST_F(MidiFileRunTest, PlaysTheNoteOnMessagesOfTheTuneInALoop) {
 
     const std::vector<Message> received = listener.Received();
     const std::vector<Message> pass = {
-        {0x90, 60, 100}, {0x90, 62, 100}, {0x90, 64, 100}, {0x90, 65, 100}, {0x90, 67, 0}};
+        {0x90, 60, 100}, {0x90, 62, 100}, {0x90, 64, 100}, {0x90, 65, 100}};
     for (std::size_t i = 0; i < 10; ++i) {
         EXPECT_EQ(received[i], pass[i % pass.size()]) << "message " << i;
     }
-    // The note numbers shown in the message bar, in the order played.
+    // The note numbers shown in the message bar, in the order played, each once a pass: the
+    // first two passes show eight numbers before a third pass begins.
     const std::string text = sink.Text();
     std::size_t at = 0;
-    for (const char* note : {"60", "62", "64", "65", "67"}) {
+    for (const char* note : {"60", "62", "64", "65", "60", "62", "64", "65"}) {
         at = text.find(note, at);
         ASSERT_NE(at, std::string::npos) << note << " not in " << text;
+        ++at;
     }
+    EXPECT_EQ(text.find("67"), std::string::npos) << text;
 }
 
 // A file whose notes are all at time 0 arrives whole with every step of the clock, far faster

@@ -31,17 +31,20 @@ void BuildMidiFile(ExampleBuilder& b) {
     CBlockView* pFile = b.Block(CLSID_MidiBufferFileReader, "tune.mid", POINT{180, 100},
                                 {{kFileName, CParamValue(std::string("tune.mid"))}});
     CBlockView* pPlay = b.Block(CLSID_MidiBufferToMessage, "in time", POINT{300, 100});
-    CBlockView* pNotes = b.Block(CLSID_MidiMessageFilter, "Note On only", POINT{420, 100});
-    CBlockView* pOut = b.Block(CLSID_MidiMessageOutput, "to the loopback", POINT{540, 100},
+    // Most files end their notes with a Note On of velocity 0: as Note Off they are no notes.
+    CBlockView* pEnds = b.Block(CLSID_MidiNoteOn2NoteOff, "note ends", POINT{420, 100});
+    CBlockView* pNotes = b.Block(CLSID_MidiMessageFilter, "Note On only", POINT{540, 100});
+    CBlockView* pOut = b.Block(CLSID_MidiMessageOutput, "to the loopback", POINT{660, 100},
                                {{kMidiDevice, CParamValue(kMidiLoopback)}});
-    CBlockView* pNote = b.Block(CLSID_MidiMessageField, "note number", POINT{420, 200},
+    CBlockView* pNote = b.Block(CLSID_MidiMessageField, "note number", POINT{540, 200},
                                 {{kField, CParamValue(kByte1)}});
-    CBlockView* pText = b.Block(CLSID_GenericFromScalar, "as text", POINT{540, 200});
+    CBlockView* pText = b.Block(CLSID_GenericFromScalar, "as text", POINT{660, 200});
     CBlockView* pShow =
-        b.Block(CLSID_GenericStringToMessageBar, "to the message bar", POINT{660, 200});
+        b.Block(CLSID_GenericStringToMessageBar, "to the message bar", POINT{780, 200});
     b.Link(pClock, 0, pFile, 0);
     b.Link(pFile, 0, pPlay, 0);
-    b.Link(pPlay, 0, pNotes, 0);
+    b.Link(pPlay, 0, pEnds, 0);
+    b.Link(pEnds, 0, pNotes, 0);
     b.Link(pNotes, 0, pOut, 0);
     b.Link(pNotes, 0, pNote, 0);
     b.Link(pNote, 0, pText, 0);

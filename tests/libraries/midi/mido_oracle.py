@@ -51,6 +51,12 @@ def write(case, path):
                                     (19, 'off', 60, 0), (0, 'on', 62, 100), (19, 'off', 62, 0),
                                     (0, 'on', 64, 100), (19, 'off', 64, 0), (0, 'on', 65, 100),
                                     (19, 'off', 65, 0), (20, 'on', 67, 0)]))
+    elif case == 'tune_note_on_ends':  # the tune as most files hold it: notes end with Note On 0
+        f = mido.MidiFile(type=0, ticks_per_beat=96)
+        f.tracks.append(note_track([(0, 'tempo', 500000, 0), (0, 'on', 60, 100),
+                                    (19, 'on', 60, 0), (0, 'on', 62, 100), (19, 'on', 62, 0),
+                                    (0, 'on', 64, 100), (19, 'on', 64, 0), (0, 'on', 65, 100),
+                                    (19, 'on', 65, 0), (20, 'on', 67, 0)]))
     elif case == 'no_tempo':
         f = mido.MidiFile(type=1, ticks_per_beat=192)
         f.tracks.append(note_track([(0, 'on', 60, 1), (192, 'off', 60, 0), (577, 'on', 61, 1)]))

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -401,6 +402,160 @@ TEST(AudioFileReaderBlock, SupersededReadersKeepTheIndexesOldPatchesStored) {
     EXPECT_EQ(host.scheduler.Published(0).size(), 1u);
     host.Stop();
     host.Done();
+}
+
+// The reader playing the file once, without loop.
+void PlayOnce(GenericHost& host, const std::string& path) {
+    host.Connect();
+    ASSERT_EQ(host.SetText(0, path), S_OK);
+    ASSERT_EQ(host.SetInt(2, 0), S_OK);  // no loop
+    ASSERT_EQ(host.Init(), S_OK);
+    ASSERT_EQ(host.Start(), S_OK);
+    ASSERT_EQ(host.Command(9), S_OK);
+}
+
+// The samples soundfile (libsndfile) decodes from a file, interleaved.
+std::vector<std::int16_t> SoundfileSamples(const std::string& path) {
+    const std::string raw = path + ".raw";
+    const std::string command = std::string(ZTR_SYSTEM_PYTHON) +
+                                " -c 'import soundfile, sys; d, _ = soundfile.read(sys.argv[1], "
+                                "dtype=\"int16\", always_2d=True); "
+                                "open(sys.argv[2], \"wb\").write(d.tobytes())' '" +
+                                path + "' '" + raw + "'";
+    if (!soundtest::Run(command)) {
+        ADD_FAILURE() << "soundfile did not answer (python3-soundfile is installed by the test "
+                         "command): "
+                      << command;
+        return {};
+    }
+    const Bytes bytes = soundtest::ReadBytes(raw);
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+}
+
+// Stereo 44100 Hz files whose length is no multiple of the buffer, in lossless codecs whose last
+// packet falls in different places: the reader gives every sample as soundfile reads it, the buffer
+// that reaches the end holds the file's last samples padded with silence, and the end is signalled
+// with it.
+TEST(AudioFileReaderBlock, TheBufferThatReachesTheEndHoldsTheLastSamples) {
+    struct Case {
+        const char* name;
+        long frames;
+        const char* make;  // $OUT is the file, $WAV a sox WAV of the same samples
+    };
+    const Case cases[] = {
+        {"end47746.wav", 47746, "cp $WAV $OUT"},
+        {"end22050.flac", 22050, "sox $WAV $OUT"},
+        {"end5292.wav", 5292, "ffmpeg -v error -y -i $WAV -c:a pcm_s16le $OUT"},
+        {"end30001.flac", 30001, "ffmpeg -v error -y -i $WAV -frame_size 1000 $OUT"},
+        {"end1000.wav", 1000, "ffmpeg -v error -y -i $WAV -c:a pcm_s16be -f aiff $OUT"},
+    };
+    constexpr DWORD kBuffer = 1764;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string wav = TempPath(std::string("src_") + c.name + ".wav");
+        const std::string path = TempPath(c.name);
+        const std::string synth = "sox -r 44100 -c 2 -n -b 16 " + wav + " synth " +
+                                  std::to_string(c.frames) + "s sine 300 sine 1230 gain -3";
+        ASSERT_TRUE(soundtest::Run(synth)) << synth;
+        const std::string make = Replace(Replace(c.make, "$WAV", wav), "$OUT", path);
+        ASSERT_TRUE(soundtest::Run(make)) << make;
+        const std::vector<std::int16_t> expected = SoundfileSamples(path);
+        ASSERT_EQ(static_cast<long>(expected.size()), 2 * c.frames);
+
+        GenericHost host(CLSID_SoundAudioFileReader);
+        ASSERT_NO_FATAL_FAILURE(PlayOnce(host, path));
+        const long buffers = (c.frames + kBuffer - 1) / kBuffer;
+        for (long i = 0; i < buffers + 2; ++i) {
+            ASSERT_EQ(host.Execute(), S_OK);
+        }
+        const auto published = host.scheduler.Published(0);
+        ASSERT_EQ(static_cast<long>(published.size()), buffers + 2);
+        long mismatches = 0;
+        long firstMismatch = -1;
+        for (long k = 0; k < buffers + 2; ++k) {
+            for (DWORD channel = 0; channel < 2; ++channel) {
+                const auto played = ChannelOf(published[k].serialized, kBuffer, channel);
+                for (DWORD i = 0; i < kBuffer; ++i) {
+                    const long frame = k * kBuffer + i;
+                    const int want = frame < c.frames
+                                         ? expected[static_cast<std::size_t>(2 * frame + channel)]
+                                         : 0;
+                    if (std::lround(played[i] * 32768.0f) != want && mismatches++ == 0) {
+                        firstMismatch = frame;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(mismatches, 0) << "first at frame " << firstMismatch;
+        // The end is signalled once, with the buffer that reaches it.
+        ASSERT_EQ(host.scheduler.Published(1).size(), 1u);
+        host.Stop();
+        host.Done();
+    }
+}
+
+// A file shorter than a buffer plays what it holds: 50 samples at 8000 Hz (276 at 44100 Hz), and
+// five frames of three channels, which last under a millisecond.
+TEST(AudioFileReaderBlock, AFileShorterThanABufferPlaysWhatItHolds) {
+    struct Case {
+        const char* name;
+        int rate, channels, frames;
+        long played;  // frames at 44100 Hz
+    };
+    const Case cases[] = {{"short50.wav", 8000, 1, 50, 276}, {"short5.wav", 44100, 3, 5, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = TempPath(c.name);
+        soundtest::WriteBytes(
+            path, WavBuilder()
+                      .Riff()
+                      .Format(1, static_cast<WORD>(c.channels), static_cast<DWORD>(c.rate), 16)
+                      .Data16(std::vector<std::int16_t>(
+                          static_cast<std::size_t>(c.frames * c.channels), 12000))
+                      .Build());
+        GenericHost host(CLSID_SoundAudioFileReader);
+        ASSERT_NO_FATAL_FAILURE(PlayOnce(host, path));
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_EQ(host.Execute(), S_OK);
+        }
+        const auto published = host.scheduler.Published(0);
+        ASSERT_EQ(published.size(), 3u);
+        const auto first = ChannelOf(published[0].serialized, 1764, 0);
+        long sounding = 0;
+        for (float sample : first) {
+            sounding += std::fabs(sample) > 0.05f ? 1 : 0;
+        }
+        // The resampler may round the last frame either way, and its first and last frames ramp.
+        EXPECT_NEAR(sounding, c.played, 4);
+        EXPECT_EQ(ChannelOf(published[1].serialized, 1764, 0), std::vector<float>(1764, 0.0f));
+        EXPECT_EQ(host.scheduler.Published(1).size(), 1u);
+        host.Stop();
+        host.Done();
+    }
+}
+
+// A wave file at a frequency that no buffer preset divides is refused with the reason, instead of
+// playing buffers of no samples.
+TEST(WaveFileReaderBlock, AFrequencyThePresetDoesNotDivideIsRefusedWithTheReason) {
+    const std::string path = TempPath("odd_rate.wav");
+    soundtest::WriteBytes(path, WavBuilder()
+                                    .Riff()
+                                    .Format(1, 1, 1234, 16)
+                                    .Data16(std::vector<std::int16_t>(358, 9000))
+                                    .Build());
+    for (const CLSID* clsid :
+         {&CLSID_SoundWaveFileReader, &CLSID_SoundWaveFileReaderVariableSpeed}) {
+        GenericHost host(*clsid);
+        host.Connect();
+        ASSERT_EQ(host.SetText(0, path), S_OK);
+        EXPECT_EQ(host.Init(), E_FAIL);
+        EXPECT_EQ(host.manager.Texts(ZTRM_ERROR_LEVEL),
+                  std::vector<std::string>{"The buffer size preset gives no whole number of "
+                                           "samples at 1234 Hz: choose a custom buffer size\n"});
+        host.Done();
+    }
 }
 
 }  // namespace
