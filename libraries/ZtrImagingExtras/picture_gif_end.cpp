@@ -1,21 +1,13 @@
 #include "picture_gif_end.h"
 
+#include "picture_gif_blocks.h"
 #include "platform/system_file.h"
 
 namespace ztr::extras {
 
 namespace {
 
-constexpr std::uint8_t kExtension = 0x21;
-constexpr std::uint8_t kPicture = 0x2C;
-constexpr std::uint8_t kTrailer = 0x3B;
-constexpr std::uint8_t kColourTableFlag = 0x80;
-constexpr long long kScreenEnd = 13;  // signature, version and logical screen
-constexpr long long kDescriptorBytes = 9;
-
-long long ColourTableBytes(std::uint8_t flags) {
-    return (flags & kColourTableFlag) != 0 ? 3LL << ((flags & 7) + 1) : 0;
-}
+using gif::ColourTableBytes;
 
 enum class Run { Whole, EndsBeforeLength, CutShort };
 
@@ -53,24 +45,24 @@ private:
 bool GifEndingFor(ztr::CSystemFile& file, std::vector<std::uint8_t>* tail) {
     BlockWalk walk(file);
     std::uint8_t flags = 0;
-    if (walk.Size() < kScreenEnd || !walk.Byte(10, &flags))
+    if (walk.Size() < gif::kScreenEnd || !walk.Byte(10, &flags))
         return false;
-    long long at = kScreenEnd + ColourTableBytes(flags);
+    long long at = gif::kScreenEnd + ColourTableBytes(flags);
     bool picture = false;
     for (;;) {
         std::uint8_t introducer = 0;
         if (!walk.Byte(at, &introducer)) {
-            tail->assign({kTrailer});
+            tail->assign({gif::kTrailer});
             return picture && at == walk.Size();
         }
-        if (introducer == kExtension) {
+        if (introducer == gif::kExtension) {
             at += 2;  // introducer and label
-        } else if (introducer == kPicture) {
+        } else if (introducer == gif::kPicture) {
             std::uint8_t pictureFlags = 0;
-            if (!walk.Byte(at + kDescriptorBytes, &pictureFlags))
+            if (!walk.Byte(at + gif::kDescriptorBytes, &pictureFlags))
                 return false;
             // Descriptor, colour table and the code size of the data.
-            at += 1 + kDescriptorBytes + ColourTableBytes(pictureFlags) + 1;
+            at += 1 + gif::kDescriptorBytes + ColourTableBytes(pictureFlags) + 1;
             picture = true;
         } else {
             return false;  // the trailer, or a block the library names in its refusal
@@ -81,7 +73,7 @@ bool GifEndingFor(ztr::CSystemFile& file, std::vector<std::uint8_t>* tail) {
             case Run::Whole:
                 break;
             case Run::EndsBeforeLength:
-                tail->assign({0, kTrailer});
+                tail->assign({0, gif::kTrailer});
                 return picture;
             case Run::CutShort:
                 return false;
