@@ -65,6 +65,14 @@ HRESULT BenchHost::SetInt(int ID, int value) {
     return m_block->SetParam(ID, &param);
 }
 
+HRESULT BenchHost::SetText(int ID, const std::string& text) {
+    std::string copy = text;
+    ZTR_PARAM_VALUE param{};
+    param.castType = ZTRP_STRING_CAST;
+    param.value.pch = copy.data();
+    return m_block->SetParam(ID, &param);
+}
+
 HRESULT BenchHost::Ready() {
     HRESULT hr = m_block->Init();
     if (SUCCEEDED(hr))

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "block_test_host.h"
@@ -50,6 +51,7 @@ public:
     BenchHost& operator=(const BenchHost&) = delete;
 
     HRESULT SetInt(int ID, int value);
+    HRESULT SetText(int ID, const std::string& text);
     // Init, Check and Start, as the engine readies a patch.
     HRESULT Ready();
     HRESULT Execute() { return m_block->Execute(0, 0); }

@@ -1,7 +1,8 @@
 // The picture loader of the picture-file blocks over any bytes: each input is written to a file
 // of its own and loaded as PictureRead loads one, through the file helper, the size check before
-// the pixels and the conversion to 8 bits a channel; a picture it accepts is copied out at the
-// depth the block would give it.
+// the pixels, the mending of BMP and GIF files the library refuses and the conversion to the
+// output's layout (palette pictures through their palettes, 8 bits a channel); a picture it
+// accepts is copied out at the depth the block would give it.
 #include <unistd.h>
 
 #include <cstddef>

@@ -5,10 +5,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "extras_freeimage.h"
+#include "picture_bmp_head.h"
+#include "picture_gif_end.h"
 #include "picture_gif_size.h"
+#include "picture_layout.h"
 #include "picture_samples.h"
+#include "picture_source.h"
 #include "platform/system_file.h"
 
 namespace ztr::extras {
@@ -26,31 +32,31 @@ constexpr unsigned kBlueMask = 0xFF0000;
 
 // The picture-file library reads the file through these, so that it reads the regular file that
 // was opened and checked, never whatever a name stands for.
-ztr::CSystemFile& FileOf(fi_handle handle) {
-    return *static_cast<ztr::CSystemFile*>(handle);
+PictureSource& SourceOf(fi_handle handle) {
+    return *static_cast<PictureSource*>(handle);
 }
 
 unsigned DLL_CALLCONV ReadFromFile(void* buffer, unsigned size, unsigned count, fi_handle handle) {
     if (size == 0)
         return 0;
     std::size_t read = 0;
-    if (!FileOf(handle).Read(buffer, static_cast<std::size_t>(size) * count, &read))
+    if (!SourceOf(handle).Read(buffer, static_cast<std::size_t>(size) * count, &read))
         return 0;
     return static_cast<unsigned>(read / size);
 }
 
 unsigned DLL_CALLCONV WriteToFile(void* buffer, unsigned size, unsigned count, fi_handle handle) {
-    if (size == 0 || !FileOf(handle).Write(buffer, static_cast<std::size_t>(size) * count))
+    if (size == 0 || !SourceOf(handle).Write(buffer, static_cast<std::size_t>(size) * count))
         return 0;
     return count;
 }
 
 int DLL_CALLCONV SeekFile(fi_handle handle, long offset, int origin) {
-    return FileOf(handle).Seek(offset, origin) >= 0 ? 0 : -1;
+    return SourceOf(handle).Seek(offset, origin) >= 0 ? 0 : -1;
 }
 
 long DLL_CALLCONV TellFile(fi_handle handle) {
-    return static_cast<long>(FileOf(handle).GetPosition());
+    return static_cast<long>(SourceOf(handle).Position());
 }
 
 FreeImageIO FileAccess() {
@@ -73,10 +79,10 @@ PictureLoad Refuse(std::string* why, std::string text) {
 }
 
 // The sides the file declares, read before any pixel; false (said in *why) when they cannot be.
-bool ReadDeclaredSize(ztr::CSystemFile& file, FreeImageIO& io, FREE_IMAGE_FORMAT format,
+bool ReadDeclaredSize(PictureSource& source, FreeImageIO& io, FREE_IMAGE_FORMAT format,
                       DeclaredSize* size, std::string* why) {
     if (format == FIF_GIF) {
-        if (!ReadGifDeclaredSize(file, size)) {
+        if (!ReadGifDeclaredSize(source.File(), size)) {
             *why = "its GIF headers are cut short or damaged";
             return false;
         }
@@ -87,7 +93,7 @@ bool ReadDeclaredSize(ztr::CSystemFile& file, FreeImageIO& io, FREE_IMAGE_FORMAT
                " picture cannot be checked before its pixels are read";
         return false;
     }
-    FIBITMAP* header = FreeImage_LoadFromHandle(format, &io, &file, FIF_LOAD_NOPIXELS);
+    FIBITMAP* header = FreeImage_LoadFromHandle(format, &io, &source, FIF_LOAD_NOPIXELS);
     if (header == nullptr) {
         *why = "its " + FormatName(format) + " header cannot be read";
         return false;
@@ -97,6 +103,17 @@ bool ReadDeclaredSize(ztr::CSystemFile& file, FreeImageIO& io, FREE_IMAGE_FORMAT
     size->bitsPerPixel = FreeImage_GetBPP(header);
     FreeImage_Unload(header);
     return true;
+}
+
+// What the library refuses of files that other readers show, told to it in terms it takes: a BMP
+// file with a later info header, a GIF file that ends early.
+void MendForLibrary(FREE_IMAGE_FORMAT format, ztr::CSystemFile& file, PictureSource* source) {
+    std::vector<std::uint8_t> bytes;
+    long long at = 0;
+    if (format == FIF_BMP && FirstVersionBmpHead(file, &bytes, &at))
+        source->ReplaceHead(std::move(bytes), at);
+    if (format == FIF_GIF && GifEndingFor(file, &bytes))
+        source->ReplaceEnd(file.GetSize(), std::move(bytes));
 }
 
 bool IsWithinBounds(const DeclaredSize& size) {
@@ -150,13 +167,15 @@ PictureLoad LoadPicture(const std::string& fileName, LoadedPicture* picture, std
     }
     std::lock_guard guard(PictureLibraryLock());
     FreeImageIO io = FileAccess();
-    const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromHandle(&io, &file, 16);
+    PictureSource source(file);
+    const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromHandle(&io, &source, 16);
     if (format == FIF_UNKNOWN)
         return PictureLoad::UnknownFormat;
     if (!FreeImage_FIFSupportsReading(format))
         return PictureLoad::NotReadable;
+    MendForLibrary(format, file, &source);
     DeclaredSize size;
-    if (file.Seek(0) != 0 || !ReadDeclaredSize(file, io, format, &size, why)) {
+    if (source.Seek(0, SEEK_SET) != 0 || !ReadDeclaredSize(source, io, format, &size, why)) {
         return Refuse(why, fileName + ": " + (why->empty() ? file.GetError() : *why));
     }
     if (!IsWithinBounds(size)) {
@@ -168,11 +187,11 @@ PictureLoad LoadPicture(const std::string& fileName, LoadedPicture* picture, std
                                std::to_string(kMostPicturePixels) + " pixels and " +
                                std::to_string(kMostPictureBytes) + " bytes)");
     }
-    if (file.Seek(0) != 0) {
+    if (source.Seek(0, SEEK_SET) != 0) {
         *why = file.GetError();
         return PictureLoad::Failed;
     }
-    FIBITMAP* bitmap = FreeImage_LoadFromHandle(format, &io, &file, 0);
+    FIBITMAP* bitmap = FreeImage_LoadFromHandle(format, &io, &source, 0);
     if (bitmap == nullptr)
         return PictureLoad::Failed;
     const FREE_IMAGE_TYPE type = FreeImage_GetImageType(bitmap);
@@ -181,14 +200,13 @@ PictureLoad LoadPicture(const std::string& fileName, LoadedPicture* picture, std
         return Refuse(why, fileName + ": a " + FormatName(format) + " picture of " +
                                SampleTypeName(type) + " samples cannot be shown");
     }
-    if (type != FIT_BITMAP) {
-        FIBITMAP* converted = ConvertTo8BitsAChannel(bitmap);
+    FIBITMAP* converted =
+        type != FIT_BITMAP ? ConvertTo8BitsAChannel(bitmap) : ToOutputLayout(bitmap);
+    if (converted != bitmap)
         FreeImage_Unload(bitmap);
-        if (converted == nullptr)
-            return PictureLoad::Failed;
-        bitmap = converted;
-    }
-    picture->m_bitmap = bitmap;
+    if (converted == nullptr)
+        return PictureLoad::Failed;
+    picture->m_bitmap = converted;
     return PictureLoad::Loaded;
 }
 
@@ -220,7 +238,8 @@ PictureSave SavePicture(const std::string& formatName, const std::string& target
         return PictureSave::NotConverted;
     const FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(formatName.c_str());
     FreeImageIO io = FileAccess();
-    const BOOL saved = FreeImage_SaveToHandle(format, bitmap, &io, &file, 0);
+    PictureSource source(file);
+    const BOOL saved = FreeImage_SaveToHandle(format, bitmap, &io, &source, 0);
     FreeImage_Unload(bitmap);
     // A writer may go on past a write that failed: any failed write spoils the picture.
     const bool written = file.GetErrorCode() == 0;

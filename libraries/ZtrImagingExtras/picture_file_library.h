@@ -27,8 +27,9 @@ enum class PictureLoad {
     Refused,  // its size or its kind of samples is not taken
     Failed
 };
-// Reads the file into *picture (its format found from its first bytes), converted to 8 bits a
-// channel. Every outcome but Loaded and the format ones says why in *why.
+// Reads the file into *picture (its format found from its first bytes), brought to 1 bit a pixel
+// (black and white), 8-bit grey or 24-bit colour (picture_layout.h, picture_samples.h): a palette
+// picture through its palette. Every outcome but Loaded and the format ones says why in *why.
 PictureLoad LoadPicture(const std::string& fileName, LoadedPicture* picture, std::string* why);
 
 // A picture read from a file, owned until it is dropped (or the object goes).
@@ -44,7 +45,7 @@ public:
     unsigned Width() const;
     unsigned Height() const;
     // The pixels written row by row, the top row first, `pitch` bytes apart, at `bitsPerPixel`
-    // (1, 8 or 24; 24 in blue-green-red order), converted from the file's depth.
+    // (1, 8 or 24; 24 in blue-green-red order): a copy of rows at the picture's own depth.
     void CopyTopDown(std::uint8_t* rows, int pitch, unsigned bitsPerPixel) const;
     void Drop();
 

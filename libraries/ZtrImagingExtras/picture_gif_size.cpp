@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "picture_gif_blocks.h"
 #include "platform/system_file.h"
 
 namespace ztr::extras {
 
 namespace {
 
-constexpr std::uint8_t kExtension = 0x21;
-constexpr std::uint8_t kPicture = 0x2C;
-constexpr std::uint8_t kColourTableFlag = 0x80;
+using gif::ColourTableBytes;
 
 std::uint32_t Le16(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0] | (p[1] << 8));
@@ -19,11 +18,6 @@ std::uint32_t Le16(const std::uint8_t* p) {
 
 bool Skip(ztr::CSystemFile& file, long long bytes) {
     return file.Seek(bytes, SEEK_CUR) >= 0;
-}
-
-// The size of a colour table that the flags byte announces, 0 without one.
-long long ColourTableBytes(std::uint8_t flags) {
-    return (flags & kColourTableFlag) != 0 ? 3LL << ((flags & 7) + 1) : 0;
 }
 
 // Past an extension's data sub-blocks, up to and with their empty end block.
@@ -42,9 +36,7 @@ bool SkipSubBlocks(ztr::CSystemFile& file) {
 }  // namespace
 
 bool ReadGifDeclaredSize(ztr::CSystemFile& file, DeclaredSize* size) {
-    // Signature and version (6 bytes), then the logical screen: width, height, flags, background
-    // and aspect.
-    std::uint8_t header[13];
+    std::uint8_t header[gif::kScreenEnd];
     if (file.Seek(0) != 0 || !file.ReadExactly(header, sizeof header))
         return false;
     size->width = Le16(header + 6);
@@ -55,12 +47,11 @@ bool ReadGifDeclaredSize(ztr::CSystemFile& file, DeclaredSize* size) {
         std::uint8_t introducer = 0;
         if (!file.ReadExactly(&introducer, 1))
             return false;
-        if (introducer == kExtension) {
+        if (introducer == gif::kExtension) {
             if (!Skip(file, 1) || !SkipSubBlocks(file))
                 return false;
-        } else if (introducer == kPicture) {
-            // Left, top, width, height, flags.
-            std::uint8_t picture[9];
+        } else if (introducer == gif::kPicture) {
+            std::uint8_t picture[gif::kDescriptorBytes];
             if (!file.ReadExactly(picture, sizeof picture))
                 return false;
             size->width = std::max(size->width, Le16(picture + 4));

@@ -1,9 +1,10 @@
 // PictureRead and PictureReadSync: a picture file sent as an image. The first picture fixes the
-// output's format at Init (1-bit files one-channel 1-bit, up to 8 bits one-channel grey, deeper
-// ones blue-green-red); a later picture of another size or channel layout is refused with its
-// message and nothing is sent. PictureRead is woken by its own event: once after the start, then
-// at every change of file name and every Refresh. PictureReadSync sends the picture on every datum
-// on "Sync in", reading the file again only when the name changed or a refresh is pending.
+// output's format at Init (black-and-white files one-channel 1-bit, grey ones one-channel grey,
+// colour ones blue-green-red; a palette picture by the colours of its palette); a later picture
+// of another size or channel layout is refused with its message and nothing is sent. PictureRead is
+// woken by its own event: once after the start, then at every change of file name and every
+// Refresh. PictureReadSync sends the picture on every datum on "Sync in", reading the file again
+// only when the name changed or a refresh is pending.
 #include <atomic>
 #include <cstdint>
 #include <string>

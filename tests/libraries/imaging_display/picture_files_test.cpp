@@ -217,7 +217,8 @@ TEST_F(PictureFiles, WhatIsNoPictureToReadIsRefusedAtOnceWithTheReason) {
 
 TEST_F(PictureFiles, PaletteAndJpegPictures) {
     {
-        // A 256-colour file gives its colour indices as grey levels.
+        // A 256-colour file of grey colours gives them as grey levels (picture_palette_test.cpp:
+        // the others).
         gentest::GenericHost host(CLSID_ImagingExtrasPictureRead);
         host.Connect();
         ASSERT_EQ(host.SetText(kFileName, File("palette8.bmp")), S_OK);
