@@ -5,13 +5,17 @@
 // from here: from "Initializing patch..." to "Patch initialized."; the whole remote call, as a
 // client waits for it, is the counter call_ms. Rows:
 // - the first lock of 300 PeriodicBang blocks (each an active block with a scheduler thread of its
-//   own) in a program just started: each repetition starts a program of its own;
+//   own) in a program just started: each repetition starts a program of its own; also in a program
+//   run hidden on the patch (`zontara -Hidden -AutoStart`, no window, no remote control);
 // - the later locks of the same patch in one program (each after an unlock);
 // - the anonymous resident memory (RssAnon) of the program per block of a locked and started chain
 //   of 100 and of 1000 BinaryOp blocks, less that of the chain's source alone in another program
 //   (compare bench_running_patch's bytes_per_block, the engine's own heap per block).
 // The figures are for people: the machine's load moves them.
 #include <benchmark/benchmark.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +33,8 @@
 #include "remote_session.h"
 #include "temp_folder.h"
 #include "zontara/core/manager_remote_control.h"
+
+extern char** environ;
 
 namespace {
 
@@ -226,6 +232,39 @@ void BM_FirstLock300ActiveBlocks(benchmark::State& state) {
     state.counters["call_ms"] = benchmark::Counter(dCallMs, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FirstLock300ActiveBlocks)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Min)
+    ->ComputeStatistics("max", Max);
+
+void BM_FirstLock300ActiveBlocksHidden(benchmark::State& state) {
+    const std::string patch = PatchPath("bangs", kLockBlocks);
+    for (auto _ : state) {
+        g_log.Clear();
+        std::string program = ZTR_ZONTARA_PATH;
+        std::string hidden = "-Hidden";
+        std::string autoStart = "-AutoStart";
+        std::string path = patch;
+        char* argv[] = {program.data(), hidden.data(), autoStart.data(), path.data(), nullptr};
+        pid_t pid = -1;
+        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0) {
+            state.SkipWithError("the program could not be started");
+            return;
+        }
+        const double dSeconds = g_log.LockSeconds(0);
+        kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (dSeconds < 0.0) {
+            state.SkipWithError("the patch was not locked");
+            return;
+        }
+        state.SetIterationTime(dSeconds);
+    }
+}
+BENCHMARK(BM_FirstLock300ActiveBlocksHidden)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
