@@ -212,6 +212,38 @@ double Max(const std::vector<double>& v) {
     return *std::max_element(v.begin(), v.end());
 }
 
+// Every row is repeated, with the repetitions' least and greatest beside their mean and median.
+void Repeated(benchmark::internal::Benchmark* pRow, int nIterations) {
+    pRow->Unit(benchmark::kMillisecond)
+        ->Iterations(nIterations)
+        ->Repetitions(5)
+        ->ComputeStatistics("min", Min)
+        ->ComputeStatistics("max", Max);
+}
+void OncePerRepetition(benchmark::internal::Benchmark* pRow) {
+    Repeated(pRow, 1);
+}
+void TimedOncePerRepetition(benchmark::internal::Benchmark* pRow) {
+    Repeated(pRow->UseManualTime(), 1);
+}
+void TimedTenTimesPerRepetition(benchmark::internal::Benchmark* pRow) {
+    Repeated(pRow->UseManualTime(), 10);
+}
+
+// One timed lock of the program's patch and an untimed unlock; false (the row skipped) when
+// either failed. The remote call's milliseconds are added to *pCallMs.
+bool TimeOneLock(benchmark::State& state, Program& program, double* pCallMs) {
+    double dCall = 0.0;
+    const double dSeconds = program.TimedLock(&dCall);
+    if (dSeconds < 0.0 || !program.Do("Unlock")) {
+        state.SkipWithError("the patch could not be locked and unlocked");
+        return false;
+    }
+    state.SetIterationTime(dSeconds);
+    *pCallMs += dCall * 1e3;
+    return true;
+}
+
 void BM_FirstLock300ActiveBlocks(benchmark::State& state) {
     double dCallMs = 0.0;
     for (auto _ : state) {
@@ -220,24 +252,12 @@ void BM_FirstLock300ActiveBlocks(benchmark::State& state) {
             state.SkipWithError("the program could not open the patch");
             return;
         }
-        double dCall = 0.0;
-        const double dSeconds = program.TimedLock(&dCall);
-        if (dSeconds < 0.0 || !program.Do("Unlock")) {
-            state.SkipWithError("the patch could not be locked and unlocked");
+        if (!TimeOneLock(state, program, &dCallMs))
             return;
-        }
-        state.SetIterationTime(dSeconds);
-        dCallMs += dCall * 1e3;
     }
     state.counters["call_ms"] = benchmark::Counter(dCallMs, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_FirstLock300ActiveBlocks)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", Min)
-    ->ComputeStatistics("max", Max);
+BENCHMARK(BM_FirstLock300ActiveBlocks)->Apply(TimedOncePerRepetition);
 
 void BM_FirstLock300ActiveBlocksHidden(benchmark::State& state) {
     const std::string patch = PatchPath("bangs", kLockBlocks);
@@ -264,13 +284,7 @@ void BM_FirstLock300ActiveBlocksHidden(benchmark::State& state) {
         state.SetIterationTime(dSeconds);
     }
 }
-BENCHMARK(BM_FirstLock300ActiveBlocksHidden)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", Min)
-    ->ComputeStatistics("max", Max);
+BENCHMARK(BM_FirstLock300ActiveBlocksHidden)->Apply(TimedOncePerRepetition);
 
 void BM_LaterLock300ActiveBlocks(benchmark::State& state) {
     Program program(PatchPath("bangs", kLockBlocks));
@@ -280,24 +294,12 @@ void BM_LaterLock300ActiveBlocks(benchmark::State& state) {
     }
     double dCallMs = 0.0;
     for (auto _ : state) {
-        double dCall = 0.0;
-        const double dSeconds = program.TimedLock(&dCall);
-        if (dSeconds < 0.0 || !program.Do("Unlock")) {
-            state.SkipWithError("the patch could not be locked and unlocked");
+        if (!TimeOneLock(state, program, &dCallMs))
             return;
-        }
-        state.SetIterationTime(dSeconds);
-        dCallMs += dCall * 1e3;
     }
     state.counters["call_ms"] = benchmark::Counter(dCallMs, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_LaterLock300ActiveBlocks)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", Min)
-    ->ComputeStatistics("max", Max);
+BENCHMARK(BM_LaterLock300ActiveBlocks)->Apply(TimedTenTimesPerRepetition);
 
 // RssAnon of a program with the chain of nBlocks locked and started, once it has run a moment.
 double RunningChainResident(int nBlocks) {
@@ -325,14 +327,7 @@ void BM_ResidentPerBlock(benchmark::State& state) {
     }
     state.counters["anon_bytes_per_block"] = dPerBlock;
 }
-BENCHMARK(BM_ResidentPerBlock)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", Min)
-    ->ComputeStatistics("max", Max);
+BENCHMARK(BM_ResidentPerBlock)->Arg(100)->Arg(1000)->Apply(OncePerRepetition);
 
 }  // namespace
 
