@@ -1,17 +1,22 @@
 #!/usr/bin/python3
 """The whole program against a hand-written loop: `zontara -Hidden -AutoStart` running the patch
-movie -> threshold -> display at the clip's own 25 frames a second, against a Python OpenCV loop
-paced the same way (decode, threshold, convert for display), in whole-process processor time per
-frame. Each round runs both, at each frame size; the figures are the rounds' min / median / max.
+movie -> threshold -> display at the clip's own 25 frames a second, against an OpenCV loop paced
+the same way (decode, threshold and, with a display, convert for it), in whole-process processor
+time per frame. Each round runs both, at each frame size; the figures are the rounds' min / median
+/ max.
 
 Usage: bench/whole_program/whole_program_movie.py [--build DIR] [--rounds N] [--seconds S]
-           [--warmup S] [--sizes 640x480,1280x720] [--opencv-threads N] [--offscreen]
+           [--warmup S] [--sizes 640x480,1280x720] [--loop cpp|python] [--opencv-threads N]
+           [--offscreen]
 
 The program paints its display on a virtual X server (Xvfb) started here, as on a desktop;
---offscreen uses Qt's offscreen platform instead. The loop keeps OpenCV's own thread pool to
---opencv-threads (1: the loop's thread does the work, as a lean loop would; 0 or more than 1 hands
-threshold and conversion to a pool that spins between paced frames). Needs ffmpeg (to make the clips), Xvfb and
-Debian's python3-opencv. The figures are for people: the machine's load moves them.
+--offscreen uses Qt's offscreen platform instead (no display: the C++ loop then only decodes and
+thresholds). The loop is build/bench/ztr-bench-movie-loop (C++, one decoder thread; the default)
+or a Python loop that keeps OpenCV's own thread pool to --opencv-threads (1: the loop's thread
+does the work, as a lean loop would; 0 or more than 1 hands threshold and conversion to a pool
+that spins between paced frames) and always converts. Needs ffmpeg (to make the clips), Xvfb and,
+for the Python loop, Debian's python3-opencv. The figures are for people: the machine's load moves
+them.
 """
 
 import argparse
@@ -144,6 +149,12 @@ def run_loop(clip, warmup, seconds, threads):
     return json.loads(result.stdout)["cpu_per_frame"]
 
 
+def run_cpp_loop(program, clip, warmup, seconds, show):
+    result = subprocess.run([program, clip, str(warmup), str(seconds)] + (["show"] if show else []),
+                            check=True, capture_output=True, text=True)
+    return json.loads(result.stdout)["cpu_per_frame"]
+
+
 def spread(values, scale=1.0, form="{:.0f}"):
     values = [v * scale for v in values]
     return " / ".join(form.format(v) for v in (min(values), statistics.median(values),
@@ -158,6 +169,8 @@ def main():
     parser.add_argument("--seconds", type=float, default=8.0, help="measured per run")
     parser.add_argument("--warmup", type=float, default=2.0, help="run before measuring")
     parser.add_argument("--sizes", default="640x480,1280x720")
+    parser.add_argument("--loop-kind", choices=("cpp", "python"), default="cpp",
+                        help="the hand-written loop: C++ (ztr-bench-movie-loop) or Python")
     parser.add_argument("--opencv-threads", type=int, default=1,
                         help="OpenCV's pool in the loop (0: OpenCV's default)")
     parser.add_argument("--offscreen", action="store_true")
@@ -169,7 +182,8 @@ def main():
 
     build = os.path.abspath(arguments.build)
     zontara = os.path.join(build, "bin", "zontara")
-    writer = os.path.join(build, "bench", "ztr-bench-movie-patch")
+    writer = os.path.join(build, "bench", "ztr-bench-patch")
+    cpp_loop = os.path.join(build, "bench", "ztr-bench-movie-loop")
     sizes = [tuple(int(n) for n in size.split("x")) for size in arguments.sizes.split(",")]
     with tempfile.TemporaryDirectory(prefix="ztr-whole-program-") as folder:
         environment = dict(os.environ)
@@ -188,7 +202,7 @@ def main():
             for width, height in sizes:
                 clip = make_clip(folder, width, height)
                 patch = os.path.join(folder, f"movie-{width}x{height}.ztr")
-                subprocess.run([writer, clip, patch], check=True, env=environment)
+                subprocess.run([writer, "movie", clip, patch], check=True, env=environment)
                 patches[(width, height)] = (clip, patch)
             program = {size: [] for size in sizes}
             hand = {size: [] for size in sizes}
@@ -197,8 +211,12 @@ def main():
                     clip, patch = patches[size]
                     program[size].append(run_program(zontara, patch, environment,
                                                      arguments.warmup, arguments.seconds))
-                    hand[size].append(run_loop(clip, arguments.warmup, arguments.seconds,
-                                               arguments.opencv_threads))
+                    if arguments.loop_kind == "cpp":
+                        hand[size].append(run_cpp_loop(cpp_loop, clip, arguments.warmup,
+                                                       arguments.seconds, not arguments.offscreen))
+                    else:
+                        hand[size].append(run_loop(clip, arguments.warmup, arguments.seconds,
+                                                   arguments.opencv_threads))
                     print(f"round {round_number + 1} {size[0]}x{size[1]}: program "
                           f"{program[size][-1] * 1e6:.0f} us, loop {hand[size][-1] * 1e6:.0f} us"
                           " a frame", flush=True)
@@ -206,13 +224,16 @@ def main():
             if server is not None:
                 server.terminate()
                 server.wait()
+    loop_name = "C++ OpenCV loop" if arguments.loop_kind == "cpp" else "Python OpenCV loop"
+    threads = ("one decoder thread" if arguments.loop_kind == "cpp" else
+               f"OpenCV threads {arguments.opencv_threads or 'default'}")
     print(f"\nCPU per frame, {arguments.rounds} rounds (min / median / max), "
-          f"{'offscreen' if arguments.offscreen else 'Xvfb'}, "
-          f"OpenCV threads {arguments.opencv_threads or 'default'}:")
+          f"{'offscreen' if arguments.offscreen else 'Xvfb'}, {threads}, "
+          f"load {' '.join(f'{n:.1f}' for n in os.getloadavg())}:")
     for size in sizes:
         ratios = [p / h for p, h in zip(program[size], hand[size])]
         print(f"{size[0]}x{size[1]}: program {spread(program[size], 1e6)} us, "
-              f"Python OpenCV loop {spread(hand[size], 1e6)} us, "
+              f"{loop_name} {spread(hand[size], 1e6)} us, "
               f"ratio {spread(ratios, form='{:.2f}')}")
     return 0
 

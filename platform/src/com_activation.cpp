@@ -11,8 +11,10 @@ HRESULT GetInprocServerClassObject(REFCLSID rclsid, REFIID riid, void** ppv,
                                    ztr::com::ServerPin* pin) {
     if (ztr::com::PinServerOfClass(rclsid, pin))
         return pin->GetClassObjectEntry()(rclsid, riid, ppv);
-    std::optional<std::string> path =
-        ztr::com::ReadClassesRootText("CLSID\\" + ztr::GuidToString(rclsid) + "\\InprocServer32");
+    std::optional<std::string> path = ztr::com::ReadInprocServerPath(rclsid);
+    // The thread that read the registry for this caller may have loaded the server meanwhile.
+    if (ztr::com::PinServerOfClass(rclsid, pin))
+        return pin->GetClassObjectEntry()(rclsid, riid, ppv);
     if (!path || path->empty())
         return REGDB_E_CLASSNOTREG;
     HRESULT result = ztr::com::PinServer(*path, pin);

@@ -31,6 +31,10 @@ IClassFactory* FindBuiltinClassObject(REFCLSID rclsid);
 std::optional<std::string> ReadClassesRootText(const std::string& subKey);
 bool ClassesRootKeyExists(const std::string& subKey);
 
+// The default value of HKEY_CLASSES_ROOT\CLSID\{rclsid}\InprocServer32, read once for all the
+// threads asking for the class at the same moment.
+std::optional<std::string> ReadInprocServerPath(REFCLSID rclsid);
+
 // One in-process server library, loaded once and kept in the process's table of loaded servers.
 struct LoadedServer;
 

@@ -58,6 +58,7 @@ LONG RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM, void*,
     if (!result)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
+    ztr::reg::HiveLease lease;
     LONG error = ERROR_SUCCESS;
     auto from = LookUpKey(key, error);
     if (!from)
@@ -81,6 +82,7 @@ LONG RegOpenKeyEx(HKEY key, LPCSTR subKey, DWORD, REGSAM, PHKEY result) {
     if (!result)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
+    ztr::reg::HiveLease lease;
     LONG error = ERROR_SUCCESS;
     auto from = LookUpKey(key, error);
     if (!from)
@@ -109,6 +111,7 @@ LONG RegSetValueEx(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* da
     std::string_view name = Text(valueName);
     if (name.size() > kMaxValueNameLength)
         return ERROR_INVALID_PARAMETER;
+    ztr::reg::HiveLease lease;
     LONG error = ERROR_SUCCESS;
     auto opened = LookUpKey(key, error);
     if (!opened)
@@ -120,6 +123,7 @@ LONG RegSetValue(HKEY key, LPCSTR subKey, DWORD type, LPCSTR data, DWORD) {
     // As on Windows, the size argument is ignored: the text and its terminator are stored.
     if (type != REG_SZ || !data)
         return ERROR_INVALID_PARAMETER;
+    ztr::reg::HiveLease lease;
     LONG error = ERROR_SUCCESS;
     auto from = LookUpKey(key, error);
     if (!from)
@@ -136,6 +140,7 @@ LONG RegQueryValueEx(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBYTE d
                      LPDWORD dataSize) {
     if (data && !dataSize)
         return ERROR_INVALID_PARAMETER;
+    ztr::reg::HiveLease lease;
     LONG error = ERROR_SUCCESS;
     auto opened = LookUpKey(key, error);
     if (!opened)
@@ -149,6 +154,7 @@ LONG RegQueryValueEx(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBYTE d
 LONG RegQueryValue(HKEY key, LPCSTR subKey, LPSTR data, LONG* dataSize) {
     if (data && !dataSize)
         return ERROR_INVALID_PARAMETER;
+    ztr::reg::HiveLease lease;
     LONG error = ERROR_SUCCESS;
     auto from = LookUpKey(key, error);
     if (!from)
@@ -176,6 +182,7 @@ LONG RegEnumKeyEx(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD, 
                   LPDWORD classSize, FILETIME* lastWriteTime) {
     if (!name || !nameSize)
         return ERROR_INVALID_PARAMETER;
+    ztr::reg::HiveLease lease;
     LONG error = ERROR_SUCCESS;
     auto opened = LookUpKey(key, error);
     if (!opened)
@@ -202,6 +209,7 @@ LONG RegEnumValue(HKEY key, DWORD index, LPSTR valueName, LPDWORD valueNameSize,
                   LPDWORD type, LPBYTE data, LPDWORD dataSize) {
     if (!valueName || !valueNameSize || (data && !dataSize))
         return ERROR_INVALID_PARAMETER;
+    ztr::reg::HiveLease lease;
     LONG error = ERROR_SUCCESS;
     auto opened = LookUpKey(key, error);
     if (!opened)
@@ -219,6 +227,7 @@ LONG RegQueryInfoKey(HKEY key, LPSTR className, LPDWORD classSize, LPDWORD, LPDW
                      LPDWORD maxSubKeyLen, LPDWORD maxClassLen, LPDWORD values,
                      LPDWORD maxValueNameLen, LPDWORD maxValueLen, LPDWORD securityDescriptor,
                      FILETIME* lastWriteTime) {
+    ztr::reg::HiveLease lease;
     LONG error = ERROR_SUCCESS;
     auto opened = LookUpKey(key, error);
     if (!opened)
@@ -252,6 +261,7 @@ LONG RegQueryInfoKey(HKEY key, LPSTR className, LPDWORD classSize, LPDWORD, LPDW
 LONG RegDeleteKey(HKEY key, LPCSTR subKey) {
     if (!subKey)
         return ERROR_INVALID_PARAMETER;
+    ztr::reg::HiveLease lease;
     LONG error = ERROR_SUCCESS;
     auto opened = LookUpKey(key, error);
     if (!opened)
@@ -260,6 +270,7 @@ LONG RegDeleteKey(HKEY key, LPCSTR subKey) {
 }
 
 LONG RegDeleteValue(HKEY key, LPCSTR valueName) {
+    ztr::reg::HiveLease lease;
     LONG error = ERROR_SUCCESS;
     auto opened = LookUpKey(key, error);
     if (!opened)
@@ -268,6 +279,7 @@ LONG RegDeleteValue(HKEY key, LPCSTR valueName) {
 }
 
 LONG RegDeleteTree(HKEY key, LPCSTR subKey) {
+    ztr::reg::HiveLease lease;
     LONG error = ERROR_SUCCESS;
     auto opened = LookUpKey(key, error);
     if (!opened)
@@ -277,6 +289,7 @@ LONG RegDeleteTree(HKEY key, LPCSTR subKey) {
 }
 
 LONG RegFlushKey(HKEY key) {
+    ztr::reg::HiveLease lease;
     LONG error = ERROR_SUCCESS;
     auto opened = LookUpKey(key, error);
     if (!opened)

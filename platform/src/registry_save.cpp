@@ -16,6 +16,7 @@ using ztr::reg::Connection;
 LONG RegSaveKey(HKEY key, LPCSTR file, void*) {
     if (!file || !*file)
         return ERROR_INVALID_PARAMETER;
+    ztr::reg::HiveLease lease;
     LONG error = ERROR_SUCCESS;
     auto opened = ztr::reg::LookUpKey(key, error);
     if (!opened)
@@ -46,6 +47,7 @@ LONG RegSaveKey(HKEY key, LPCSTR file, void*) {
 LONG RegRestoreKey(HKEY key, LPCSTR file, DWORD) {
     if (!file || !*file)
         return ERROR_INVALID_PARAMETER;
+    ztr::reg::HiveLease lease;
     LONG error = ERROR_SUCCESS;
     auto opened = ztr::reg::LookUpKey(key, error);
     if (!opened)

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -113,7 +114,7 @@ LONG Connection::Open(const std::string& path, Mode mode, bool readOnly,
                       std::unique_ptr<Connection>& out) {
     sqlite3* db = nullptr;
     int flags = readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    // A connection is only ever used by the thread that opened it.
+    // A connection is used by one thread at a time (the hives' pool hands it over under a lock).
     flags |= SQLITE_OPEN_NOMUTEX;
     std::string name = path;
     if (readOnly && mode == Mode::Hive) {
@@ -268,6 +269,14 @@ LONG Connection::Initialise(Mode mode) {
     return result;
 }
 
+namespace {
+std::atomic<std::uint64_t> g_writesCommitted{0};
+}  // namespace
+
+std::uint64_t WritesCommitted() {
+    return g_writesCommitted.load(std::memory_order_acquire);
+}
+
 LONG Connection::Write(const std::function<LONG()>& body) {
     {
         ZTR_USE_STATEMENT(begin, kBeginWrite);
@@ -279,8 +288,10 @@ LONG Connection::Write(const std::function<LONG()>& body) {
     if (result == ERROR_SUCCESS) {
         ZTR_USE_STATEMENT(commit, kCommit);
         int rc = sqlite3_step(commit);
-        if (rc == SQLITE_DONE)
+        if (rc == SQLITE_DONE) {
+            g_writesCommitted.fetch_add(1, std::memory_order_release);
             return ERROR_SUCCESS;
+        }
         result = StorageError(rc, ERROR_CANTWRITE);
     }
     EndTransaction();

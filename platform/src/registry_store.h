@@ -3,7 +3,7 @@
 // Schema: keys(id, parent, name, folded, modified) with a unique index on (parent, folded), and
 // vals(key, name, folded, type, data) keyed by (key, folded). Key ids are never reused
 // (AUTOINCREMENT), so that a handle to a deleted key can never reach a newer key by accident.
-// A Connection belongs to one thread; its statements are prepared once and kept.
+// A Connection is used by one thread at a time; its statements are prepared once and kept.
 #pragma once
 
 #include <array>
@@ -23,6 +23,10 @@ namespace ztr::reg {
 
 using KeyId = std::int64_t;
 inline constexpr KeyId kRootKey = 1;
+
+// Write transactions this process has committed to any database so far: a read begun before the
+// count moved may have missed a write.
+std::uint64_t WritesCommitted();
 
 // A name as the hive compares it: ASCII letters in lower case, every other byte as it is.
 void FoldName(std::string_view name, std::string& folded);

@@ -13,6 +13,7 @@ namespace {
 template <class Map, class Read, class Take>
 LONG ReadLevel(HKEY key, LPCSTR subKey, Map& out, Read&& read, Take&& take) {
     out.clear();
+    ztr::reg::HiveLease lease;
     LONG error = ERROR_SUCCESS;
     std::shared_ptr<reg::OpenKey> target = reg::LookUpKey(key, error);
     if (target && subKey != nullptr && subKey[0] != '\0') {

@@ -1,5 +1,8 @@
 #include "zontara/app/editor/patch_file.h"
 
+#include <QtCore/QByteArray>
+#include <QtCore/QCryptographicHash>
+
 #include <string>
 #include <vector>
 
@@ -120,9 +123,13 @@ bool SavePatchFile(const std::string& strPath, const CPatchView& view, std::stri
     return true;
 }
 
-std::optional<std::vector<BYTE>> PatchFileBytes(const CPatchView& view) {
+std::optional<std::string> PatchFileDigest(const CPatchView& view) {
     try {
-        return StoreDocument(view);
+        const std::vector<BYTE> bytes = StoreDocument(view);
+        const QByteArray digest = QCryptographicHash::hash(
+            QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
+            QCryptographicHash::Sha256);
+        return digest.toStdString();
     } catch (...) {
         return std::nullopt;
     }

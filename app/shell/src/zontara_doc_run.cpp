@@ -109,9 +109,9 @@ void CZontaraDoc::ToggleLock() {
                        "); saving would drop them from its file.\n",
                    MESSAGE_LEVEL_WARNING);
     }
-    m_unchangedBytes.reset();
+    m_unchangedDigest.reset();
     if (!IsModified())
-        m_unchangedBytes = ztr::PatchFileBytes(*m_pPatchView);
+        m_unchangedDigest = ztr::PatchFileDigest(*m_pPatchView);
     EnterPatchFolder();
     m_pThread = CPatchGUIThread::Create();
     if (m_pThread == nullptr) {
@@ -273,10 +273,10 @@ void CZontaraDoc::HandleRelease(HRESULT hr, UINT nNotice) {
     m_bModified = m_bSavedModified;
     if (m_pPatchView != nullptr)
         m_pPatchView->OnUnlock();
-    if (m_bModified && m_unchangedBytes.has_value() && m_pPatchView != nullptr &&
-        ztr::PatchFileBytes(*m_pPatchView) == m_unchangedBytes)
+    if (m_bModified && m_unchangedDigest.has_value() && m_pPatchView != nullptr &&
+        ztr::PatchFileDigest(*m_pPatchView) == m_unchangedDigest)
         ClearModified();
-    m_unchangedBytes.reset();
+    m_unchangedDigest.reset();
     EnableToolbarToolTips(true);
 
     CChildFrameShared& shared = m_host.GetChildFrameShared();

@@ -14,16 +14,12 @@
 
 namespace remotetest {
 
-namespace {
-
 std::string Quoted(const std::string& text) {
     std::string quoted = "'";
     for (char c : text)
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
 }
-
-}  // namespace
 
 PrivateBus::PrivateBus(bool bMakeSessionBus) {
     int status = 0;

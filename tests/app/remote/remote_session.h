@@ -34,6 +34,8 @@ private:
 // false with the reason when a step failed.
 bool RegisterServer(std::string* pError);
 
+// The text quoted for a shell command line.
+std::string Quoted(const std::string& text);
 // A shell command's standard output; *pStatus gets its exit status.
 std::string RunCommand(const std::string& command, int* pStatus = nullptr);
 

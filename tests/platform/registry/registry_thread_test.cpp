@@ -1,7 +1,10 @@
 // Threads of one process reading and writing at once, on their own and on shared handles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +17,26 @@ namespace {
 using ztr::test::ScratchKey;
 using ztr::test::SetDword;
 using ztr::test::SubkeyNames;
+
+// How many times this process has the file named so open (each hive connection holds its own).
+int OpenCount(const std::string& fileName) {
+    int count = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        std::error_code unreadable;
+        const std::filesystem::path target = std::filesystem::read_symlink(entry, unreadable);
+        if (!unreadable && target.filename() == fileName)
+            ++count;
+    }
+    return count;
+}
+
+DWORD ReadDword(HKEY key, const char* name, LONG& result) {
+    DWORD value = 0;
+    DWORD size = sizeof value;
+    result = RegQueryValueEx(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
+    return value;
+}
 
 TEST(RegistryThreads, WritersAndReadersOnSharedAndOwnKeys) {
     constexpr int kWriters = 6;
@@ -90,6 +113,86 @@ TEST(RegistryThreads, AHandleOpenedOnOneThreadWorksOnAnother) {
     std::thread([&] { closed = RegCloseKey(key); }).join();
     EXPECT_EQ(closed, ERROR_SUCCESS);
     EXPECT_EQ(RegCloseKey(key), ERROR_INVALID_HANDLE);
+}
+
+// A thread that has finished its registry calls keeps no connection: threads that stay alive
+// after reading in turn share the idle ones, where one each would open the hive once a thread.
+TEST(RegistryThreads, ThreadsThatReadInTurnShareTheirConnection) {
+    constexpr int kThreads = 48;
+    ScratchKey scratch;
+    ASSERT_EQ(SetDword(scratch.handle(), "Setting", 7), ERROR_SUCCESS);
+    // Connections earlier calls of the process left idle are there to be shared.
+    const int before = OpenCount("user.db");
+    std::mutex turn;
+    std::atomic<int> failures{0};
+    std::atomic<int> finished{0};
+    std::atomic<bool> leave{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&] {
+            {
+                std::lock_guard inTurn(turn);
+                LONG result = ERROR_SUCCESS;
+                if (ReadDword(scratch.handle(), "Setting", result) != 7 || result != ERROR_SUCCESS)
+                    ++failures;
+            }
+            ++finished;
+            while (!leave.load())
+                std::this_thread::yield();
+        });
+    }
+    while (finished.load() < kThreads)
+        std::this_thread::yield();
+    const int open = OpenCount("user.db");
+    leave = true;
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_GE(open, 1);
+    EXPECT_LE(open, std::max(before, 1))
+        << "connections to the user hive with " << kThreads << " threads alive";
+}
+
+// Connections pass from thread to thread: each read, on whichever connection it is lent, sees the
+// write another thread committed just before, and many threads starting at once all read right.
+TEST(RegistryThreads, EveryReadSeesTheWriteBeforeItWhateverThreadMadeIt) {
+    constexpr int kThreads = 8;
+    constexpr int kSteps = 400;
+    ScratchKey scratch;
+    ASSERT_EQ(SetDword(scratch.handle(), "Counter", 0), ERROR_SUCCESS);
+    std::atomic<int> step{0};
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (;;) {
+                int now = step.load(std::memory_order_acquire);
+                if (now >= kSteps)
+                    return;
+                if (now % kThreads != t) {
+                    // The threads not in turn read too, so that connections change hands often.
+                    LONG result = ERROR_SUCCESS;
+                    if (ReadDword(scratch.handle(), "Counter", result) < static_cast<DWORD>(now) ||
+                        result != ERROR_SUCCESS)
+                        ++failures;
+                    continue;
+                }
+                LONG result = ERROR_SUCCESS;
+                if (ReadDword(scratch.handle(), "Counter", result) != static_cast<DWORD>(now) ||
+                    result != ERROR_SUCCESS)
+                    ++failures;
+                if (SetDword(scratch.handle(), "Counter", static_cast<DWORD>(now + 1)) !=
+                    ERROR_SUCCESS)
+                    ++failures;
+                step.store(now + 1, std::memory_order_release);
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures.load(), 0);
+    LONG result = ERROR_SUCCESS;
+    EXPECT_EQ(ReadDword(scratch.handle(), "Counter", result), static_cast<DWORD>(kSteps));
 }
 
 }  // namespace

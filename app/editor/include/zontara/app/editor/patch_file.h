@@ -19,7 +19,8 @@ std::unique_ptr<CPatchView> LoadPatchFile(const std::string& strPath, std::strin
 // the whole archive is written, so that a failure leaves the previous file as it was; a symbolic
 // link is followed and the file it names replaced. FALSE with the reason in *pError (when given).
 bool SavePatchFile(const std::string& strPath, const CPatchView& view, std::string* pError);
-// The bytes SavePatchFile would write now; none when the patch cannot be stored.
-std::optional<std::vector<BYTE>> PatchFileBytes(const CPatchView& view);
+// The SHA-256 digest of the bytes SavePatchFile would write now; none when the patch cannot be
+// stored. Two digests are equal when the files would be.
+std::optional<std::string> PatchFileDigest(const CPatchView& view);
 
 }  // namespace ztr

@@ -169,9 +169,10 @@ private:
     std::string m_strPath;
     BOOL m_bModified = FALSE;
     BOOL m_bSavedModified = FALSE;
-    // The patch as its file holds it, taken as a lock begins on an unmodified patch: a run that
-    // reports changes but leaves these bytes as they were changed nothing to save.
-    std::optional<std::vector<BYTE>> m_unchangedBytes;
+    // The digest of the patch as its file holds it, taken as a lock begins on an unmodified patch:
+    // a run that reports changes but leaves the digest as it was changed nothing to save. Only the
+    // digest is kept while the patch runs, not a copy of the file (hundreds of bytes a block).
+    std::optional<std::string> m_unchangedDigest;
     BYTE m_bReleasePending = 0;
     BYTE m_bStartPending = 0;
     BYTE m_bChangeInProgress = 0;
