@@ -26,19 +26,13 @@ namespace {
 class Desktop : public ::testing::Environment {
 public:
     void SetUp() override {
-        m_server = std::make_unique<iotest::VirtualXServer>("1280x800x24");
-        ASSERT_EQ(m_server->Failure(), "");
-        m_manager = std::make_unique<iotest::WindowManager>();
-        ASSERT_EQ(m_manager->Failure(), "");
+        m_desktop = std::make_unique<iotest::VirtualDesktop>("1280x800x24");
+        ASSERT_EQ(m_desktop->Failure(), "");
     }
-    void TearDown() override {
-        m_manager.reset();
-        m_server.reset();
-    }
+    void TearDown() override { m_desktop.reset(); }
 
 private:
-    std::unique_ptr<iotest::VirtualXServer> m_server;
-    std::unique_ptr<iotest::WindowManager> m_manager;
+    std::unique_ptr<iotest::VirtualDesktop> m_desktop;
 };
 
 [[maybe_unused]] auto* const g_desktop = ::testing::AddGlobalTestEnvironment(new Desktop);

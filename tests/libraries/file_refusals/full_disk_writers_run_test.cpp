@@ -133,6 +133,25 @@ void SignalsAsAShellLeavesThem() {
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
+// The program runs hidden, as without a display.
+void Offscreen(QProcess& process) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    process.setProcessEnvironment(environment);
+}
+
+// Whether the program ended within a minute (it is killed if not); its last words are added to
+// `errors`.
+bool Ended(QProcess& process, std::string& errors) {
+    const bool ended = process.waitForFinished(60000);
+    if (!ended) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    errors += process.readAllStandardError().toStdString();
+    return ended;
+}
+
 // How the space runs out: a tmpfs of a few pages, mounted in a mount namespace of the run alone,
 // or RLIMIT_FSIZE (with SIGXFSZ at its default action: the program must ignore it itself, so that
 // a write too large fails instead of killing it).
@@ -423,9 +442,7 @@ void FullDiskWritersRunTest::RunToTheEnd(const WriterCase& c, Space space) {
             "cp -a \"$2\"/. \"$5\"/\n"
             "exit $status\n";
         QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        process.setProcessEnvironment(environment);
+        Offscreen(process);
         if (space == Space::kFullDisk) {
             process.start("unshare",
                           {"-m", "sh", "-c", disk_script, "sh", QString::number(c.kib),
@@ -464,13 +481,7 @@ void FullDiskWritersRunTest::RunToTheEnd(const WriterCase& c, Space space) {
         if (pid > 0) {
             ::kill(pid, SIGTERM);
         }
-        const bool ended = process.waitForFinished(60000);
-        if (!ended) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-        errors += process.readAllStandardError().toStdString();
-        ASSERT_TRUE(ended) << "the run did not end\n" << errors.substr(0, 4000);
+        ASSERT_TRUE(Ended(process, errors)) << "the run did not end\n" << errors.substr(0, 4000);
         if (process.exitCode() == 99 && space == Space::kFullDisk) {
             // No mount allowed here: the size limit stands in for the full disk.
             std::printf("%s: no tmpfs can be mounted here\n", c.name);
@@ -517,9 +528,7 @@ TEST_F(FullDiskWritersRunTest, EachStopSignalFinishesARecordingAsSigtermDoes) {
         const std::string patch = SavePatch(wav, tag, folder);
         ASSERT_FALSE(patch.empty());
         QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        process.setProcessEnvironment(environment);
+        Offscreen(process);
         process.setChildProcessModifier(SignalsAsAShellLeavesThem);
         process.start(ZTR_ZONTARA_PATH,
                       {"-Hidden", "-AutoStart", "-AutoQuit", QString::fromStdString(patch)});
@@ -539,13 +548,7 @@ TEST_F(FullDiskWritersRunTest, EachStopSignalFinishesARecordingAsSigtermDoes) {
         }
         ASSERT_TRUE(recorded()) << errors.substr(0, 4000);
         ::kill(static_cast<pid_t>(process.processId()), nSignal);
-        const bool ended = process.waitForFinished(60000);
-        if (!ended) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-        errors += process.readAllStandardError().toStdString();
-        ASSERT_TRUE(ended) << "the run did not end\n" << errors.substr(0, 4000);
+        ASSERT_TRUE(Ended(process, errors)) << "the run did not end\n" << errors.substr(0, 4000);
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 0) << errors.substr(0, 4000);
         EXPECT_NE(errors.find("Patch released."), std::string::npos) << errors.substr(0, 4000);

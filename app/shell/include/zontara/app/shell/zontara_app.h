@@ -158,9 +158,10 @@ public:
 
     // ---- Signals ------------------------------------------------------------------------------
 
-    // SIGINT, SIGTERM, SIGHUP and SIGQUIT end the program as the user's exit does (a locked
-    // patch is unlocked first, a question open is cancelled). The handler only writes to a pipe
-    // that the event loop watches. SIGHUP stays ignored where the program was started so (nohup).
+    // SIGINT, SIGTERM, SIGHUP and SIGQUIT end the program as the user's exit does, unattended: a
+    // locked patch is unlocked first, a question open is cancelled and none is asked after. The
+    // handler only writes to a pipe that the event loop watches. SIGHUP stays ignored where the
+    // program was started so (nohup).
     bool WatchTerminationSignals();
     // The handlers found before are put back; where there was none, the signals are ignored from
     // here on, for the program is ending already.
