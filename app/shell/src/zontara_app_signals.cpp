@@ -45,6 +45,7 @@
 #include <thread>
 
 #include "platform/file_descriptor.h"
+#include "platform/process.h"
 #include "zontara/app/shell/long_gui_work.h"
 #include "zontara/app/shell/source_version.h"
 #include "zontara/app/shell/zontara_app.h"
@@ -207,7 +208,7 @@ bool CZontaraApp::WatchTerminationSignals() {
 void CZontaraApp::PrepareSignalsAtStart() {
     const sigset_t held = TerminationSignals();
     ::pthread_sigmask(SIG_BLOCK, &held, nullptr);
-    ::signal(SIGXFSZ, SIG_IGN);
+    ztr::IgnoreFileSizeSignal();
 }
 
 void CZontaraApp::OnTerminationSignal(int nSignal) {
