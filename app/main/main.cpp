@@ -34,7 +34,7 @@ bool HasDisplayServer() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CZontaraApp::HoldTerminationSignals();
+    CZontaraApp::PrepareSignalsAtStart();
     if (const std::optional<int> nAnswered = ztr::app::AnswerInformationSwitches(argc, argv))
         return *nAnswered;
     const bool bDisplay = HasDisplayServer();

@@ -10,6 +10,20 @@
 
 namespace ztr {
 
+namespace {
+
+// Whether a started program gets SIGXFSZ's default action back: this process ignores it, but did
+// not find it ignored.
+volatile std::sig_atomic_t g_bDefaultFileSizeSignal = 0;
+
+}  // namespace
+
+void IgnoreFileSizeSignal() {
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    if (previous != SIG_IGN && previous != SIG_ERR)
+        g_bDefaultFileSizeSignal = 1;
+}
+
 std::string FindProgramInPath(const std::string& program) {
     if (program.find('/') != std::string::npos)
         return program;
@@ -53,10 +67,13 @@ bool StartDetachedProgram(const std::vector<std::string>& args) {
     if (child == 0) {
         const pid_t grandchild = ::fork();
         if (grandchild == 0) {
-            // The program starts with no signal held back, whatever this thread holds.
+            // The program starts with no signal held back, whatever this thread holds, and with
+            // the file-size signal as this process found it.
             sigset_t none;
             sigemptyset(&none);
             ::sigprocmask(SIG_SETMASK, &none, nullptr);
+            if (g_bDefaultFileSizeSignal != 0)
+                ::signal(SIGXFSZ, SIG_DFL);
             ::execv(program.c_str(), argv.data());
             ::_exit(127);
         }

@@ -60,20 +60,14 @@ public:
     void SetUp() override {
         if (std::getenv("ZTR_TEST_WINDOW_MANAGER") == nullptr)
             return;
-        m_server = std::make_unique<iotest::VirtualXServer>("1600x1000x24");
-        ASSERT_EQ(m_server->Failure(), "");
-        m_manager = std::make_unique<iotest::WindowManager>();
-        ASSERT_EQ(m_manager->Failure(), "");
+        m_desktop = std::make_unique<iotest::VirtualDesktop>("1600x1000x24");
+        ASSERT_EQ(m_desktop->Failure(), "");
         setenv("QT_QPA_PLATFORM", "xcb", 1);
     }
-    void TearDown() override {
-        m_manager.reset();
-        m_server.reset();
-    }
+    void TearDown() override { m_desktop.reset(); }
 
 private:
-    std::unique_ptr<iotest::VirtualXServer> m_server;
-    std::unique_ptr<iotest::WindowManager> m_manager;
+    std::unique_ptr<iotest::VirtualDesktop> m_desktop;
 };
 
 // Registered first: the application of the next environment connects to its display.

@@ -1,5 +1,6 @@
-// The questions a document asks through its host, as a program with a screen asks them. A hidden
-// program asks nothing: it takes No, cancels the file and password prompts, and shows no error.
+// The questions a document asks through its host, as a program with a screen asks them. An
+// unattended program (hidden, or ending on a signal) asks nothing: it takes No, cancels the file
+// and password prompts, and shows no error.
 #include "zontara/app/shell/document_host.h"
 
 #include <QtWidgets/QDialog>
@@ -26,7 +27,7 @@ constexpr const char* kCaption = "Zontara System";
 }  // namespace
 
 EDocumentAnswer IDocumentHost::Ask(const std::string& strText, bool bCancel, bool bDefaultNo) {
-    if (IsHidden())
+    if (IsUnattended())
         return EDocumentAnswer::No;
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
     if (bCancel)
@@ -40,12 +41,12 @@ EDocumentAnswer IDocumentHost::Ask(const std::string& strText, bool bCancel, boo
 }
 
 void IDocumentHost::ShowError(const std::string& strText) {
-    if (!IsHidden())
+    if (!IsUnattended())
         QMessageBox::critical(nullptr, kCaption, QString::fromStdString(strText));
 }
 
 bool IDocumentHost::PromptSavePath(std::string& strPath, bool bReplace) {
-    if (IsHidden())
+    if (IsUnattended())
         return false;
     const QString path = QFileDialog::getSaveFileName(
         nullptr, bReplace ? "Save As" : "Save Copy As", QString::fromStdString(strPath),
@@ -57,7 +58,7 @@ bool IDocumentHost::PromptSavePath(std::string& strPath, bool bReplace) {
 }
 
 bool IDocumentHost::AskPassword(bool bNew, std::string& strPassword) {
-    if (IsHidden())
+    if (IsUnattended())
         return false;
     return ztr::AskProtectionPassword(bNew, strPassword);
 }
@@ -78,7 +79,7 @@ private:
 };
 
 void ShowProfilingDialog(IDocumentHost& host, CZontaraDoc& document, BOOL bTabular) {
-    if (host.IsHidden())
+    if (host.IsUnattended())
         return;
     CDocumentProfilingDlg dialog(host, document, bTabular);
     dialog.exec();

@@ -107,7 +107,7 @@ bool CZontaraApp::OnCommand(UINT nCommand) {
 }
 
 bool CZontaraApp::DoPromptFileName(std::string& strPath, const std::string& strTitle, bool bOpen) {
-    if (IsHidden()) {
+    if (IsUnattended()) {
         return false;
     }
     QFileDialog dialog(m_pMainFrame.data(), QString::fromStdString(strTitle));

@@ -2,6 +2,9 @@
 // exit: the documents, the run outcomes, the requests of blocks, closing the main frame.
 #include <QtCore/QCoreApplication>
 #include <QtCore/QMetaObject>
+#include <QtCore/QTimer>
+
+#include <chrono>
 
 #include "zontara/app/dialogs/block_info_dialog.h"
 #include "zontara/app/editor/patch_view.h"
@@ -10,6 +13,7 @@
 #include "zontara/app/shell/document_manager.h"
 #include "zontara/app/shell/main_frame.h"
 #include "zontara/app/shell/main_frame_tool_windows.h"
+#include "zontara/app/shell/modal_windows.h"
 #include "zontara/app/shell/patch_gui_thread.h"
 #include "zontara/app/shell/source_version.h"
 #include "zontara/app/shell/zontara_app.h"
@@ -17,6 +21,13 @@
 #include "zontara/core/patch_data.h"
 
 ZTR_SOURCE_VERSION()
+
+namespace {
+
+// How often a close that waits for a modal question's loop looks again whether it has returned.
+constexpr std::chrono::milliseconds kNestedLoopRecheck{50};
+
+}  // namespace
 
 CMainFrame* CZontaraApp::GetMainFrame() {
     return m_pMainFrame.data();
@@ -88,6 +99,21 @@ void CZontaraApp::ClearAllModifiedFlags() {
 }
 
 void CZontaraApp::CloseMainFrame() {
+    if (m_pMainFrame != nullptr && ztr::IsInNestedEventLoop(m_nOuterLoopLevel)) {
+        // Closed inside a modal question's loop, the frame would take with it the documents and
+        // windows that the code waiting for the answer goes on to use: the close waits until the
+        // loop has returned (a signal's close has the question cancelled).
+        if (m_bTerminationRequested)
+            ztr::CancelModalWindows();
+        if (!m_bCloseWaiting) {
+            m_bCloseWaiting = true;
+            QTimer::singleShot(kNestedLoopRecheck, m_pMainFrame.data(), [this] {
+                m_bCloseWaiting = false;
+                CloseMainFrame();
+            });
+        }
+        return;
+    }
     if (m_pMainFrame != nullptr) {
         QMetaObject::invokeMethod(m_pMainFrame.data(), &QWidget::close, Qt::QueuedConnection);
     } else {

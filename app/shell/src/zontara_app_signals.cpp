@@ -1,6 +1,14 @@
-// SIGINT and SIGTERM end the program as the user's exit does. A signal handler may do almost
-// nothing safely, so it only writes the signal's number to a pipe; the event loop reads it and
-// closes the program on the GUI thread.
+// The stop signals end the program as the user's exit does: SIGINT and SIGQUIT (a terminal's
+// Ctrl+C and Ctrl+\), SIGTERM (kill, a service manager) and SIGHUP (the terminal or the SSH
+// session closed). Each is a request to stop: a running patch is unlocked, which finishes the files
+// it writes, rather than the process being killed with its recordings half written; SIGQUIT too,
+// for the core it would leave is worth less than the recording it would cost. A signal handler
+// may do almost nothing safely, so it only writes the signal's number to a pipe; the event loop
+// reads it and closes the program on the GUI thread.
+//
+// A signal that comes while a modal question is open (or a menu) ends the question as cancelled
+// first: the close waits until the loop of the question has returned, for the code that asked
+// goes on with the document it asked about. Nothing is asked after a signal.
 //
 // The event loop cannot read the pipe while the GUI thread is busy opening a patch, which a damaged
 // or hostile file can make long, and the program cannot end cleanly while a patch is being locked
@@ -15,6 +23,11 @@
 //
 // Until the handlers are installed the signals are held back (blocked), from the first line of the
 // program on: one that comes during start-up is taken as soon as they are.
+//
+// SIGXFSZ is ignored from that first line on: its default action kills the program when a write
+// goes past the file-size limit (RLIMIT_FSIZE: a shell's ulimit -f, systemd's LimitFSIZE=), before
+// the write can fail. Ignored, the write fails with EFBIG, and every writer reports it as it
+// reports a full disk and keeps what the file holds.
 #include <fcntl.h>
 #include <pthread.h>
 #include <time.h>
@@ -28,9 +41,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <iterator>
 #include <thread>
 
 #include "platform/file_descriptor.h"
+#include "platform/process.h"
 #include "zontara/app/shell/long_gui_work.h"
 #include "zontara/app/shell/source_version.h"
 #include "zontara/app/shell/zontara_app.h"
@@ -74,9 +89,11 @@ static_assert(std::atomic<unsigned long long>::is_always_lock_free);
 std::atomic<int> g_nHandled{0};
 // Set when the watch ends, so that a wait for the event loop ends with it.
 std::atomic<bool> g_bEnding{false};
-// The handlers found before ours, put back when the application object goes.
-struct sigaction g_previousInt {};
-struct sigaction g_previousTerm {};
+// The signals that ask the program to stop, and the handlers found before ours, put back when the
+// application object goes.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr std::size_t kStopSignalCount = std::size(kStopSignals);
+struct sigaction g_previous[kStopSignalCount] = {};
 
 [[noreturn]] void EndAtOnce(int nSignal) {
     static const char szText[] = "zontara: ending at once on a signal\n";
@@ -131,9 +148,15 @@ void WatchForBusyLoads() {
 sigset_t TerminationSignals() {
     sigset_t set;
     sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
+    for (const int nSignal : kStopSignals)
+        sigaddset(&set, nSignal);
     return set;
+}
+
+// A program started with SIGHUP ignored was started to outlive its terminal (nohup): it stays
+// ignored.
+bool IsKeptIgnored(int nSignal, const struct sigaction& found) {
+    return nSignal == SIGHUP && (found.sa_flags & SA_SIGINFO) == 0 && found.sa_handler == SIG_IGN;
 }
 
 bool InstallHandlers() {
@@ -143,8 +166,15 @@ bool InstallHandlers() {
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    return ::sigaction(SIGINT, &action, &g_previousInt) == 0 &&
-           ::sigaction(SIGTERM, &action, &g_previousTerm) == 0;
+    for (std::size_t i = 0; i < kStopSignalCount; ++i) {
+        if (::sigaction(kStopSignals[i], nullptr, &g_previous[i]) != 0)
+            return false;
+        if (IsKeptIgnored(kStopSignals[i], g_previous[i]))
+            continue;
+        if (::sigaction(kStopSignals[i], &action, nullptr) != 0)
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -175,15 +205,19 @@ bool CZontaraApp::WatchTerminationSignals() {
     return true;
 }
 
-void CZontaraApp::HoldTerminationSignals() {
+void CZontaraApp::PrepareSignalsAtStart() {
     const sigset_t held = TerminationSignals();
     ::pthread_sigmask(SIG_BLOCK, &held, nullptr);
+    ztr::IgnoreFileSizeSignal();
 }
 
 void CZontaraApp::OnTerminationSignal(int nSignal) {
     // The same road as the user's exit: a locked patch is unlocked and the close comes back once
     // it has been released. A patch still being locked cannot be unlocked yet and refuses the
-    // close, so the request is kept and made again at the patch's next outcome.
+    // close, so the request is kept and made again at the patch's next outcome. From here on the
+    // run is unattended: a question open now is cancelled, and none is asked any more (unsaved
+    // changes are dropped as in a hidden run), for whoever sent the signal wants the program to
+    // end and may not be there to answer.
     m_bTerminationRequested = true;
     CloseMainFrame();
 }
@@ -194,12 +228,12 @@ void CZontaraApp::StopWatchingTerminationSignals() {
     }
     // A signal from here on would find the default action, which kills: the program ends on its
     // own anyway.
-    for (struct sigaction* pPrevious : {&g_previousInt, &g_previousTerm}) {
-        if (pPrevious->sa_handler == SIG_DFL && (pPrevious->sa_flags & SA_SIGINFO) == 0)
-            pPrevious->sa_handler = SIG_IGN;
+    for (std::size_t i = 0; i < kStopSignalCount; ++i) {
+        struct sigaction& previous = g_previous[i];
+        if (previous.sa_handler == SIG_DFL && (previous.sa_flags & SA_SIGINFO) == 0)
+            previous.sa_handler = SIG_IGN;
+        ::sigaction(kStopSignals[i], &previous, nullptr);
     }
-    ::sigaction(SIGINT, &g_previousInt, nullptr);
-    ::sigaction(SIGTERM, &g_previousTerm, nullptr);
     delete m_pSignalNotifier;
     m_pSignalNotifier = nullptr;
     g_bEnding = true;

@@ -1,6 +1,7 @@
 // Start-up: the steps of InitInstance in their order. Steps that belong to Windows alone (the
 // splash window's decision, 3-D controls, the menus' icon bitmaps, the cursor resources) have no
 // counterpart here: the main frame and the patch windows carry their own icons and cursors.
+#include <QtCore/QThread>
 #include <QtGui/QGuiApplication>
 
 #include <cstdio>
@@ -101,7 +102,10 @@ int CZontaraApp::Run() {
         ExitInstance();
         return m_nExitStatus;
     }
+    // Events handled by the main loop itself come at one level deeper than start-up's.
+    m_nOuterLoopLevel = QThread::currentThread()->loopLevel() + 1;
     QCoreApplication::exec();
+    m_nOuterLoopLevel = QThread::currentThread()->loopLevel();
     return ExitInstance();
 }
 

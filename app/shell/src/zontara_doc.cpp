@@ -270,7 +270,7 @@ void CZontaraDoc::OnCloseDocument() {
 
 BOOL CZontaraDoc::SaveModified() {
     if (m_host.GetLockedDocument() == this) {
-        if (m_host.GetSettings().m_bAskQuitIfLocked && !m_host.IsHidden() &&
+        if (m_host.GetSettings().m_bAskQuitIfLocked && !m_host.IsUnattended() &&
             !m_host.IsEmbedding()) {
             std::string strTitle = m_strTitle.substr(0, m_strTitle.find(kLockedMark));
             if (m_host.Ask("The patch " + strTitle + " is currently locked.\nUnlock and close it?",

@@ -2,14 +2,23 @@
 // answered as a user answers them.
 #include <QtWidgets/QMessageBox>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "main_window_support.h"
+#include "zontara/app/editor/label_view.h"
 #include "zontara/app/editor/patch_file.h"
 #include "zontara/app/editor/patch_view.h"
 #include "zontara/app/shell/command_ids.h"
 #include "zontara/app/shell/document_manager.h"
 #include "zontara/app/shell/main_frame.h"
+#include "zontara/app/shell/message_bar.h"
 #include "zontara/app/shell/zontara_doc.h"
 
 namespace {
@@ -135,6 +144,71 @@ TEST(MainWindowFiles, WithNoPatchTheFrameMenuOffersOnlyWhatCanBeDone) {
     // Lock and Start and Stop are taken and ignored while no patch window takes them.
     EXPECT_TRUE(Trigger(frame, kCmdLockAndStart));
     EXPECT_TRUE(Trigger(frame, kCmdStop));
+}
+
+std::vector<char> BytesOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A patch of labels, about 400 KB.
+void WriteLargePatch(const std::filesystem::path& path) {
+    CPatchView view;
+    for (int i = 0; i < 1600; ++i) {
+        auto* pLabel = new CLabelView(&view);
+        pLabel->SetRect(RECT{10, 10 + 20 * (i % 40), 210, 30 + 20 * (i % 40)}, FALSE);
+        pLabel->SetText("label " + std::to_string(i) + ": " + std::string(200, 'x'));
+        view.AddObject(pLabel, FALSE);
+    }
+    std::string strError;
+    ASSERT_TRUE(ztr::SavePatchFile(path.string(), view, &strError)) << strError;
+}
+
+// Save under a file-size limit (ulimit -f) smaller than the patch, with SIGXFSZ at its default
+// action as a user's shell leaves it: the program, which ignores that signal from its first line,
+// sees the write fail and says so, and the old file stays whole with nothing left beside it.
+TEST(MainWindowFiles, ASavePastTheFileSizeLimitReportsAndKeepsTheOldFile) {
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    struct sigaction previous {};
+    ASSERT_EQ(::sigaction(SIGXFSZ, &byDefault, &previous), 0);
+    CZontaraApp::PrepareSignalsAtStart();  // as main() starts
+    {
+        ProgramRun run;
+        const std::filesystem::path patch = run.folder() / "large.ztr";
+        ASSERT_NO_FATAL_FAILURE(WriteLargePatch(patch));
+        const std::vector<char> before = BytesOf(patch);
+        ASSERT_GT(before.size(), 300u * 1024);
+        ASSERT_TRUE(run.Start());
+        ASSERT_TRUE(run.app().OpenDocumentFile(patch.c_str()));
+        CZontaraDoc* pDocument = run.ActiveDocument();
+        ASSERT_NE(pDocument, nullptr);
+        pDocument->MarkModified();
+
+        rlimit limit{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const rlimit small{100 * 1024, limit.rlim_max};
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool bTriggered = Trigger(run.frame(), kCmdFileSave);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        ASSERT_TRUE(bTriggered);
+
+        // The messages reach the bar through the event loop.
+        const auto log = [&run] { return run.frame().GetMessageBar()->GetText(); };
+        mwtest::PumpUntil([&] { return log().find("Patch save FAILED!") != std::string::npos; });
+        const std::string strLog = log();
+        EXPECT_NE(strLog.find("Cannot save \"" + patch.string() + "\": File too large."),
+                  std::string::npos)
+            << strLog;
+        EXPECT_NE(strLog.find("Patch save FAILED!"), std::string::npos) << strLog;
+        EXPECT_TRUE(pDocument->IsModified());
+        EXPECT_EQ(BytesOf(patch), before);
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(run.folder()))
+            files.push_back(entry.path().filename().string());
+        EXPECT_EQ(files, std::vector<std::string>{"large.ztr"});
+    }
+    ::sigaction(SIGXFSZ, &previous, nullptr);
 }
 
 }  // namespace

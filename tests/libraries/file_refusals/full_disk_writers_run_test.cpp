@@ -1,20 +1,25 @@
 // Writers whose disk fills up while the patch runs, each run by the real program hidden as a script
 // runs it (-AutoStart -AutoQuit), with its file on a small tmpfs of its own mount namespace (where
-// a mount is allowed) and again under a small RLIMIT_FSIZE, and ended by SIGTERM once the block
-// has reported: the first failed write is reported once with the block, the file and the system's
-// reason, the block writes no more, the run ends with the failure status, and what was written
-// before reads back whole (the WAV header's sizes are the data's, ffprobe times the AVI, text ends
-// with a whole line, the recording's values are whole, the pictures open).
+// a mount is allowed) and again under a small RLIMIT_FSIZE with SIGXFSZ at its default action, as
+// a user's shell leaves it, and ended by SIGTERM once the block has reported: the first failed
+// write is reported once with the block, the file and the system's reason, the block writes no
+// more, the run ends with the failure status, and what was written before reads back whole (the
+// WAV header's sizes are the data's, ffprobe times the AVI, text ends with a whole line, the
+// recording's values are whole, the pictures open). And a recording ended by each of the signals
+// that ask the program to stop is finished as SIGTERM finishes it.
 #include <gtest/gtest.h>
 
 #include <QtCore/QProcess>
 #include <QtCore/QProcessEnvironment>
 
 #include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -116,8 +121,40 @@ struct WriterCase {
 // Many small files: only a full disk stops them.
 constexpr bool kDiskOnly = false;
 
+// In the child, before the program starts: the signals' actions as a user's shell leaves them.
+// The test runner may ignore some (a program run from a test that ended an application object of
+// its own inherits that), and an ignored signal stays ignored across exec.
+void SignalsAsAShellLeavesThem() {
+    for (const int nSignal : {SIGXFSZ, SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
+        ::signal(nSignal, SIG_DFL);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+// The program runs hidden, as without a display.
+void Offscreen(QProcess& process) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    process.setProcessEnvironment(environment);
+}
+
+// Whether the program ended within a minute (it is killed if not); its last words are added to
+// `errors`.
+bool Ended(QProcess& process, std::string& errors) {
+    const bool ended = process.waitForFinished(60000);
+    if (!ended) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    errors += process.readAllStandardError().toStdString();
+    return ended;
+}
+
 // How the space runs out: a tmpfs of a few pages, mounted in a mount namespace of the run alone,
-// or RLIMIT_FSIZE (with SIGXFSZ ignored, so that a write too large fails instead of killing).
+// or RLIMIT_FSIZE (with SIGXFSZ at its default action: the program must ignore it itself, so that
+// a write too large fails instead of killing it).
 enum class Space { kFullDisk, kSizeLimit };
 
 class FullDiskWritersRunTest : public ::testing::Test, public enginefakes::EditorManager {
@@ -134,6 +171,9 @@ protected:
     }
 
     void RunToTheEnd(const WriterCase& c, Space space);
+    // The case's patch, writing into `folder`, saved as `tag`.ztr; empty when it could not be made.
+    std::string SavePatch(const WriterCase& c, const std::string& tag,
+                          const std::filesystem::path& folder);
 
     std::filesystem::path m_folder;
 };
@@ -171,32 +211,40 @@ void ExpectWholeLines(const std::string& copy, std::size_t lineBytes) {
     }
 }
 
+// A 440 Hz sine recorded by a WaveFileWriter into sine.wav.
+WriterCase WaveWriterCase() {
+    return {"WaveFileWriter",
+            "Sound.Output.WaveFileWriter",
+            "sine.wav",
+            "sine.wav\"",
+            32,
+            [](ztr::examples::ExampleBuilder& b, const std::string& path) {
+                CBlockView* source = Sine(b);
+                CBlockView* writer = b.Block(
+                    CLSID_SoundWaveFileWriter, "sine.wav", POINT{260, 100},
+                    {{kWavFileName, CParamValue(path)}, {kWavChannels, CParamValue(kMono)}});
+                b.Link(source, 0, writer, 0);
+            },
+            [](const std::filesystem::path& disk) {
+                const std::string copy = (disk / "sine.wav").string();
+                const std::vector<unsigned char> bytes = Bytes(copy);
+                ASSERT_GT(bytes.size(), 44u);
+                EXPECT_EQ(U32At(bytes, 4), bytes.size() - 8);
+                EXPECT_EQ(U32At(bytes, 40), bytes.size() - 44);
+                EXPECT_EQ(bytes.size() % 2, 0u);  // whole 16-bit mono frames
+                // Python's reader agrees: the frames it finds are the ones the header counts.
+                EXPECT_EQ(Output("python3 -c 'import sys, wave; "
+                                 "print(wave.open(sys.argv[1]).getnframes())' " +
+                                 copy),
+                          std::to_string((bytes.size() - 44) / 2));
+                std::printf("sine.wav: %zu data bytes\n", bytes.size() - 44);
+            }};
+}
+
 TEST_F(FullDiskWritersRunTest, EachWriterReportsOnceStopsAndKeepsWhatItWrote) {
     const std::string text(99, 'x');  // with CR LF, lines of 101 bytes
     const WriterCase cases[] = {
-        {"WaveFileWriter", "Sound.Output.WaveFileWriter", "sine.wav", "sine.wav\"", 32,
-         [](ztr::examples::ExampleBuilder& b, const std::string& path) {
-             CBlockView* source = Sine(b);
-             CBlockView* writer =
-                 b.Block(CLSID_SoundWaveFileWriter, "sine.wav", POINT{260, 100},
-                         {{kWavFileName, CParamValue(path)}, {kWavChannels, CParamValue(kMono)}});
-             b.Link(source, 0, writer, 0);
-         },
-         [](const std::filesystem::path& disk) {
-             const std::string copy = (disk / "sine.wav").string();
-             const std::vector<unsigned char> bytes = Bytes(copy);
-             ASSERT_GT(bytes.size(), 44u);
-             EXPECT_EQ(U32At(bytes, 4), bytes.size() - 8);
-             EXPECT_EQ(U32At(bytes, 40), bytes.size() - 44);
-             EXPECT_EQ(bytes.size() % 2, 0u);  // whole 16-bit mono frames
-             // Python's reader agrees: the frames it finds are the ones the header counts.
-             EXPECT_EQ(
-                 Output(
-                     "python3 -c 'import sys, wave; print(wave.open(sys.argv[1]).getnframes())' " +
-                     copy),
-                 std::to_string((bytes.size() - 44) / 2));
-             std::printf("sine.wav: %zu data bytes\n", bytes.size() - 44);
-         }},
+        WaveWriterCase(),
         {"SndToText", "Sound.ATools.SndToText", "samples.txt", "samples.txt\"", 16,
          [](ztr::examples::ExampleBuilder& b, const std::string& path) {
              CBlockView* source = Sine(b);
@@ -378,14 +426,9 @@ void FullDiskWritersRunTest::RunToTheEnd(const WriterCase& c, Space space) {
             space == Space::kFullDisk ? m_folder / (tag + "-kept") : disk;
         std::filesystem::create_directories(disk);
         std::filesystem::create_directories(kept);
-        const std::string patch = (m_folder / (tag + ".ztr")).string();
-        {
-            CPatchView view;
-            ztr::examples::ExampleBuilder builder(manager, view);
-            c.build(builder, (disk / c.file).string());
-            ASSERT_FALSE(builder.Failed()) << builder.GetError();
-            std::string error;
-            ASSERT_TRUE(ztr::SavePatchFile(patch, view, &error)) << error;
+        const std::string patch = SavePatch(c, tag, disk);
+        if (patch.empty()) {
+            return;
         }
 
         // The small disk lives in a mount namespace of the run alone; what the run left on it is
@@ -398,27 +441,26 @@ void FullDiskWritersRunTest::RunToTheEnd(const WriterCase& c, Space space) {
             "status=$?\n"
             "cp -a \"$2\"/. \"$5\"/\n"
             "exit $status\n";
-        // ulimit -f counts blocks of 512 bytes.
-        const char* limit_script =
-            "ulimit -f $(($1 * 2)) || exit 99\n"
-            "trap '' XFSZ\n"
-            "\"$3\" -Hidden -AutoStart -AutoQuit \"$4\" &\n"
-            "echo $!\n"
-            "wait $!\n";
         QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        process.setProcessEnvironment(environment);
-        const QStringList arguments = {"sh",
-                                       QString::number(c.kib),
-                                       QString::fromStdString(disk.string()),
-                                       ZTR_ZONTARA_PATH,
-                                       QString::fromStdString(patch),
-                                       QString::fromStdString(kept.string())};
+        Offscreen(process);
         if (space == Space::kFullDisk) {
-            process.start("unshare", QStringList{"-m", "sh", "-c", disk_script} + arguments);
+            process.start("unshare",
+                          {"-m", "sh", "-c", disk_script, "sh", QString::number(c.kib),
+                           QString::fromStdString(disk.string()), ZTR_ZONTARA_PATH,
+                           QString::fromStdString(patch), QString::fromStdString(kept.string())});
         } else {
-            process.start("sh", QStringList{"-c", limit_script} + arguments);
+            // The program itself under the limit (ulimit -f), started by the test: a shell cannot
+            // give a signal that it was started ignoring back its default action.
+            process.setChildProcessModifier([kib = c.kib] {
+                const rlim_t bytes = static_cast<rlim_t>(kib) * 1024;
+                const rlimit limit{bytes, bytes};
+                if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                    ::_exit(99);
+                }
+                SignalsAsAShellLeavesThem();
+            });
+            process.start(ZTR_ZONTARA_PATH,
+                          {"-Hidden", "-AutoStart", "-AutoQuit", QString::fromStdString(patch)});
         }
         ASSERT_TRUE(process.waitForStarted(10000));
         // Once the block has said that its disk is full, the run is asked to end as a user would
@@ -434,22 +476,19 @@ void FullDiskWritersRunTest::RunToTheEnd(const WriterCase& c, Space space) {
             program += process.readAllStandardOutput().toStdString();
             errors += process.readAllStandardError().toStdString();
         }
-        if (const int pid = std::atoi(program.c_str()); pid > 0) {
+        const int pid = space == Space::kFullDisk ? std::atoi(program.c_str())
+                                                  : static_cast<int>(process.processId());
+        if (pid > 0) {
             ::kill(pid, SIGTERM);
         }
-        const bool ended = process.waitForFinished(60000);
-        if (!ended) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-        errors += process.readAllStandardError().toStdString();
-        ASSERT_TRUE(ended) << "the run did not end\n" << errors.substr(0, 4000);
+        ASSERT_TRUE(Ended(process, errors)) << "the run did not end\n" << errors.substr(0, 4000);
         if (process.exitCode() == 99 && space == Space::kFullDisk) {
             // No mount allowed here: the size limit stands in for the full disk.
             std::printf("%s: no tmpfs can be mounted here\n", c.name);
             return;
         }
         ASSERT_NE(process.exitCode(), 99) << "no size limit could be set\n" << errors;
+        // Not killed (by SIGXFSZ, which the program ignores).
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 2) << errors.substr(0, 4000);
         EXPECT_EQ(Count(errors, report), 1u) << report << "\nin\n" << errors.substr(0, 4000);
@@ -462,6 +501,59 @@ void FullDiskWritersRunTest::RunToTheEnd(const WriterCase& c, Space space) {
             << line;
         EXPECT_NE(errors.find("Patch released."), std::string::npos) << errors.substr(0, 4000);
         c.check(kept);
+    }
+}
+
+std::string FullDiskWritersRunTest::SavePatch(const WriterCase& c, const std::string& tag,
+                                              const std::filesystem::path& folder) {
+    const std::string patch = (m_folder / (tag + ".ztr")).string();
+    CPatchView view;
+    ztr::examples::ExampleBuilder builder(manager, view);
+    c.build(builder, (folder / c.file).string());
+    EXPECT_FALSE(builder.Failed()) << builder.GetError();
+    std::string error;
+    EXPECT_TRUE(ztr::SavePatchFile(patch, view, &error)) << error;
+    return builder.Failed() || !error.empty() ? std::string() : patch;
+}
+
+// A terminal that closes (SIGHUP), Ctrl+\ (SIGQUIT) and Ctrl+C ask a hidden recording to stop as
+// SIGTERM does: the patch is released, which finishes the file, and the run ends with status 0.
+TEST_F(FullDiskWritersRunTest, EachStopSignalFinishesARecordingAsSigtermDoes) {
+    const WriterCase wav = WaveWriterCase();
+    for (const int nSignal : {SIGTERM, SIGHUP, SIGQUIT, SIGINT}) {
+        SCOPED_TRACE(strsignal(nSignal));
+        const std::string tag = "stop-" + std::to_string(nSignal);
+        const std::filesystem::path folder = m_folder / tag;
+        std::filesystem::create_directories(folder);
+        const std::string patch = SavePatch(wav, tag, folder);
+        ASSERT_FALSE(patch.empty());
+        QProcess process;
+        Offscreen(process);
+        process.setChildProcessModifier(SignalsAsAShellLeavesThem);
+        process.start(ZTR_ZONTARA_PATH,
+                      {"-Hidden", "-AutoStart", "-AutoQuit", QString::fromStdString(patch)});
+        ASSERT_TRUE(process.waitForStarted(10000));
+        // Signalled once the recording has some sound in it.
+        const std::filesystem::path file = folder / wav.file;
+        const auto recorded = [&] {
+            std::error_code error;
+            return std::filesystem::file_size(file, error) > 44 + 8192 && !error;
+        };
+        std::string errors;
+        const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (process.state() == QProcess::Running && !recorded() &&
+               std::chrono::steady_clock::now() < patience) {
+            process.waitForReadyRead(50);
+            errors += process.readAllStandardError().toStdString();
+        }
+        ASSERT_TRUE(recorded()) << errors.substr(0, 4000);
+        ::kill(static_cast<pid_t>(process.processId()), nSignal);
+        ASSERT_TRUE(Ended(process, errors)) << "the run did not end\n" << errors.substr(0, 4000);
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0) << errors.substr(0, 4000);
+        EXPECT_NE(errors.find("Patch released."), std::string::npos) << errors.substr(0, 4000);
+        EXPECT_EQ(errors.find("ending at once"), std::string::npos) << errors.substr(0, 4000);
+        wav.check(folder);
     }
 }
 

@@ -115,6 +115,12 @@ WindowManager::~WindowManager() {
     }
 }
 
+VirtualDesktop::VirtualDesktop(const char* screen) : m_server(screen) {}
+
+const std::string& VirtualDesktop::Failure() const {
+    return m_server.Failure().empty() ? m_manager.Failure() : m_server.Failure();
+}
+
 bool FramedGeometry(unsigned long window, ScreenRect& rect) {
     // One connection for the test's life: the frames are looked at many times while they settle.
     static Display* const display = XOpenDisplay(nullptr);

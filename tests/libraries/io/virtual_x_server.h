@@ -43,6 +43,22 @@ private:
     std::string m_failure;
 };
 
+// A virtual X server with a window manager on it, as a user's desktop has: DISPLAY points at it
+// once the constructor returns.
+class VirtualDesktop {
+public:
+    explicit VirtualDesktop(const char* screen);
+    VirtualDesktop(const VirtualDesktop&) = delete;
+    VirtualDesktop& operator=(const VirtualDesktop&) = delete;
+
+    // Empty when both run, else why one could not start.
+    const std::string& Failure() const;
+
+private:
+    VirtualXServer m_server;
+    WindowManager m_manager;
+};
+
 // A window of another client over the whole screen that has the keyboard focus and counts the
 // key events it gets. (Xvfb moves the pointer only while some window is mapped.)
 class FocusWindow {

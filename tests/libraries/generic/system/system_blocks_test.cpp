@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +15,7 @@
 
 #include "generic_clsids.h"
 #include "generic_host.h"
+#include "platform/process.h"
 #include "zontara/datatypes/generic.h"
 
 namespace {
@@ -100,6 +102,27 @@ TEST_F(Execute, StartsTheCommandLineWithItsArgumentsEachTimeDataArrives) {
     }
     // The program is the system's to reap: no ended child is left to this process.
     EXPECT_EQ(Zombies(), 0);
+}
+
+// The program ignores SIGXFSZ (so that a write past the file-size limit fails instead of killing
+// it); a program a patch starts gets the action as the program found it, here the default.
+TEST_F(Execute, AStartedProgramGetsTheFileSizeSignalAsTheProgramFoundIt) {
+    ASSERT_NE(std::signal(SIGXFSZ, SIG_DFL), SIG_ERR);
+    ztr::IgnoreFileSizeSignal();  // as the program starts
+    const std::string ignored = folder + "ignored.sh";
+    std::ofstream(ignored) << "#!/bin/sh\ngrep '^SigIgn:' /proc/$$/status | cut -f2 > \"$1.tmp\"\n"
+                              "mv \"$1.tmp\" \"$1\"\n";
+    chmod(ignored.c_str(), 0755);
+    GenericHost host(CLSID_GenericExecute);
+    const std::string out = folder + "sigign";
+    host.SetText(0, ignored + " " + out);
+    host.Connect();
+    host.scheduler.SetInput(0, CLSID_DTBang);
+    ASSERT_EQ(host.Init(), S_OK);
+    ASSERT_EQ(host.Execute(), S_OK);
+    const unsigned long long mask = std::stoull(WaitFor(out), nullptr, 16);
+    EXPECT_EQ(mask >> (SIGXFSZ - 1) & 1, 0u) << std::hex << mask;
+    EXPECT_EQ(std::signal(SIGXFSZ, SIG_DFL), SIG_IGN);  // ignored here all the while
 }
 
 TEST_F(Execute, AProgramThatDoesNotExistChangesNothing) {

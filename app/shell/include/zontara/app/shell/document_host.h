@@ -7,7 +7,7 @@
 //
 // The questions to the user go through the host too, so that a hidden run never blocks on a
 // dialog and tests can answer them; the default implementations ask with a message box unless the
-// program runs hidden, where they take the default answer.
+// run is unattended (hidden), where they take the default answer.
 #pragma once
 
 #include <string>
@@ -51,6 +51,8 @@ public:
     virtual bool IsHidden() const = 0;
     // Started by COM activation.
     virtual bool IsEmbedding() const = 0;
+    // Nobody is there to answer a question (a hidden run): questions take their default answer.
+    virtual bool IsUnattended() const { return IsHidden(); }
 
     // ---- Application-wide document state ------------------------------------------------------
 

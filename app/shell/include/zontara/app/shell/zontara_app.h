@@ -158,16 +158,19 @@ public:
 
     // ---- Signals ------------------------------------------------------------------------------
 
-    // SIGINT and SIGTERM end the program as the user's exit does (a locked patch is unlocked
-    // first). The handler only writes to a pipe that the event loop watches.
+    // SIGINT, SIGTERM, SIGHUP and SIGQUIT end the program as the user's exit does, unattended: a
+    // locked patch is unlocked first, a question open is cancelled and none is asked after. The
+    // handler only writes to a pipe that the event loop watches. SIGHUP stays ignored where the
+    // program was started so (nohup).
     bool WatchTerminationSignals();
     // The handlers found before are put back; where there was none, the signals are ignored from
     // here on, for the program is ending already.
     void StopWatchingTerminationSignals();
-    // Holds SIGINT and SIGTERM back from the calling thread and the threads it starts, until
-    // WatchTerminationSignals takes them: the program's first call, so that a signal that comes
-    // before the handler is installed waits for it instead of killing the program.
-    static void HoldTerminationSignals();
+    // The program's first call. Holds the stop signals back from the calling thread and the
+    // threads it starts, until WatchTerminationSignals takes them, so that a signal that comes
+    // before the handler is installed waits for it instead of killing the program; and ignores
+    // SIGXFSZ, so that a write past the file-size limit fails (EFBIG) instead of killing it.
+    static void PrepareSignalsAtStart();
     // What a termination signal does, on the GUI thread.
     void OnTerminationSignal(int nSignal);
 
@@ -210,6 +213,8 @@ public:
 
     bool IsEmbedding() const override { return m_switches.bEmbedding != FALSE; }
     bool IsHidden() const override { return m_switches.bHidden != FALSE; }
+    // A signal ends the run: nobody is asked any more.
+    bool IsUnattended() const override { return IsHidden() || m_bTerminationRequested; }
     bool IsTrayIconVisible() const override { return m_settings.m_bTrayIconVisible != FALSE; }
     void SetClosing() override { m_bClosing = true; }
     void SaveOpenDocuments() override;
@@ -369,6 +374,11 @@ private:
     bool m_bForwardingClose = false;
     // A termination signal came: the close is asked again after each outcome until it goes through.
     bool m_bTerminationRequested = false;
+    // A close waits for the nested event loops (modal questions, menus) to return.
+    bool m_bCloseWaiting = false;
+    // The depth of event loops at which the GUI thread runs outside any question or menu: 1 while
+    // Run's main loop runs.
+    int m_nOuterLoopLevel = 0;
     // Start-up ended early having done all it was asked (a registration, a hand-over to the
     // running instance, a print run): the run exits 0, or with the status set already (a
     // hand-over of a patch that was to be started).
