@@ -16,10 +16,6 @@
 
 namespace {
 
-// Outputs that take their class from an input can chain; a chain that closes on itself has no
-// class, and must not recurse for ever.
-constexpr int kMaxAnyChain = 1024;
-
 bool IsNullClass(REFCLSID clsid) {
     return IsEqualCLSID(clsid, CLSID_NULL);
 }
@@ -100,22 +96,36 @@ void CChannel::RemoveConsumer(CChannelConsumer* pConsumer) {
     UpdateRefreshPlan();
 }
 
-CLSID CChannel::GetDatatypeCLSID() const {
-    const CChannel* pChannel = this;
-    for (int nHop = 0; nHop < kMaxAnyChain; ++nHop) {
-        IChannelBlock* pProducer = pChannel->m_pProducer;
-        const ZTR_OUTPUT_INFO* pOutput = pProducer->GetOutputInfo(pChannel->m_nOutput);
-        if (pOutput->iAnyNdx == -1) {
-            if (pOutput->iInPlaceNdx != -1)
-                return pProducer->GetInputInfo(pOutput->iInPlaceNdx)->clsidDataType;
-            return pOutput->clsidDataType;
-        }
-        const CChannelConsumer* pFeed = pProducer->GetInputConnection(pOutput->iAnyNdx);
-        if (pFeed == nullptr)
-            return CLSID_NULL;
-        pChannel = pFeed->GetChannel();
+const CChannel* CChannel::ClassFeed(CLSID& clsid) const {
+    const ZTR_OUTPUT_INFO* pOutput = m_pProducer->GetOutputInfo(m_nOutput);
+    if (pOutput->iAnyNdx == -1) {
+        clsid = pOutput->iInPlaceNdx != -1
+                    ? m_pProducer->GetInputInfo(pOutput->iInPlaceNdx)->clsidDataType
+                    : pOutput->clsidDataType;
+        return nullptr;
     }
-    return CLSID_NULL;
+    const CChannelConsumer* pFeed = m_pProducer->GetInputConnection(pOutput->iAnyNdx);
+    clsid = CLSID_NULL;
+    return pFeed != nullptr ? pFeed->GetChannel() : nullptr;
+}
+
+CLSID CChannel::GetDatatypeCLSID() const {
+    // A chain of any length is followed to its end. One that closes on itself has no class: a
+    // second walker going two hops for the first one's one meets it only on such a loop.
+    const CChannel* pSlow = this;
+    const CChannel* pFast = this;
+    CLSID clsid = CLSID_NULL;
+    for (;;) {
+        for (int nHop = 0; nHop < 2; ++nHop) {
+            pFast = pFast->ClassFeed(clsid);
+            if (pFast == nullptr)
+                return clsid;
+        }
+        CLSID passed;
+        pSlow = pSlow->ClassFeed(passed);
+        if (pSlow == pFast)
+            return CLSID_NULL;
+    }
 }
 
 void CChannel::SetOutputCLSID(REFCLSID clsid) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foreign_link_lists.h"
+#include "generic_clsids.h"
 #include "platform/archive.h"
 #include "platform/archive_file.h"
 #include "sample_ids.h"
@@ -29,16 +31,19 @@ public:
     void Flash() override {}
 };
 
+void Write(const std::string& folder, const std::string& name, const std::vector<BYTE>& bytes) {
+    std::ofstream out(folder + "/" + name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
 void Save(const std::string& folder, const std::string& name, const CPatchView& view) {
     CMemFile file;
     CArchive ar(&file, CArchive::store);
     ar << DWORD{1};
     ar.WriteObject(&view);
     ar.Close();
-    const std::vector<BYTE> bytes = file.GetData();
-    std::ofstream out(folder + "/" + name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    Write(folder, name, file.GetData());
 }
 
 CBlockView* Insert(CManager& manager, CPatchView& view, REFCLSID clsid, POINT at) {
@@ -60,6 +65,13 @@ int main(int argc, char** argv) {
         std::cerr << "cannot register the sample library\n";
         return 1;
     }
+    // Block link lists naming other blocks' links, doubled and swapped, one of them hanging: of
+    // blocks the fuzz target has (a periodic bang and two copiers), and of sample blocks, which
+    // it has not, so that the blocks themselves are dropped too.
+    Write(folder, "foreign_link_lists",
+          apptest::ForeignLinkListsPatch(CLSID_GenericPeriodicBang, CLSID_GenericCopier));
+    Write(folder, "foreign_link_lists_missing_blocks",
+          apptest::ForeignLinkListsPatch(CLSID_SampleCounter, CLSID_SampleGain));
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication app(argc, argv);
     ConsoleSink sink;

@@ -1,11 +1,15 @@
 // Loads arbitrary bytes as a patch document record (DWORD, then the patch view by reference), the
 // way the patch file is read, with every plug-in of the build registered: blocks are made and given
 // the fuzzed parameters and private data, and blocks of unknown types are repaired or refused as
-// the loader does. Any input must give an archive error or a patch, never a crash, a
-// leak or a hang; a loaded patch is stored again into memory and destroyed.
+// the loader does. A loaded patch then goes through what the program does next: the load's repairs
+// are surveyed, the broken objects (blocks not installed, hanging links) are removed as the
+// window's attach removes them, the run marks walk from each active block over its links, every
+// block's link lists must hold exactly its own links, and the patch is stored into memory and
+// destroyed. Any input must give an archive error or a patch, never a crash, a leak or a hang.
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,7 +24,10 @@
 #include "platform/archive_file.h"
 #include "platform/com.h"
 #include "platform/module.h"
+#include "zontara/app/editor/block_link_view.h"
+#include "zontara/app/editor/block_view.h"
 #include "zontara/app/editor/label_view.h"
+#include "zontara/app/editor/patch_load_repairs.h"
 #include "zontara/app/editor/patch_view.h"
 #include "zontara/core/manager.h"
 #include "zontara/core/message_sink.h"
@@ -71,6 +78,49 @@ void Store(const CPatchView& view) {
     ar << DWORD{1};
     ar.WriteObject(&view);
     ar.Close();
+}
+
+// A block's lists name exactly the links of the patch that start (outputs) or end (inputs) at it,
+// each once: anything else is a link the block would touch after it is gone.
+bool HoldsItsOwnLinks(const CBlockView& block, const std::vector<CObjectView*>& objects) {
+    std::vector<const CObjectView*> outputs;
+    std::vector<const CObjectView*> inputs;
+    for (const CObjectView* pObject : objects) {
+        const auto* pLink = dynamic_cast<const CLinkView*>(pObject);
+        if (pLink == nullptr)
+            continue;
+        const auto* pDataLink = dynamic_cast<const CBlockLinkView*>(pLink);
+        if (pDataLink != nullptr && pDataLink->GetSource() == &block)
+            outputs.push_back(pLink);
+        if (pLink->GetDestination() == &block)
+            inputs.push_back(pLink);
+    }
+    const auto same = [](std::vector<const CObjectView*> wanted,
+                         const std::vector<CObjectView*>& held) {
+        std::vector<const CObjectView*> listed(held.begin(), held.end());
+        std::sort(wanted.begin(), wanted.end());
+        std::sort(listed.begin(), listed.end());
+        return wanted == listed;
+    };
+    return same(outputs, block.GetOutputLinks()) && same(inputs, block.GetInputLinks());
+}
+
+void CheckLinkLists(const CPatchView& view) {
+    for (const CObjectView* pObject : view.GetObjects()) {
+        const auto* pBlock = dynamic_cast<const CBlockView*>(pObject);
+        if (pBlock != nullptr && !HoldsItsOwnLinks(*pBlock, view.GetObjects()))
+            std::abort();
+    }
+}
+
+// What the program does with a patch it loaded, before the user touches it.
+void AfterLoad(CPatchView& view) {
+    CheckLinkLists(view);
+    (void)CPatchLoadRepairs::Survey(view, g_manager->GetLibraryTree()).Describe();
+    view.RemoveBrokenObjects();
+    CheckLinkLists(view);
+    view.UpdateRunStates();
+    Store(view);
 }
 
 // Every plug-in of the build, registered into this run's registry (ZONTARA_REGISTRY) as the build
@@ -141,6 +191,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;  // out of memory and the like, reported the same way
     }
     if (view != nullptr)
-        Store(*view);
+        AfterLoad(*view);
     return 0;
 }

@@ -1,9 +1,11 @@
 // The block's record of the patch file, both directions, with the branches for older versions and
 // the checks that let a damaged or foreign record fail cleanly instead of building half a block.
 #include <cstdio>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/archive.h"
+#include "zontara/app/editor/block_link_view.h"
 #include "zontara/app/editor/block_view.h"
 #include "zontara/app/editor/link_view.h"
 #include "zontara/app/shell/source_version.h"
@@ -102,7 +104,8 @@ void CBlockView::Serialize(CArchive& ar) {
         DWORD dwUnused = 0;
         ar >> dwUnused;
     }
-    if (dwVersion < kFirstVersionWithoutLinks) {
+    m_bLinksInRecord = dwVersion < kFirstVersionWithoutLinks ? TRUE : FALSE;
+    if (m_bLinksInRecord) {
         SerializeLinks(ar, m_outputLinks);
         SerializeLinks(ar, m_inputLinks);
     }
@@ -294,4 +297,37 @@ void CBlockView::SerializeLinks(CArchive& ar, std::vector<CObjectView*>& links) 
         if (pObject != nullptr)
             links.push_back(static_cast<CLinkView*>(pObject));
     }
+}
+
+namespace {
+
+// Keeps the entries for which belongs holds, each once, in their order; returns how many went.
+template <typename Belongs>
+int KeepOwnLinks(std::vector<CObjectView*>& links, Belongs belongs) {
+    std::unordered_set<const CObjectView*> kept;
+    const size_t nBefore = links.size();
+    std::erase_if(links, [&](const CObjectView* pLink) {
+        return !belongs(pLink) || !kept.insert(pLink).second;
+    });
+    return static_cast<int>(nBefore - links.size());
+}
+
+}  // namespace
+
+void CBlockView::DropForeignLinks() {
+    // A list naming another block's link would keep that link after it is deleted with its own
+    // ends, and a doubled entry would detach it twice.
+    m_nLinkListRepairs += KeepOwnLinks(m_outputLinks, [this](const CObjectView* pObject) {
+        const auto* pLink = dynamic_cast<const CBlockLinkView*>(pObject);
+        return pLink != nullptr && pLink->GetSource() == this;
+    });
+    m_nLinkListRepairs += KeepOwnLinks(m_inputLinks, [this](const CObjectView* pObject) {
+        const auto* pLink = dynamic_cast<const CLinkView*>(pObject);
+        return pLink != nullptr && pLink->GetDestination() == this;
+    });
+}
+
+void CBlockView::NoteLinkJoined() {
+    if (m_bLinksInRecord)
+        ++m_nLinkListRepairs;
 }

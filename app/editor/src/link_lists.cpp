@@ -20,16 +20,20 @@ bool Contains(const std::vector<CObjectView*>& links, const CObjectView* pLink) 
 
 }  // namespace
 
-void JoinInputLinks(CBlockView* pBlock, CObjectView* pLink) {
-    if (pBlock != nullptr && !Contains(pBlock->GetInputLinks(), pLink)) {
-        pBlock->AddInputLink(pLink);
+bool JoinInputLinks(CBlockView* pBlock, CObjectView* pLink) {
+    if (pBlock == nullptr || Contains(pBlock->GetInputLinks(), pLink)) {
+        return false;
     }
+    pBlock->AddInputLink(pLink);
+    return true;
 }
 
-void JoinOutputLinks(CBlockView* pBlock, CObjectView* pLink) {
-    if (pBlock != nullptr && !Contains(pBlock->GetOutputLinks(), pLink)) {
-        pBlock->AddOutputLink(pLink);
+bool JoinOutputLinks(CBlockView* pBlock, CObjectView* pLink) {
+    if (pBlock == nullptr || Contains(pBlock->GetOutputLinks(), pLink)) {
+        return false;
     }
+    pBlock->AddOutputLink(pLink);
+    return true;
 }
 
 void LeaveInputLinks(CBlockView* pBlock, CObjectView* pLink) {
@@ -44,16 +48,25 @@ void LeaveOutputLinks(CBlockView* pBlock, CObjectView* pLink) {
     }
 }
 
-void JoinLoadedLinks(const std::vector<CObjectView*>& objects) {
+void MendLoadedLinkLists(const std::vector<CObjectView*>& objects) {
+    for (CObjectView* pObject : objects) {
+        if (auto* pBlock = dynamic_cast<CBlockView*>(pObject)) {
+            pBlock->DropForeignLinks();
+        }
+    }
     for (CObjectView* pObject : objects) {
         auto* pLink = dynamic_cast<CLinkView*>(pObject);
         if (pLink == nullptr) {
             continue;
         }
         if (auto* pDataLink = dynamic_cast<CBlockLinkView*>(pLink)) {
-            JoinOutputLinks(pDataLink->GetSource(), pLink);
+            if (JoinOutputLinks(pDataLink->GetSource(), pLink)) {
+                pDataLink->GetSource()->NoteLinkJoined();
+            }
         }
-        JoinInputLinks(pLink->GetDestination(), pLink);
+        if (JoinInputLinks(pLink->GetDestination(), pLink)) {
+            pLink->GetDestination()->NoteLinkJoined();
+        }
     }
 }
 

@@ -127,6 +127,7 @@ CPatchLoadRepairs CPatchLoadRepairs::Survey(const CPatchView& view, const CLibra
     for (CObjectView* pObject : view.GetObjects()) {
         if (auto* pBlock = dynamic_cast<CBlockView*>(pObject)) {
             repairs.m_nValuesMended += pBlock->GetLoadRepairs();
+            repairs.m_nLinkEntriesMended += pBlock->GetLinkListRepairs();
             if (!pBlock->IsBroken())
                 continue;
             ++repairs.m_nBlocksDropped;
@@ -169,6 +170,10 @@ std::string CPatchLoadRepairs::Describe() const {
                     "no longer fit their pins"));
     if (m_nValuesMended > 0)
         add(Count(m_nValuesMended, "stored value") + " dropped or mended");
+    if (m_nLinkEntriesMended > 0)
+        add(std::to_string(m_nLinkEntriesMended) +
+            (m_nLinkEntriesMended == 1 ? " entry" : " entries") +
+            " of blocks' link lists dropped or added");
     if (!m_missingLibraries.empty()) {
         std::string part = "missing libraries: ";
         for (std::size_t i = 0; i < m_missingLibraries.size(); ++i)

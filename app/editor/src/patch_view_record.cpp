@@ -40,7 +40,7 @@ void CPatchView::Serialize(CArchive& ar) {
     ar >> dwTextColor;
     m_textColor = dwTextColor;
     SerializeObjects(ar);
-    ztr::JoinLoadedLinks(m_objects);
+    ztr::MendLoadedLinkLists(m_objects);
     // Changers and their links name each other; a file where they disagree would leave a link
     // behind when its changer goes.
     ztr::CheckLoadedChangerLinks(m_objects);

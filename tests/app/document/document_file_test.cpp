@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -146,14 +147,24 @@ TEST_F(DocumentFileTest, LongChainsOfLinkedBlocksSaveAndOpenAgain) {
 TEST_F(DocumentFileTest, AFileThatCannotBeLoadedGivesNoDocument) {
     const std::string strGarbage = TempPath("garbage.ztr");
     std::ofstream(strGarbage, std::ios::binary) << "not a patch";
-    for (const std::string& strPath : {strGarbage, TempPath("missing.ztr")}) {
+    // Refused by its size before a byte of it is read (sparse: it takes no room on the disk).
+    const std::string strHuge = TempPath("huge.ztr");
+    { std::ofstream create(strHuge, std::ios::binary); }
+    fs::resize_file(strHuge, (std::uintmax_t{1} << 30) + 1);
+    for (const std::string& strPath : {strGarbage, TempPath("missing.ztr"), strHuge}) {
         SCOPED_TRACE(strPath);
         TakeMessages();
         EXPECT_EQ(host.documents.OpenDocumentFile(strPath), nullptr);
         const std::string strMessages = TakeMessages();
         EXPECT_THAT(strMessages, HasSubstr("Loading patch \"" + strPath + "\"..."));
-        EXPECT_THAT(strMessages, HasSubstr("Patch load FAILED!"));
+        // The reason is a line of its own, ended before the next message.
+        const size_t nReason = strMessages.find("(Error)   Cannot ");
+        ASSERT_NE(nReason, std::string::npos) << strMessages;
+        EXPECT_EQ(strMessages.find("\n(Error)   Patch load FAILED!\n", nReason),
+                  strMessages.find('\n', nReason))
+            << strMessages;
         EXPECT_THAT(strMessages, ::testing::Not(HasSubstr("Patch loaded.")));
+        EXPECT_FALSE(host.documents.GetLastOpenError().empty());
     }
     EXPECT_TRUE(host.documents.GetDocuments().empty());
     EXPECT_EQ(host.documents.GetActiveDocument(), nullptr);

@@ -1,12 +1,15 @@
 #include "editor_fixture.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QProcess>
+#include <QtCore/QProcessEnvironment>
 #include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
 
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include "zontara/app/editor/block_view.h"
@@ -45,6 +48,34 @@ void SendMouse(CZontaraView& view, QEvent::Type type, POINT at, Qt::MouseButton 
 }
 
 }  // namespace
+
+HiddenRun RunHidden(const std::string& path, const std::string& marker) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    process.setProcessEnvironment(environment);
+    process.start(ZTR_ZONTARA_PATH,
+                  {"-Hidden", "-AutoStart", "-AutoQuit", QString::fromStdString(path)});
+    HiddenRun run;
+    if (!process.waitForStarted(10000))
+        return run;
+    const bool bEnded = process.waitForFinished(120000);
+    if (!bEnded) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    run.log = process.readAllStandardError().toStdString();
+    if (bEnded)
+        run.nExit = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    std::istringstream lines(run.log);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t at = line.find(marker);
+        if (at != std::string::npos)
+            run.lines.push_back(line.substr(at));
+    }
+    return run;
+}
 
 EditorTest::EditorTest() {
     CParamChangerView::SetBeepHandler([this] { ++beeps; });

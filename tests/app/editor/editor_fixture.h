@@ -19,6 +19,16 @@ class QPoint;
 
 namespace editortest {
 
+// What the program writes to its message log when it runs a patch hidden (-Hidden -AutoStart
+// -AutoQuit) until the patch quits it: the lines that hold the marker, from the marker on, in
+// order; the whole log; and its exit status (-1 when it crashed or did not end in 120 s).
+struct HiddenRun {
+    std::vector<std::string> lines;
+    std::string log;
+    int nExit = -1;
+};
+HiddenRun RunHidden(const std::string& path, const std::string& marker);
+
 class EditorTest : public doctest::DocumentTest {
 public:
     EditorTest();

@@ -4,13 +4,10 @@
 // its own beside the committed example, with the same greetings in the same order.
 #include <gtest/gtest.h>
 
-#include <QtCore/QProcess>
-#include <QtCore/QProcessEnvironment>
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
 
 #include <cstring>
-#include <sstream>
 
 #include "editor_fixture.h"
 #include "generic_clsids.h"
@@ -30,34 +27,6 @@ namespace editortest {
 namespace {
 
 constexpr const char* kGreeting = "Hello from Zontara, tick ";
-
-// What the program writes to its message log when it runs the patch hidden: the greeting lines
-// in order, and its exit status.
-struct HiddenRun {
-    std::vector<std::string> greetings;
-    int nExit = -1;
-};
-
-HiddenRun RunHidden(const std::string& path) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    process.setProcessEnvironment(environment);
-    process.start(ZTR_ZONTARA_PATH,
-                  {"-Hidden", "-AutoStart", "-AutoQuit", QString::fromStdString(path)});
-    HiddenRun run;
-    if (!process.waitForStarted(10000) || !process.waitForFinished(30000))
-        return run;
-    run.nExit = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    std::istringstream lines(process.readAllStandardError().toStdString());
-    std::string line;
-    while (std::getline(lines, line)) {
-        const size_t at = line.find(kGreeting);
-        if (at != std::string::npos)
-            run.greetings.push_back(line.substr(at));
-    }
-    return run;
-}
 
 using EditorHelloTest = EditorTest;
 
@@ -119,18 +88,18 @@ TEST_F(EditorHelloTest, TheExampleBuiltByHandRunsAsTheCommittedOne) {
     ASSERT_TRUE(View().OnCommand(kCmdFileSaveAs));
     EXPECT_EQ(document->GetTitle().find(" *"), std::string::npos);
 
-    const HiddenRun committed = RunHidden(ZTR_EXAMPLE_PATCH);
-    const HiddenRun built = RunHidden(host.savePath);
+    const HiddenRun committed = RunHidden(ZTR_EXAMPLE_PATCH, kGreeting);
+    const HiddenRun built = RunHidden(host.savePath, kGreeting);
     EXPECT_EQ(committed.nExit, 0);
     EXPECT_EQ(built.nExit, 0);
-    ASSERT_GE(committed.greetings.size(), 3u);
-    ASSERT_GE(built.greetings.size(), 3u);
+    ASSERT_GE(committed.lines.size(), 3u);
+    ASSERT_GE(built.lines.size(), 3u);
     // Both greet twice a second until they quit; how many greetings fit is the machine's timing,
     // so only the ones both made are compared.
-    const size_t nCompared = std::min(committed.greetings.size(), built.greetings.size());
+    const size_t nCompared = std::min(committed.lines.size(), built.lines.size());
     for (size_t i = 0; i < nCompared; ++i)
-        EXPECT_EQ(built.greetings[i], committed.greetings[i]);
-    EXPECT_EQ(built.greetings[0], std::string(kGreeting) + "1");
+        EXPECT_EQ(built.lines[i], committed.lines[i]);
+    EXPECT_EQ(built.lines[0], std::string(kGreeting) + "1");
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // input table follows the links, and a released channel can be made again.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "channel_test_block.h"
 #include "platform/guid.h"
 #include "zontara/contract_ids.h"
@@ -43,6 +46,48 @@ TEST(ChannelCreate, TypelessOutputTakesItsClassFromTheFeedingChannel) {
     EXPECT_TRUE(chain.any.Messages().empty());
     ASSERT_EQ(PublishScalar(chain.any.Out(0), 3.5), S_OK);
     EXPECT_EQ(ReadScalar(chain.consumer.In(0)), 3.5);
+}
+
+TEST(ChannelCreate, TypelessChainsOfAnyLengthTakeTheClassOfTheirHead) {
+    // Longer than any bound a walk along the chain might have had (the 1,024th block of such a
+    // chain once found no class and failed to start).
+    TestPatch patch;
+    TestBlock& source = patch.Add("source", SchedulerA());
+    source.AddOutput(CLSID_DTScalar, IID_IDTScalar);
+    TestBlock* pLast = &source;
+    for (int i = 0; i < 1100; ++i) {
+        TestBlock& any = patch.Add("copier " + std::to_string(i), SchedulerA());
+        any.AddInput(CLSID_NULL, IID_IZontaraDatatype);
+        any.AddOutput(CLSID_NULL, IID_IZontaraDatatype, -1, 0);
+        patch.Link(*pLast, 0, any, 0);
+        pLast = &any;
+    }
+    TestBlock& consumer = patch.Add("consumer", SchedulerA());
+    consumer.AddInput(CLSID_DTScalar, IID_IDTScalar);
+    patch.Link(*pLast, 0, consumer, 0);
+    EXPECT_TRUE(IsEqualCLSID(pLast->Out(0).GetDatatypeCLSID(), CLSID_DTScalar));
+    ASSERT_TRUE(pLast->Out(0).Init(RealScalarInit()));
+    EXPECT_TRUE(pLast->Messages().empty());
+    ASSERT_EQ(PublishScalar(pLast->Out(0), 2.5), S_OK);
+    EXPECT_EQ(ReadScalar(consumer.In(0)), 2.5);
+
+    // A chain that closes on itself, entered anywhere, has no class, however long its loop.
+    for (const int nLoop : {1, 2, 3, 1100}) {
+        SCOPED_TRACE(nLoop);
+        TestPatch ring;
+        std::vector<TestBlock*> blocks;
+        for (int i = 0; i < nLoop; ++i) {
+            TestBlock& any = ring.Add("ring " + std::to_string(i), SchedulerA());
+            any.AddInput(CLSID_NULL, IID_IZontaraDatatype);
+            any.AddOutput(CLSID_NULL, IID_IZontaraDatatype, -1, 0);
+            blocks.push_back(&any);
+        }
+        for (int i = 0; i < nLoop; ++i)
+            ring.Link(*blocks[static_cast<size_t>(i)], 0,
+                      *blocks[static_cast<size_t>((i + 1) % nLoop)], 0);
+        EXPECT_TRUE(IsEqualCLSID(blocks[0]->Out(0).GetDatatypeCLSID(), CLSID_NULL));
+        EXPECT_TRUE(IsEqualCLSID(blocks.back()->Out(0).GetDatatypeCLSID(), CLSID_NULL));
+    }
 }
 
 TEST(ChannelCreate, TypelessOutputRefusesLinksItCannotServe) {

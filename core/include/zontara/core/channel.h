@@ -191,6 +191,10 @@ private:
     void ReportNotImplemented(REFIID iid) const;
     void ReportCannotInstantiate() const;
     CChannelConsumer* InPlaceConnection() const;
+    // The channel feeding the input whose class this output takes (iAnyNdx); NULL when the
+    // output's class is settled here, and then it is in clsid (the null class for an unlinked
+    // input).
+    const CChannel* ClassFeed(CLSID& clsid) const;
 
     // What every publication reads and writes is the pin's (the plan of UpdateRefreshPlan, the
     // call-back and watch marks, the stamps and the published pass).

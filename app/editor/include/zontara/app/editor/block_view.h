@@ -160,6 +160,16 @@ public:
     // (parameters, icon, private data) it had to drop or mend.
     const GUID& GetLoadedClass() const { return m_clsid; }
     int GetLoadRepairs() const { return m_nLoadRepairs; }
+    // The entries of its link lists that loading dropped (links of other blocks, a link named
+    // twice or in the wrong list) or added (a link of the block that its record left out).
+    int GetLinkListRepairs() const { return m_nLinkListRepairs; }
+    // Loading, once the whole object list is read: each list keeps the links that start (output
+    // list) or end (input list) at this block, once each and in the record's order; every other
+    // entry goes and is counted.
+    void DropForeignLinks();
+    // Loading: a link of the block that its record left out of a list was added to it. Counted
+    // only for records that hold the lists; newer ones leave them to the links.
+    void NoteLinkJoined();
     void SetDialogState(const CBlockDlgStatus& state) { m_dialogState = state; }
 
 private:
@@ -210,4 +220,7 @@ private:
     GUID m_clsid{};
     std::string m_strLabel;
     int m_nLoadRepairs = 0;
+    int m_nLinkListRepairs = 0;
+    // The record held the block's link lists (records before version 8).
+    BOOL m_bLinksInRecord = FALSE;
 };

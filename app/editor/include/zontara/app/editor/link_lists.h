@@ -9,12 +9,15 @@ class CObjectView;
 
 namespace ztr {
 
-void JoinInputLinks(CBlockView* pBlock, CObjectView* pLink);
-void JoinOutputLinks(CBlockView* pBlock, CObjectView* pLink);
+// Whether the link joined the list (false: no block, or there already).
+bool JoinInputLinks(CBlockView* pBlock, CObjectView* pLink);
+bool JoinOutputLinks(CBlockView* pBlock, CObjectView* pLink);
 void LeaveInputLinks(CBlockView* pBlock, CObjectView* pLink);
 void LeaveOutputLinks(CBlockView* pBlock, CObjectView* pLink);
-// Every link of a loaded object list joins the lists of the blocks at its ends, in list order,
-// unless it is there already: block records of version 8 name no links.
-void JoinLoadedLinks(const std::vector<CObjectView*>& objects);
+// After the object list of a load: every block's lists hold exactly the links that start or end
+// at it. Entries of other blocks' links, doubled ones and ones in the wrong list go; a link its
+// blocks' lists left out joins them, in list order (block records of version 8 name no links).
+// The blocks count what was mended.
+void MendLoadedLinkLists(const std::vector<CObjectView*>& objects);
 
 }  // namespace ztr
