@@ -39,6 +39,12 @@ public:
                                   const QRect& canvas, const std::vector<QRect>& taken,
                                   const std::vector<QRect>& bars);
 
+    // The rectangle moved (and, when larger, cut) into the area.
+    static QRect FitInto(const QRect& place, const QRect& area);
+    // Marks a window to be fitted into the available area when it is first shown and again
+    // once the window system has framed it, as a dialog is.
+    static void FitIntoAreaWhenShown(QWidget& window);
+
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
