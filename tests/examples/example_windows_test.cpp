@@ -18,6 +18,7 @@
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
@@ -756,6 +757,9 @@ TEST(ExampleWindowManagerRuns, AnUnmovedWindowComesUpAtOnePlaceAndLeavesThePatch
         mwtest::Pump();
         EXPECT_FALSE(pDocument->IsModified()) << pDocument->GetTitle();
         EXPECT_EQ(places.back(), places.front());
+        // Were it modified, Close would ask "Save changes?": not saved, the next run is as this.
+        if (pDocument->IsModified())
+            mwtest::AnswerMessageBox(QMessageBox::No);
         ASSERT_TRUE(Trigger(frame, kCmdFileClose));
     }
 }
