@@ -154,8 +154,7 @@ void CZtrWnd::HandleResize(int cx, int cy) {
     const SIZE old = st.sizeClient;
     SIZE client = now;
     if (ztr::sdk::gui::AtProgramPlace(*st.widget)) {
-        // Cut by the program to the room on the screen: the zoom the patch keeps stays, and the
-        // window takes its size again when the room allows.
+        // Cut by the program to the room on the screen: the zoom the patch keeps stays as it was.
         st.sizeClient = client;
         st.widget->update();
         OnWndSize(old.cx, old.cy, client.cx, client.cy);
