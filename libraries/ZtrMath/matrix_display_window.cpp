@@ -14,12 +14,32 @@ CMatrixDlg::CMatrixDlg(std::shared_ptr<ztr::mathlib::MatrixView> view, QWidget* 
 }
 
 void CMatrixDlg::SetSize(int rows, int cols) {
-    resize(ztr::mathlib::MatrixWindowWidth(cols), ztr::mathlib::MatrixWindowHeight(rows));
+    ztr::mathlib::MatrixPicture picture = m_view->Take();
+    picture.rows = rows;
+    picture.cols = cols;
+    picture.hasData = false;
+    m_rows = rows;
+    m_columnWidths = ztr::mathlib::ColumnWidths(picture, m_drawing->fontMetrics(), {});
+    resize(ztr::mathlib::MatrixWindowWidth(m_columnWidths), ztr::mathlib::MatrixWindowHeight(rows));
 }
 
 void CMatrixDlg::Refresh() {
-    setWindowTitle(QString::fromStdString(m_view->Take().title));
+    const ztr::mathlib::MatrixPicture picture = m_view->Take();
+    setWindowTitle(QString::fromStdString(picture.title));
+    FitColumns(picture);
     m_drawing->update();
+}
+
+void CMatrixDlg::FitColumns(const ztr::mathlib::MatrixPicture& picture) {
+    if (picture.cols != static_cast<int>(m_columnWidths.size()))
+        return;
+    std::vector<int> widths =
+        ztr::mathlib::ColumnWidths(picture, m_drawing->fontMetrics(), m_columnWidths);
+    if (widths == m_columnWidths)
+        return;
+    m_columnWidths = std::move(widths);
+    resize(ztr::mathlib::MatrixWindowWidth(m_columnWidths),
+           ztr::mathlib::MatrixWindowHeight(m_rows));
 }
 
 void CMatrixDlg::resizeEvent(QResizeEvent* event) {
@@ -28,11 +48,11 @@ void CMatrixDlg::resizeEvent(QResizeEvent* event) {
 }
 
 CMtrWnd::CMtrWnd(CMatrixDlg* owner, std::shared_ptr<ztr::mathlib::MatrixView> view)
-    : QWidget(owner), m_view(std::move(view)) {
+    : QWidget(owner), m_owner(owner), m_view(std::move(view)) {
     setAutoFillBackground(true);
 }
 
 void CMtrWnd::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
-    ztr::mathlib::PaintMatrix(painter, m_view->Take());
+    ztr::mathlib::PaintMatrix(painter, m_view->Take(), m_owner->ColumnWidths());
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class QFontMetrics;
 class QPainter;
 
 namespace ztr::mathlib {
@@ -39,20 +40,30 @@ private:
     MatrixPicture m_picture;
 };
 
-// Cells are 80 by 25 pixels.
-inline constexpr int kMatrixCellWidth = 80;
+// Rows are 25 pixels high; a column is as wide as its widest text, which starts 2 pixels into its
+// cell and leaves some room after it.
 inline constexpr int kMatrixCellHeight = 25;
+inline constexpr int kMatrixTextInset = 2;
+inline constexpr int kMatrixTextRoom = 8;
 
-// The window's outer size for a matrix of the size: a cell per element, plus its border and title.
-inline int MatrixWindowWidth(int cols) {
-    return cols * kMatrixCellWidth + 2;
-}
+// The element's text: "%g" for a real matrix, "%d" for an integer one.
+std::string ElementText(const MatrixPicture& picture, int row, int col);
+
+// The width of each column for the texts of the picture's elements in the font (without data,
+// for the narrowest number), never below the widths given (a window's columns only grow during
+// a run, so that they do not jump as the values change).
+std::vector<int> ColumnWidths(const MatrixPicture& picture, const QFontMetrics& metrics,
+                              const std::vector<int>& least);
+
+// The window's outer size for columns of the widths and a number of rows: a cell per element,
+// plus its border and title.
+int MatrixWindowWidth(const std::vector<int>& widths);
 inline int MatrixWindowHeight(int rows) {
     return rows * kMatrixCellHeight + 30;
 }
 
-// The grid (always) and, when there is data, each element ("%g" or "%d") at 2 pixels inside its
-// cell, clipped to the cell.
-void PaintMatrix(QPainter& painter, const MatrixPicture& picture);
+// The grid (always) and, when there is data, each element's text at 2 pixels inside its cell,
+// clipped to the cell.
+void PaintMatrix(QPainter& painter, const MatrixPicture& picture, const std::vector<int>& widths);
 
 }  // namespace ztr::mathlib

@@ -1,4 +1,5 @@
 // CZtrWnd: creating the window, its frame and placement, showing, hiding and destroying it.
+#include <QtCore/QVariant>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
@@ -64,6 +65,11 @@ void ReportFlags(bool holds, LPCSTR message) {
 }
 
 }  // namespace
+
+bool ztr::sdk::gui::AtProgramPlace(const QWidget& widget) {
+    const QVariant place = widget.property(ztr::kProgramPlaceProperty);
+    return place.isValid() && place.toRect() == widget.geometry();
+}
 
 void CZtrWnd::CheckFlags(DWORD f) {
     const auto has = [f](DWORD flag) { return (f & flag) != 0; };
@@ -164,8 +170,10 @@ void CZtrWnd::PlaceInitially() {
     normal.bottom = normal.top + frame.height();
     if (ztr::sdk::gui::PlacementOnScreen(normal, screen)) {
         st.widget->move(normal.left, normal.top);
-        // Where the patch last had the window is where the user wants it.
+        // Where the patch last had the window is where the user wants it, as long as that lies
+        // on this screen.
         st.widget->setProperty(ztr::kUserPlacedWindowProperty, true);
+        st.widget->setProperty(ztr::kRestoredWindowProperty, true);
     } else {
 #ifndef NDEBUG
         std::fputs("CZtrWnd::Init(): overriding window placement (out of range).\n", stderr);
@@ -190,7 +198,11 @@ void CZtrWnd::SavePlacement() {
     const QMargins frame =
         w.windowHandle() != nullptr ? w.windowHandle()->frameMargins() : QMargins();
     placement.rcNormalPosition = ToRect(client.marginsAdded(frame));
-    m_settings.wndPlacement = placement;
+    // A place the program gave the window is given again next time: the record keeps the
+    // patch's own.
+    if (!ztr::sdk::gui::AtProgramPlace(w)) {
+        m_settings.wndPlacement = placement;
+    }
     m_settings.bVisible = w.isVisible() ? TRUE : FALSE;
 }
 
@@ -223,8 +235,9 @@ void CZtrWnd::DestroyOnGui() {
 void CZtrWnd::ShowOnGui(BOOL bShow) {
     State& st = *m_pState;
     const bool show = bShow != FALSE;
-    const bool wasVisible =
-        st.widget.isNull() ? m_settings.bVisible != FALSE : st.widget->isVisible();
+    // What the record holds is what changes: a window created visible that shows itself changes
+    // nothing the patch keeps.
+    const bool wasVisible = m_settings.bVisible != FALSE;
     if (!st.widget.isNull()) {
         if (show) {
             st.widget->show();

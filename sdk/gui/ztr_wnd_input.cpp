@@ -92,8 +92,22 @@ void CZtrWnd::HandleMove(int xOld, int yOld, int xNew, int yNew) {
     }
     st.lastPosition = {xNew, yNew};
     OnWndMove(xOld, yOld, xNew, yNew);
+    if (ztr::sdk::gui::AtProgramPlace(*st.widget)) {
+        // Placed by the program among the other windows: nothing of the patch changed.
+        return;
+    }
     if (!m_settings.bFullScreen) {
+        const RECT before = m_settings.wndPlacement.rcNormalPosition;
+        const UINT lengthBefore = m_settings.wndPlacement.length;
         SavePlacement();
+        const RECT& after = m_settings.wndPlacement.rcNormalPosition;
+        // The window manager framing a window shown where its patch had it moves its client
+        // but leaves the place the record holds.
+        if (lengthBefore == m_settings.wndPlacement.length && before.left == after.left &&
+            before.top == after.top && before.right == after.right &&
+            before.bottom == after.bottom) {
+            return;
+        }
     }
     OnWndChange(ZTRWND_CHANGE_POSITION);
 }

@@ -153,6 +153,13 @@ void CZtrWnd::HandleResize(int cx, int cy) {
     }
     const SIZE old = st.sizeClient;
     SIZE client = now;
+    if (ztr::sdk::gui::AtProgramPlace(*st.widget)) {
+        // Cut by the program to the room on the screen: the zoom the patch keeps stays as it was.
+        st.sizeClient = client;
+        st.widget->update();
+        OnWndSize(old.cx, old.cy, client.cx, client.cy);
+        return;
+    }
     if (!stateChange && !m_settings.bFullScreen) {
         // Sized by the user: the size becomes the user's, the zoom free.
         if ((m_dwFlags & ZTRWND_LOCKASPECT) != 0 && m_settings.bLockAspectRatio) {

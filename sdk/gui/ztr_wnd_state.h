@@ -42,6 +42,10 @@ private:
     ztr::WindowRegistration registration_{this};
 };
 
+// Whether the window is where the program itself put it (beside the other windows, onto the
+// screen) rather than where the user or its patch did: such a place is no change of the patch.
+bool AtProgramPlace(const QWidget& widget);
+
 }  // namespace ztr::sdk::gui
 
 struct CZtrWnd::State {

@@ -4,6 +4,7 @@
 // work in them; a patch that fails to lock shows why in the message bar, its error lines marked
 // and the failing block selected. Pictures of the screen are left in the build tree.
 #include <QtCore/QDir>
+#include <QtCore/QProcess>
 #include <QtGui/QAction>
 #include <QtGui/QPainter>
 #include <QtGui/QScreen>
@@ -17,14 +18,17 @@
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStatusBar>
 #include <QtWidgets/QToolBar>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,11 +36,14 @@
 #include "app_test_environment.h"
 #include "example_plugins.h"
 #include "main_window_support.h"
+#include "platform/profile.h"
+#include "temp_folder.h"
 #include "virtual_x_server.h"
 #include "zontara/app/dialogs/block_dialog.h"
 #include "zontara/app/dialogs/param_grid.h"
 #include "zontara/app/editor/block_view.h"
 #include "zontara/app/editor/patch_view.h"
+#include "zontara/app/shell/app_settings.h"
 #include "zontara/app/shell/block_tree_bar.h"
 #include "zontara/app/shell/block_tree_widget.h"
 #include "zontara/app/shell/command_ids.h"
@@ -53,14 +60,18 @@ using mwtest::ProgramRun;
 using mwtest::PumpUntil;
 using mwtest::Trigger;
 
-// With ZTR_TEST_WINDOW_MANAGER set, the tests run on an X server of their own (1600 x 1000)
-// under a real window manager, which frames, places and stacks the windows as a user's does.
+// With ZTR_TEST_WINDOW_MANAGER set, the tests run on an X server of their own (1600 x 1000, or
+// the WIDTHxHEIGHT of ZTR_TEST_SCREEN) under a real window manager, which frames, places and
+// stacks the windows as a user's does.
 class WindowManagerEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         if (std::getenv("ZTR_TEST_WINDOW_MANAGER") == nullptr)
             return;
-        m_desktop = std::make_unique<iotest::VirtualDesktop>("1600x1000x24");
+        const char* pszScreen = std::getenv("ZTR_TEST_SCREEN");
+        const std::string strScreen =
+            std::string(pszScreen != nullptr ? pszScreen : "1600x1000") + "x24";
+        m_desktop = std::make_unique<iotest::VirtualDesktop>(strScreen.c_str());
         ASSERT_EQ(m_desktop->Failure(), "");
         setenv("QT_QPA_PLATFORM", "xcb", 1);
     }
@@ -420,6 +431,57 @@ void ShowFramedAndMaximised(CMainFrame& frame) {
 // the X server shows it, frames and all, is left in the build tree.
 class ExampleWindowManager : public ::testing::TestWithParam<WindowsCase> {};
 
+// Where the main window's menu bar and docked tool bars lie on the screen, by name.
+std::vector<std::pair<std::string, QRect>> BarsOf(const CMainFrame& frame) {
+    std::vector<std::pair<std::string, QRect>> bars;
+    if (frame.menuBar() != nullptr && frame.menuBar()->isVisible())
+        bars.emplace_back("the menu bar", QRect(frame.menuBar()->mapToGlobal(QPoint(0, 0)),
+                                                frame.menuBar()->size()));
+    for (QToolBar* pToolBar : frame.findChildren<QToolBar*>()) {
+        if (pToolBar->isVisible() && !pToolBar->isFloating())
+            bars.emplace_back(pToolBar->windowTitle().toStdString(),
+                              QRect(pToolBar->mapToGlobal(QPoint(0, 0)), pToolBar->size()));
+    }
+    return bars;
+}
+
+std::string Where(const std::string& strWhat, const QRect& place) {
+    return strWhat + " at " + std::to_string(place.x()) + "," + std::to_string(place.y()) + " " +
+           std::to_string(place.width()) + "x" + std::to_string(place.height());
+}
+
+// The first of the blocks' windows and dialogs (but those of the list) that lies outside the
+// screen's available area, or of the blocks' windows that lies over the main window's menu bar
+// or a tool bar: what and where; empty when there is none.
+std::string Misplaced(const CMainFrame& frame, const QWidgetList& before) {
+    const QRect area = frame.screen()->availableGeometry();
+    const std::vector<std::pair<std::string, QRect>> bars = BarsOf(frame);
+    const std::vector<QWidget*> outputs = OutputWindows(frame);
+    for (QWidget* pWindow : QApplication::topLevelWidgets()) {
+        const bool bOutput = std::find(outputs.begin(), outputs.end(), pWindow) != outputs.end();
+        const bool bDialog = qobject_cast<QDialog*>(pWindow) != nullptr;
+        if (!pWindow->isVisible() || (!bOutput && !bDialog) || before.contains(pWindow))
+            continue;
+        const QRect place = FrameOf(*pWindow);
+        const std::string strWhere = Where(pWindow->windowTitle().toStdString(), place);
+        if (!area.contains(place))
+            return strWhere + " is not inside the available area";
+        for (const auto& [strBar, bar] : bars) {
+            if (bOutput && place.intersects(bar))
+                return strWhere + " lies over " + Where(strBar, bar);
+        }
+    }
+    return {};
+}
+
+// The screen as the X server shows it, frames and all, once the start-up splash has gone.
+void SaveWindowManagerScreen(const CMainFrame& frame, const std::string& strName) {
+    ASSERT_TRUE(PumpUntil([] { return CStartupSplash::GetSplash() == nullptr; }));
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(ZTR_SCREENSHOT_DIR)));
+    EXPECT_TRUE(frame.screen()->grabWindow(0).save(
+        QString::fromStdString(ZTR_SCREENSHOT_DIR "/window_manager_" + strName + ".png")));
+}
+
 TEST_P(ExampleWindowManager, WindowsStayOffTheMenusAndToolBarsAndInsideTheArea) {
     ASSERT_NE(std::getenv("ZTR_TEST_WINDOW_MANAGER"), nullptr)
         << "runs under a window manager: example_windows_wm_test";
@@ -430,52 +492,15 @@ TEST_P(ExampleWindowManager, WindowsStayOffTheMenusAndToolBarsAndInsideTheArea) 
     ASSERT_NO_FATAL_FAILURE(ShowFramedAndMaximised(frame));
     CZontaraDoc* pDocument = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartExample(run, GetParam(), pDocument));
-
-    const QRect area = frame.screen()->availableGeometry();
-    std::vector<std::pair<std::string, QRect>> bars;
-    if (frame.menuBar() != nullptr && frame.menuBar()->isVisible())
-        bars.emplace_back("the menu bar", QRect(frame.menuBar()->mapToGlobal(QPoint(0, 0)),
-                                                frame.menuBar()->size()));
-    for (QToolBar* pToolBar : frame.findChildren<QToolBar*>()) {
-        if (pToolBar->isVisible() && !pToolBar->isFloating())
-            bars.emplace_back(pToolBar->windowTitle().toStdString(),
-                              QRect(pToolBar->mapToGlobal(QPoint(0, 0)), pToolBar->size()));
-    }
-    ASSERT_GE(bars.size(), 2u);
-    const auto misplaced = [&]() -> std::string {
-        const std::vector<QWidget*> outputs = OutputWindows(frame);
-        for (QWidget* pWindow : QApplication::topLevelWidgets()) {
-            const bool bOutput =
-                std::find(outputs.begin(), outputs.end(), pWindow) != outputs.end();
-            const bool bDialog = qobject_cast<QDialog*>(pWindow) != nullptr;
-            if (!pWindow->isVisible() || (!bOutput && !bDialog) || before.contains(pWindow))
-                continue;
-            const QRect place = FrameOf(*pWindow);
-            const std::string strWhere =
-                pWindow->windowTitle().toStdString() + " at " + std::to_string(place.x()) + "," +
-                std::to_string(place.y()) + " " + std::to_string(place.width()) + "x" +
-                std::to_string(place.height());
-            if (!area.contains(place))
-                return strWhere + " is not inside the available area";
-            for (const auto& [strBar, bar] : bars) {
-                if (bOutput && place.intersects(bar))
-                    return strWhere + " lies over " + strBar + " at " + std::to_string(bar.x()) +
-                           "," + std::to_string(bar.y()) + " " + std::to_string(bar.width()) + "x" +
-                           std::to_string(bar.height());
-            }
-        }
-        return {};
-    };
+    ASSERT_GE(BarsOf(frame).size(), 2u);
     // The window manager frames and places the windows in its own time.
-    PumpUntil([&] { return misplaced().empty(); });
+    PumpUntil([&] { return Misplaced(frame, before).empty(); });
     mwtest::PumpFor(500);
-    EXPECT_EQ(misplaced(), "");
-    // The picture as a user sees the screen once the start-up splash has gone.
-    ASSERT_TRUE(PumpUntil([] { return CStartupSplash::GetSplash() == nullptr; }));
-    const std::string strName = std::filesystem::path(GetParam().patch).stem().string();
-    ASSERT_TRUE(QDir().mkpath(QStringLiteral(ZTR_SCREENSHOT_DIR)));
-    EXPECT_TRUE(frame.screen()->grabWindow(0).save(
-        QString::fromStdString(ZTR_SCREENSHOT_DIR "/window_manager_" + strName + ".png")));
+    EXPECT_EQ(Misplaced(frame, before), "");
+    const QRect screen = frame.screen()->geometry();
+    SaveWindowManagerScreen(frame, std::filesystem::path(GetParam().patch).stem().string() + "_" +
+                                       std::to_string(screen.width()) + "x" +
+                                       std::to_string(screen.height()));
     ASSERT_TRUE(Trigger(frame, kCmdStop));
 }
 
@@ -564,10 +589,173 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowsCase{"freeframe.ztr", 1}, WindowsCase{"pictures.ztr", 1},
                       WindowsCase{"movie.ztr", 1}, WindowsCase{"tracking.ztr", 1},
                       WindowsCase{"integrators.ztr", 1}, WindowsCase{"video.ztr", 1},
-                      WindowsCase{"matrices.ztr", 1}, WindowsCase{"input.ztr", 1}),
+                      WindowsCase{"matrices.ztr", 1}, WindowsCase{"input.ztr", 1},
+                      WindowsCase{"camera.ztr", 1}),
     [](const ::testing::TestParamInfo<WindowsCase>& info) {
         const std::string patch = info.param.patch;
         return patch.substr(0, patch.find('.'));
     });
+
+// The session on a large screen that the small-screen test below starts in a process of its own
+// (on an X server of 1920 x 1080), the folder to leave its patch and main window placement in
+// named by this variable.
+constexpr const char* kLayoutFolderVariable = "ZTR_TEST_LAYOUT_FOLDER";
+constexpr const char* kLayoutPatch = "harmonic.ztr";
+constexpr const char* kLayoutWindowPos = "window_pos.txt";
+
+// As a user leaves a session on a large screen: the main window 1280 x 720 towards the right, the
+// blocks' windows moved by the window system to where only that screen has room, the patch saved
+// and the program left by Exit.
+TEST(ExampleWindowManagerLargeScreenPhase, LeavesWindowsWhereOnlyALargeScreenHasRoom) {
+    const char* pszFolder = std::getenv(kLayoutFolderVariable);
+    ASSERT_NE(pszFolder, nullptr) << "a phase of ExampleWindowManagerSmallScreen, started by it";
+    ASSERT_NE(std::getenv("ZTR_TEST_WINDOW_MANAGER"), nullptr);
+    const std::filesystem::path layout = pszFolder;
+    {
+        ProgramRun run;
+        ASSERT_TRUE(run.Start());
+        CMainFrame& frame = run.frame();
+        frame.setGeometry(600, 300, 1280, 720);
+        ASSERT_TRUE(PumpUntil([&] { return FrameOf(frame) != frame.geometry(); }));
+        CZontaraDoc* pDocument = nullptr;
+        ASSERT_NO_FATAL_FAILURE(StartExample(run, WindowsCase{kLayoutPatch, 3}, pDocument));
+        ASSERT_TRUE(PumpUntil([&] { return Misplaced(frame, {}).empty(); }));
+        ASSERT_TRUE(PumpUntil([] { return CStartupSplash::GetSplash() == nullptr; }));
+        std::vector<QWidget*> windows = OutputWindows(frame);
+        ASSERT_EQ(windows.size(), 3u);
+        std::sort(windows.begin(), windows.end(), [](const QWidget* a, const QWidget* b) {
+            return a->windowTitle() < b->windowTitle();
+        });
+        // Right of a 1280 pixels wide screen, as in the report; across the right and bottom edges
+        // of the smaller screens; the third left where the program put it.
+        const QPoint targets[] = {QPoint(1291, 20), QPoint(900, 600)};
+        for (size_t i = 0; i < std::size(targets); ++i) {
+            const QPoint target = targets[i];
+            ASSERT_TRUE(
+                iotest::XDoTool("windowmove " + std::to_string(windows[i]->internalWinId()) + " " +
+                                std::to_string(target.x()) + " " + std::to_string(target.y())));
+            ASSERT_TRUE(PumpUntil([&] {
+                return (FrameOf(*windows[i]).topLeft() - target).manhattanLength() < 60;
+            })) << Where(windows[i]->windowTitle().toStdString(), FrameOf(*windows[i]));
+        }
+        mwtest::PumpFor(500);
+        SaveWindowManagerScreen(frame, "large_screen_layout_1920x1080");
+        ASSERT_TRUE(Trigger(frame, kCmdStop));
+        ASSERT_TRUE(Trigger(frame, kCmdUnlock));
+        ASSERT_TRUE(
+            PumpUntil([&] { return !pDocument->IsPatchLocked() && !pDocument->HasRunThread(); }));
+        ASSERT_TRUE(Trigger(frame, kCmdFileSave));
+        std::filesystem::copy_file(pDocument->GetPathName(), layout / kLayoutPatch,
+                                   std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(Trigger(frame, kCmdAppExit));
+    }
+    std::ofstream(layout / kLayoutWindowPos) << ztr::GetProfileString("Settings", "WindowPos", "");
+}
+
+// A patch and a main window placement saved on a 1920 x 1080 screen, opened on this smaller one
+// (ZTR_TEST_SCREEN): the main window lies inside the screen's available area, its title bar and
+// status bar in view, and every window of the patch lies inside the area too, none over the menus
+// and tool bars, while the patch stays unmodified (the program's moves are no edit).
+TEST(ExampleWindowManagerSmallScreen, WindowsSavedOnALargeScreenComeBackOnThisOne) {
+    ASSERT_NE(std::getenv("ZTR_TEST_WINDOW_MANAGER"), nullptr)
+        << "runs under a window manager: example_windows_small_screen_wm_test";
+    const QWidgetList before = CloseEarlierWindows();
+    const std::filesystem::path layout = tempfolder::OwnTempFolder("ztr-large-screen-layout");
+    {
+        QProcess phase;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ZTR_TEST_SCREEN"), QStringLiteral("1920x1080"));
+        environment.insert(QString::fromLatin1(kLayoutFolderVariable),
+                           QString::fromStdString(layout.string()));
+        environment.insert(QStringLiteral("GTEST_FILTER"),
+                           QStringLiteral("ExampleWindowManagerLargeScreenPhase.*"));
+        phase.setProcessEnvironment(environment);
+        phase.setProcessChannelMode(QProcess::ForwardedChannels);
+        phase.start(QCoreApplication::applicationFilePath(), {});
+        ASSERT_TRUE(phase.waitForFinished(240000));
+        ASSERT_EQ(phase.exitStatus(), QProcess::NormalExit);
+        ASSERT_EQ(phase.exitCode(), 0) << "the session on the large screen failed";
+    }
+    std::string strWindowPos;
+    std::getline(std::ifstream(layout / kLayoutWindowPos), strWindowPos);
+    ASSERT_FALSE(strWindowPos.empty());
+    CAppSettings::InitProfileKey();
+    CAppSettings::ClearAllSettings();
+    ztr::WriteProfileString("Settings", "WindowPos", strWindowPos.c_str());
+
+    ProgramRun run({}, ProgramRun::EProfile::LeftByLastRun);
+    ASSERT_TRUE(run.Start());
+    CMainFrame& frame = run.frame();
+    const QRect area = frame.screen()->availableGeometry();
+    ASSERT_LT(area.width(), 1920);
+    ASSERT_FALSE(frame.isMaximized());
+    // Restored inside the area once the window manager has framed it.
+    const auto frameInside = [&] {
+        return FrameOf(frame) != frame.geometry() && area.contains(FrameOf(frame));
+    };
+    PumpUntil(frameInside);
+    EXPECT_TRUE(area.contains(FrameOf(frame)))
+        << Where("the main window", FrameOf(frame)) << " (" << strWindowPos << ")";
+    const QRect statusBar(frame.statusBar()->mapToGlobal(QPoint(0, 0)), frame.statusBar()->size());
+    EXPECT_TRUE(area.contains(statusBar)) << Where("the status bar", statusBar);
+
+    std::filesystem::copy_file(layout / kLayoutPatch, run.folder() / kLayoutPatch);
+    ASSERT_TRUE(run.app().OpenDocumentFile((run.folder() / kLayoutPatch).c_str()));
+    CZontaraDoc* pDocument = run.ActiveDocument();
+    ASSERT_NE(pDocument, nullptr);
+    ASSERT_TRUE(Trigger(frame, kCmdLockAndStart));
+    ASSERT_TRUE(PumpUntil([&] { return OutputWindows(frame).size() >= 3; }));
+    PumpUntil([&] { return Misplaced(frame, before).empty(); });
+    mwtest::PumpFor(500);
+    EXPECT_EQ(Misplaced(frame, before), "");
+    SaveWindowManagerScreen(frame, "large_screen_layout_on_" + std::to_string(area.width()) + "x" +
+                                       std::to_string(frame.screen()->geometry().height()));
+    ASSERT_TRUE(Trigger(frame, kCmdStop));
+    ASSERT_TRUE(Trigger(frame, kCmdUnlock));
+    ASSERT_TRUE(
+        PumpUntil([&] { return !pDocument->IsPatchLocked() && !pDocument->HasRunThread(); }));
+    mwtest::Pump();
+    EXPECT_FALSE(pDocument->IsModified());
+}
+
+// hello_counter.ztr run again and again as a user runs it, locked and started, stopped and
+// unlocked, each time in a program started anew: its window comes up at one place every time,
+// and a run that the user did not change leaves the patch unmodified.
+TEST(ExampleWindowManagerRuns, AnUnmovedWindowComesUpAtOnePlaceAndLeavesThePatchUnmodified) {
+    ASSERT_NE(std::getenv("ZTR_TEST_WINDOW_MANAGER"), nullptr)
+        << "runs under a window manager: example_windows_wm_test";
+    const QWidgetList before = CloseEarlierWindows();
+    constexpr int kRuns = 6;
+    std::vector<std::string> places;
+    for (int nRun = 0; nRun < kRuns; ++nRun) {
+        SCOPED_TRACE("run " + std::to_string(nRun + 1));
+        ProgramRun run;
+        ASSERT_TRUE(run.Start());
+        CMainFrame& frame = run.frame();
+        ASSERT_NO_FATAL_FAILURE(ShowFramedAndMaximised(frame));
+        CZontaraDoc* pDocument = nullptr;
+        ASSERT_NO_FATAL_FAILURE(StartExample(run, WindowsCase{"hello_counter.ztr", 1}, pDocument));
+        QWidget* pWindow = OutputWindows(frame).front();
+        // Framed, placed, and showing the count.
+        ASSERT_TRUE(PumpUntil([&] {
+            return FrameOf(*pWindow) != pWindow->geometry() && Misplaced(frame, before).empty();
+        })) << Misplaced(frame, before);
+        mwtest::PumpFor(500);
+        places.push_back(Where("the counter", FrameOf(*pWindow)));
+        if (nRun == 0)
+            SaveWindowManagerScreen(frame, "hello_counter_run");
+        ASSERT_TRUE(Trigger(frame, kCmdStop));
+        ASSERT_TRUE(Trigger(frame, kCmdUnlock));
+        ASSERT_TRUE(
+            PumpUntil([&] { return !pDocument->IsPatchLocked() && !pDocument->HasRunThread(); }));
+        mwtest::Pump();
+        EXPECT_FALSE(pDocument->IsModified()) << pDocument->GetTitle();
+        EXPECT_EQ(places.back(), places.front());
+        // Were it modified, Close would ask "Save changes?": not saved, the next run is as this.
+        if (pDocument->IsModified())
+            mwtest::AnswerMessageBox(QMessageBox::No);
+        ASSERT_TRUE(Trigger(frame, kCmdFileClose));
+    }
+}
 
 }  // namespace

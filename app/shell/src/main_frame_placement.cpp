@@ -7,6 +7,7 @@
 
 #include "platform/profile.h"
 #include "zontara/app/shell/main_frame.h"
+#include "zontara/app/shell/new_window_placer.h"
 #include "zontara/app/shell/source_version.h"
 
 ZTR_SOURCE_VERSION()
@@ -56,8 +57,12 @@ void CMainFrame::RestorePlacement() {
         return;
     }
     m_lastPlacement = placement;
-    setGeometry(placement.left, placement.top, placement.right - placement.left,
-                placement.bottom - placement.top);
+    // Saved on a larger screen, the rectangle may reach past this one's edges: it is fitted into
+    // the work area, and again with the window manager's frame once that is known.
+    setGeometry(CNewWindowPlacer::FitInto(QRect(QPoint(placement.left, placement.top),
+                                                QPoint(placement.right - 1, placement.bottom - 1)),
+                                          rcWork));
+    CNewWindowPlacer::FitIntoAreaWhenShown(*this);
 }
 
 void CMainFrame::SaveOnClose() {

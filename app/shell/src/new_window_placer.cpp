@@ -1,6 +1,7 @@
 #include "zontara/app/shell/new_window_placer.h"
 
 #include <QtCore/QEvent>
+#include <QtCore/QPointer>
 #include <QtCore/QScopedValueRollback>
 #include <QtCore/QTimer>
 #include <QtCore/QVariant>
@@ -48,6 +49,14 @@ constexpr const char* kFramedProperty = "_ztr_framed";
 constexpr const char* kFitPendingProperty = "_ztr_fit_pending";
 // The order in which the output windows were first shown.
 constexpr const char* kOrderProperty = "_ztr_shown_order";
+// Whether the placer has given the window a place: until then, where it stands (a display
+// window's random first place) is nobody's choice, and its first place is the same each time.
+constexpr const char* kHasPlaceProperty = "_ztr_has_place";
+// A window (the main window restored from the last session) fitted into the area when it is
+// first shown, as a dialog is.
+constexpr const char* kFitWhenShownProperty = "_ztr_fit_when_shown";
+// How often a window waiting to be fitted once framed was looked at.
+constexpr const char* kFitChecksProperty = "_ztr_fit_checks";
 
 bool IsOutputKind(const QWidget& window, const QWidget* pFrame) {
     // The frame's own bars float as tool windows of their own.
@@ -155,6 +164,12 @@ std::optional<QRect> ClearPlace(const QRect& current, const QRect& area,
     return std::nullopt;
 }
 
+// Where a window shown at a place of its own lies with its frame: a window manager that has not
+// framed it yet draws the frame from the place the window was moved to.
+QRect RestoredFrame(const QWidget& window) {
+    return FrameKnown(window) ? window.frameGeometry() : window.geometry();
+}
+
 // Where the main window's menu bar and its docked tool bars lie on the screen.
 std::vector<QRect> BarsOf(const QMainWindow& mainWindow) {
     std::vector<QRect> bars;
@@ -221,10 +236,15 @@ QRect CNewWindowPlacer::PlaceBesideFrame(const QRect& current, const QRect& area
     const QRect below = QRect(QPoint(area.left(), over.top()), area.bottomRight());
     if (const std::optional<QRect> place = ClearPlace(current, below, takenWithBars))
         return *place;
-    // The cascade keeps left of the canvas's right edge, where a side tool bar begins, as long as
-    // the window is narrow enough for that.
-    const QRect room = current.width() <= besideBars.width() ? besideBars : below;
-    QRect place(current.topLeft(), current.size().boundedTo(room.size()));
+    // The cascade keeps left of the canvas's right edge, where a side tool bar begins: a window
+    // too large for the room there is shown smaller, its shape kept.
+    // It keeps a gap to the room's edges, where the borders of a frame not known yet would
+    // otherwise reach out of it.
+    const QRect& room = besideBars;
+    QSize size = current.size();
+    if (size.width() > room.width() || size.height() > room.height())
+        size.scale(room.size() - QSize(kGap, kGap), Qt::KeepAspectRatio);
+    QRect place(current.topLeft(), size);
     // The cascade starts at the canvas's corner where the window leaves the room for it.
     const int nStep = kCascadeStep * static_cast<int>(taken.size());
     place.moveTopLeft(QPoint(
@@ -251,9 +271,10 @@ bool CNewWindowPlacer::eventFilter(QObject* pWatched, QEvent* pEvent) {
         case QEvent::NonClientAreaMouseButtonPress:
         case QEvent::KeyPress:
             // Once the user works with a window, where it is and how large are the user's.
-            if (QWidget* pTop = pWindow->window(); pTop != nullptr && IsOutputWindow(*pTop))
+            if (QWidget* pTop = pWindow->window(); pTop != nullptr && IsOutputWindow(*pTop)) {
                 pTop->setProperty(kUserProperty, true);
-            else if (pTop != nullptr)
+                pTop->setProperty(ztr::kRestoredWindowProperty, false);
+            } else if (pTop != nullptr)
                 pTop->setProperty(kFitPendingProperty, false);
             return false;
         case QEvent::Resize:
@@ -266,15 +287,18 @@ bool CNewWindowPlacer::eventFilter(QObject* pWatched, QEvent* pEvent) {
                 if (MovedByUser(*pWindow, *pEvent)) {
                     // Dragged or resized by its frame, which the window manager draws.
                     pWindow->setProperty(kUserProperty, true);
+                    pWindow->setProperty(ztr::kRestoredWindowProperty, false);
                     PlaceOutputWindowsSoon();
                     return false;
                 }
                 PlaceOutputWindows(*pWindow);
                 PlaceOutputWindowsSoon();
-            } else if (!m_bPlacing && pWindow->isWindow() && pWindow->isVisible() &&
-                       pWindow->property(kFitPendingProperty).toBool()) {
+                return false;
+            }
+            if (!m_bPlacing && pWindow->isWindow() && pWindow->isVisible() &&
+                pWindow->property(kFitPendingProperty).toBool())
                 FitDialog(*pWindow);
-            } else if (pWindow == m_pFrame) {
+            if (pWindow == m_pFrame) {
                 // The room beside the main window changed (it was maximised, say): the windows
                 // placed beside it may now lie over its menus and tool bars.
                 PlaceOutputWindowsSoon();
@@ -299,10 +323,24 @@ bool CNewWindowPlacer::eventFilter(QObject* pWatched, QEvent* pEvent) {
     if (IsOutputKind(*pWindow, m_pFrame)) {
         AdoptOutputWindow(*pWindow);
         PlaceOutputWindows(*pWindow);
-    } else if (qobject_cast<QDialog*>(pWindow) != nullptr) {
+    } else if (qobject_cast<QDialog*>(pWindow) != nullptr ||
+               pWindow->property(kFitWhenShownProperty).toBool()) {
         FitDialog(*pWindow);
     }
     return false;
+}
+
+void CNewWindowPlacer::FitIntoAreaWhenShown(QWidget& window) {
+    window.setProperty(kFitWhenShownProperty, true);
+}
+
+QRect CNewWindowPlacer::FitInto(const QRect& place, const QRect& area) {
+    QRect fitted(place.topLeft(), place.size().boundedTo(area.size()));
+    fitted.moveLeft(
+        std::max(area.left(), std::min(fitted.left(), area.right() + 1 - fitted.width())));
+    fitted.moveTop(
+        std::max(area.top(), std::min(fitted.top(), area.bottom() + 1 - fitted.height())));
+    return fitted;
 }
 
 bool CNewWindowPlacer::MovedByUser(QWidget& window, const QEvent& event) {
@@ -355,10 +393,20 @@ void CNewWindowPlacer::PlaceOutputWindows(const QWidget& changed) {
         return a->property(kOrderProperty).toInt() < b->property(kOrderProperty).toInt();
     });
     std::vector<QRect> taken;
-    // The user's windows stay where the user put them; the others go round them.
+    // The user's windows stay where the user put them; the others go round them. A window shown
+    // where its patch had it on a larger screen is the program's to place when it does not lie
+    // inside the area, from the nearest place that does.
     for (QWidget* pWindow : windows) {
-        if (pWindow->property(kUserProperty).toBool())
-            taken.push_back(pWindow->geometry().marginsAdded(FrameMargins(*pWindow)));
+        if (!pWindow->property(kUserProperty).toBool())
+            continue;
+        const QRect frame = RestoredFrame(*pWindow);
+        if (pWindow->property(ztr::kRestoredWindowProperty).toBool() && !area.contains(frame)) {
+            pWindow->setProperty(kUserProperty, false);
+            pWindow->setProperty(ztr::kRestoredWindowProperty, false);
+            pWindow->setProperty(kHasPlaceProperty, true);
+            continue;
+        }
+        taken.push_back(pWindow->geometry().marginsAdded(FrameMargins(*pWindow)));
     }
     QRect mainWindow;
     QRect canvas;
@@ -383,11 +431,23 @@ void CNewWindowPlacer::PlaceOutputWindows(const QWidget& changed) {
         const QRect frame = client.marginsAdded(margins);
         QRect wanted = frame;
         wanted.setSize(ReadableSize(client.size()).grownBy(margins));
+        // Not placed yet, it starts from the area's corner; else from the nearest place inside.
+        wanted.moveTopLeft(pWindow->property(kHasPlaceProperty).toBool()
+                               ? FitInto(wanted, area).topLeft()
+                               : area.topLeft());
         const QRect place = PlaceBesideFrame(wanted, area, mainWindow, canvas, taken, bars);
         // Placed by its client area: a window system that has not framed the window yet keeps
-        // the client where it was put and draws the frame round it.
+        // the client where it was put and draws the frame round it. The block learns that the
+        // place is the program's before the window gets there.
+        const QRect placeClient = place.marginsRemoved(margins);
+        const QSize size =
+            placeClient.size().expandedTo(pWindow->minimumSize()).boundedTo(pWindow->maximumSize());
+        pWindow->setProperty(ztr::kProgramPlaceProperty,
+                             place != frame ? QRect(placeClient.topLeft(), size) : client);
         if (place != frame)
-            pWindow->setGeometry(place.marginsRemoved(margins));
+            pWindow->setGeometry(placeClient);
+        pWindow->setProperty(ztr::kProgramPlaceProperty, pWindow->geometry());
+        pWindow->setProperty(kHasPlaceProperty, true);
         RememberPlace(*pWindow);
         pWindow->setProperty(kFramedProperty, FrameKnown(*pWindow));
         taken.push_back(place);
@@ -427,17 +487,30 @@ void CNewWindowPlacer::FitDialog(QWidget& dialog) {
     const QRect area = AvailableArea(dialog);
     if (area.isEmpty())
         return;
+    // A maximised window is the window system's to fit.
+    if (dialog.isMaximized() || dialog.isFullScreen())
+        return;
     const QRect frame = dialog.frameGeometry();
-    dialog.setProperty(kFitPendingProperty, frame == dialog.geometry());
+    const bool bFramePending = frame == dialog.geometry();
+    dialog.setProperty(kFitPendingProperty, bFramePending);
+    // A window manager that frames a window without moving its client tells nothing of it: the
+    // frame is looked at again a moment later, a bounded number of times.
+    const int nChecks = dialog.property(kFitChecksProperty).toInt();
+    if (bFramePending && nChecks < kMostFrameChecks) {
+        dialog.setProperty(kFitChecksProperty, nChecks + 1);
+        QPointer<QWidget> pDialog(&dialog);
+        QTimer::singleShot(kFrameCheckMs, this, [this, pDialog] {
+            if (pDialog != nullptr && pDialog->isVisible() &&
+                pDialog->property(kFitPendingProperty).toBool())
+                FitDialog(*pDialog);
+        });
+    }
     const QScopedValueRollback<bool> placing(m_bPlacing, true);
     const QSize margins = frame.size() - dialog.size();
     const QSize most = area.size() - margins;
     if (dialog.width() > most.width() || dialog.height() > most.height())
         dialog.resize(dialog.size().boundedTo(most));
-    QRect place = dialog.frameGeometry();
     // A dialog that cannot shrink enough keeps its top left corner in the area, where its title
     // and first rows are.
-    place.moveLeft(std::max(area.left(), std::min(place.left(), area.right() + 1 - place.width())));
-    place.moveTop(std::max(area.top(), std::min(place.top(), area.bottom() + 1 - place.height())));
-    dialog.move(place.topLeft());
+    dialog.move(FitInto(dialog.frameGeometry(), area).topLeft());
 }

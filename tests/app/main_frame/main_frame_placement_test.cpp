@@ -3,6 +3,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QToolBar>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "frame_test_support.h"
@@ -63,12 +64,19 @@ struct OffScreenCase {
     bool bFromRight;
     bool bFromBottom;
     bool bApplied;
+    int nWidth = 300;  // added to the work area's size when bGrown
+    int nHeight = 200;
+    bool bGrown = false;
 };
 
-TEST_F(FrameTest, APlacementStartingRightOfOrBelowTheWorkAreaIsIgnored) {
+// A placement is applied unless it starts right of or below the work area, and what is applied
+// lies inside the work area: moved into it, cut to its size when larger (saved on a larger
+// screen, say).
+TEST_F(FrameTest, APlacementStartingRightOfOrBelowTheWorkAreaIsIgnoredAndTheRestFitted) {
     const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
     const int nRight = work.left() + work.width();
     const int nBottom = work.top() + work.height();
+    const QRect defaultGeometry = MakeFrame()->geometry();
     const OffScreenCase cases[] = {
         {"inside", 20, 20, false, false, true},
         {"last column", -1, 20, true, false, true},
@@ -78,18 +86,31 @@ TEST_F(FrameTest, APlacementStartingRightOfOrBelowTheWorkAreaIsIgnored) {
         {"at the bottom edge", 20, 0, false, true, false},
         // Only the right and bottom edges are checked: a frame left of the screen comes back.
         {"left of the screen", -300, 20, false, false, true},
+        {"larger than the screen", 40, 30, false, false, true, 200, 100, true},
     };
     for (const OffScreenCase& c : cases) {
         const int nLeft = c.bFromRight ? nRight + c.nLeft : c.nLeft;
         const int nTop = c.bFromBottom ? nBottom + c.nTop : c.nTop;
+        const QSize size =
+            c.bGrown ? work.size() + QSize(c.nWidth, c.nHeight) : QSize(c.nWidth, c.nHeight);
         CWindowPlacement placement;
         placement.left = nLeft;
         placement.top = nTop;
-        placement.right = nLeft + 300;
-        placement.bottom = nTop + 200;
+        placement.right = nLeft + size.width();
+        placement.bottom = nTop + size.height();
         ztr::WriteProfileString("Settings", "WindowPos", placement.Format().c_str());
         auto frame = MakeFrame();
-        EXPECT_EQ(frame->geometry().topLeft() == QPoint(nLeft, nTop), c.bApplied) << c.pszName;
+        if (!c.bApplied) {
+            EXPECT_EQ(frame->geometry(), defaultGeometry) << c.pszName;
+            continue;
+        }
+        const QRect geometry = frame->geometry();
+        EXPECT_TRUE(work.contains(geometry)) << c.pszName;
+        EXPECT_EQ(geometry.size(), size.boundedTo(work.size())) << c.pszName;
+        // Moved no further than into the area.
+        const QPoint wanted(std::clamp(nLeft, work.left(), nRight - geometry.width()),
+                            std::clamp(nTop, work.top(), nBottom - geometry.height()));
+        EXPECT_EQ(geometry.topLeft(), wanted) << c.pszName;
     }
 }
 

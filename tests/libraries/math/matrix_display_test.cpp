@@ -5,9 +5,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "matrix_display.h"
 #include "matrix_display_window.h"
@@ -44,13 +47,18 @@ bool InkIn(const QImage& image, const QRect& rect) {
     return false;
 }
 
-TEST_F(MatrixDisplayTest, ShowsTheMatrixInACellPerElement) {
+// The columns are as wide as their texts: before the first matrix each holds a digit; the first
+// one widens the window, keeping its place, so that every text shows whole.
+TEST_F(MatrixDisplayTest, ShowsTheMatrixInACellPerElementAsWideAsItsText) {
     host.scheduler.runsCallbacks = true;
     host.scheduler.SetMatrix(0, false, 2, 3, {1, 22, 333, -4, 55, 6});
     ASSERT_EQ(host.Ready(), S_OK);
     CMatrixDlg* window = Display()->Window();
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->size(), QSize(242, 80));
+    const std::vector<int> empty = window->ColumnWidths();
+    ASSERT_EQ(empty.size(), 3u);
+    EXPECT_EQ(empty[0], empty[2]);
+    EXPECT_EQ(window->size(), QSize(ztr::mathlib::MatrixWindowWidth(empty), 80));
     EXPECT_EQ(window->pos(), QPoint(100, 100));
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), "Block");
@@ -60,21 +68,38 @@ TEST_F(MatrixDisplayTest, ShowsTheMatrixInACellPerElement) {
     EXPECT_TRUE(picture.hasData);
     EXPECT_EQ(picture.elements, (std::vector<double>{1, 22, 333, -4, 55, 6}));
 
-    window->resize(242, 52);
+    const std::vector<int> widths = window->ColumnWidths();
+    ASSERT_EQ(widths.size(), 3u);
+    const QFontMetrics metrics = window->fontMetrics();
+    for (const auto& [col, text] : {std::pair{0, "-4"}, std::pair{1, "55"}, std::pair{2, "333"}})
+        EXPECT_GT(widths[static_cast<std::size_t>(col)],
+                  ztr::mathlib::kMatrixTextInset + metrics.horizontalAdvance(text))
+            << text;
+    EXPECT_GT(widths[2], widths[0]);
+    // Three narrow numbers take far less than the 80 pixels a column that fits every text would.
+    EXPECT_LT(widths[2], 60);
+    EXPECT_EQ(window->size(), QSize(ztr::mathlib::MatrixWindowWidth(widths), 80));
+    EXPECT_EQ(window->pos(), QPoint(100, 100));
+
+    window->resize(window->width(), 52);
     const QImage shot = window->grab().toImage();
     ASSERT_TRUE(QDir().mkpath(ZTR_SCREENSHOT_DIR));
     EXPECT_TRUE(shot.save(QStringLiteral(ZTR_SCREENSHOT_DIR "/matrix_display.png")));
-    // Text starts 2 pixels into each cell (x = 2, 82, 162; y = 2, 27), offset by the drawing
-    // area's 1-pixel inset; the grid lines lie at 80 and 160 across and 25 down.
+    // Text starts 2 pixels into each cell, offset by the drawing area's 1-pixel inset; the grid
+    // lines lie at the columns' edges and 25 down.
+    const int lefts[3] = {0, widths[0], widths[0] + widths[1]};
     for (int r = 0; r < 2; ++r) {
         for (int c = 0; c < 3; ++c) {
-            EXPECT_TRUE(InkIn(shot, QRect(1 + c * 80 + 2, 1 + r * 25 + 2, 30, 20)))
+            EXPECT_TRUE(InkIn(shot, QRect(1 + lefts[c] + 2, 1 + r * 25 + 2,
+                                          widths[static_cast<std::size_t>(c)] - 3, 20)))
                 << r << "," << c;
         }
     }
-    EXPECT_TRUE(InkIn(shot, QRect(81, 10, 1, 1)));
-    EXPECT_TRUE(InkIn(shot, QRect(40, 26, 1, 1)));
-    EXPECT_FALSE(InkIn(shot, QRect(1 + 40, 1 + 2, 30, 20)));  // "1" is one digit: empty beyond
+    EXPECT_TRUE(InkIn(shot, QRect(1 + lefts[1], 10, 1, 1)));
+    EXPECT_TRUE(InkIn(shot, QRect(1 + lefts[1] / 2, 26, 1, 1)));
+    // "1" is one digit: its cell is empty beyond it.
+    const int afterOne = 1 + 2 + metrics.horizontalAdvance("1") + 1;
+    EXPECT_FALSE(InkIn(shot, QRect(afterOne, 1 + 2, 1 + widths[0] - 1 - afterOne, 20)));
 
     ASSERT_EQ(host.block->Done(), S_OK);
     EXPECT_EQ(Display()->Window(), nullptr);

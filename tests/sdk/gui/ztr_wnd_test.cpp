@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "gui_test_support.h"
+#include "platform/gui/window_places.h"
 #include "platform/window_message.h"
 
 namespace {
@@ -400,6 +401,37 @@ TEST(ZtrWndTest, DestroySavesThePlacementAndTheWindowReopensThere) {
     again.SetSettings(&saved);
     ASSERT_TRUE(again.Init(320, 240, "Display", nullptr, kAllFlags));
     EXPECT_EQ(WidgetOf(again)->frameGeometry().topLeft(), QPoint(123, 77));
+}
+
+// What the program does with a window is no change of the patch: a window created visible that
+// shows itself, and a place and size the program gives it (beside the other windows, cut to the
+// room on the screen), report nothing and leave the record as the patch had it; a move of the
+// user's afterwards is reported and kept.
+TEST(ZtrWndTest, TheProgramsOwnPlacingChangesNothingThePatchKeeps) {
+    RecordingWnd wnd;
+    ASSERT_TRUE(wnd.Init(320, 240, "Display", nullptr, kAllFlags));
+    Pump();
+    EXPECT_FALSE(Contains(wnd.Names(), "Change:0"));
+    wnd.Forget();
+    QWidget* widget = WidgetOf(wnd);
+    const QRect place(40, 50, 300, 200);
+    widget->setProperty(ztr::kProgramPlaceProperty, place);
+    widget->setGeometry(place);
+    Pump();
+    EXPECT_TRUE(Contains(wnd.Names(), "Size:320,240,300,200"));
+    EXPECT_FALSE(Contains(wnd.Names(), "Change:7"));
+    EXPECT_FALSE(Contains(wnd.Names(), "Change:9"));
+    CZtrWndSettings settings = SettingsOf(wnd);
+    EXPECT_EQ(settings.wndPlacement.length, 0u);
+    EXPECT_EQ(settings.nZoomMode, 3);
+
+    wnd.Forget();
+    widget->move(123, 77);
+    Pump();
+    EXPECT_TRUE(Contains(wnd.Names(), "Change:9"));
+    settings = SettingsOf(wnd);
+    EXPECT_EQ(settings.wndPlacement.length, kWindowPlacementStoredSize);
+    EXPECT_EQ(settings.wndPlacement.rcNormalPosition.left, 123);
 }
 
 TEST(ZtrWndTest, SettingsCannotChangeUnderAnOpenWindow) {

@@ -5,7 +5,9 @@
 // larger than the area, and without taking the keyboard from the window the user works in; the main
 // frame's shortcuts work in them as in the frame. A window the user moved or resized (by its
 // frame too) or that a block showed where the patch last had it stays where it is, and the others
-// go round it. A dialog never outgrows the area either.
+// go round it; one the patch had on a larger screen, reaching out of the area, is placed as a new
+// one from the nearest place inside. The program's own placing is no change of the patch. A
+// dialog never outgrows the area either, nor does the main window restored from a larger screen.
 #pragma once
 
 #include <QtCore/QObject>
@@ -38,6 +40,12 @@ public:
     static QRect PlaceBesideFrame(const QRect& current, const QRect& area, const QRect& mainWindow,
                                   const QRect& canvas, const std::vector<QRect>& taken,
                                   const std::vector<QRect>& bars);
+
+    // The rectangle moved (and, when larger, cut) into the area.
+    static QRect FitInto(const QRect& place, const QRect& area);
+    // Marks a window to be fitted into the available area when it is first shown and again
+    // once the window system has framed it, as a dialog is.
+    static void FitIntoAreaWhenShown(QWidget& window);
 
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
