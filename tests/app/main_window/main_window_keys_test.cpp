@@ -17,6 +17,7 @@
 #include "zontara/app/editor/patch_view.h"
 #include "zontara/app/editor/zontara_view.h"
 #include "zontara/app/shell/command_ids.h"
+#include "zontara/app/shell/document_manager.h"
 #include "zontara/app/shell/main_frame.h"
 #include "zontara/app/shell/zontara_doc.h"
 
@@ -129,6 +130,32 @@ TEST(MainWindowKeys, NoKeyIsSharedAndTheAltAcceleratorsRunThePatch) {
     frame.UpdateCommandStates();
     ASSERT_FALSE(frame.IsPatchMenuShown());
     EXPECT_TRUE(WalkMenuBar(frame).empty());
+}
+
+// As on the desktop: Ctrl+W closes the patch window's patch, Ctrl+Q ends the program.
+TEST(MainWindowKeys, CtrlWClosesThePatchAndCtrlQExits) {
+    ProgramRun run({mwtest::Example("hello_counter.ztr")});
+    ASSERT_TRUE(run.Start());
+    CMainFrame& frame = run.frame();
+    frame.show();
+    CZontaraDoc* pDocument = run.ActiveDocument();
+    ASSERT_NE(pDocument, nullptr);
+    frame.UpdateCommandStates();
+    QAction* pClose = FindAction(frame, kCmdFileClose);
+    QAction* pExit = FindAction(frame, kCmdAppExit);
+    ASSERT_TRUE(pClose != nullptr && pExit != nullptr);
+    EXPECT_EQ(pClose->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
+    EXPECT_EQ(pExit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    Press(frame, *pDocument, pClose->shortcut());
+    ASSERT_TRUE(PumpUntil([&] { return !run.app().GetDocumentManager().IsOpen(pDocument); }));
+    frame.UpdateCommandStates();
+    ASSERT_FALSE(frame.IsPatchMenuShown());
+    // Without a patch window the frame's own File menu has Exit, with its key.
+    ASSERT_EQ(FindAction(frame, kCmdAppExit), pExit);
+    frame.activateWindow();
+    QTest::keyClick(&frame, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(PumpUntil([&frame] { return !frame.isVisible(); }));
 }
 
 TEST(MainWindowKeys, CtrlDSelectsTheBlocksThatDependOnTheSelectedOne) {
