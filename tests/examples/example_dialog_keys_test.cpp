@@ -1,5 +1,5 @@
-// A block dialog opened as a user opens it, by a double click on the block in the patch window:
-// Enter in a value's field ends the edit as a click elsewhere does. The value waits, Apply
+// A block dialog opened as a user opens it, from the Block menu with the block selected: Enter in
+// a value's field ends the edit as a click elsewhere does. The value waits, Apply
 // lights, and OK, Apply or Cancel decide: Cancel leaves the block's value as it was, Apply
 // takes the typed one.
 #include <gtest/gtest.h>
@@ -11,7 +11,6 @@
 #include <QtWidgets/QPushButton>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "main_window_support.h"
@@ -20,6 +19,7 @@
 #include "zontara/app/editor/block_view.h"
 #include "zontara/app/editor/patch_view.h"
 #include "zontara/app/editor/zontara_view.h"
+#include "zontara/app/shell/command_ids.h"
 #include "zontara/app/shell/main_frame.h"
 #include "zontara/app/shell/zontara_doc.h"
 #include "zontara/core/block_instance.h"
@@ -40,26 +40,17 @@ CBlockView* BlockNamed(CPatchView& patch, const std::string& strName) {
     return nullptr;
 }
 
-// The dialog of the block, opened by a double click on its body; NULL (after a failure) when it
-// did not come up.
-CBlockDlg* DoubleClickOpen(CZontaraView& view, CBlockView& block) {
-    CPatchView& patch = *view.GetPatchView();
-    const RECT& rcBody = block.GetBodyRect();
-    const POINT scroll = patch.GetScrollPosition();
-    const QPoint centre((rcBody.left + rcBody.right) / 2 - scroll.x,
-                        (rcBody.top + rcBody.bottom) / 2 - scroll.y);
-    EXPECT_TRUE(view.rect().contains(centre));
-    // As the mouse sends it: a click, then the second press as a double click and its release.
-    QTest::mouseMove(&view, centre);
-    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, centre);
-    QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, centre);
-    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, centre);
+// The dialog of the block, opened from the Block menu's Set Params with the block selected;
+// NULL (after a failure) when it did not come up.
+CBlockDlg* OpenFromTheMenu(CMainFrame& frame, CZontaraView& view, CBlockView& block) {
+    view.GetPatchView()->SelectObjects({&block});
+    EXPECT_TRUE(mwtest::Trigger(frame, kCmdSetParams));
     const bool bOpen = PumpUntil([&block] {
         CBlockDlg* pDialog = block.FindDialog();
         return pDialog != nullptr && pDialog->IsOpen() && pDialog->GetWindow() != nullptr &&
                pDialog->GetWindow()->isVisible();
     });
-    EXPECT_TRUE(bOpen) << "a double click on the block opened no dialog";
+    EXPECT_TRUE(bOpen) << "Set Params opened no dialog";
     mwtest::Pump();
     return bOpen ? block.FindDialog() : nullptr;
 }
@@ -103,10 +94,7 @@ TEST(ExampleDialogKeys, EnterInAValueEndsTheEditAndOkApplyOrCancelDecide) {
     ASSERT_TRUE(run.Start());
     CMainFrame& frame = run.frame();
     frame.showMaximized();
-    const std::filesystem::path examples = run.folder() / "examples";
-    std::filesystem::copy(ZTR_EXAMPLES_DIR, examples, std::filesystem::copy_options::recursive);
-    ASSERT_TRUE(run.app().OpenDocumentFile((examples / "sine.ztr").c_str()));
-    CZontaraDoc* pDocument = run.ActiveDocument();
+    CZontaraDoc* pDocument = mwtest::OpenExampleCopy(run, "sine.ztr");
     ASSERT_NE(pDocument, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return pDocument->GetView()->isVisible(); }));
     CZontaraView& view = *pDocument->GetView();
@@ -125,7 +113,7 @@ TEST(ExampleDialogKeys, EnterInAValueEndsTheEditAndOkApplyOrCancelDecide) {
     };
     for (const Decision& decision : {Decision{"Cancel", false}, Decision{"Apply", true}}) {
         SCOPED_TRACE(decision.button);
-        CBlockDlg* pDialog = DoubleClickOpen(view, *pBlock);
+        CBlockDlg* pDialog = OpenFromTheMenu(frame, view, *pBlock);
         ASSERT_NE(pDialog, nullptr);
         QPushButton* pApply = pDialog->GetApplyButton();
         ASSERT_NE(pApply, nullptr);

@@ -12,7 +12,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -56,10 +55,7 @@ TEST(ExampleMessageBar, ARepeatedValueStaysInViewAboveTheCountOfItsRepeats) {
     ASSERT_TRUE(run.Start());
     CMainFrame& frame = run.frame();
     frame.showMaximized();
-    const std::filesystem::path examples = run.folder() / "examples";
-    std::filesystem::copy(ZTR_EXAMPLES_DIR, examples, std::filesystem::copy_options::recursive);
-    ASSERT_TRUE(run.app().OpenDocumentFile((examples / "harmonic.ztr").c_str()));
-    CZontaraDoc* pDocument = run.ActiveDocument();
+    CZontaraDoc* pDocument = mwtest::OpenExampleCopy(run, "harmonic.ztr");
     ASSERT_NE(pDocument, nullptr);
     CMessageBar& bar = *frame.GetMessageBar();
     ASSERT_TRUE(bar.isVisible());
