@@ -10,7 +10,8 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 patch=$(realpath "${1:-$here/../hello.ztr}")
-zontara=${ZONTARA:-$here/../../build/bin/zontara}
+# The program by its plain path: started through a path with "..", it makes no blocks.
+zontara=${ZONTARA:-$(cd "$here/../.." && pwd)/build/bin/zontara}
 root=/Zontara/RemoteSystem
 
 # The program's bus name is "Zontara.RemoteSystem", followed by a digest of ZONTARA_REGISTRY
