@@ -58,6 +58,13 @@ void FoldOrphanedCopies(const std::string& strLogFile, LONGLONG nMaxSize) {
     }
 }
 
+// The tag of a counted message's level; a continuation's level is that of the line it continues.
+const char* LevelTagOf(int nLevel) {
+    const char* tag =
+        MessageLevelTag(nLevel >= MESSAGE_CONTINUATION ? nLevel - MESSAGE_CONTINUATION : nLevel);
+    return tag != nullptr ? tag : "";
+}
+
 // "%d/%m/%y %H:%M:%S" of the current local time, for the start and stop lines of the log.
 std::string LogStampNow() {
     const std::time_t now = std::time(nullptr);
@@ -138,8 +145,10 @@ bool CMessageOutput::CountRepeatLocked(DWORD_PTR dwCookie, const char* pszText, 
             return false;
         }
         ++last.repeats;
-        if (std::chrono::steady_clock::now() - last.countShown >= std::chrono::seconds(1)) {
-            ShowRepeatsLocked();
+        const auto now = std::chrono::steady_clock::now();
+        if (m_pSink != nullptr && now - last.countShown >= std::chrono::seconds(1)) {
+            m_pSink->ShowRepeatCount(std::string(LevelTagOf(last.level)) + RepeatNoticeLocked());
+            last.countShown = now;
         }
         return true;
     }
@@ -157,14 +166,15 @@ void CMessageOutput::ShowRepeatsLocked() {
     if (last.repeats == 0) {
         return;
     }
-    const int level =
-        last.level >= MESSAGE_CONTINUATION ? last.level - MESSAGE_CONTINUATION : last.level;
-    const char* tag = MessageLevelTag(level);
-    const std::string text = "The message above was repeated " + std::to_string(last.repeats) +
-                             (last.repeats == 1 ? " more time.\n" : " more times.\n");
-    OutputLocked(tag != nullptr ? tag : "", text.c_str());
+    OutputLocked(LevelTagOf(last.level), RepeatNoticeLocked().c_str());
     last.repeats = 0;
     last.countShown = std::chrono::steady_clock::now();
+}
+
+std::string CMessageOutput::RepeatNoticeLocked() const {
+    const unsigned long repeats = m_lastShown.repeats;
+    return "The message above was repeated " + std::to_string(repeats) +
+           (repeats == 1 ? " more time.\n" : " more times.\n");
 }
 
 void CMessageOutput::OutputLocked(const char* pszTag, const char* pszText) {

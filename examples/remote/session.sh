@@ -10,15 +10,30 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 patch=$(realpath "${1:-$here/../hello.ztr}")
-zontara=${ZONTARA:-$here/../../build/bin/zontara}
+# The program by its plain path: started through a path with "..", it makes no blocks.
+zontara=${ZONTARA:-$(cd "$here/../.." && pwd)/build/bin/zontara}
 root=/Zontara/RemoteSystem
 
 # The program's bus name is "Zontara.RemoteSystem", followed by a digest of ZONTARA_REGISTRY
-# when that is set: the one name on the bus that starts so is ours.
-find_name() {
+# when that is set. Another Zontara of the user's, on another registry, may be on the bus too: ours
+# is the one whose process was started with this ZONTARA_REGISTRY.
+bus() {
   gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
-    --method org.freedesktop.DBus.ListNames | grep -o "'Zontara\.RemoteSystem[^']*'" |
-    tr -d "'" | head -n 1 || true
+    --method "org.freedesktop.DBus.$1" "${@:2}"
+}
+registry_of() {
+  tr '\0' '\n' 2>/dev/null <"/proc/$1/environ" | sed -n 's/^ZONTARA_REGISTRY=//p' || true
+}
+find_name() {
+  local candidate pid
+  for candidate in $(bus ListNames | grep -o "'Zontara\.RemoteSystem[^']*'" | tr -d "'" || true); do
+    pid=$(bus GetConnectionUnixProcessID "$candidate" 2>/dev/null |
+      sed -nE 's/^\(uint32 ([0-9]+),\)$/\1/p' || true)
+    if [ -n "$pid" ] && [ "$(registry_of "$pid")" = "${ZONTARA_REGISTRY:-}" ]; then
+      echo "$candidate"
+      return
+    fi
+  done
 }
 
 name=$(find_name)

@@ -2,6 +2,7 @@
 
 #include <QtCore/QMetaObject>
 #include <QtGui/QFontMetrics>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
@@ -297,7 +298,7 @@ QWidget* ParamPropTree::MakeEditor(int nParamID, const ZTR_PARAM_INFO& info) {
             pEdit->setFrame(false);
             connect(pEdit, &QLineEdit::textEdited, this,
                     [this, nParamID] { OnItemChanged(nParamID); });
-            connect(pEdit, &QLineEdit::returnPressed, this, [this] { m_owner.OnApply(); });
+            pEdit->installEventFilter(this);
             return pEdit;
         }
         default: {
@@ -305,10 +306,24 @@ QWidget* ParamPropTree::MakeEditor(int nParamID, const ZTR_PARAM_INFO& info) {
             pEdit->setFrame(false);
             connect(pEdit, &QLineEdit::textEdited, this,
                     [this, nParamID] { OnItemChanged(nParamID); });
-            connect(pEdit, &QLineEdit::returnPressed, this, [this] { m_owner.OnApply(); });
+            pEdit->installEventFilter(this);
             return pEdit;
         }
     }
+}
+
+bool ParamPropTree::eventFilter(QObject* pWatched, QEvent* pEvent) {
+    if (pEvent->type() == QEvent::KeyPress) {
+        const int nKey = static_cast<QKeyEvent*>(pEvent)->key();
+        if ((nKey == Qt::Key_Return || nKey == Qt::Key_Enter) &&
+            qobject_cast<QLineEdit*>(pWatched) != nullptr) {
+            // Enter ends the edit as a click elsewhere does: the value waits for Apply, and the
+            // key never reaches the dialog's default button.
+            m_pTree->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(pWatched, pEvent);
 }
 
 QTreeWidgetItem* ParamPropTree::GetParamItem(int nParamID) const {

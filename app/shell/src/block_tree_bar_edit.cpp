@@ -63,7 +63,7 @@ BOOL CTreeDlgBar::EndLabelEdit(QTreeWidgetItem* pItem, const QString& text) {
 void CTreeDlgBar::RelabelObject(void* pObject, const QString& text) {
     ForEachItem([&](QTreeWidgetItem* pItem) {
         if (CatalogTree::ObjectOf(pItem) == pObject) {
-            pItem->setText(0, text);
+            CatalogTree::SetLabel(*pItem, text);
         }
     });
     SortBelowTopLevel();

@@ -32,7 +32,7 @@ std::string LabelOf(const CPersonalInfo& info, const std::string& strDefault) {
 QTreeWidgetItem* CatalogTree::AddItem(QTreeWidget& tree, QTreeWidgetItem* pParent, EKind kind,
                                       void* pObject, const std::string& strLabel, bool bHidden) {
     auto* pItem = new CTreeItem();
-    pItem->setText(0, QString::fromStdString(strLabel));
+    SetLabel(*pItem, QString::fromStdString(strLabel));
     pItem->setIcon(0, BlockTreeImages::Icon(static_cast<int>(kind) * 2 + (bHidden ? 1 : 0)));
     pItem->setData(0, kRoleKind, static_cast<int>(kind));
     pItem->setData(0, kRoleObject, QVariant::fromValue(reinterpret_cast<quintptr>(pObject)));
@@ -78,6 +78,13 @@ void CatalogTree::Fill(QTreeWidget& tree, CLibrary& library, QTreeWidgetItem* pP
     } else {
         tree.sortItems(0, Qt::AscendingOrder);
     }
+}
+
+void CatalogTree::SetLabel(QTreeWidgetItem& item, const QString& label) {
+    item.setText(0, label);
+    // Deep in a narrow bar the end of a name is out of view, and names that begin alike look
+    // the same: the tip shows the whole of it.
+    item.setToolTip(0, label);
 }
 
 CatalogTree::EKind CatalogTree::KindOf(const QTreeWidgetItem* pItem) {

@@ -1,8 +1,12 @@
 #include "zontara/app/shell/child_frame.h"
 
+#include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QKeySequence>
 #include <QtGui/QShowEvent>
 #include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMenu>
+
 #include "zontara/app/shell/source_version.h"
 
 ZTR_SOURCE_VERSION()
@@ -13,6 +17,15 @@ CChildFrame::CChildFrame(CChildFrameShared& shared, QWidget* pParent)
     m_usableSizeTimer.setSingleShot(true);
     m_usableSizeTimer.setInterval(0);
     connect(&m_usableSizeTimer, &QTimer::timeout, this, [this] { EnsureUsableSize(); });
+    // Ctrl+W is File > Close's, which closes the patch with its window; the window's own Close
+    // keeps Ctrl+F4.
+    if (QMenu* pMenu = systemMenu()) {
+        for (QAction* pAction : pMenu->actions()) {
+            QList<QKeySequence> keys = pAction->shortcuts();
+            if (keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_W)) > 0)
+                pAction->setShortcuts(keys);
+        }
+    }
 }
 
 void CChildFrame::SetupBalloonForView(QWidget* pView) {

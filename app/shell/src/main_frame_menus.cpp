@@ -53,13 +53,13 @@ constexpr CMenuItem kFrameFile[] = {
     kRecentFile3,
     kRecentFile4,
     kSeparator,
-    {kCmdAppExit, "E&xit", nullptr},
+    {kCmdAppExit, "E&xit", "Ctrl+Q"},
 };
 
 constexpr CMenuItem kPatchFile[] = {
     {kCmdFileNew, "&New", "Ctrl+N"},
     {kCmdFileOpen, "&Open...", "Ctrl+O"},
-    {kCmdFileClose, "&Close", nullptr},
+    {kCmdFileClose, "&Close", "Ctrl+W"},
     kSeparator,
     {kCmdFileSave, "&Save", "Ctrl+S"},
     {kCmdFileSaveAs, "Save &As...", nullptr},
@@ -74,7 +74,7 @@ constexpr CMenuItem kPatchFile[] = {
     kRecentFile3,
     kRecentFile4,
     kSeparator,
-    {kCmdAppExit, "E&xit", nullptr},
+    {kCmdAppExit, "E&xit", "Ctrl+Q"},
 };
 
 constexpr CMenuItem kPatchEdit[] = {

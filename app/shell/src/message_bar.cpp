@@ -86,6 +86,9 @@ void CMessageBar::AddText(std::string_view text) {
     if (text.empty()) {
         return;
     }
+    // The count of repeats still going on is replaced by what comes after them, their final
+    // count first.
+    DropRepeatCount();
     if (m_bTakeReportingLine) {
         // The report that selected the block comes right after the selection.
         m_bTakeReportingLine = false;
@@ -94,7 +97,20 @@ void CMessageBar::AddText(std::string_view text) {
             line.remove_prefix(kTagWidth);
         m_strReportingLine = std::string(line);
     }
-    QString displayText = ToDisplayText(text);
+    Append(ToDisplayText(text));
+}
+
+void CMessageBar::ShowRepeatCountNow(std::string_view line) {
+    DropRepeatCount();
+    const QString displayText = ToDisplayText(line);
+    if (displayText.isEmpty()) {
+        return;
+    }
+    Append(displayText);
+    m_repeatCount = m_pending.empty() ? ERepeatCount::InText : ERepeatCount::Waiting;
+}
+
+void CMessageBar::Append(QString displayText) {
     if (displayText.isEmpty()) {
         return;
     }
@@ -123,6 +139,32 @@ void CMessageBar::InsertPendingTexts() const {
     for (const QString& displayText : pending) {
         InsertText(displayText);
     }
+    if (m_repeatCount == ERepeatCount::Waiting) {
+        m_repeatCount = ERepeatCount::InText;
+    }
+}
+
+void CMessageBar::DropRepeatCount() {
+    if (m_repeatCount == ERepeatCount::Waiting && !m_pending.empty()) {
+        m_pending.pop_back();
+    } else if (m_repeatCount == ERepeatCount::InText) {
+        DropLastLine();
+    }
+    m_repeatCount = ERepeatCount::None;
+}
+
+void CMessageBar::DropLastLine() const {
+    QTextDocument* pDocument = m_pEdit->document();
+    QTextCursor cursor(pDocument);
+    cursor.movePosition(QTextCursor::End);
+    cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+    // The line feed before it goes too, and is held again as the newest line's.
+    const bool bEarlier = cursor.block().previous().isValid();
+    if (bEarlier) {
+        cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+    }
+    cursor.removeSelectedText();
+    m_bLineFeedHeld = bEarlier;
 }
 
 void CMessageBar::InsertText(const QString& displayText) const {
@@ -209,6 +251,11 @@ void CMessageBar::WriteLines(std::string_view lines) {
         this, [this, text = std::string(lines)] { AddText(text); }, Qt::QueuedConnection);
 }
 
+void CMessageBar::ShowRepeatCount(std::string_view line) {
+    QMetaObject::invokeMethod(
+        this, [this, text = std::string(line)] { ShowRepeatCountNow(text); }, Qt::QueuedConnection);
+}
+
 void CMessageBar::SelectBlock(DWORD_PTR dwCookie) {
     QMetaObject::invokeMethod(
         this,
@@ -265,6 +312,10 @@ void CMessageBar::DropFirstLines(int nLines) const {
 void CMessageBar::ClearText() const {
     m_pEdit->clear();
     m_bLineFeedHeld = false;
+    // A count shown and cleared is not the newest line any more.
+    if (m_repeatCount == ERepeatCount::InText) {
+        m_repeatCount = ERepeatCount::None;
+    }
 }
 
 void CMessageBar::UpdateBackground() {

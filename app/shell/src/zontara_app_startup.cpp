@@ -42,6 +42,12 @@ public:
             m_pBar->WriteLines(lines);
         }
     }
+    // Standard error takes lines for good: it gets the final count of repeats only.
+    void ShowRepeatCount(std::string_view line) override {
+        if (m_pBar != nullptr) {
+            m_pBar->ShowRepeatCount(line);
+        }
+    }
     void SelectBlock(DWORD_PTR dwCookie) override {
         if (m_pBar != nullptr) {
             m_pBar->SelectBlock(dwCookie);

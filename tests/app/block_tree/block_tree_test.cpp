@@ -2,10 +2,12 @@
 
 #include <QtCore/QMimeData>
 #include <QtGui/QDropEvent>
+#include <QtGui/QFontMetrics>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QToolTip>
 
 #include <memory>
 #include <string>
@@ -173,6 +175,30 @@ TEST_F(BlockTree, RenameKeepsTheRulesOfLabels) {
     }
     EXPECT_TRUE(Type(perstest::kBlur)->HasPersonalizedName());
     EXPECT_EQ(Type(perstest::kBlur)->GetPersonalizedName(), "Soft Blur_2");
+}
+
+// Deep in a narrow bar the end of a long name is out of view: held under the pointer, the item
+// shows the whole name as its tip, also after the user renamed it.
+TEST_F(BlockTree, ANameCutByANarrowBarShowsWholeInItsToolTip) {
+    CBlockTreeWidget* pTree = bar->GetTree();
+    const QString name = QStringLiteral("Blur Of The Flash Bus Capture Card Two");
+    ASSERT_EQ(Rename("Imaging.Filters.Blur", name), nullptr);
+    bar->resize(110, 400);
+    pTree->expandAll();
+    QApplication::processEvents();
+    QTreeWidgetItem* pItem = Item(("Imaging.Filters." + name.toStdString()).c_str());
+    ASSERT_NE(pItem, nullptr);
+    pTree->scrollToItem(pItem);
+    const QRect rect = pTree->visualItemRect(pItem);
+    const QFontMetrics metrics(pTree->font());
+    ASSERT_GT(rect.left() + metrics.horizontalAdvance(name), pTree->viewport()->width())
+        << "the name fits the bar";
+    EXPECT_EQ(pItem->toolTip(0), name);
+    const QPoint at(rect.left() + 30, rect.center().y());
+    QHelpEvent help(QEvent::ToolTip, at, pTree->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(pTree->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), name);
+    QToolTip::hideText();
 }
 
 TEST_F(BlockTree, DropsOntoItselfItsParentOrItsOwnSubtreeAreRefused) {

@@ -17,6 +17,7 @@
 #include "zontara/app/editor/patch_view.h"
 #include "zontara/app/editor/zontara_view.h"
 #include "zontara/app/shell/command_ids.h"
+#include "zontara/app/shell/document_manager.h"
 #include "zontara/app/shell/main_frame.h"
 #include "zontara/app/shell/zontara_doc.h"
 
@@ -83,6 +84,7 @@ std::set<QString> WalkMenuBar(CMainFrame& frame) {
 // focus when the patch started).
 void Press(CMainFrame& frame, CZontaraDoc& document, const QKeySequence& key) {
     frame.activateWindow();
+    QApplication::setActiveWindow(&frame);
     document.GetView()->setFocus();
     QTest::keyClick(document.GetView(), key[0].key(), key[0].keyboardModifiers());
 }
@@ -129,6 +131,44 @@ TEST(MainWindowKeys, NoKeyIsSharedAndTheAltAcceleratorsRunThePatch) {
     frame.UpdateCommandStates();
     ASSERT_FALSE(frame.IsPatchMenuShown());
     EXPECT_TRUE(WalkMenuBar(frame).empty());
+}
+
+// As on the desktop: Ctrl+W closes the patch window's patch, Ctrl+Q ends the program.
+TEST(MainWindowKeys, CtrlWClosesThePatchAndCtrlQExits) {
+    ProgramRun run({mwtest::Example("hello_counter.ztr")});
+    ASSERT_TRUE(run.Start());
+    CMainFrame& frame = run.frame();
+    CZontaraDoc* pDocument = run.ActiveDocument();
+    ASSERT_NE(pDocument, nullptr);
+    frame.UpdateCommandStates();
+    ASSERT_TRUE(frame.IsPatchMenuShown());
+    QAction* pClose = FindAction(frame, kCmdFileClose);
+    QAction* pExit = FindAction(frame, kCmdAppExit);
+    ASSERT_TRUE(pClose != nullptr && pExit != nullptr);
+    EXPECT_EQ(pClose->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
+    EXPECT_EQ(pExit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    // No other action of the frame or its windows takes either key.
+    for (QAction* pAction : frame.findChildren<QAction*>()) {
+        for (QAction* pOwner : {pClose, pExit}) {
+            EXPECT_TRUE(pAction == pOwner || !pAction->shortcuts().contains(pOwner->shortcut()))
+                << pAction->text().toStdString() << " also has "
+                << pOwner->shortcut().toString().toStdString();
+        }
+    }
+    Press(frame, *pDocument, pClose->shortcut());
+    ASSERT_TRUE(PumpUntil([&] { return !run.app().GetDocumentManager().IsOpen(pDocument); }));
+    frame.UpdateCommandStates();
+    ASSERT_FALSE(frame.IsPatchMenuShown());
+    // Without a patch window the frame's own File menu has Exit, with its key.
+    ASSERT_EQ(FindAction(frame, kCmdAppExit), pExit);
+    frame.show();
+    frame.activateWindow();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(PumpUntil([&frame] { return QApplication::activeWindow() == &frame; }));
+    QWidget* pFocus = QApplication::focusWidget();
+    QTest::keyClick(pFocus != nullptr ? pFocus : &frame, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(PumpUntil([&frame] { return !frame.isVisible(); }));
 }
 
 TEST(MainWindowKeys, CtrlDSelectsTheBlocksThatDependOnTheSelectedOne) {

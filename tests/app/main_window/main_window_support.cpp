@@ -179,4 +179,13 @@ CZontaraDoc* ProgramRun::ActiveDocument() {
     return m_pApp->GetDocumentManager().GetActiveDocument();
 }
 
+CZontaraDoc* OpenExampleCopy(ProgramRun& run, const std::string& strName) {
+    const std::filesystem::path examples = run.folder() / "examples";
+    if (!std::filesystem::exists(examples))
+        std::filesystem::copy(ZTR_EXAMPLES_DIR, examples, std::filesystem::copy_options::recursive);
+    if (!run.app().OpenDocumentFile((examples / strName).c_str()))
+        return nullptr;
+    return run.ActiveDocument();
+}
+
 }  // namespace mwtest

@@ -75,4 +75,8 @@ private:
     bool m_bFinished = false;
 };
 
+// The example opened from a copy of the examples folder in the run's folder, as the patches write
+// beside themselves: its document, NULL when it did not open.
+CZontaraDoc* OpenExampleCopy(ProgramRun& run, const std::string& strName);
+
 }  // namespace mwtest

@@ -146,6 +146,39 @@ TEST_F(MessageBarText, ClearLeavesNothingAndTheNextMessageStartsAtTheTop) {
     EXPECT_EQ(bar.GetLineCount(), 1);
 }
 
+// A value repeated for minutes: the counts of its repeats, shown while they go on, each take the
+// place of the one before, and the final count the place of the last, so that the value stays
+// in view however long it goes on; on screen or off.
+TEST_F(MessageBarText, ACountOfRepeatsTakesThePlaceOfTheOneBefore) {
+    const auto count = [](int n) {
+        return "(Message) The message above was repeated " + std::to_string(n) + " more times.\n";
+    };
+    for (const bool bShown : {true, false}) {
+        SCOPED_TRACE(bShown ? "on screen" : "off screen");
+        CMessageBar bar;
+        bar.SetMaxLines(4);
+        bar.resize(300, 120);
+        bar.setVisible(bShown);
+        bar.AddText("(Message) start\n");
+        bar.AddText("(Message) pitch: 220.5\n");
+        bar.ShowRepeatCountNow(count(25));
+        bar.ShowRepeatCountNow(count(50));
+        EXPECT_EQ(bar.GetText(), "(Message) start\n(Message) pitch: 220.5\n" + count(50));
+        for (int n = 75; n <= 750; n += 25)
+            bar.ShowRepeatCountNow(count(n));
+        bar.AddText(count(760));
+        bar.AddText("(Message) other\n");
+        EXPECT_EQ(bar.GetText(),
+                  "(Message) start\n(Message) pitch: 220.5\n" + count(760) + "(Message) other\n");
+        EXPECT_EQ(bar.GetLineCount(), 4);
+        // A count the user cleared away takes nothing with it when the next text comes.
+        bar.ShowRepeatCountNow(count(1));
+        ASSERT_TRUE(bar.OnCommand(CMessageBar::kCommandClear));
+        bar.AddText("(Message) next\n");
+        EXPECT_EQ(bar.GetText(), "(Message) next\n");
+    }
+}
+
 TEST_F(MessageBarText, MaximumLivesInTheBarsSection) {
     ztr::WriteProfileInt("MessageBar", "MaxLines", 7);
     {

@@ -61,17 +61,25 @@ std::string RunCommand(const std::string& command, int* pStatus) {
     return output;
 }
 
-bool RegisterServer(std::string* pError) {
+bool RegisterLibraries(const std::string& strRegistry, std::string* pError) {
+    const std::string strEnvironment =
+        strRegistry.empty() ? std::string() : "ZONTARA_REGISTRY=" + Quoted(strRegistry) + " ";
     for (const char* library :
          {ZTR_GENERIC_LIBRARY_PATH, ZTR_GENERIC_DATATYPE_PATH, ZTR_MATH_DATATYPE_PATH}) {
         int status = 0;
-        const std::string output =
-            RunCommand(std::string(ZTR_REGSVR_PATH) + " -s " + Quoted(library) + " 2>&1", &status);
+        const std::string output = RunCommand(
+            strEnvironment + ZTR_REGSVR_PATH + " -s " + Quoted(library) + " 2>&1", &status);
         if (status != 0) {
             *pError = "ztr-regsvr " + std::string(library) + ": " + output;
             return false;
         }
     }
+    return true;
+}
+
+bool RegisterServer(std::string* pError) {
+    if (!RegisterLibraries("", pError))
+        return false;
     int status = 0;
     const std::string output = RunCommand(Quoted(ProgramPath()) + " -RegServer 2>&1", &status);
     if (status != 0) {

@@ -30,14 +30,20 @@ private:
     std::string m_address;
 };
 
-// Registers the generic block library with its datatypes and runs the program with -RegServer.
-// false with the reason when a step failed.
+// Registers the generic block library with its datatypes (the blocks of hello.ztr) into the
+// registry folder, or this process's registry when it is empty; false with the reason when one
+// failed.
+bool RegisterLibraries(const std::string& strRegistry, std::string* pError);
+// Registers those libraries and runs the program with -RegServer. false with the reason when a
+// step failed.
 bool RegisterServer(std::string* pError);
 
 // The text quoted for a shell command line.
 std::string Quoted(const std::string& text);
 // A shell command's standard output; *pStatus gets its exit status.
 std::string RunCommand(const std::string& command, int* pStatus = nullptr);
+// The text as one word of a shell command.
+std::string Quoted(const std::string& text);
 
 // The names on a bus that start with "Zontara.RemoteSystem".
 std::vector<std::string> ServerNames(const std::string& address);

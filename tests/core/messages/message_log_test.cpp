@@ -5,9 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "recording_sink.h"
 #include "test_files.h"
@@ -78,6 +81,43 @@ TEST_F(MessageLogTest, RepeatsNotYetCountedAreCountedWhenLoggingStops) {
         log,
         std::regex(kStarted + "(\\(Warning\\) w\r\n){10}" +
                    "\\(Warning\\) The message above was repeated 2 more times\\.\r\n" + kStopped)))
+        << log;
+}
+
+// A value a block reports unchanged for seconds: the bar is told the count of all its repeats
+// while they go on, each count in the place of the one before; when another message comes, the
+// bar and the log get the final count once, under the value.
+TEST_F(MessageLogTest, RepeatsThatGoOnAreCountedFromTheLineTheyRepeat) {
+    output.SetLogging(TRUE);
+    unsigned long nRepeats = 0;
+    std::vector<unsigned long> countedAt;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (int i = 0; countedAt.size() < 2 && std::chrono::steady_clock::now() < deadline; ++i) {
+        output.Message(0, "pitch: 220.5\n", 2);
+        nRepeats = i < 10 ? 0 : static_cast<unsigned long>(i - 9);
+        if (sink.counts.size() > countedAt.size())
+            countedAt.push_back(nRepeats);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(countedAt.size(), 2u) << "no count shown while the repeats went on";
+    ASSERT_LT(countedAt[0], countedAt[1]);
+    const auto notice = [](unsigned long n) {
+        return "The message above was repeated " + std::to_string(n) +
+               (n == 1 ? " more time." : " more times.");
+    };
+    for (size_t n = 0; n < 2; ++n)
+        EXPECT_EQ(sink.counts[n], "(Message) " + notice(countedAt[n]) + "\n");
+    output.Message(0, "other\n", 2);
+    output.SetLogging(FALSE);
+    std::string ten;
+    for (int i = 0; i < 10; ++i)
+        ten += "(Message) pitch: 220.5\n";
+    EXPECT_EQ(sink.Text(), ten + "(Message) " + notice(nRepeats) + "\n(Message) other\n");
+    const std::string log = ReadFile(logName);
+    EXPECT_TRUE(std::regex_match(
+        log, std::regex(kStarted + "(\\(Message\\) pitch: 220\\.5\r\n){10}" +
+                        "\\(Message\\) The message above was repeated " + std::to_string(nRepeats) +
+                        " more times?\\.\r\n" + "\\(Message\\) other\r\n" + kStopped)))
         << log;
 }
 

@@ -10,6 +10,7 @@
 struct RecordingSink : IMessageSink {
     // The output calls its sink under its own lock, so no lock is needed here.
     void WriteLines(std::string_view lines) override { writes.emplace_back(lines); }
+    void ShowRepeatCount(std::string_view line) override { counts.emplace_back(line); }
     void SelectBlock(DWORD_PTR dwCookie) override { selected.push_back(dwCookie); }
     void Flash() override { ++flashes; }
 
@@ -22,6 +23,8 @@ struct RecordingSink : IMessageSink {
     }
 
     std::vector<std::string> writes;
+    // The counts of repeats going on, each in the place of the one before.
+    std::vector<std::string> counts;
     std::vector<DWORD_PTR> selected;
     int flashes = 0;
 };

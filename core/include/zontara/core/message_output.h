@@ -5,9 +5,11 @@
 //
 // A message of whole lines that repeats the one before it exactly (same reporter, level and
 // text) more than ten times in a row is counted rather than shown: a block reporting the same
-// thing thousands of times a second would otherwise flood the bar and the log. The count is shown
-// as one line of its own, at the message's level, when another message comes, at least once a
-// second while the repeats go on, and when logging stops.
+// thing thousands of times a second would otherwise flood the bar and the log. The count of all
+// the repeats is one line of its own under the message, at the message's level: the bar shows it
+// once a second while the repeats go on, each time in the place of the one before, so that the
+// message itself stays in view; the bar, the log and standard error get it for good when another
+// message comes, when logging stops and when the output goes.
 //
 // Safe from every thread at once: one lock covers the filter, the last block, the sink and the
 // log, so the lines of one message are never torn apart and reach the bar and the log in the same
@@ -77,8 +79,10 @@ private:
     void OutputLocked(const char* pszTag, const char* pszText);
     // Whether the message repeats the last one shown; counts it when it does.
     bool CountRepeatLocked(DWORD_PTR dwCookie, const char* pszText, int nLevel);
-    // Shows the count of the repeats not yet shown, if any.
+    // Ends the run of repeats: their count, if any, is shown for good.
     void ShowRepeatsLocked();
+    // "The message above was repeated ..." for the repeats counted so far.
+    std::string RepeatNoticeLocked() const;
     BOOL StartLoggingLocked();
     void StopLoggingLocked();
     BOOL TrimLogFileLocked(const std::string& strSource, const std::string& strDestination) const;
@@ -97,13 +101,14 @@ private:
     IMessageSink* m_pSink = nullptr;
     BOOL m_bRunHidden = FALSE;
 
-    // The last message shown and its repeats since it, or since their count was last shown.
+    // The last message shown and the repeats counted since it.
     struct LastShown {
         DWORD_PTR cookie = 0;
         int level = -1;  // -1: none
         std::string text;
         int shown = 0;  // in a row
         unsigned long repeats = 0;
+        // When the bar last got the count of the repeats going on.
         std::chrono::steady_clock::time_point countShown;
     } m_lastShown;
     static constexpr int kShownInARow = 10;

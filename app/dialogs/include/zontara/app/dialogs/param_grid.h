@@ -1,9 +1,10 @@
 // The "Params" page of a block dialog: every parameter of the block in three groups ("Params",
 // "Extended Params" and "Exported Params"), each with an editor that suits its type, and a pane
 // with the selected item's description. Typed-in values wait for Apply and are checked against
-// the parameter's bounds first; choices and commands act at once; the check boxes of the last
-// group choose which run-time parameters the block exports as pins, as one undoable edit.
-// Values reach the block only through CBlockView::SetParamAndNotify. GUI thread only.
+// the parameter's bounds first (Enter only ends the edit); choices and commands act at once; the
+// check boxes of the last group choose which run-time parameters the block exports as pins, as one
+// undoable edit. Values reach the block only through CBlockView::SetParamAndNotify. GUI thread
+// only.
 #pragma once
 
 #include <QtWidgets/QWidget>
@@ -65,6 +66,10 @@ public:
     QTreeWidgetItem* GetExportItem(int nParamID) const;
     BOOL IsChanged(int nParamID) const;
     QString GetDescriptionText() const;
+
+protected:
+    // Enter in a value's field.
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
     struct ExportEntry {

@@ -7,6 +7,7 @@
 #include <string>
 
 class CLibrary;
+class QString;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -28,6 +29,8 @@ QTreeWidgetItem* AddItem(QTreeWidget& tree, QTreeWidgetItem* pParent, EKind kind
 // only with bShowHidden. onItem sees every new item.
 void Fill(QTreeWidget& tree, CLibrary& library, QTreeWidgetItem* pParent, bool bShowHidden,
           const std::function<void(QTreeWidgetItem*)>& onItem);
+// The item's label, shown and, whole, as its tool tip.
+void SetLabel(QTreeWidgetItem& item, const QString& label);
 EKind KindOf(const QTreeWidgetItem* pItem);
 // The library key of a library item; empty for other items.
 std::string LibraryKeyOf(const QTreeWidgetItem* pItem);

@@ -52,6 +52,9 @@ public:
     // not on screen (a hidden run) the texts wait, and go in, in their order, when it is shown or
     // its text is asked for: laying out lines nobody sees is most of what a start costs here.
     void AddText(std::string_view text);
+    // GUI thread. Shows the count of a message's repeats that go on as the newest line, in the
+    // place of the count shown before; the next AddText takes its place.
+    void ShowRepeatCountNow(std::string_view line);
     // GUI thread. Turns the text background red for a moment and beeps; nothing while a flash
     // is showing.
     void FlashNow();
@@ -84,6 +87,7 @@ public:
 
     // IMessageSink: any thread; each only posts to the GUI thread.
     void WriteLines(std::string_view lines) override;
+    void ShowRepeatCount(std::string_view line) override;
     void SelectBlock(DWORD_PTR dwCookie) override;
     void Flash() override;
 
@@ -95,8 +99,13 @@ protected:
     virtual void Beep();
 
 private:
+    // Puts a text into the control, or among the waiting ones while the bar is not on screen.
+    void Append(QString displayText);
     // Puts a text into the control, as AddText describes.
     void InsertText(const QString& displayText) const;
+    // Takes away the count of repeats shown last, if it is still the newest line.
+    void DropRepeatCount();
+    void DropLastLine() const;
     void InsertPendingTexts() const;
     void DropFirstLines(int nLines) const;
     void ClearText() const;
@@ -114,6 +123,9 @@ private:
     mutable bool m_bInError = false;
     // The newest line ended in a line feed that is not in the control yet (see InsertText).
     mutable bool m_bLineFeedHeld = false;
+    // Where the count of repeats shown last is while it is the newest line.
+    enum class ERepeatCount { None, Waiting, InText };
+    mutable ERepeatCount m_repeatCount = ERepeatCount::None;
     // The vertical scroll bar's maximum when the view last followed the newest line.
     int m_nFollowedMaximum = 0;
     std::function<void(DWORD_PTR)> m_selectBlockHandler;
