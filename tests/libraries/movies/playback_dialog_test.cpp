@@ -183,6 +183,38 @@ TEST(PlaybackDialog, StepAndSlideWhileStoppedPauseTheAviReaderOnThatFrame) {
     p.host.Done();
 }
 
+// The media reader decodes the frame it sends straight into its output and holds only frames
+// it does not send at once: whatever went where, a paused reader shows the frame it paused on
+// and, after a move, the frame moved to, at every pass, and plays on from there.
+TEST(PlaybackDialog, TheMediaReaderPausedAndMovedShowsThatFrameAtEveryPass) {
+    const auto frames = movietest::DecodedFrames(Clip());
+    Page p(CLSID_ImagingExtrasMultimediaFileRead);
+    ASSERT_EQ(p.host.Init(), S_OK);
+    ASSERT_EQ(p.host.Start(), S_OK);
+    ASSERT_EQ(p.host.Command(kPlay), S_OK);
+    std::vector<int> shown;
+    const auto pass = [&] {
+        ASSERT_EQ(p.host.Execute(), S_OK);
+        shown.push_back(Shown(p.host, frames));
+    };
+    for (int i = 0; i < 3; ++i) {
+        pass();
+    }
+    ASSERT_EQ(p.host.Command(kPause), S_OK);
+    pass();  // the frame the last playing pass released
+    pass();
+    p.Control<QSlider>("22079")->setValue(50);  // halfway: frame 24
+    pass();
+    pass();
+    pass();
+    ASSERT_EQ(p.host.Command(kPlay), S_OK);
+    pass();
+    pass();
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3, 3, 3, 24, 24, 24, 25}));
+    p.host.Stop();
+    p.host.Done();
+}
+
 TEST(PlaybackDialog, TypedFramesTurnYellowUntilOkAppliesThemUnchanged) {
     const auto frames = movietest::DecodedFrames(Clip());
     Page p(CLSID_ImagingExtrasAviRead);
