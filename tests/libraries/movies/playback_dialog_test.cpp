@@ -78,6 +78,10 @@ struct Page {
         return page->findChild<W*>(QString::fromLatin1(name));
     }
     void Click(const char* name) { QTest::mouseClick(Control<QPushButton>(name), Qt::LeftButton); }
+    // Initialised and started, then given the state command; false when a step failed.
+    bool StartWith(int command) {
+        return host.Init() == S_OK && host.Start() == S_OK && host.Command(command) == S_OK;
+    }
 
     GenericHost host;
     QWidget* page = nullptr;
@@ -189,9 +193,7 @@ TEST(PlaybackDialog, StepAndSlideWhileStoppedPauseTheAviReaderOnThatFrame) {
 TEST(PlaybackDialog, TheMediaReaderPausedAndMovedShowsThatFrameAtEveryPass) {
     const auto frames = movietest::DecodedFrames(Clip());
     Page p(CLSID_ImagingExtrasMultimediaFileRead);
-    ASSERT_EQ(p.host.Init(), S_OK);
-    ASSERT_EQ(p.host.Start(), S_OK);
-    ASSERT_EQ(p.host.Command(kPlay), S_OK);
+    ASSERT_TRUE(p.StartWith(kPlay));
     std::vector<int> shown;
     const auto pass = [&] {
         ASSERT_EQ(p.host.Execute(), S_OK);
@@ -218,9 +220,7 @@ TEST(PlaybackDialog, TheMediaReaderPausedAndMovedShowsThatFrameAtEveryPass) {
 TEST(PlaybackDialog, TypedFramesTurnYellowUntilOkAppliesThemUnchanged) {
     const auto frames = movietest::DecodedFrames(Clip());
     Page p(CLSID_ImagingExtrasAviRead);
-    ASSERT_EQ(p.host.Init(), S_OK);
-    ASSERT_EQ(p.host.Start(), S_OK);
-    ASSERT_EQ(p.host.Command(kPause), S_OK);
+    ASSERT_TRUE(p.StartWith(kPause));
     ASSERT_EQ(p.host.Execute(), S_OK);
     auto* edit = p.Control<QLineEdit>("22081");
     const QColor normal = edit->palette().color(QPalette::Base);
