@@ -143,10 +143,23 @@ bool CDShowFileGraph::Run() {
     if (!m_built) {
         return false;
     }
+    if (!m_realtime) {
+        {
+            std::lock_guard decoding(m_decodeLock);
+            if (m_pulling) {
+                return true;
+            }
+            // Frames are delivered on the caller's thread: nothing waits inside the receiver.
+            m_callback->Reset(true);
+            m_pulling = true;
+            m_owed = true;
+        }
+        return true;
+    }
     if (m_thread.joinable()) {
         return true;
     }
-    m_callback->Reset(m_realtime);
+    m_callback->Reset(true);
     {
         std::lock_guard guard(m_lock);
         m_quit = false;
@@ -159,12 +172,23 @@ bool CDShowFileGraph::NextFrame() {
     if (m_realtime) {
         return false;
     }
-    m_callback->SignalNextFrame();
+    std::lock_guard decoding(m_decodeLock);
+    m_owed = m_pulling;
     return true;
+}
+
+bool CDShowFileGraph::FrameOwed() {
+    std::lock_guard decoding(m_decodeLock);
+    return m_owed;
 }
 
 bool CDShowFileGraph::Stop() {
     m_callback->SignalStop();
+    {
+        std::lock_guard decoding(m_decodeLock);
+        m_pulling = false;
+        m_owed = false;
+    }
     {
         std::lock_guard guard(m_lock);
         m_quit = true;
@@ -203,8 +227,13 @@ void CDShowFileGraph::SetPosition(std::int64_t position) {
         m_seekTo = position;
     }
     m_position = position;
-    m_endOfStream = false;
+    const bool wasAtEnd = m_endOfStream.exchange(false);
     m_changed.notify_all();
+    // A graph at the end owes the frame sought at once, as its streaming thread would deliver it.
+    if (!m_realtime && wasAtEnd) {
+        std::lock_guard decoding(m_decodeLock);
+        m_owed = m_pulling;
+    }
 }
 
 void CDShowFileGraph::SetStopPosition(std::int64_t position) {
@@ -247,7 +276,6 @@ void CDShowFileGraph::Stream() {
     using Clock = std::chrono::steady_clock;
     Clock::time_point clockStart{};
     std::int64_t firstIndex = -1;
-    const bool realtime = m_realtime;
     for (;;) {
         bool seeking = false;
         std::int64_t stopPosition = 0;
@@ -270,39 +298,76 @@ void CDShowFileGraph::Stream() {
             }
             continue;
         }
-        if (!m_source.Step() || m_source.FrameIndex() >= stopPosition) {
-            m_endOfStream = true;
-            if (m_endNotice) {
-                m_endNotice();
-            }
+        std::int64_t index = 0;
+        if (!StepStream(stopPosition, &index, nullptr)) {
             continue;
         }
-        const std::int64_t index = m_source.FrameIndex();
-        if (realtime) {
-            const Clock::time_point now = Clock::now();
-            if (firstIndex < 0) {
-                firstIndex = index;
-                clockStart = now;
-            }
-            const double rate = m_rate.load() > 0.0 ? m_rate.load() : 1.0;
-            const auto due =
-                clockStart +
-                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-                    static_cast<double>(index - firstIndex) *
-                    static_cast<double>(m_source.TimePerFrame()) * 1e-7 / rate));
-            if (!Pause(due)) {
-                return;
-            }
+        const Clock::time_point now = Clock::now();
+        if (firstIndex < 0) {
+            firstIndex = index;
+            clockStart = now;
+        }
+        const double rate = m_rate.load() > 0.0 ? m_rate.load() : 1.0;
+        const auto due =
+            clockStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                             static_cast<double>(index - firstIndex) *
+                             static_cast<double>(m_source.TimePerFrame()) * 1e-7 / rate));
+        if (!Pause(due)) {
+            return;
+        }
+        {
             std::lock_guard guard(m_lock);
             if (m_seekTo >= 0) {
                 continue;  // a seek came while waiting: this frame is not wanted any more
             }
         }
-        m_position = index;
-        m_callback->BufferCB(
-            static_cast<double>(index) * static_cast<double>(m_source.TimePerFrame()) * 1e-7,
-            const_cast<BYTE*>(m_source.Frame()), static_cast<LONG>(m_source.FrameBytes()));
+        Deliver(index, nullptr);
     }
+}
+
+bool CDShowFileGraph::DeliverOwed(std::uint8_t* into) {
+    std::lock_guard decoding(m_decodeLock);
+    if (!m_pulling || !m_owed) {
+        return false;
+    }
+    m_owed = false;
+    bool seeking = false;
+    std::int64_t stopPosition = 0;
+    {
+        std::lock_guard guard(m_lock);
+        seeking = m_seekTo >= 0;
+        stopPosition = m_stopPosition;
+    }
+    if (seeking) {
+        ApplySeek();
+    }
+    std::int64_t index = 0;
+    if (m_endOfStream || !StepStream(stopPosition, &index, into)) {
+        return false;
+    }
+    Deliver(index, into);
+    return true;
+}
+
+bool CDShowFileGraph::StepStream(std::int64_t stopPosition, std::int64_t* index,
+                                 std::uint8_t* into) {
+    if (!m_source.Step(into) || m_source.FrameIndex() >= stopPosition) {
+        m_endOfStream = true;
+        if (m_endNotice) {
+            m_endNotice();
+        }
+        return false;
+    }
+    *index = m_source.FrameIndex();
+    return true;
+}
+
+void CDShowFileGraph::Deliver(std::int64_t index, std::uint8_t* into) {
+    m_position = index;
+    m_callback->BufferCB(
+        static_cast<double>(index) * static_cast<double>(m_source.TimePerFrame()) * 1e-7,
+        into != nullptr ? into : const_cast<BYTE*>(m_source.Frame()),
+        static_cast<LONG>(m_source.FrameBytes()));
 }
 
 }  // namespace ztr::extras

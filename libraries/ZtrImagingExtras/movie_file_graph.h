@@ -1,14 +1,17 @@
 // CDShowFileGraph: a movie file opened for reading, whose decoded frames are handed one by one
-// to a receiver of its owner on a streaming thread of the graph's own. In pulled mode (realtime
-// off) the streaming thread waits after each frame until the owner asks for the next one, so
-// the owner sees exactly one frame per request however long decoding takes; in realtime mode
-// frames come at their presentation times, at the stored rate. The frames are 24-bit bottom-up
-// bitmaps of the file's first video stream (the only media type offered); positions and
-// durations count frames.
+// to a receiver of its owner. In pulled mode (realtime off) the owner sees exactly one frame per
+// request however long decoding takes: Run and each NextFrame owe one frame, which DeliverOwed
+// decodes on the caller's thread when the owner wants it, straight into the owner's buffer if it
+// gives one (a thread of the graph's own would only add two wakes a frame to a reader that waits
+// for its frame anyway, and a copy out of the graph's buffer). In realtime mode a streaming thread
+// of the graph's own delivers frames at their presentation times, at the stored rate. The frames
+// are 24-bit bottom-up bitmaps of the file's first video stream (the only media type offered);
+// positions and durations count frames.
 //
 // All operations run on the owner's thread. Stop and Close always return: a streaming thread
 // held after a frame is released by Stop, one at the end of the file or after a decode error
-// waits for nothing but a seek or the stop.
+// waits for nothing but a seek or the stop; a pulled graph at the end delivers the frame of a
+// seek at once, as that thread would.
 #pragma once
 
 #include <atomic>
@@ -47,10 +50,17 @@ public:
     // no file, no media type the graph can deliver, or the file has no decodable video.
     bool Build();
     bool Run();
-    // Pulled mode: lets the streaming thread deliver one more frame; false in realtime mode.
+    // Pulled mode: one more frame owed; false in realtime mode.
     bool NextFrame();
+    // Pulled mode: whether a frame is owed (after Run, NextFrame or a seek at the end).
+    bool FrameOwed();
+    // Pulled mode: the owed frame decoded and handed to the receiver, decoded into `into` (a
+    // bitmap laid out as the delivered frames, of their size) when given, which the receiver
+    // then gets as its buffer; false when none was owed or the stream ended instead.
+    bool DeliverOwed(std::uint8_t* into);
     bool Stop();
-    // On the streaming thread, inside the receiver's BufferCB only: the frame being delivered
+    // Inside the receiver's BufferCB only, for a frame in the graph's own buffer: the frame being
+    // delivered
     // changes places with `frame`, and a later frame is decoded into the buffer handed in. The
     // receiver keeps the frame without copying it.
     void SwapFrame(std::vector<std::uint8_t>& frame) { m_source.SwapFrame(frame); }
@@ -67,18 +77,24 @@ public:
     bool SetRate(double rate);
 
     bool IsBuilt() const { return m_built; }
-    // The streaming thread met the end of the stream (or its stop position) and delivers no
+    // The graph met the end of the stream (or its stop position) and delivers no
     // more frames until a seek.
     bool EndOfStream() const { return m_endOfStream.load(); }
-    // Called on the streaming thread when it meets the end, so that an owner waiting for a
+    // Called on the delivering thread when the graph meets the end, so that an owner waiting for a
     // frame stops waiting.
     void SetEndOfStreamNotice(std::function<void()> notice) { m_endNotice = std::move(notice); }
     const std::string& Error() const { return m_error; }
-    // Why the streaming thread could not read the file again (after a seek); empty when it could.
+    // Why the graph could not read the file again (after a seek); empty when it could.
     std::string StreamError();
 
 private:
+    // The realtime streaming thread.
     void Stream();
+    // One step of the stream, decoded into `into` or the graph's own buffer: the next frame
+    // (true, with its index) or the end met (false).
+    bool StepStream(std::int64_t stopPosition, std::int64_t* index, std::uint8_t* into);
+    // The frame just stepped to, to the receiver.
+    void Deliver(std::int64_t index, std::uint8_t* into);
     // Waits on the streaming thread until `until` (or a seek or the stop); false on the stop.
     bool Pause(std::chrono::steady_clock::time_point until);
     void ApplySeek();
@@ -97,6 +113,11 @@ private:
     std::function<void()> m_endNotice;
 
     std::thread m_thread;
+    // Pulled mode: run and not stopped, and a frame owed. The decode lock keeps a Stop from
+    // another thread out of a frame being decoded.
+    bool m_pulling = false;
+    bool m_owed = false;
+    std::mutex m_decodeLock;
     std::mutex m_lock;
     std::condition_variable m_changed;
     bool m_quit = false;

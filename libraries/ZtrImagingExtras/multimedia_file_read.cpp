@@ -4,11 +4,12 @@
 // Realtime the file graph delivers exactly one frame per execution (polling period, or each datum
 // on "Sync in"); in Realtime the graph plays by its own clock and every frame wakes the block.
 //
-// Three threads meet here: the scheduler thread (Init to Done), the graph's streaming thread
-// (CFrameBufferCallback, which takes each frame into the held frame under the frame lock) and the
-// GUI thread (the playback dialog, writing the state, seek target and step request). The held
-// frame changes places with the graph's decoding buffer rather than being copied from it, so that
-// a frame is copied once on its way out, into the output.
+// Three threads meet here: the scheduler thread (Init to Done), in Realtime the graph's streaming
+// thread (CFrameBufferCallback, which takes each frame into the held frame under the frame lock)
+// and the GUI thread (the playback dialog, writing the state, seek target and step request). The
+// held frame changes places with the graph's decoding buffer rather than being copied from it, so
+// that a frame is copied once on its way out, into the output; a pulled frame that goes out at
+// once is decoded straight into the output, and not copied at all.
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -38,9 +39,6 @@ enum { kCurrent, kCompat, kCompatSync };
 constexpr const char* kMediaFilter =
     "Supported Media Files (*.avi;*.mpg;*.mpeg)|*.avi;*.mpg;*.mpeg|AVI Files(*.avi)|*.avi|MPEG "
     "Files(*.mpg;*.mpeg)|*.mpg;*.mpeg|All Files (*.*)|*.*||";
-// The longest a pulled execution waits for its frame: the graph says at once when it has none
-// left, so this only bounds a decoder that has stopped answering.
-constexpr DWORD kFrameWaitMs = 5000;
 
 // The low 32 bits of a frame time, as the format's arithmetic takes them.
 double LowTime(REFERENCE_TIME time) {
@@ -296,6 +294,7 @@ public:
             return E_FAIL;
         }
         m_freeze = false;
+        m_frameInOutput = false;
         m_warnedUnreadable = false;
         if (m_playState.load() < kInitialised) {
             m_playState = kInitialised;
@@ -334,31 +333,39 @@ public:
         const auto [start, stop, continuous, loop] = PlaySettings();
         const bool realtime = Realtime();
         const int state = m_playState.load();
-        if (state == kPlaying && (m_sync || !realtime) && m_wake != nullptr &&
-            !m_graph.EndOfStream()) {
-            WaitForSingleObject(m_wake, kFrameWaitMs);
-        }
+        const bool pulled = m_sync || !realtime;
         if (state == kPaused || state == kStopped) {
             if (realtime) {
                 m_freeze = true;
             } else if (m_previousState == kStopped && state == kStopped &&
                        m_graph.GetPosition() != start) {
+                // A stopped reader shows its start frame, which the graph owes now.
                 Reposition(start);
-                // A stopped reader shows its start frame, which the graph delivers now.
-                if (m_wake != nullptr) {
-                    WaitForSingleObject(m_wake, kFrameWaitMs);
-                }
             }
         } else {
             m_freeze = false;
         }
-        if (!m_noFrameYet.load() && (continuous || state == kPlaying)) {
+        const bool shown = continuous || state == kPlaying;
+        // A frame not sent on now, or the first one (a stream may end before it, leaving the
+        // output as it is), is held.
+        if (pulled && m_graph.FrameOwed() && (!shown || m_noFrameYet.load())) {
+            m_graph.DeliverOwed(nullptr);
+        }
+        if (!m_noFrameYet.load() && shown) {
             CZtrOutputLock output(this);
             IplImage* image = IplOf(output.Lock<IDTImage>(0));
+            if (pulled && m_graph.FrameOwed()) {
+                m_directTarget =
+                    FitsFrame(image) ? reinterpret_cast<BYTE*>(image->imageData) : nullptr;
+                m_graph.DeliverOwed(m_directTarget);
+                m_directTarget = nullptr;
+            }
             if (image != nullptr && m_grabHeader != nullptr) {
                 std::lock_guard guard(m_frameLock);
-                m_grabHeader->imageData = reinterpret_cast<char*>(m_held.data());
-                iplCopy(m_grabHeader, image);
+                if (!m_frameInOutput) {
+                    m_grabHeader->imageData = reinterpret_cast<char*>(m_held.data());
+                    iplCopy(m_grabHeader, image);
+                }
             }
         }
         int reported = static_cast<int>(m_graph.GetPosition());
@@ -443,12 +450,16 @@ public:
         return S_OK;
     }
 
-    // On the streaming thread.
+    // On the streaming thread, or in a pulled frame's delivery.
     void TakeFrame(BYTE* buffer, LONG length) {
         if (static_cast<DWORD>(length) == m_frameSize && buffer != nullptr) {
             std::lock_guard guard(m_frameLock);
-            if (!m_freeze.load()) {
+            if (buffer == m_directTarget) {
+                // Decoded into the output: the held frame is older than what it shows.
+                m_frameInOutput = true;
+            } else if (!m_freeze.load()) {
                 m_graph.SwapFrame(m_held);
+                m_frameInOutput = false;
             }
         }
         m_noFrameYet = false;
@@ -458,11 +469,21 @@ public:
     }
 
 private:
+    // Whether the output's pixels are laid out as the graph's frames, to be decoded into.
+    bool FitsFrame(const IplImage* image) const {
+        return image != nullptr && image->imageData != nullptr && m_grabHeader != nullptr &&
+               static_cast<DWORD>(image->imageSize) == m_frameSize &&
+               image->widthStep == m_grabHeader->widthStep && image->width == m_width &&
+               image->height == m_height && image->nChannels == 3 && image->depth == IPL_DEPTH_8U &&
+               image->origin == IPL_ORIGIN_BL && image->dataOrder == IPL_DATA_ORDER_PIXEL &&
+               image->roi == nullptr;
+    }
+
     // The graph stopped, moved and run again, showing frames from `position` on.
     void Reposition(int position) {
         m_repositioned = true;
         m_graph.Stop();
-        // The streaming thread has ended: a frame it signalled before is not the one wanted now.
+        // Any streaming thread has ended: a frame it signalled before is not the one wanted now.
         if (m_wake != nullptr) {
             ResetEvent(m_wake);
         }
@@ -588,6 +609,10 @@ private:
     IplImage* m_grabHeader = nullptr;
     std::mutex m_frameLock;
     std::atomic<bool> m_freeze{false};
+    // A pulled frame is being decoded into the output's pixels (on the scheduler thread).
+    BYTE* m_directTarget = nullptr;
+    // The last frame taken went into the output only (under the frame lock).
+    bool m_frameInOutput = false;
     CFrameBufferCallback* m_client = nullptr;
     int m_previousState = kNotInitialised;
     HANDLE m_wake = nullptr;

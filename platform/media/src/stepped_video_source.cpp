@@ -202,7 +202,7 @@ std::int64_t CSteppedVideoSource::IndexOf(std::int64_t pts) const {
         std::llround(seconds * static_cast<double>(m_rateNum) / static_cast<double>(m_rateDen)));
 }
 
-bool CSteppedVideoSource::DecodeOne() {
+bool CSteppedVideoSource::DecodeOne(std::uint8_t* into) {
     Decoder& d = *m_decoder;
     for (;;) {
         const int received = avcodec_receive_frame(d.codec, d.frame);
@@ -229,8 +229,8 @@ bool CSteppedVideoSource::DecodeOne() {
                 continue;
             }
             // The last row of the picture first, as a bottom-up bitmap has it.
-            std::uint8_t* rows[] = {m_frame.data() + static_cast<std::size_t>(Stride()) *
-                                                         static_cast<std::size_t>(m_height - 1)};
+            std::uint8_t* rows[] = {into + static_cast<std::size_t>(Stride()) *
+                                               static_cast<std::size_t>(m_height - 1)};
             const int strides[] = {-Stride()};
             sws_scale(d.scaler, d.frame->data, d.frame->linesize, 0, m_height, rows, strides);
             av_frame_unref(d.frame);
@@ -259,14 +259,14 @@ void CSteppedVideoSource::SwapFrame(std::vector<std::uint8_t>& frame) {
     m_frame.resize(FrameBytes());
 }
 
-bool CSteppedVideoSource::Step() {
+bool CSteppedVideoSource::Step(std::uint8_t* into) {
     if (m_decoder == nullptr || m_ended) {
         return false;
     }
     const bool checkLanding = m_decoder->checkLanding;
     m_decoder->checkLanding = false;
     const std::int64_t wanted = m_skipBefore;
-    const bool delivered = DecodeOne();
+    const bool delivered = DecodeOne(into != nullptr ? into : m_frame.data());
     if (checkLanding && (!delivered || m_frameIndex > wanted)) {
         // The seek landed past the frame asked for (or nowhere): the frames are decoded from
         // the beginning instead, so the frame delivered is exactly that one.
@@ -274,7 +274,7 @@ bool CSteppedVideoSource::Step() {
             return false;
         }
         m_skipBefore = wanted;
-        return Step();
+        return Step(into);
     }
     if (!delivered) {
         m_ended = true;

@@ -78,6 +78,10 @@ struct Page {
         return page->findChild<W*>(QString::fromLatin1(name));
     }
     void Click(const char* name) { QTest::mouseClick(Control<QPushButton>(name), Qt::LeftButton); }
+    // Initialised and started, then given the state command; false when a step failed.
+    bool StartWith(int command) {
+        return host.Init() == S_OK && host.Start() == S_OK && host.Command(command) == S_OK;
+    }
 
     GenericHost host;
     QWidget* page = nullptr;
@@ -183,12 +187,40 @@ TEST(PlaybackDialog, StepAndSlideWhileStoppedPauseTheAviReaderOnThatFrame) {
     p.host.Done();
 }
 
+// The media reader decodes the frame it sends straight into its output and holds only frames
+// it does not send at once: whatever went where, a paused reader shows the frame it paused on
+// and, after a move, the frame moved to, at every pass, and plays on from there.
+TEST(PlaybackDialog, TheMediaReaderPausedAndMovedShowsThatFrameAtEveryPass) {
+    const auto frames = movietest::DecodedFrames(Clip());
+    Page p(CLSID_ImagingExtrasMultimediaFileRead);
+    ASSERT_TRUE(p.StartWith(kPlay));
+    std::vector<int> shown;
+    const auto pass = [&] {
+        ASSERT_EQ(p.host.Execute(), S_OK);
+        shown.push_back(Shown(p.host, frames));
+    };
+    for (int i = 0; i < 3; ++i) {
+        pass();
+    }
+    ASSERT_EQ(p.host.Command(kPause), S_OK);
+    pass();  // the frame the last playing pass released
+    pass();
+    p.Control<QSlider>("22079")->setValue(50);  // halfway: frame 24
+    pass();
+    pass();
+    pass();
+    ASSERT_EQ(p.host.Command(kPlay), S_OK);
+    pass();
+    pass();
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3, 3, 3, 24, 24, 24, 25}));
+    p.host.Stop();
+    p.host.Done();
+}
+
 TEST(PlaybackDialog, TypedFramesTurnYellowUntilOkAppliesThemUnchanged) {
     const auto frames = movietest::DecodedFrames(Clip());
     Page p(CLSID_ImagingExtrasAviRead);
-    ASSERT_EQ(p.host.Init(), S_OK);
-    ASSERT_EQ(p.host.Start(), S_OK);
-    ASSERT_EQ(p.host.Command(kPause), S_OK);
+    ASSERT_TRUE(p.StartWith(kPause));
     ASSERT_EQ(p.host.Execute(), S_OK);
     auto* edit = p.Control<QLineEdit>("22081");
     const QColor normal = edit->palette().color(QPalette::Base);

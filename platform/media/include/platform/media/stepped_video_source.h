@@ -52,8 +52,10 @@ public:
     // Bits per pixel of an uncompressed stream's own pixels; 0 for a compressed stream.
     int RawBitsPerPixel() const { return m_rawBits; }
 
-    // Decodes the next frame into Frame(); false once the stream has ended.
-    bool Step();
+    // Decodes the next frame into Frame(), or into `into` (FrameBytes() bytes laid out as Frame())
+    // for a caller that wants it in its own buffer without a copy; false once the stream has
+    // ended.
+    bool Step(std::uint8_t* into = nullptr);
     const std::uint8_t* Frame() const { return m_frame.data(); }
     // The frame decoded last changes places with `frame`, which the next Step decodes into (of
     // any size: it is made to fit): a caller that keeps frames takes each one without a copy.
@@ -73,7 +75,7 @@ private:
     // Whether the file can be opened for reading, as a regular file; a failure when not.
     bool CheckFile();
     bool Fail(Failure kind, const std::string& why);
-    bool DecodeOne();
+    bool DecodeOne(std::uint8_t* into);
     std::int64_t IndexOf(std::int64_t pts) const;
 
     std::unique_ptr<Decoder> m_decoder;
