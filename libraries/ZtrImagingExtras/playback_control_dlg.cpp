@@ -211,8 +211,8 @@ void CPlaybackControlDlg::OnButton(Button button) {
             break;
     }
     if (Media()) {
-        static constexpr int kRequests[] = {kStepToStart, kStepBack, 0, 0, 0,
-                                            kStepForward, kStepToEnd};
+        static constexpr int kRequests[] = {
+            kStepToStart, StepRequest::kStepBack, 0, 0, 0, StepRequest::kStepForward, kStepToEnd};
         block.m_stepRequest = kRequests[button];
         UpdatePosition();
         return;

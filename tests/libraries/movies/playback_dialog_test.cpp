@@ -217,6 +217,31 @@ TEST(PlaybackDialog, TheMediaReaderPausedAndMovedShowsThatFrameAtEveryPass) {
     p.host.Done();
 }
 
+// The media reader's step buttons move ten frames on and back from the paused frame.
+TEST(PlaybackDialog, TheMediaReaderStepsTenFramesOnAndBack) {
+    const auto frames = movietest::DecodedFrames(Clip());
+    Page p(CLSID_ImagingExtrasMultimediaFileRead);
+    ASSERT_TRUE(p.StartWith(kPlay));
+    std::vector<int> shown;
+    const auto pass = [&] {
+        ASSERT_EQ(p.host.Execute(), S_OK);
+        shown.push_back(Shown(p.host, frames));
+    };
+    pass();
+    ASSERT_EQ(p.host.Command(kPause), S_OK);
+    pass();
+    // A step is taken by the next pass and shown from the pass after it.
+    p.Click("22087");  // step forward
+    pass();
+    pass();
+    p.Click("22083");  // step back
+    pass();
+    pass();
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 1, 11, 11, 1}));
+    p.host.Stop();
+    p.host.Done();
+}
+
 TEST(PlaybackDialog, TypedFramesTurnYellowUntilOkAppliesThemUnchanged) {
     const auto frames = movietest::DecodedFrames(Clip());
     Page p(CLSID_ImagingExtrasAviRead);
