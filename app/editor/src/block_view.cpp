@@ -370,12 +370,10 @@ void CBlockView::OnParamChanged(int nParamIndex) {
             OnParamChanged(ID);
         return;
     }
-    const bool bBoundsChanged = m_pInstance->HaveParamBoundsChanged(nParamIndex) != FALSE;
+    // Changers linked to the parameter take its new bounds before they show its new value.
+    TakeParamBounds(nParamIndex);
     if (nParamIndex < GetInfo().iNumParams)
         m_pInstance->UpdateParamInfo(nParamIndex);
-    // Changers linked to the parameter take its new bounds before they show its new value.
-    if (bBoundsChanged)
-        ztr::UpdateChangersOfParam(this, nParamIndex);
     if (m_pDialog != nullptr)
         m_pDialog->UpdateParam(nParamIndex);
     if (m_pInstance->UpdateShownParam(nParamIndex)) {
@@ -383,6 +381,20 @@ void CBlockView::OnParamChanged(int nParamIndex) {
         if (auto* pPatch = dynamic_cast<CPatchView*>(GetPatchView()))
             pPatch->SetModified();
     }
+}
+
+void CBlockView::TakeParamBounds(int nParamIndex) {
+    if (m_pInstance == nullptr || m_bPlaceholder)
+        return;
+    if (nParamIndex == -1) {
+        for (int ID = 0; ID < GetInfo().iNumParams; ++ID)
+            TakeParamBounds(ID);
+        return;
+    }
+    if (!m_pInstance->HaveParamBoundsChanged(nParamIndex))
+        return;
+    m_pInstance->UpdateParamInfo(nParamIndex);
+    ztr::UpdateChangersOfParam(this, nParamIndex);
 }
 
 void CBlockView::OnExportChanged(BOOL bRebuildDialog) {

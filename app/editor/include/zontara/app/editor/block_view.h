@@ -81,6 +81,7 @@ public:
     void InvalidateIcon() override;
     void SetIcon(int nIconIndex) override;
     void OnParamChanged(int nParamIndex) override;
+    void TakeParamBounds(int nParamIndex) override;
     void OnExportChanged(BOOL bRebuildDialog) override;
     void RefreshParamLayout(int nParamIndex) override;
     std::string GetComment() const override { return m_strComment; }
