@@ -106,8 +106,9 @@ protected:
 
     static CParamValue Param(CBlockInstance* pInstance, int ID) {
         CParamValue value;
-        if (pInstance != nullptr)
+        if (pInstance != nullptr) {
             EXPECT_EQ(pInstance->GetParam(ID, &value), S_OK);
+        }
         return value;
     }
 
