@@ -27,7 +27,7 @@ bool IsVisible(const QPainter& dc, const RECT& rc) {
 }  // namespace
 
 // The box was made for the label by the widths every display shares; the face this display
-// gives for the block font may draw it wider, and is then made smaller until it fits.
+// gives for the block font may draw it wider, and is then made smaller to fit.
 void CBlockView::DrawLabelInBox(QPainter& dc, const QString& label) const {
     const QRect box = ztr::ToQRect(m_rcIcon);
     const int drawn = dc.fontMetrics().horizontalAdvance(label);
