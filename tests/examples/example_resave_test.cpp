@@ -7,6 +7,7 @@
 #include <QtCore/QDir>
 #include <QtGui/QFontInfo>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMessageBox>
 
 #include <algorithm>
 #include <cstdlib>
@@ -124,6 +125,10 @@ TEST(ExampleResave, EveryExampleSavedUnchangedUnderAnotherFontKeepsItsBytes) {
         ASSERT_TRUE(Trigger(frame, kCmdFileSave));
         if (Bytes(path) != Bytes(std::filesystem::path(ZTR_EXAMPLES_DIR) / name))
             changed.push_back(name);
+        // A block that reports a value of its own after the save marks the patch changed
+        // again; Close then asks, and the patch is left as saved.
+        if (pDocument->IsModified())
+            mwtest::AnswerMessageBox(QMessageBox::No);
         ASSERT_TRUE(Trigger(frame, kCmdFileClose));
     }
     EXPECT_EQ(changed, std::vector<std::string>{});
