@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config git
   clang libclang-rt-14-dev clang-format
   qt6-base-dev qt6-qpa-plugins xvfb xauth xdotool openbox libx11-dev libxi-dev libfontconfig-dev
+  fonts-dejavu-core
   libsqlite3-dev libasound2-dev
   jackd2 libjack-jackd2-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -146,6 +146,12 @@ STDMETHODIMP CManagerItf::NotifyParamChange(DWORD_PTR dwCookie, int ID) {
         return E_FAIL;
     }
     const HRESULT hr = pInstance->RefreshParamFromBlock(ID);
+    // A block that widens or narrows a parameter's range as another parameter is set does so
+    // on the GUI thread, often while a patch loads its values one after another: the range
+    // must hold before the next value is set, not when the notice comes round.
+    if (SUCCEEDED(hr) && m_pOwner->IsGuiThread()) {
+        ViewOf(dwCookie)->TakeParamBounds(ID);
+    }
     if (SUCCEEDED(hr) && OpenDialogOf(dwCookie) != nullptr) {
         PostNotice(dwCookie, WM_BLOCK_PARAMCHANGED, ID);
     }

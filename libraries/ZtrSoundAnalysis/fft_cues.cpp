@@ -86,7 +86,6 @@ public:
     HRESULT OnParamChanged(int ID) {
         int scalar = 0;
         int matrix = 0;
-        bool lowered = false;
         int filters = 0;
         {
             ztr::sdk::CParamLockGuard lock(ParamLock());
@@ -95,7 +94,6 @@ public:
             filters = m_filters;
             if (ID == kFilters && m_filters < m_coefficients) {
                 m_coefficients = m_filters;
-                lowered = true;
             }
         }
         const bool cepstral = matrix == kMfcc || matrix == kMfccEnvelope;
@@ -109,10 +107,12 @@ public:
             Follow(kDecibels, matrix == kMfccEnvelope || matrix == kPowerSpectrum);
             Follow(kMelAxis, melAxis);
         } else if (ID == kFilters) {
-            if (lowered && IsConnectedToManager()) {
+            // The host holds the coefficients to their new maximum from now on, also the value
+            // a patch loads next.
+            SetIntegerMax(kCoefficients, filters);
+            if (IsConnectedToManager()) {
                 NotifyParamChange(kCoefficients);
             }
-            SetIntegerMax(kCoefficients, filters);
         }
         return S_OK;
     }

@@ -64,7 +64,8 @@ public:
 
     // Every accepted value shows the envelope type on the block's icon; the type also names the
     // output and sets the levels' range: fractions of the velocity, or multiples of the note's
-    // frequency.
+    // frequency. The host learns each level's new range, or a patch that loads a level above 1
+    // after "Freq." would have it cut to the old one.
     HRESULT OnParamChanged(int ID) {
         const bool frequency = Snapshot().type == kFrequency;
         if (ID == kType) {
@@ -76,6 +77,11 @@ public:
         }
         if (this->IsConnectedToManager()) {
             this->NotifyParamChange(kType);
+            if (ID == kType) {
+                for (int level = kA0; level <= kA3; ++level) {
+                    this->NotifyParamChange(level);
+                }
+            }
             this->SetIcon(frequency ? 1 : 0);
         }
         return S_OK;

@@ -43,8 +43,11 @@ CBlockView* ExampleBuilder::Block(REFCLSID clsid, const std::string& label, POIN
         Fail("cannot make a " + pType->GetName() + " block for \"" + label + "\"");
         return nullptr;
     }
-    // Named for what it does in the example rather than numbered by the catalog.
+    // Named for what it does in the example rather than numbered by the catalog; a box that
+    // follows its label takes the new one, as after the editor's Set label, before any link
+    // starts at its pins.
     pBlock->GetBlockInstance()->SetLabel(label);
+    pBlock->UpdateLayout();
     for (const auto& [nID, value] : settings) {
         pBlock->SetParam(nID, value);
         CParamValue stored;

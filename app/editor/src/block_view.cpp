@@ -1,8 +1,6 @@
 #include "zontara/app/editor/block_view.h"
 
 #include <QFont>
-#include <QFontMetrics>
-#include <QGuiApplication>
 #include <QMetaObject>
 #include <QPointer>
 #include <QThread>
@@ -11,8 +9,8 @@
 #include <utility>
 
 #include "platform/archive.h"
-#include "platform/qt/ansi_string.h"
 #include "zontara/app/dialogs/block_dialog.h"
+#include "zontara/app/editor/block_label_extent.h"
 #include "zontara/app/editor/block_layout.h"
 #include "zontara/app/editor/block_link_view.h"
 #include "zontara/app/editor/link_view.h"
@@ -220,12 +218,7 @@ void CBlockView::SetIcon(int nIconIndex) {
 }
 
 SIZE CBlockView::MeasureLabel() const {
-    const std::string label = m_pInstance != nullptr ? m_pInstance->GetLabel() : m_strLabel;
-    // Fonts need a GUI application; a program without one lays labels out at no size.
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
-        return SIZE{0, 0};
-    const QFontMetrics metrics(ztr::BlockFont());
-    return SIZE{metrics.horizontalAdvance(ztr::AnsiToQString(label)), metrics.height()};
+    return ztr::BlockLabelExtent(m_pInstance != nullptr ? m_pInstance->GetLabel() : m_strLabel);
 }
 
 void CBlockView::UpdateLayout() {
@@ -370,12 +363,10 @@ void CBlockView::OnParamChanged(int nParamIndex) {
             OnParamChanged(ID);
         return;
     }
-    const bool bBoundsChanged = m_pInstance->HaveParamBoundsChanged(nParamIndex) != FALSE;
+    // Changers linked to the parameter take its new bounds before they show its new value.
+    TakeParamBounds(nParamIndex);
     if (nParamIndex < GetInfo().iNumParams)
         m_pInstance->UpdateParamInfo(nParamIndex);
-    // Changers linked to the parameter take its new bounds before they show its new value.
-    if (bBoundsChanged)
-        ztr::UpdateChangersOfParam(this, nParamIndex);
     if (m_pDialog != nullptr)
         m_pDialog->UpdateParam(nParamIndex);
     if (m_pInstance->UpdateShownParam(nParamIndex)) {
@@ -383,6 +374,20 @@ void CBlockView::OnParamChanged(int nParamIndex) {
         if (auto* pPatch = dynamic_cast<CPatchView*>(GetPatchView()))
             pPatch->SetModified();
     }
+}
+
+void CBlockView::TakeParamBounds(int nParamIndex) {
+    if (m_pInstance == nullptr || m_bPlaceholder)
+        return;
+    if (nParamIndex == -1) {
+        for (int ID = 0; ID < GetInfo().iNumParams; ++ID)
+            TakeParamBounds(ID);
+        return;
+    }
+    if (!m_pInstance->HaveParamBoundsChanged(nParamIndex))
+        return;
+    m_pInstance->UpdateParamInfo(nParamIndex);
+    ztr::UpdateChangersOfParam(this, nParamIndex);
 }
 
 void CBlockView::OnExportChanged(BOOL bRebuildDialog) {

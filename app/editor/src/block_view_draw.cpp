@@ -1,7 +1,10 @@
 // How a block looks in the patch window, the navigator and print-outs.
+#include <QFont>
+#include <QFontMetrics>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
+#include <QString>
 
 #include "platform/qt/ansi_string.h"
 #include "zontara/app/editor/block_view.h"
@@ -23,6 +26,19 @@ bool IsVisible(const QPainter& dc, const RECT& rc) {
 
 }  // namespace
 
+// The box was made for the label by the widths every display shares; the face this display
+// gives for the block font may draw it wider, and is then made smaller to fit.
+void CBlockView::DrawLabelInBox(QPainter& dc, const QString& label) const {
+    const QRect box = ztr::ToQRect(m_rcIcon);
+    const int drawn = dc.fontMetrics().horizontalAdvance(label);
+    if (drawn > box.width() && box.width() > 0) {
+        QFont font = dc.font();
+        font.setPointSizeF(font.pointSizeF() * box.width() / drawn);
+        dc.setFont(font);
+    }
+    dc.drawText(box, Qt::AlignCenter | Qt::TextDontClip, label);
+}
+
 void CBlockView::DrawFace(QPainter& dc, BOOL bMayPaintItself) {
     if (!IsVisible(dc, m_rcPaint))
         return;
@@ -32,6 +48,8 @@ void CBlockView::DrawFace(QPainter& dc, BOOL bMayPaintItself) {
     if (bMayPaintItself && IsOwnerDrawn() && m_pOwner != nullptr && m_pOwner->IsPatchLocked() &&
         m_pInstance != nullptr) {
         m_pInstance->OnPaint(static_cast<HDC>(&dc), m_rcPaint);
+    } else if (m_pInstance != nullptr && GetInfo().iNumIcons <= 0) {
+        DrawLabelInBox(dc, ztr::AnsiToQString(m_pInstance->GetLabel()));
     } else if (m_pInstance != nullptr &&
                !ztr::DrawBlockIcon(dc, m_pInstance->GetBlockType(), GetIcon(),
                                    QPoint(m_rcIcon.left, m_rcIcon.top))) {

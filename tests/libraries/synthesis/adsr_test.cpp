@@ -85,7 +85,8 @@ TEST(MIDIAdsr, PollsAtItsFrameRate) {
 }
 
 // "Freq." names the output after the frequency, widens the levels' range to 0.5 to 2 and shows
-// the second icon; every accepted value tells the host of the type again.
+// the second icon; every accepted value tells the host of the type again, and the type also of
+// each level whose range it set.
 TEST(MIDIAdsr, TheTypeChangesTheBlocksFace) {
     gentest::GenericHost host(CLSID_SynthesisMIDIAdsr);
     host.ConnectManager();
@@ -94,7 +95,10 @@ TEST(MIDIAdsr, TheTypeChangesTheBlocksFace) {
     EXPECT_STREQ(info->pOutput[0].pchName, "Freq. env.");
     EXPECT_EQ(info->pParam[kA0].dMin, 0.5);
     EXPECT_EQ(info->pParam[kA3].dMax, 2.0);
-    EXPECT_EQ(host.manager.Calls(), (std::vector<std::string>{"NotifyParamChange 1", "SetIcon 1"}));
+    EXPECT_EQ(host.manager.Calls(),
+              (std::vector<std::string>{"NotifyParamChange 1", "NotifyParamChange 2",
+                                        "NotifyParamChange 3", "NotifyParamChange 4",
+                                        "NotifyParamChange 5", "SetIcon 1"}));
     host.manager.ClearCalls();
     ASSERT_EQ(host.SetDouble(kA2, 1.5), S_OK);
     EXPECT_EQ(host.manager.Calls(), (std::vector<std::string>{"NotifyParamChange 1", "SetIcon 1"}));

@@ -113,6 +113,7 @@ public:
     void InvalidateIcon() override {}
     void SetIcon(int nIconIndex) override;
     void OnParamChanged(int) override {}
+    void TakeParamBounds(int) override {}
     void OnExportChanged(BOOL bRebuildDialog) override;
     void RefreshParamLayout(int) override {}
     std::string GetComment() const override { return {}; }

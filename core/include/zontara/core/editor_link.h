@@ -58,6 +58,10 @@ public:
     virtual void SetIcon(int nIconIndex) = 0;
     // Refreshes the engine value, its parameter changers and the dialog (-1: every parameter).
     virtual void OnParamChanged(int nParamIndex) = 0;
+    // The block changed the range of a declared parameter (-1: any of them) on the GUI thread:
+    // the host copy and the changers linked to the parameter take it at once, so that the next
+    // value set (the next one a patch file holds, as it loads) is held to the new range.
+    virtual void TakeParamBounds(int nParamIndex) = 0;
     // Takes the block's changed information (pins, exported parameters); TRUE also rebuilds the
     // open dialog.
     virtual void OnExportChanged(BOOL bRebuildDialog) = 0;

@@ -23,6 +23,7 @@ class CBlockInstance;
 class CBlockType;
 class CParamValue;
 class QFont;
+class QString;
 
 namespace ztr {
 // The font blocks write their labels in.
@@ -81,6 +82,7 @@ public:
     void InvalidateIcon() override;
     void SetIcon(int nIconIndex) override;
     void OnParamChanged(int nParamIndex) override;
+    void TakeParamBounds(int nParamIndex) override;
     void OnExportChanged(BOOL bRebuildDialog) override;
     void RefreshParamLayout(int nParamIndex) override;
     std::string GetComment() const override { return m_strComment; }
@@ -184,9 +186,11 @@ private:
     // Removes the links whose pins the block's new information no longer has or accepts.
     void DropLinksThatNoLongerFit();
     void Report(const std::string& strText, int nLevel) const;
-    // The label text's extent in the block font.
+    // The room the label takes in the block font, the same on every display.
     SIZE MeasureLabel() const;
     void DrawFace(QPainter& dc, BOOL bMayPaintItself);
+    // The label of a block without icons, centred in the room its box has for it.
+    void DrawLabelInBox(QPainter& dc, const QString& label) const;
     void DropIcon();
 
     // The dialog's state as the record has it, taken from the dialog when storing.
