@@ -187,59 +187,57 @@ TEST(PlaybackDialog, StepAndSlideWhileStoppedPauseTheAviReaderOnThatFrame) {
     p.host.Done();
 }
 
+// The media reader playing the clip, with the frame each pass showed.
+class MediaReaderPasses : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(p.StartWith(kPlay)); }
+    void TearDown() override {
+        p.host.Stop();
+        p.host.Done();
+    }
+    void Pass() {
+        ASSERT_EQ(p.host.Execute(), S_OK);
+        shown.push_back(Shown(p.host, frames));
+    }
+
+    const std::vector<std::vector<std::uint8_t>> frames = movietest::DecodedFrames(Clip());
+    Page p{CLSID_ImagingExtrasMultimediaFileRead};
+    std::vector<int> shown;
+};
+
 // The media reader decodes the frame it sends straight into its output and holds only frames
 // it does not send at once: whatever went where, a paused reader shows the frame it paused on
 // and, after a move, the frame moved to, at every pass, and plays on from there.
-TEST(PlaybackDialog, TheMediaReaderPausedAndMovedShowsThatFrameAtEveryPass) {
-    const auto frames = movietest::DecodedFrames(Clip());
-    Page p(CLSID_ImagingExtrasMultimediaFileRead);
-    ASSERT_TRUE(p.StartWith(kPlay));
-    std::vector<int> shown;
-    const auto pass = [&] {
-        ASSERT_EQ(p.host.Execute(), S_OK);
-        shown.push_back(Shown(p.host, frames));
-    };
+TEST_F(MediaReaderPasses, PausedAndMovedShowsThatFrameAtEveryPass) {
     for (int i = 0; i < 3; ++i) {
-        pass();
+        Pass();
     }
     ASSERT_EQ(p.host.Command(kPause), S_OK);
-    pass();  // the frame the last playing pass released
-    pass();
+    Pass();  // the frame the last playing pass released
+    Pass();
     p.Control<QSlider>("22079")->setValue(50);  // halfway: frame 24
-    pass();
-    pass();
-    pass();
+    Pass();
+    Pass();
+    Pass();
     ASSERT_EQ(p.host.Command(kPlay), S_OK);
-    pass();
-    pass();
+    Pass();
+    Pass();
     EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3, 3, 3, 24, 24, 24, 25}));
-    p.host.Stop();
-    p.host.Done();
 }
 
 // The media reader's step buttons move ten frames on and back from the paused frame.
-TEST(PlaybackDialog, TheMediaReaderStepsTenFramesOnAndBack) {
-    const auto frames = movietest::DecodedFrames(Clip());
-    Page p(CLSID_ImagingExtrasMultimediaFileRead);
-    ASSERT_TRUE(p.StartWith(kPlay));
-    std::vector<int> shown;
-    const auto pass = [&] {
-        ASSERT_EQ(p.host.Execute(), S_OK);
-        shown.push_back(Shown(p.host, frames));
-    };
-    pass();
+TEST_F(MediaReaderPasses, StepsTenFramesOnAndBack) {
+    Pass();
     ASSERT_EQ(p.host.Command(kPause), S_OK);
-    pass();
+    Pass();
     // A step is taken by the next pass and shown from the pass after it.
     p.Click("22087");  // step forward
-    pass();
-    pass();
+    Pass();
+    Pass();
     p.Click("22083");  // step back
-    pass();
-    pass();
+    Pass();
+    Pass();
     EXPECT_EQ(shown, (std::vector<int>{0, 1, 1, 11, 11, 1}));
-    p.host.Stop();
-    p.host.Done();
 }
 
 TEST(PlaybackDialog, TypedFramesTurnYellowUntilOkAppliesThemUnchanged) {
