@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <thread>
 
@@ -107,6 +108,39 @@ std::vector<std::string> ServerNames(const std::string& address) {
 bool WaitUntilServerGone(const std::string& address) {
     for (int i = 0; i < 300; ++i) {
         if (ServerNames(address).empty())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+namespace {
+
+bool IsWithin(const std::filesystem::path& link, const std::string& folder) {
+    std::error_code error;
+    const std::string target = std::filesystem::read_symlink(link, error).string();
+    return !error && target.compare(0, folder.size(), folder) == 0 &&
+           (target.size() == folder.size() || target[folder.size()] == '/');
+}
+
+bool AnyProcessUses(const std::string& folder) {
+    std::error_code error;
+    for (const auto& process : std::filesystem::directory_iterator("/proc", error)) {
+        if (IsWithin(process.path() / "cwd", folder))
+            return true;
+        std::error_code fdError;
+        for (const auto& fd : std::filesystem::directory_iterator(process.path() / "fd", fdError))
+            if (IsWithin(fd.path(), folder))
+                return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool WaitUntilNoProcessUses(const std::string& folder) {
+    for (int i = 0; i < 300; ++i) {
+        if (!AnyProcessUses(folder))
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }

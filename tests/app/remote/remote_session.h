@@ -38,8 +38,6 @@ bool RegisterLibraries(const std::string& strRegistry, std::string* pError);
 // step failed.
 bool RegisterServer(std::string* pError);
 
-// The text quoted for a shell command line.
-std::string Quoted(const std::string& text);
 // A shell command's standard output; *pStatus gets its exit status.
 std::string RunCommand(const std::string& command, int* pStatus = nullptr);
 // The text as one word of a shell command.
@@ -49,6 +47,9 @@ std::string Quoted(const std::string& text);
 std::vector<std::string> ServerNames(const std::string& address);
 // Waits until no server name is left on the bus; false after 30 s.
 bool WaitUntilServerGone(const std::string& address);
+// Waits until no process has the folder (or a file in it) open or as its working folder: a
+// server gives up its bus name before it closes its registry. false after 30 s.
+bool WaitUntilNoProcessUses(const std::string& folder);
 
 // The program and the example patches.
 std::string ProgramPath();

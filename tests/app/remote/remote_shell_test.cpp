@@ -82,7 +82,9 @@ TEST_F(RemoteShellTest, TheReadmeLinesRunAsWritten) {
                              "event: Hello from Zontara, tick ", "stopped and unlocked\nquit\n"})
         EXPECT_TRUE(Contains(output, line)) << script << output;
     EXPECT_TRUE(WaitUntilServerGone(SessionBus().Address())) << "Quit ends the program";
-    std::filesystem::remove_all(checkout);
+    EXPECT_TRUE(WaitUntilNoProcessUses(checkout.string())) << "the program closes its registry";
+    std::error_code removeError;
+    std::filesystem::remove_all(checkout, removeError);
 }
 
 TEST_F(RemoteShellTest, AnotherBusDoesNotSeeTheServer) {
