@@ -12,16 +12,22 @@ namespace ztr {
 
 namespace {
 
-// Whether a started program gets SIGXFSZ's default action back: this process ignores it, but did
-// not find it ignored.
+// Whether a started program gets the default action of SIGXFSZ, of SIGPIPE back: this process
+// ignores them, but did not find them ignored.
 volatile std::sig_atomic_t g_bDefaultFileSizeSignal = 0;
+volatile std::sig_atomic_t g_bDefaultPipeSignal = 0;
+
+void Ignore(int nSignal, volatile std::sig_atomic_t& bWasDefault) {
+    const auto previous = std::signal(nSignal, SIG_IGN);
+    if (previous != SIG_IGN && previous != SIG_ERR)
+        bWasDefault = 1;
+}
 
 }  // namespace
 
-void IgnoreFileSizeSignal() {
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    if (previous != SIG_IGN && previous != SIG_ERR)
-        g_bDefaultFileSizeSignal = 1;
+void IgnoreWriteSignals() {
+    Ignore(SIGXFSZ, g_bDefaultFileSizeSignal);
+    Ignore(SIGPIPE, g_bDefaultPipeSignal);
 }
 
 std::string FindProgramInPath(const std::string& program) {
@@ -68,12 +74,14 @@ bool StartDetachedProgram(const std::vector<std::string>& args) {
         const pid_t grandchild = ::fork();
         if (grandchild == 0) {
             // The program starts with no signal held back, whatever this thread holds, and with
-            // the file-size signal as this process found it.
+            // the write signals as this process found them.
             sigset_t none;
             sigemptyset(&none);
             ::sigprocmask(SIG_SETMASK, &none, nullptr);
             if (g_bDefaultFileSizeSignal != 0)
                 ::signal(SIGXFSZ, SIG_DFL);
+            if (g_bDefaultPipeSignal != 0)
+                ::signal(SIGPIPE, SIG_DFL);
             ::execv(program.c_str(), argv.data());
             ::_exit(127);
         }

@@ -27,7 +27,9 @@
 // SIGXFSZ is ignored from that first line on: its default action kills the program when a write
 // goes past the file-size limit (RLIMIT_FSIZE: a shell's ulimit -f, systemd's LimitFSIZE=), before
 // the write can fail. Ignored, the write fails with EFBIG, and every writer reports it as it
-// reports a full disk and keeps what the file holds.
+// reports a full disk and keeps what the file holds. SIGPIPE is ignored for the same reason: a
+// hidden run whose message log is piped into a reader that ends (`| head`) would otherwise be
+// killed at its next line, in the middle of its recordings.
 #include <fcntl.h>
 #include <pthread.h>
 #include <time.h>
@@ -208,7 +210,7 @@ bool CZontaraApp::WatchTerminationSignals() {
 void CZontaraApp::PrepareSignalsAtStart() {
     const sigset_t held = TerminationSignals();
     ::pthread_sigmask(SIG_BLOCK, &held, nullptr);
-    ztr::IgnoreFileSizeSignal();
+    ztr::IgnoreWriteSignals();
 }
 
 void CZontaraApp::OnTerminationSignal(int nSignal) {

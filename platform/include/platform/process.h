@@ -19,9 +19,10 @@ std::string FindProgramInPath(const std::string& program);
 // a program that cannot be run ends at once with status 127.
 bool StartDetachedProgram(const std::vector<std::string>& args);
 
-// Ignores SIGXFSZ in this process, so that a write past the file-size limit (RLIMIT_FSIZE) fails
-// with EFBIG instead of killing it. The programs StartDetachedProgram starts afterwards get the
-// action SIGXFSZ had before, as if this process had left it alone.
-void IgnoreFileSizeSignal();
+// Ignores SIGXFSZ and SIGPIPE in this process, so that a write past the file-size limit
+// (RLIMIT_FSIZE) fails with EFBIG, and one to a pipe or socket whose reader went away with EPIPE,
+// instead of killing it. The programs StartDetachedProgram starts afterwards get the actions the
+// two signals had before, as if this process had left them alone.
+void IgnoreWriteSignals();
 
 }  // namespace ztr

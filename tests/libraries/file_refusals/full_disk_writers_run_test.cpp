@@ -125,7 +125,7 @@ constexpr bool kDiskOnly = false;
 // The test runner may ignore some (a program run from a test that ended an application object of
 // its own inherits that), and an ignored signal stays ignored across exec.
 void SignalsAsAShellLeavesThem() {
-    for (const int nSignal : {SIGXFSZ, SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
+    for (const int nSignal : {SIGXFSZ, SIGPIPE, SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
         ::signal(nSignal, SIG_DFL);
     }
     sigset_t none;
@@ -555,6 +555,48 @@ TEST_F(FullDiskWritersRunTest, EachStopSignalFinishesARecordingAsSigtermDoes) {
         EXPECT_EQ(errors.find("ending at once"), std::string::npos) << errors.substr(0, 4000);
         wav.check(folder);
     }
+}
+
+// A hidden recording whose message log is piped into a reader that has gone (`2>&1 | head`): the
+// log's first line fails instead of killing the program, and the recording goes on until asked
+// to stop, then is finished.
+TEST_F(FullDiskWritersRunTest, ALogReaderThatHasGoneLeavesTheRecordingRunning) {
+    const WriterCase wav = WaveWriterCase();
+    const std::filesystem::path folder = m_folder / "closed-log";
+    std::filesystem::create_directories(folder);
+    const std::string patch = SavePatch(wav, "closed-log", folder);
+    ASSERT_FALSE(patch.empty());
+    QProcess process;
+    Offscreen(process);
+    process.setChildProcessModifier([] {
+        SignalsAsAShellLeavesThem();
+        int ends[2];
+        if (::pipe(ends) == 0) {
+            ::dup2(ends[1], STDERR_FILENO);
+            ::close(ends[0]);
+            ::close(ends[1]);
+        }
+    });
+    process.start(ZTR_ZONTARA_PATH,
+                  {"-Hidden", "-AutoStart", "-AutoQuit", QString::fromStdString(patch)});
+    ASSERT_TRUE(process.waitForStarted(10000));
+    const std::filesystem::path file = folder / wav.file;
+    const auto recorded = [&] {
+        std::error_code error;
+        return std::filesystem::file_size(file, error) > 44 + 8192 && !error;
+    };
+    const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (process.state() == QProcess::Running && !recorded() &&
+           std::chrono::steady_clock::now() < patience)
+        process.waitForFinished(50);
+    ASSERT_TRUE(recorded()) << "exit status " << process.exitCode();
+    ASSERT_EQ(process.state(), QProcess::Running);
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    std::string errors;
+    ASSERT_TRUE(Ended(process, errors)) << "the run did not end";
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    wav.check(folder);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -104,11 +105,13 @@ TEST_F(Execute, StartsTheCommandLineWithItsArgumentsEachTimeDataArrives) {
     EXPECT_EQ(Zombies(), 0);
 }
 
-// The program ignores SIGXFSZ (so that a write past the file-size limit fails instead of killing
-// it); a program a patch starts gets the action as the program found it, here the default.
-TEST_F(Execute, AStartedProgramGetsTheFileSizeSignalAsTheProgramFoundIt) {
-    ASSERT_NE(std::signal(SIGXFSZ, SIG_DFL), SIG_ERR);
-    ztr::IgnoreFileSizeSignal();  // as the program starts
+// The program ignores SIGXFSZ and SIGPIPE (so that a write past the file-size limit or into a
+// closed pipe fails instead of killing it); a program a patch starts gets their actions as the
+// program found them, here the default.
+TEST_F(Execute, AStartedProgramGetsTheWriteSignalsAsTheProgramFoundThem) {
+    for (const int nSignal : {SIGXFSZ, SIGPIPE})
+        ASSERT_NE(std::signal(nSignal, SIG_DFL), SIG_ERR);
+    ztr::IgnoreWriteSignals();  // as the program starts
     const std::string ignored = folder + "ignored.sh";
     std::ofstream(ignored) << "#!/bin/sh\ngrep '^SigIgn:' /proc/$$/status | cut -f2 > \"$1.tmp\"\n"
                               "mv \"$1.tmp\" \"$1\"\n";
@@ -121,8 +124,11 @@ TEST_F(Execute, AStartedProgramGetsTheFileSizeSignalAsTheProgramFoundIt) {
     ASSERT_EQ(host.Init(), S_OK);
     ASSERT_EQ(host.Execute(), S_OK);
     const unsigned long long mask = std::stoull(WaitFor(out), nullptr, 16);
-    EXPECT_EQ(mask >> (SIGXFSZ - 1) & 1, 0u) << std::hex << mask;
-    EXPECT_EQ(std::signal(SIGXFSZ, SIG_DFL), SIG_IGN);  // ignored here all the while
+    for (const int nSignal : {SIGXFSZ, SIGPIPE}) {
+        SCOPED_TRACE(strsignal(nSignal));
+        EXPECT_EQ(mask >> (nSignal - 1) & 1, 0u) << std::hex << mask;
+        EXPECT_EQ(std::signal(nSignal, SIG_DFL), SIG_IGN);  // ignored here all the while
+    }
 }
 
 TEST_F(Execute, AProgramThatDoesNotExistChangesNothing) {

@@ -169,7 +169,8 @@ public:
     // The program's first call. Holds the stop signals back from the calling thread and the
     // threads it starts, until WatchTerminationSignals takes them, so that a signal that comes
     // before the handler is installed waits for it instead of killing the program; and ignores
-    // SIGXFSZ, so that a write past the file-size limit fails (EFBIG) instead of killing it.
+    // SIGXFSZ and SIGPIPE, so that a write past the file-size limit (EFBIG) or into a pipe whose
+    // reader has gone (EPIPE) fails instead of killing it.
     static void PrepareSignalsAtStart();
     // What a termination signal does, on the GUI thread.
     void OnTerminationSignal(int nSignal);
