@@ -5,6 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 jobs=$(nproc)
+# Objects compiled in another checkout of the same sources are reused: paths are hashed relative to
+# the checkout, and the build folder is left out of the hash (it only names debug info's folder).
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 
 bash scripts/install-deps.sh
 
