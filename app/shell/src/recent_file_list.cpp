@@ -29,15 +29,26 @@ int EntryOf(UINT nCommand) {
 
 void CRecentFileList::Read() {
     m_paths.clear();
+    // A path after an empty entry moves up when the list is next written.
+    bool bGap = false;
+    m_bStored = true;
     for (std::size_t i = 0; i < kSize; ++i) {
         std::string strPath = ztr::GetProfileString(kSection, Entry(i).c_str(), "");
-        if (!strPath.empty())
+        if (strPath.empty()) {
+            bGap = true;
+        } else {
+            m_bStored = m_bStored && !bGap;
             m_paths.push_back(std::move(strPath));
+        }
     }
 }
 
 void CRecentFileList::Add(const std::string& strPath) {
     if (strPath.empty())
+        return;
+    // Every start that opens the last file again would rewrite the same entries: each write is a
+    // registry transaction, and their log's growth brings a checkpoint of tens of milliseconds.
+    if (m_bStored && !m_paths.empty() && m_paths.front() == strPath)
         return;
     std::erase(m_paths, strPath);
     m_paths.insert(m_paths.begin(), strPath);
@@ -53,12 +64,13 @@ void CRecentFileList::Remove(std::size_t nIndex) {
     Write();
 }
 
-void CRecentFileList::Write() const {
+void CRecentFileList::Write() {
+    // An entry that could not be written or cleared (one already missing included) leaves the
+    // profile unknown: the next change writes it all again.
+    m_bStored = true;
     for (std::size_t i = 0; i < kSize; ++i) {
-        if (i < m_paths.size())
-            ztr::WriteProfileString(kSection, Entry(i).c_str(), m_paths[i].c_str());
-        else
-            ztr::WriteProfileString(kSection, Entry(i).c_str(), nullptr);
+        const char* pszPath = i < m_paths.size() ? m_paths[i].c_str() : nullptr;
+        m_bStored = ztr::WriteProfileString(kSection, Entry(i).c_str(), pszPath) && m_bStored;
     }
 }
 

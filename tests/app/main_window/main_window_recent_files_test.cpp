@@ -115,4 +115,38 @@ TEST(MainWindowRecentFiles, TheListTheLastRunLeftIsReadBackAtStart) {
     fs::remove_all(files);
 }
 
+TEST(MainWindowRecentFiles, AddingAPathLeavesTheProfileHoldingTheListInOrder) {
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    struct Case {
+        std::vector<std::string> stored;
+        std::string added;
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        // The top file again: the list and its entries stay as they are.
+        {{"/p/x.ztr", "/p/y.ztr", "", ""}, "/p/x.ztr", {"/p/x.ztr", "/p/y.ztr", "", ""}},
+        // The top file again over an empty first entry: the entries close up.
+        {{"", "/p/x.ztr", "/p/y.ztr", ""}, "/p/x.ztr", {"/p/x.ztr", "/p/y.ztr", "", ""}},
+        {{"/p/x.ztr", "", "/p/y.ztr", ""}, "/p/x.ztr", {"/p/x.ztr", "/p/y.ztr", "", ""}},
+        // Another file goes first and the rest move down.
+        {{"/p/x.ztr", "/p/y.ztr", "", ""}, "/p/y.ztr", {"/p/y.ztr", "/p/x.ztr", "", ""}},
+        {{"/p/a", "/p/b", "/p/c", "/p/d"}, "/p/e", {"/p/e", "/p/a", "/p/b", "/p/c"}},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < CRecentFileList::kSize; ++i) {
+            const std::string strEntry = "File" + std::to_string(i + 1);
+            const std::string& strStored = c.stored[static_cast<std::size_t>(i)];
+            ztr::WriteProfileString(CRecentFileList::kSection, strEntry.c_str(),
+                                    strStored.empty() ? nullptr : strStored.c_str());
+        }
+        CRecentFileList list;
+        list.Read();
+        list.Add(c.added);
+        EXPECT_EQ(Kept(), c.kept) << "adding " << c.added << " to " << c.stored[0] << ", "
+                                  << c.stored[1] << ", " << c.stored[2] << ", " << c.stored[3];
+        EXPECT_EQ(list.GetPaths().front(), c.added);
+    }
+}
+
 }  // namespace

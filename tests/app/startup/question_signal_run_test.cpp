@@ -96,7 +96,7 @@ TEST_P(QuestionSignalRunTest, EndsTheProgramCleanlyAndLeavesTheFile) {
     // program is still setting its windows up they may not arrive, and are pressed again.
     const std::string frame = "^Zontara - \\[hello.ztr \\*\\]$";
     ASSERT_TRUE(OnWindow(frame));
-    const std::string question = "^" + std::string(c.question) + "$";
+    const std::string question = std::string("^").append(c.question).append("$");
     bool bAsked = false;
     for (int nTry = 0; nTry < 10 && !bAsked; ++nTry) {
         OnWindow(frame, "windowactivate --sync key --clearmodifiers " + std::string(c.keys));

@@ -19,7 +19,7 @@ public:
     // Reads the list from the profile.
     void Read();
     // The file goes to the top (out of the place it had); the oldest beyond four drops off. The
-    // profile follows at once.
+    // profile follows at once, unless it holds that list already.
     void Add(const std::string& strPath);
     // The entry leaves the list (a file that no longer opens).
     void Remove(std::size_t nIndex);
@@ -28,9 +28,11 @@ public:
     static std::string MenuText(std::size_t nIndex, const std::string& strPath);
 
 private:
-    void Write() const;
+    void Write();
 
     std::vector<std::string> m_paths;
+    // Whether the profile's entries are the list as it is, one path an entry from the first.
+    bool m_bStored = false;
 };
 
 // The frame's link of the command chain for the File menu's recent-file items: entry n is the
