@@ -3,14 +3,14 @@
 // is the same ZtrDeclare(...) from a static constexpr Declare() of the block.
 //
 // The constructor does what this generation's block constructors do by hand: it counts the block
-// in g_cComponents, fills the information record from the declaration (new[] tables, heap copies of
-// the parameter names, which a block may rename; the description, pin names and option labels
-// point at the declaration's own texts, which live as long as the library and which no block of
-// this generation changes) and sets the describing members: the inputs required at initialisation
-// and at execution are the leading inputs that carry those flags, the block is active unless it
-// declares itself passive, and the GUI flags give the custom dialog and the owner-drawn face. The
-// destructor frees all of it. Parameter units are not kept: this generation's GetBlockInfo clears
-// them.
+// in g_cComponents, fills the information record from the declaration (new[] tables of pins and
+// parameters, heap copies of the parameter names, which a block may rename; the description, pin
+// names, option labels and icon ids point at the declaration's own, which live as long as the
+// library and which no block of this generation changes) and sets the describing members: the
+// inputs required at initialisation and at execution are the leading inputs that carry those flags,
+// the block is active unless it declares itself passive, and the GUI flags give the custom dialog
+// and the owner-drawn face. The destructor frees all of it. Parameter units are not kept: this
+// generation's GetBlockInfo clears them.
 //
 // SetParam and GetParam are the generic ones of the current generation (by member type, refusals
 // of counts out of range, one hook OnParamChanged(id)); the other operations a block of this
@@ -92,15 +92,11 @@ public:
     }
 
     ~CZtrOldDeclaredBlock() override {
-        for (int i = 0; i < m_BlockInfo.iNumParams; ++i) {
-            ZTR_PARAM_INFO& param = m_BlockInfo.pParam[i];
-            std::free(param.pchName);
-            delete[] param.pOptions;
-        }
+        for (int i = 0; i < m_BlockInfo.iNumParams; ++i)
+            std::free(m_BlockInfo.pParam[i].pchName);
         delete[] m_BlockInfo.pInput;
         delete[] m_BlockInfo.pOutput;
         delete[] m_BlockInfo.pParam;
-        delete[] m_BlockInfo.lpdwIconResource;
         InterlockedDecrement(&g_cComponents);
     }
 
@@ -197,19 +193,15 @@ private:
             param.dMin = declared.min;
             param.dMax = declared.max;
             if (declared.numOptions > 0) {
-                param.pOptions = new char*[static_cast<std::size_t>(declared.numOptions)];
+                // The declaration's own table of labels, read only as its labels are.
+                param.pOptions = const_cast<char**>(declared.options.begin());
                 param.iNumOptions = declared.numOptions;
-                for (int k = 0; k < declared.numOptions; ++k)
-                    param.pOptions[k] = ztr::oldsdk::DeclaredText(declared.options[k]);
             }
         }
         const int numIcons = static_cast<int>(meta.icons.size());
         info.iNumIcons = numIcons;
-        if (numIcons > 0) {
-            info.lpdwIconResource = new DWORD[static_cast<std::size_t>(numIcons)];
-            for (int i = 0; i < numIcons; ++i)
-                info.lpdwIconResource[i] = meta.icons[i];
-        }
+        if (numIcons > 0)
+            info.lpdwIconResource = const_cast<DWORD*>(meta.icons.begin());
 
         m_nInputsRequiredAtInit = kRequiredAtInit;
         m_nInputsRequiredAtExec = kRequiredAtExec;
