@@ -83,38 +83,40 @@ void CBlockInfoCopy::UpdateParam(int ID, const ZTR_PARAM_INFO& source) {
         CopyParam(ID, source);
 }
 
-CBlockInfoCopy::Text CBlockInfoCopy::Duplicate(const char* psz) {
-    if (psz == nullptr)
-        return nullptr;
-    const std::size_t nLength = std::strlen(psz);
-    Text copy(new char[nLength + 1]);
-    std::memcpy(copy.get(), psz, nLength + 1);
-    return copy;
-}
-
 void CBlockInfoCopy::CopyParam(int ID, const ZTR_PARAM_INFO& source) {
+    const int nOptions =
+        source.type == ZTRP_COMBO_PARAM ? CountOf(source.iNumOptions, source.pOptions) : 0;
+    std::size_t nBytes = sizeof(char*) * static_cast<std::size_t>(nOptions);
+    const auto measure = [&nBytes](const char* psz) {
+        if (psz != nullptr)
+            nBytes += std::strlen(psz) + 1;
+    };
+    measure(source.pchName);
+    measure(source.pchUnit);
+    for (int i = 0; i < nOptions; ++i)
+        measure(source.pOptions[i]);
+
     // The new texts are made before the old ones go, so a source that is this very record still
-    // reads live texts.
-    ParamTexts texts;
-    texts.name = Duplicate(source.pchName);
-    texts.unit = Duplicate(source.pchUnit);
+    // reads live texts. new[] gives memory aligned for the pointer table at its start.
+    Text texts(nBytes > 0 ? new char[nBytes] : nullptr);
+    char** pOptions = reinterpret_cast<char**>(texts.get());
+    char* pNext = texts.get() + sizeof(char*) * static_cast<std::size_t>(nOptions);
+    // A text the block gave as NULL stays NULL.
+    const auto copy = [&pNext](const char* psz) -> char* {
+        if (psz == nullptr)
+            return nullptr;
+        const std::size_t nLength = std::strlen(psz) + 1;
+        char* pCopy = static_cast<char*>(std::memcpy(pNext, psz, nLength));
+        pNext += nLength;
+        return pCopy;
+    };
     ZTR_PARAM_INFO record = source;
-    record.pchName = texts.name.get();
-    record.pchUnit = texts.unit.get();
-    if (source.type == ZTRP_COMBO_PARAM) {
-        const int nOptions = CountOf(source.iNumOptions, source.pOptions);
-        texts.options.reserve(nOptions);
-        texts.optionPointers.reserve(nOptions);
-        for (int i = 0; i < nOptions; ++i) {
-            texts.options.push_back(Duplicate(source.pOptions[i]));
-            texts.optionPointers.push_back(texts.options.back().get());
-        }
-        record.iNumOptions = nOptions;
-        record.pOptions = nOptions > 0 ? texts.optionPointers.data() : nullptr;
-    } else {
-        record.iNumOptions = 0;
-        record.pOptions = nullptr;
-    }
+    record.pchName = copy(source.pchName);
+    record.pchUnit = copy(source.pchUnit);
+    for (int i = 0; i < nOptions; ++i)
+        pOptions[i] = copy(source.pOptions[i]);
+    record.iNumOptions = nOptions;
+    record.pOptions = nOptions > 0 ? pOptions : nullptr;
     m_params[ID] = record;
     m_paramTexts[ID] = std::move(texts);
 }

@@ -442,8 +442,6 @@ void CBlockView::RefreshParamLayout(int nParamIndex) {
 }
 
 void CBlockView::MarkDepending(int nMode) {
-    if (m_nVisitMark != 0)
-        return;
     auto apply = [&](CObjectView* pObject) {
         switch (nMode) {
             case 0:
@@ -459,17 +457,38 @@ void CBlockView::MarkDepending(int nMode) {
                 break;
         }
     };
-    if (nMode == 0 && GetPatchView() != nullptr)
-        GetPatchView()->Select(this, TRUE, TRUE);
-    else
-        apply(this);
-    ++m_nVisitMark;
-    for (CObjectView* pObject : m_outputLinks) {
+    // The walk keeps its own path: a chain of blocks is as deep as it is long, and a recursion
+    // would leave the thread's stack resident as deep as the longest chain ever walked. The order
+    // is the recursion's: a block, then each output link followed by the walk from its
+    // destination.
+    struct Step {
+        CBlockView* pBlock;
+        std::size_t nNextLink;
+    };
+    std::vector<Step> path;
+    const auto enter = [&](CBlockView* pBlock) {
+        if (pBlock->m_nVisitMark != 0)
+            return;
+        if (nMode == 0 && pBlock->GetPatchView() != nullptr)
+            pBlock->GetPatchView()->Select(pBlock, TRUE, TRUE);
+        else
+            apply(pBlock);
+        ++pBlock->m_nVisitMark;
+        path.push_back(Step{pBlock, 0});
+    };
+    enter(this);
+    while (!path.empty()) {
+        Step& step = path.back();
+        if (step.nNextLink >= step.pBlock->m_outputLinks.size()) {
+            path.pop_back();
+            continue;
+        }
+        CObjectView* pObject = step.pBlock->m_outputLinks[step.nNextLink++];
         apply(pObject);
         auto* pLink = dynamic_cast<CBlockLinkView*>(pObject);
         CBlockView* pDestination = pLink != nullptr ? pLink->GetDestination() : nullptr;
         if (pDestination != nullptr && !pLink->EndsAtParam() && pLink->GetDestinationIndex() == 0 &&
             !pDestination->IsActiveBlock())
-            pDestination->MarkDepending(nMode);
+            enter(pDestination);
     }
 }

@@ -147,19 +147,19 @@ CRemoteBlock::CRemoteBlock(CRemoteSystem* pSystem, CRemotePatch* pPatch, CPatchD
       m_pPatch(pPatch),
       m_pData(pData),
       m_pInstance(pInstance),
-      m_strName(pInstance->GetName()) {
-    const int nParams = pInstance->GetNumParams() + kNumSystemParams;
-    for (int i = 0; i < nParams; ++i)
-        m_params.push_back(new CRemoteParam(pSystem, this, i));
-    for (int i = 0; i < pInstance->GetNumOutputs(); ++i)
-        m_outputs.push_back(new CRemoteOutput(pSystem, this, i));
-}
+      m_strName(pInstance->GetName()),
+      m_params(static_cast<std::size_t>(pInstance->GetNumParams() + kNumSystemParams), nullptr),
+      m_outputs(static_cast<std::size_t>(pInstance->GetNumOutputs()), nullptr) {}
 
 CRemoteBlock::~CRemoteBlock() {
-    for (CRemoteParam* pParam : m_params)
-        pParam->Release();
-    for (CRemoteOutput* pOutput : m_outputs)
-        pOutput->Release();
+    for (CRemoteParam* pParam : m_params) {
+        if (pParam != nullptr)
+            pParam->Release();
+    }
+    for (CRemoteOutput* pOutput : m_outputs) {
+        if (pOutput != nullptr)
+            pOutput->Release();
+    }
 }
 
 std::span<const ztr::DispMember<CRemoteBlock>> CRemoteBlock::DispMembers() {
@@ -239,7 +239,14 @@ HRESULT CRemoteBlock::Output(LONG nIndex, IDispatch** ppOutput) {
     *ppOutput = nullptr;
     if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= m_outputs.size())
         return E_FAIL;
-    return HandOut(m_outputs[nIndex], ppOutput);
+    CRemoteOutput* pOutput = nullptr;
+    {
+        std::lock_guard lock(m_pinsMutex);
+        if (m_outputs[nIndex] == nullptr)
+            m_outputs[nIndex] = new CRemoteOutput(m_pSystem, this, static_cast<int>(nIndex));
+        pOutput = m_outputs[nIndex];
+    }
+    return HandOut(pOutput, ppOutput);
 }
 
 HRESULT CRemoteBlock::Param(LONG nIndex, IDispatch** ppParam) {
@@ -248,7 +255,14 @@ HRESULT CRemoteBlock::Param(LONG nIndex, IDispatch** ppParam) {
     *ppParam = nullptr;
     if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= m_params.size())
         return E_FAIL;
-    return HandOut(m_params[nIndex], ppParam);
+    CRemoteParam* pParam = nullptr;
+    {
+        std::lock_guard lock(m_pinsMutex);
+        if (m_params[nIndex] == nullptr)
+            m_params[nIndex] = new CRemoteParam(m_pSystem, this, static_cast<int>(nIndex));
+        pParam = m_params[nIndex];
+    }
+    return HandOut(pParam, ppParam);
 }
 
 // ---- A parameter --------------------------------------------------------------------------------

@@ -158,6 +158,10 @@ private:
     CPatchData* m_pData;
     CBlockInstance* m_pInstance;
     std::string m_strName;
+    // A parameter's or output's object is made when a client first asks for it and handed out
+    // again after that: made up front, a patch of many blocks held several objects a block that
+    // no client ever asked for. nullptr until asked for; the mutex guards the making.
+    std::mutex m_pinsMutex;
     std::vector<CRemoteParam*> m_params;
     std::vector<CRemoteOutput*> m_outputs;
 };

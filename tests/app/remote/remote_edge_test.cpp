@@ -2,7 +2,9 @@
 // that each get their own outcome.
 #include <chrono>
 #include <future>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/connection_point.h"
 
@@ -109,6 +111,52 @@ TEST_F(RemoteEdgeTest, AValueOfAnotherKindIsRefused) {
     floatValue.v.fltVal = 1.0f;
     EXPECT_EQ(Put(pPeriod, "Value", floatValue), DISP_E_TYPEMISMATCH);
     pPeriod->Release();
+    pBang->Release();
+}
+
+TEST_F(RemoteEdgeTest, PinObjectsAskedForAtOnceOrAgainReachTheSamePin) {
+    IDispatch* pBang = BlockNamed(pBlocks, "PeriodicBang");
+    ASSERT_NE(pBang, nullptr);
+    const LONG nParams = GetInt(pBang, "ParamCount");
+    const LONG nOutputs = GetInt(pBang, "OutputCount");
+    ASSERT_GT(nParams, 0);
+    ASSERT_GT(nOutputs, 0);
+    // Every parameter and output asked for by several clients at once, each object made on the
+    // first ask: each answers for its own pin.
+    std::vector<std::future<std::string>> asks;
+    for (int nClient = 0; nClient < 4; ++nClient) {
+        asks.push_back(std::async(std::launch::async, [&] {
+            std::string names;
+            for (LONG i = 0; i < nParams; ++i) {
+                IDispatch* pParam = Object(pBang, "Param", {Value(i)});
+                names += pParam != nullptr ? GetText(pParam, "Name") + ";" : "<none>;";
+                if (pParam != nullptr)
+                    pParam->Release();
+            }
+            for (LONG i = 0; i < nOutputs; ++i) {
+                IDispatch* pOutput = Object(pBang, "Output", {Value(i)});
+                names += pOutput != nullptr ? "output;" : "<none>;";
+                if (pOutput != nullptr)
+                    pOutput->Release();
+            }
+            return names;
+        }));
+    }
+    std::vector<std::string> answers;
+    for (auto& ask : asks)
+        answers.push_back(ask.get());
+    EXPECT_EQ(answers[0].find("<none>"), std::string::npos) << answers[0];
+    for (const std::string& answer : answers)
+        EXPECT_EQ(answer, answers[0]);
+    // A value put through one object is read through the object asked for again.
+    IDispatch* pFirst = Object(pBang, "Param", {Value(0)});
+    ASSERT_NE(pFirst, nullptr);
+    EXPECT_EQ(Put(pFirst, "Value", Value(250)), S_OK);
+    pFirst->Release();
+    IDispatch* pAgain = Object(pBang, "Param", {Value(0)});
+    ASSERT_NE(pAgain, nullptr);
+    EXPECT_EQ(GetInt(pAgain, "Value"), 250);
+    pAgain->Release();
     pBang->Release();
 }
 

@@ -1,9 +1,10 @@
-// The host's copy of a block's information record: its pin names and description are the host's
-// own, equal to the block's whatever the block then does to its texts.
+// The host's copy of a block's information record: its pin names, description and parameter texts
+// are the host's own, equal to the block's whatever the block then does to its texts.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "zontara/core/block_info_copy.h"
 
@@ -84,6 +85,77 @@ TEST(BlockInfoCopyTest, ARecordWithoutPinsOrTextsCopiesToNone) {
     EXPECT_EQ(copy.Get().pOutput, nullptr);
     EXPECT_EQ(copy.Get().pchInfo, nullptr);
     EXPECT_EQ(copy.GetInput(0), nullptr);
+}
+
+TEST(BlockInfoCopyTest, ParameterTextsAreTheHostsOwnAndFollowUpdates) {
+    // Each case: the parameter's type, name, unit and options (nullptr: a text given as none).
+    struct Case {
+        ZTR_PARAM_TYPE type;
+        const char* name;
+        const char* unit;
+        std::vector<const char*> options;
+    };
+    const Case cases[] = {
+        {ZTRP_COMBO_PARAM, "Operation", nullptr, {"Add", "Subtract", "", nullptr, "Maximum"}},
+        {ZTRP_COMBO_PARAM, nullptr, "dB", {}},
+        {ZTRP_INTEGER_PARAM, "Count", "", {"ignored"}},
+        {ZTRP_STRING_PARAM, "", nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name != nullptr ? c.name : "<no name>");
+        std::vector<std::string> texts;
+        texts.reserve(c.options.size() + 2);
+        const auto own = [&texts](const char* psz) {
+            if (psz == nullptr)
+                return static_cast<char*>(nullptr);
+            texts.emplace_back(psz);
+            return texts.back().data();
+        };
+        std::vector<char*> options;
+        for (const char* psz : c.options)
+            options.push_back(own(psz));
+        ZTR_PARAM_INFO params[2]{};
+        params[1].type = c.type;
+        params[1].pchName = own(c.name);
+        params[1].pchUnit = own(c.unit);
+        params[1].dMax = 7.0;
+        params[1].iNumOptions = static_cast<int>(options.size());
+        params[1].pOptions = options.empty() ? nullptr : options.data();
+        ZTR_BLOCK_INFO info{};
+        info.iNumParams = 2;
+        info.pParam = params;
+
+        CBlockInfoCopy copy(info);
+        const auto check = [&c](const ZTR_PARAM_INFO* pParam) {
+            ASSERT_NE(pParam, nullptr);
+            const auto same = [](const char* pszExpected, const char* pszCopy) {
+                if (pszExpected == nullptr)
+                    EXPECT_EQ(pszCopy, nullptr);
+                else
+                    EXPECT_STREQ(pszCopy, pszExpected);
+            };
+            same(c.name, pParam->pchName);
+            same(c.unit, pParam->pchUnit);
+            EXPECT_EQ(pParam->dMax, 7.0);
+            // Only a combo parameter keeps its options.
+            const std::size_t nOptions = c.type == ZTRP_COMBO_PARAM ? c.options.size() : 0;
+            ASSERT_EQ(pParam->iNumOptions, static_cast<int>(nOptions));
+            EXPECT_EQ(pParam->pOptions == nullptr, nOptions == 0);
+            for (std::size_t i = 0; i < nOptions; ++i)
+                same(c.options[i], pParam->pOptions[i]);
+        };
+        // The block overwrites every text it gave.
+        for (std::string& text : texts)
+            text.assign(text.size(), '#');
+        check(copy.GetParam(1));
+        EXPECT_EQ(copy.GetParam(0)->pchName, nullptr);
+        EXPECT_EQ(copy.GetParam(2), nullptr);
+
+        // The record given again from the copy itself: its texts are read before they go.
+        copy.UpdateParam(1, *copy.GetParam(1));
+        check(copy.GetParam(1));
+        EXPECT_EQ(copy.Get().pParam, copy.GetParam(0));
+    }
 }
 
 }  // namespace

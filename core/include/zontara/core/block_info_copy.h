@@ -32,14 +32,11 @@ public:
 
 private:
     using Text = std::unique_ptr<char[]>;
-    struct ParamTexts {
-        Text name;
-        Text unit;
-        std::vector<Text> options;
-        std::vector<char*> optionPointers;
-    };
 
-    static Text Duplicate(const char* psz);
+    // A parameter's texts in one allocation: the table of option pointers first (a combo's
+    // options are many short texts, each of which would cost a heap chunk of its own), then the
+    // name, the unit and the options, one after the other. Replaced whole when the block gives
+    // the parameter's record again.
     void CopyParam(int ID, const ZTR_PARAM_INFO& source);
     // The pins' names and the description, one after the other in m_fixedTexts: they never
     // change for the copy's life, so one allocation serves them all.
@@ -49,6 +46,6 @@ private:
     std::vector<ZTR_INPUT_INFO> m_inputs;
     std::vector<ZTR_OUTPUT_INFO> m_outputs;
     std::vector<ZTR_PARAM_INFO> m_params;
-    std::vector<ParamTexts> m_paramTexts;
+    std::vector<Text> m_paramTexts;
     Text m_fixedTexts;
 };

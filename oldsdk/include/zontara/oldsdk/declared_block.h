@@ -3,12 +3,14 @@
 // is the same ZtrDeclare(...) from a static constexpr Declare() of the block.
 //
 // The constructor does what this generation's block constructors do by hand: it counts the block
-// in g_cComponents, fills the information record from the declaration (heap copies of every text,
-// new[] tables) and sets the describing members: the inputs required at initialisation and at
-// execution are the leading inputs that carry those flags, the block is active unless it declares
-// itself passive, and the GUI flags give the custom dialog and the owner-drawn face. The
-// destructor frees all of it. Parameter units are not kept: this generation's GetBlockInfo clears
-// them.
+// in g_cComponents, fills the information record from the declaration (new[] tables of pins and
+// parameters, heap copies of the parameter names, which a block may rename; the description, pin
+// names, option labels and icon ids point at the declaration's own, which live as long as the
+// library and which no block of this generation changes) and sets the describing members: the
+// inputs required at initialisation and at execution are the leading inputs that carry those flags,
+// the block is active unless it declares itself passive, and the GUI flags give the custom dialog
+// and the owner-drawn face. The destructor frees all of it. Parameter units are not kept: this
+// generation's GetBlockInfo clears them.
 //
 // SetParam and GetParam are the generic ones of the current generation (by member type, refusals
 // of counts out of range, one hook OnParamChanged(id)); the other operations a block of this
@@ -70,6 +72,13 @@ inline char* CopyText(const char* text) {
     return copy;
 }
 
+// A text of the declaration as the record's field takes it: the record's texts are writable in this
+// generation's contract, yet these are only read (a block renames a parameter by a copy of its
+// own).
+inline char* DeclaredText(const char* text) {
+    return const_cast<char*>(text);
+}
+
 }  // namespace ztr::oldsdk
 
 template <class Block>
@@ -83,22 +92,11 @@ public:
     }
 
     ~CZtrOldDeclaredBlock() override {
-        for (int i = 0; i < m_BlockInfo.iNumInputs; ++i)
-            std::free(m_BlockInfo.pInput[i].pchName);
-        for (int i = 0; i < m_BlockInfo.iNumOutputs; ++i)
-            std::free(m_BlockInfo.pOutput[i].pchName);
-        for (int i = 0; i < m_BlockInfo.iNumParams; ++i) {
-            ZTR_PARAM_INFO& param = m_BlockInfo.pParam[i];
-            std::free(param.pchName);
-            for (int k = 0; k < param.iNumOptions; ++k)
-                std::free(param.pOptions[k]);
-            delete[] param.pOptions;
-        }
+        for (int i = 0; i < m_BlockInfo.iNumParams; ++i)
+            std::free(m_BlockInfo.pParam[i].pchName);
         delete[] m_BlockInfo.pInput;
         delete[] m_BlockInfo.pOutput;
         delete[] m_BlockInfo.pParam;
-        delete[] m_BlockInfo.lpdwIconResource;
-        std::free(m_BlockInfo.pchInfo);
         InterlockedDecrement(&g_cComponents);
     }
 
@@ -158,14 +156,14 @@ private:
         const ZtrBlockMeta& meta = kDeclaration.meta;
         ZTR_BLOCK_INFO& info = m_BlockInfo;
         info.hModule = ZtrOldGetInstanceHandle();
-        info.pchInfo = ztr::oldsdk::CopyText(meta.description);
+        info.pchInfo = ztr::oldsdk::DeclaredText(meta.description);
 
         info.iNumInputs = static_cast<int>(kDeclaration.inputs.size());
         if (info.iNumInputs > 0)
             info.pInput = new ZTR_INPUT_INFO[kDeclaration.inputs.size()]{};
         for (int i = 0; i < info.iNumInputs; ++i) {
             const ZtrInputDecl& in = kDeclaration.inputs[i];
-            info.pInput[i].pchName = ztr::oldsdk::CopyText(in.name);
+            info.pInput[i].pchName = ztr::oldsdk::DeclaredText(in.name);
             info.pInput[i].clsidDataType = in.clsid;
             info.pInput[i].iidDataType = in.iid;
         }
@@ -174,7 +172,7 @@ private:
             info.pOutput = new ZTR_OUTPUT_INFO[kDeclaration.outputs.size()]{};
         for (int i = 0; i < info.iNumOutputs; ++i) {
             const ZtrOutputDecl& out = kDeclaration.outputs[i];
-            info.pOutput[i].pchName = ztr::oldsdk::CopyText(out.name);
+            info.pOutput[i].pchName = ztr::oldsdk::DeclaredText(out.name);
             info.pOutput[i].clsidDataType = out.clsid;
             info.pOutput[i].iidDataType = out.iid;
             info.pOutput[i].iInPlaceNdx = out.inPlaceIndex;
@@ -195,19 +193,15 @@ private:
             param.dMin = declared.min;
             param.dMax = declared.max;
             if (declared.numOptions > 0) {
-                param.pOptions = new char*[static_cast<std::size_t>(declared.numOptions)];
+                // The declaration's own table of labels, read only as its labels are.
+                param.pOptions = const_cast<char**>(declared.options.begin());
                 param.iNumOptions = declared.numOptions;
-                for (int k = 0; k < declared.numOptions; ++k)
-                    param.pOptions[k] = ztr::oldsdk::CopyText(declared.options[k]);
             }
         }
         const int numIcons = static_cast<int>(meta.icons.size());
         info.iNumIcons = numIcons;
-        if (numIcons > 0) {
-            info.lpdwIconResource = new DWORD[static_cast<std::size_t>(numIcons)];
-            for (int i = 0; i < numIcons; ++i)
-                info.lpdwIconResource[i] = meta.icons[i];
-        }
+        if (numIcons > 0)
+            info.lpdwIconResource = const_cast<DWORD*>(meta.icons.begin());
 
         m_nInputsRequiredAtInit = kRequiredAtInit;
         m_nInputsRequiredAtExec = kRequiredAtExec;
