@@ -81,15 +81,6 @@ void CArchive::WriteObject(const CObject* pOb) {
     // The index is taken before the record, so that a reference back to this object from inside
     // its own record is written as a reference.
     m_storedObjects.emplace(pOb, TakeMapIndex("objects"));
-    // Stores nest as loads do; the outermost one gives back the stack its nesting took.
-    struct NestedRecord {
-        CArchive& ar;
-        explicit NestedRecord(CArchive& a) : ar(a) { ++ar.m_nDepth; }
-        ~NestedRecord() {
-            if (--ar.m_nDepth == 0)
-                ztr::ReleaseUnusedStack();
-        }
-    } nested(*this);
     ztr::WithStackRoom([this, pOb] { const_cast<CObject*>(pOb)->Serialize(*this); });
 }
 
@@ -103,12 +94,9 @@ CObject* CArchive::ReadOutermostObject(const CRuntimeClass* pClassRefRequested) 
     size_t mark = m_loadArray.size();
     try {
         CObject* pOb = ReadObjectAtDepth(pClassRefRequested);
-        // A file of nested records took the stack as deep as its nesting.
-        ztr::ReleaseUnusedStack();
         RequireOwnedSince(mark, pOb);
         return pOb;
     } catch (...) {
-        ztr::ReleaseUnusedStack();
         DiscardLoadSince(mark);
         throw;
     }

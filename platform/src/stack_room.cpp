@@ -5,7 +5,6 @@
 #include <pthread.h>
 #include <sys/mman.h>
 #include <ucontext.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <exception>
@@ -171,26 +170,4 @@ void ztr::CallWithStackRoom(void (*pfnCall)(void*), void* pContext) {
         return;
     }
     CallOnOwnStack(pfnCall, pContext);
-}
-
-void ztr::ReleaseUnusedStack() {
-    const auto frame = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-    const StackBounds& stack = t_stack;
-    if (frame <= stack.low || frame > stack.high)
-        return;
-    const long nPage = sysconf(_SC_PAGESIZE);
-    if (nPage <= 0)
-        return;
-    const auto page = static_cast<uintptr_t>(nPage);
-    // What this call and its callees (the system call, a signal handler) may still use stays.
-    constexpr uintptr_t kKept = 64 * 1024;
-    if (frame - stack.low <= kKept + page)
-        return;
-    const uintptr_t low = (stack.low + page - 1) & ~(page - 1);
-    const uintptr_t high = (frame - kKept) & ~(page - 1);
-    if (high <= low)
-        return;
-    // The main thread's stack is mapped only as deep as it has grown: the system gives the mapped
-    // pages back and reports the rest of the range as unmapped, which is fine here.
-    madvise(reinterpret_cast<void*>(low), high - low, MADV_DONTNEED);
 }

@@ -220,7 +220,7 @@ private:
     std::unordered_map<const CRuntimeClass*, DWORD> m_storedClasses;
     std::vector<LoadEntry> m_loadArray;  // by index; index 0 is the null reference
     std::unordered_map<const CObject*, DWORD> m_loadedObjects;
-    UINT m_nDepth = 0;  // records nested around the one being read or written
+    UINT m_nDepth = 0;
     UINT m_nObjectSchema = static_cast<UINT>(-1);
 };
 

@@ -15,12 +15,6 @@ inline constexpr size_t kStackRoomPerCall = 512 * 1024;
 
 void CallWithStackRoom(void (*pfnCall)(void*), void* pContext);
 
-// Gives the pages of the calling thread's stack that lie well below the caller's frame back to the
-// system. A recursion as deep as its data leaves every page it touched resident once it has
-// returned (a chain of a thousand nested records, half a megabyte); the pages come back, zeroed,
-// when the stack grows there again.
-void ReleaseUnusedStack();
-
 template <typename F>
 void WithStackRoom(F&& call) {
     CallWithStackRoom([](void* p) { (*static_cast<std::remove_reference_t<F>*>(p))(); },
