@@ -474,6 +474,15 @@ std::string Misplaced(const CMainFrame& frame, const QWidgetList& before) {
     return {};
 }
 
+// Whether the window manager has drawn the frame of every block window, as the X server holds it.
+bool Framed(const CMainFrame& frame) {
+    const std::vector<QWidget*> outputs = OutputWindows(frame);
+    return std::all_of(outputs.begin(), outputs.end(), [](const QWidget* pWindow) {
+        const QRect place = FrameOf(*pWindow);
+        return place != pWindow->geometry() && place.contains(pWindow->geometry());
+    });
+}
+
 // The screen as the X server shows it, frames and all, once the start-up splash has gone.
 void SaveWindowManagerScreen(const CMainFrame& frame, const std::string& strName) {
     ASSERT_TRUE(PumpUntil([] { return CStartupSplash::GetSplash() == nullptr; }));
@@ -493,8 +502,9 @@ TEST_P(ExampleWindowManager, WindowsStayOffTheMenusAndToolBarsAndInsideTheArea) 
     CZontaraDoc* pDocument = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartExample(run, GetParam(), pDocument));
     ASSERT_GE(BarsOf(frame).size(), 2u);
-    // The window manager frames and places the windows in its own time.
-    PumpUntil([&] { return Misplaced(frame, before).empty(); });
+    // The window manager frames and places the windows in its own time; a window looks well
+    // placed before its frame is drawn, and the program places it again once it is.
+    PumpUntil([&] { return Framed(frame) && Misplaced(frame, before).empty(); });
     mwtest::PumpFor(500);
     EXPECT_EQ(Misplaced(frame, before), "");
     const QRect screen = frame.screen()->geometry();

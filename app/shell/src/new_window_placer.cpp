@@ -96,10 +96,12 @@ QMargins MarginsOf(const QWidget& window) {
 
 // Whether the window system has framed the window and says how: while a window manager reparents
 // a window, Qt can report a frame that does not surround the window (a 1x1 frame at the origin),
-// which is no frame to place by.
+// or one of the frame's size whose corner is still the client's (all its margins at the right and
+// bottom), which is no frame to place by: placed by it, the title bar would stand above the place.
 bool FrameKnown(const QWidget& window) {
     const QRect frame = window.frameGeometry();
-    return frame != window.geometry() && frame.contains(window.geometry());
+    const QRect client = window.geometry();
+    return frame != client && frame.contains(client) && frame.topLeft() != client.topLeft();
 }
 
 bool HasTitle(const QWidget& window) {
