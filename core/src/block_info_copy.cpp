@@ -9,6 +9,21 @@ int CountOf(int nCount, const void* pArray) {
     return nCount > 0 && pArray != nullptr ? nCount : 0;
 }
 
+// The bytes a text takes in a block of texts, its end included; none for a NULL one.
+std::size_t TextBytes(const char* psz) {
+    return psz != nullptr ? std::strlen(psz) + 1 : 0;
+}
+
+// Copies the text to pNext and moves pNext past it. A text the block gave as NULL stays NULL.
+char* CopyText(char*& pNext, const char* psz) {
+    if (psz == nullptr)
+        return nullptr;
+    const std::size_t nLength = std::strlen(psz) + 1;
+    char* pCopy = static_cast<char*>(std::memcpy(pNext, psz, nLength));
+    pNext += nLength;
+    return pCopy;
+}
+
 }  // namespace
 
 CBlockInfoCopy::CBlockInfoCopy() : m_info{} {}
@@ -32,36 +47,22 @@ CBlockInfoCopy::CBlockInfoCopy(const ZTR_BLOCK_INFO& source) : m_info(source) {
 }
 
 void CBlockInfoCopy::CopyFixedTexts(const char* pszInfo) {
-    std::size_t nBytes = 0;
-    const auto measure = [&nBytes](const char* psz) {
-        if (psz != nullptr)
-            nBytes += std::strlen(psz) + 1;
-    };
+    std::size_t nBytes = TextBytes(pszInfo);
     for (const ZTR_INPUT_INFO& input : m_inputs)
-        measure(input.pchName);
+        nBytes += TextBytes(input.pchName);
     for (const ZTR_OUTPUT_INFO& output : m_outputs)
-        measure(output.pchName);
-    measure(pszInfo);
+        nBytes += TextBytes(output.pchName);
     if (nBytes == 0) {
         m_info.pchInfo = nullptr;
         return;
     }
     m_fixedTexts.reset(new char[nBytes]);
     char* pNext = m_fixedTexts.get();
-    // A text the block gave as NULL stays NULL.
-    const auto copy = [&pNext](const char* psz) -> char* {
-        if (psz == nullptr)
-            return nullptr;
-        const std::size_t nLength = std::strlen(psz) + 1;
-        char* pCopy = static_cast<char*>(std::memcpy(pNext, psz, nLength));
-        pNext += nLength;
-        return pCopy;
-    };
     for (ZTR_INPUT_INFO& input : m_inputs)
-        input.pchName = copy(input.pchName);
+        input.pchName = CopyText(pNext, input.pchName);
     for (ZTR_OUTPUT_INFO& output : m_outputs)
-        output.pchName = copy(output.pchName);
-    m_info.pchInfo = copy(pszInfo);
+        output.pchName = CopyText(pNext, output.pchName);
+    m_info.pchInfo = CopyText(pNext, pszInfo);
 }
 
 CBlockInfoCopy::~CBlockInfoCopy() = default;
@@ -86,35 +87,21 @@ void CBlockInfoCopy::UpdateParam(int ID, const ZTR_PARAM_INFO& source) {
 void CBlockInfoCopy::CopyParam(int ID, const ZTR_PARAM_INFO& source) {
     const int nOptions =
         source.type == ZTRP_COMBO_PARAM ? CountOf(source.iNumOptions, source.pOptions) : 0;
-    std::size_t nBytes = sizeof(char*) * static_cast<std::size_t>(nOptions);
-    const auto measure = [&nBytes](const char* psz) {
-        if (psz != nullptr)
-            nBytes += std::strlen(psz) + 1;
-    };
-    measure(source.pchName);
-    measure(source.pchUnit);
+    std::size_t nBytes = sizeof(char*) * static_cast<std::size_t>(nOptions) +
+                         TextBytes(source.pchName) + TextBytes(source.pchUnit);
     for (int i = 0; i < nOptions; ++i)
-        measure(source.pOptions[i]);
+        nBytes += TextBytes(source.pOptions[i]);
 
     // The new texts are made before the old ones go, so a source that is this very record still
     // reads live texts. new[] gives memory aligned for the pointer table at its start.
     Text texts(nBytes > 0 ? new char[nBytes] : nullptr);
     char** pOptions = reinterpret_cast<char**>(texts.get());
     char* pNext = texts.get() + sizeof(char*) * static_cast<std::size_t>(nOptions);
-    // A text the block gave as NULL stays NULL.
-    const auto copy = [&pNext](const char* psz) -> char* {
-        if (psz == nullptr)
-            return nullptr;
-        const std::size_t nLength = std::strlen(psz) + 1;
-        char* pCopy = static_cast<char*>(std::memcpy(pNext, psz, nLength));
-        pNext += nLength;
-        return pCopy;
-    };
     ZTR_PARAM_INFO record = source;
-    record.pchName = copy(source.pchName);
-    record.pchUnit = copy(source.pchUnit);
+    record.pchName = CopyText(pNext, source.pchName);
+    record.pchUnit = CopyText(pNext, source.pchUnit);
     for (int i = 0; i < nOptions; ++i)
-        pOptions[i] = copy(source.pOptions[i]);
+        pOptions[i] = CopyText(pNext, source.pOptions[i]);
     record.iNumOptions = nOptions;
     record.pOptions = nOptions > 0 ? pOptions : nullptr;
     m_params[ID] = record;

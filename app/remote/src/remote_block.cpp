@@ -34,6 +34,26 @@ using B = ztr::DispTable<CRemoteBlock>;
 using PR = ztr::DispTable<CRemoteParam>;
 using O = ztr::DispTable<CRemoteOutput>;
 
+// Hands out the block's object at nIndex of `made`, which make() makes when a client first asks
+// for it; E_FAIL for an index outside.
+template <class T, class Make>
+HRESULT HandOutMadeOnce(std::mutex& mutex, std::vector<T*>& made, LONG nIndex, IDispatch** ppOut,
+                        Make&& make) {
+    if (ppOut == nullptr)
+        return E_POINTER;
+    *ppOut = nullptr;
+    if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= made.size())
+        return E_FAIL;
+    T* pObject = nullptr;
+    {
+        std::lock_guard lock(mutex);
+        if (made[nIndex] == nullptr)
+            made[nIndex] = make(static_cast<int>(nIndex));
+        pObject = made[nIndex];
+    }
+    return HandOut(pObject, ppOut);
+}
+
 // Runs fn with the block's instance on the GUI thread; E_POINTER when the block is gone.
 template <class F>
 HRESULT WithInstance(const CRemoteBlock& block, F&& fn) {
@@ -234,35 +254,13 @@ HRESULT CRemoteBlock::get_Patch(IDispatch** ppPatch) {
 }
 
 HRESULT CRemoteBlock::Output(LONG nIndex, IDispatch** ppOutput) {
-    if (ppOutput == nullptr)
-        return E_POINTER;
-    *ppOutput = nullptr;
-    if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= m_outputs.size())
-        return E_FAIL;
-    CRemoteOutput* pOutput = nullptr;
-    {
-        std::lock_guard lock(m_pinsMutex);
-        if (m_outputs[nIndex] == nullptr)
-            m_outputs[nIndex] = new CRemoteOutput(m_pSystem, this, static_cast<int>(nIndex));
-        pOutput = m_outputs[nIndex];
-    }
-    return HandOut(pOutput, ppOutput);
+    return HandOutMadeOnce(m_pinsMutex, m_outputs, nIndex, ppOutput,
+                           [this](int n) { return new CRemoteOutput(m_pSystem, this, n); });
 }
 
 HRESULT CRemoteBlock::Param(LONG nIndex, IDispatch** ppParam) {
-    if (ppParam == nullptr)
-        return E_POINTER;
-    *ppParam = nullptr;
-    if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= m_params.size())
-        return E_FAIL;
-    CRemoteParam* pParam = nullptr;
-    {
-        std::lock_guard lock(m_pinsMutex);
-        if (m_params[nIndex] == nullptr)
-            m_params[nIndex] = new CRemoteParam(m_pSystem, this, static_cast<int>(nIndex));
-        pParam = m_params[nIndex];
-    }
-    return HandOut(pParam, ppParam);
+    return HandOutMadeOnce(m_pinsMutex, m_params, nIndex, ppParam,
+                           [this](int n) { return new CRemoteParam(m_pSystem, this, n); });
 }
 
 // ---- A parameter --------------------------------------------------------------------------------

@@ -152,6 +152,22 @@ bool Ended(QProcess& process, std::string& errors) {
     return ended;
 }
 
+// Whether the hidden run's recording came to hold some sound within a minute; what the program
+// wrote to standard error meanwhile is added to `errors`.
+bool Recorded(QProcess& process, const std::filesystem::path& file, std::string& errors) {
+    const auto recorded = [&] {
+        std::error_code error;
+        return std::filesystem::file_size(file, error) > 44 + 8192 && !error;
+    };
+    const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (process.state() == QProcess::Running && !recorded() &&
+           std::chrono::steady_clock::now() < patience) {
+        process.waitForFinished(50);
+        errors += process.readAllStandardError().toStdString();
+    }
+    return recorded();
+}
+
 // How the space runs out: a tmpfs of a few pages, mounted in a mount namespace of the run alone,
 // or RLIMIT_FSIZE (with SIGXFSZ at its default action: the program must ignore it itself, so that
 // a write too large fails instead of killing it).
@@ -534,19 +550,8 @@ TEST_F(FullDiskWritersRunTest, EachStopSignalFinishesARecordingAsSigtermDoes) {
                       {"-Hidden", "-AutoStart", "-AutoQuit", QString::fromStdString(patch)});
         ASSERT_TRUE(process.waitForStarted(10000));
         // Signalled once the recording has some sound in it.
-        const std::filesystem::path file = folder / wav.file;
-        const auto recorded = [&] {
-            std::error_code error;
-            return std::filesystem::file_size(file, error) > 44 + 8192 && !error;
-        };
         std::string errors;
-        const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (process.state() == QProcess::Running && !recorded() &&
-               std::chrono::steady_clock::now() < patience) {
-            process.waitForReadyRead(50);
-            errors += process.readAllStandardError().toStdString();
-        }
-        ASSERT_TRUE(recorded()) << errors.substr(0, 4000);
+        ASSERT_TRUE(Recorded(process, folder / wav.file, errors)) << errors.substr(0, 4000);
         ::kill(static_cast<pid_t>(process.processId()), nSignal);
         ASSERT_TRUE(Ended(process, errors)) << "the run did not end\n" << errors.substr(0, 4000);
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
@@ -580,19 +585,11 @@ TEST_F(FullDiskWritersRunTest, ALogReaderThatHasGoneLeavesTheRecordingRunning) {
     process.start(ZTR_ZONTARA_PATH,
                   {"-Hidden", "-AutoStart", "-AutoQuit", QString::fromStdString(patch)});
     ASSERT_TRUE(process.waitForStarted(10000));
-    const std::filesystem::path file = folder / wav.file;
-    const auto recorded = [&] {
-        std::error_code error;
-        return std::filesystem::file_size(file, error) > 44 + 8192 && !error;
-    };
-    const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (process.state() == QProcess::Running && !recorded() &&
-           std::chrono::steady_clock::now() < patience)
-        process.waitForFinished(50);
-    ASSERT_TRUE(recorded()) << "exit status " << process.exitCode();
+    std::string errors;
+    ASSERT_TRUE(Recorded(process, folder / wav.file, errors))
+        << "exit status " << process.exitCode();
     ASSERT_EQ(process.state(), QProcess::Running);
     ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
-    std::string errors;
     ASSERT_TRUE(Ended(process, errors)) << "the run did not end";
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0);
